@@ -1,11 +1,10 @@
 #include "startup/MessageTable.h"
 
-#include <unicode/uchar.h>
-#include <unicode/ucnv.h>
-
-#include <QList>
 #include <algorithm>
-#include <memory>
+#include <iterator>
+#include <utility>
+
+#include "screen/TextCells.h"
 
 namespace {
 
@@ -230,42 +229,6 @@ constexpr int kEnglishOffset = 1000;
 const QString kDefaultTitle = QStringLiteral("Tarvik Filer");
 const QString kDefaultNubarTitle = QStringLiteral("Tarvik Nubar");
 
-// Double-byte in the Japanese ANSI code page means two cells on the screen.
-bool IsDoubleByteInCp932(char32_t c) {
-    struct Closer {
-        void operator()(UConverter* cnv) const { ucnv_close(cnv); }
-    };
-    thread_local std::unique_ptr<UConverter, Closer> converter = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<UConverter, Closer> cnv(ucnv_open("windows-31j", &status));
-        if (U_SUCCESS(status)) {
-            ucnv_setFromUCallBack(cnv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                                  &status);
-        }
-        return U_SUCCESS(status) ? std::move(cnv) : nullptr;
-    }();
-    if (!converter) return false;
-
-    UChar units[2];
-    int32_t length = 0;
-    UBool error = false;
-    U16_APPEND(units, length, 2, c, error);
-    if (error) return false;
-    char bytes[8];
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_reset(converter.get());
-    const int32_t written =
-        ucnv_fromUChars(converter.get(), bytes, sizeof bytes, units, length, &status);
-    return U_SUCCESS(status) && written == 2;
-}
-
-int CharCells(char32_t c) {
-    if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) return 1;
-    if (IsDoubleByteInCp932(c)) return 2;
-    const int width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
-    return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
-}
-
 // Full-width forms of U+FF61-U+FF9F, in order.
 constexpr char16_t kFullWidthKana[] =
     u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノ"
@@ -349,19 +312,4 @@ QString ToFullWidth(const QString& text) {
     return result;
 }
 
-QString FitToCells(const QString& text, int cells) {
-    QString result;
-    int used = 0;
-    const auto chars = (text + QString(std::max(cells, 0), u' ')).toUcs4();
-    for (const char32_t c : chars) {
-        if (used >= cells) break;
-        const int width = CharCells(c);
-        if (used + width > cells) {
-            result += QString(cells - used, u' ');
-            break;
-        }
-        result += QString::fromUcs4(&c, 1);
-        used += width;
-    }
-    return result;
-}
+QString FitToCells(const QString& text, int cells) { return PadCells(text, cells, PadSide::Left); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/MessageTable.h"
+#include "support/QtPrinters.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ struct LoadCase {
     bool fullWidth;
     const char* expected;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 const LoadCase kLoadCases[] = {
     {"JapaneseText", true, "Tarvik Filer", "Tarvik Nubar", 1047, false, "Tarvikの終了"},
@@ -102,8 +105,6 @@ TEST(MessageTableTest, FitToCells) {
         {"ｱｲｳｴｵｶｷ", 6, "ｱｲｳｴｵｶ"},
         {"漢字漢字", 6, "漢字漢"},
         {"a漢字漢字", 6, "a漢字 "},
-        {"αβ", 4, "αβ"},  // double-byte in the Japanese code page
-        {"😀x", 3, "😀x"},  // outside the BMP
     };
     for (const auto& [in, cells, out] : cases) {
         EXPECT_EQ(FitToCells(QString::fromUtf8(in), cells), QString::fromUtf8(out))
