@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -217,8 +218,19 @@ struct Stamp {
 
 struct CacheEntry {
     Stamp stamp;
+    QByteArray bytes;
     std::shared_ptr<const Document> doc;
+    bool settled = false;
 };
+
+// Two changes within one tick of the file system's clock can leave the same stamp. Once the
+// modification time lies safely in the past when we read, a later change must show in the stamp;
+// until then a cached parse is used only if the bytes are still the same.
+bool Settled(const Stamp& stamp) {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - stamp.seconds >= 2;
+}
 
 std::mutex cacheLock;
 QHash<QString, CacheEntry> cache;
@@ -229,43 +241,52 @@ struct Loaded {
     int error = 0;                        // errno when doc is null
 };
 
+// Reads the open file whole; returns errno, or 0.
+int ReadAll(int fd, QByteArray& bytes) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return 0;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.append(buffer, n);
+    }
+}
+
 Loaded Load(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0) return {nullptr, errno};
     if (S_ISDIR(st.st_mode)) return {nullptr, EISDIR};
+    CacheEntry previous;
     {
         std::lock_guard guard(cacheLock);
         auto it = cache.constFind(path);
-        if (it != cache.constEnd() && it->stamp == Stamp::Of(st)) return {it->doc, 0};
+        if (it != cache.constEnd() && it->stamp == Stamp::Of(st)) {
+            if (it->settled) return {it->doc, 0};
+            previous = *it;
+        }
     }
     int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {nullptr, errno};
     // The stamp of what is actually read, in case the file was replaced since the stat above.
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
-        return {nullptr, err};
-    }
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return {nullptr, err};
-        }
-        bytes.append(buffer, n);
+    int err = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (err == 0) {
+        bytes.reserve(static_cast<qsizetype>(st.st_size));
+        err = ReadAll(fd, bytes);
     }
     ::close(fd);
-    std::shared_ptr<const Document> doc = Document::Parse(DecodeFileText(bytes));
+    if (err != 0) return {nullptr, err};
+    const Stamp stamp = Stamp::Of(st);
+    std::shared_ptr<const Document> doc = previous.doc && previous.bytes == bytes
+                                              ? previous.doc
+                                              : Document::Parse(DecodeFileText(bytes));
     std::lock_guard guard(cacheLock);
     if (cache.size() >= kCacheLimit) cache.clear();
-    cache.insert(path, CacheEntry{Stamp::Of(st), doc});
+    cache.insert(path, CacheEntry{stamp, bytes, doc, Settled(stamp)});
     return {doc, 0};
 }
 

@@ -1,12 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 
 #include "platform/ProfileFile.h"
 #include "platform/TextCodec.h"
@@ -21,10 +23,13 @@ class ProfileFileTest : public ::testing::Test {
     }
     // Replaces the file through a rename, as editors do, so each version is a new inode.
     static void Put(const QString& path, const QByteArray& bytes) {
-        QSaveFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QFile f(path + QStringLiteral(".new"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
-        ASSERT_TRUE(f.commit());
+        f.close();
+        ASSERT_EQ(std::rename(QFile::encodeName(f.fileName()).constData(),
+                              QFile::encodeName(path).constData()),
+                  0);
     }
     static QByteArray Get(const QString& path) {
         QFile f(path);
@@ -224,6 +229,25 @@ TEST_F(ProfileFileTest, NoticesChangesMadeByOthers) {
               QStringLiteral("2"));
     QFile::remove(Path());
     EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("A"), QStringLiteral("k")), std::nullopt);
+}
+
+TEST_F(ProfileFileTest, NoticesAnInPlaceChangeThatKeepsTheStamp) {
+    Put(Path(), "[A]\r\nk=1\r\n");
+    EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("A"), QStringLiteral("k")),
+              QStringLiteral("1"));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path()).constData(), &before), 0);
+    {
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(7);
+        f.write("2");
+    }
+    // Same inode, size and modification time, as two writes within one clock tick leave it.
+    struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path()).constData(), times, 0), 0);
+    EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("A"), QStringLiteral("k")),
+              QStringLiteral("2"));
 }
 
 TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFile) {
