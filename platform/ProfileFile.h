@@ -9,8 +9,8 @@
 //   survive a rewrite.
 // Files are read as UTF-16 with a byte-order mark, else UTF-8 when valid, else Shift-JIS, and
 // always written as UTF-8 with CRLF line ends, whole, through a temporary file and a rename.
-// Parsed files are cached by path, inode, size and modification time, so reading many keys
-// costs one parse.
+// Parsed files are cached by path, inode, size and modification time (a file changed in the last
+// two seconds is also compared byte for byte), so reading many keys costs one parse.
 #include <QList>
 #include <QString>
 #include <QStringList>
