@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config ccache
   qt6-base-dev libgl-dev
+  libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
   libarchive-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
