@@ -39,6 +39,7 @@ char32_t GlyphChar(int glyph, uint8_t style) {
         case Glyph::TreeEndCursor: return U'└';
         case Glyph::Arrow:
         case Glyph::ArrowHighlighted: return U'↓';
+        case Glyph::LogoBlock: return U'■';
         default: return U' ';
     }
 }

@@ -33,7 +33,9 @@ enum : int8_t {
     TreeEndCursor = 23,
     Arrow = 24,
     ArrowHighlighted = 25,
-    Count = 26
+    Count = 26,
+    // Not part of the strip: a block of the title screen's logo (outlined in the round style).
+    LogoBlock = 26
 };
 }
 

@@ -1,1 +1,50 @@
-int main() { return 0; }
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "platform/Clock.h"
+#include "platform/Environment.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemVolumeTable.h"
+#include "platform/window/QtSystemDialogs.h"
+#include "platform/window/ScreenWindow.h"
+#include "startup/AppContext.h"
+#include "startup/CommandLine.h"
+#include "startup/basTarvik.h"
+#include "startup/frmMain.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "Tarvik needs a graphical display: no DISPLAY or WAYLAND_DISPLAY is set.\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Tarvik"));
+    app.setQuitOnLastWindowClosed(true);
+    ScreenWindow::RegisterFontSubstitutions();
+
+    AppContext context;
+    context.env = Environment::Detect(QCoreApplication::applicationFilePath());
+    auto temp = PrivateTempDir(context.env.tempRoot);
+    context.tempDir = temp ? *temp : context.env.tempRoot;
+    SystemClock clock;
+    QtSystemDialogs dialogs;
+    auto instance = MakeLocalSocketInstance(context.env.exeBaseName);
+    SystemVolumeTable volumes;
+    context.volumes = &volumes;
+    context.clock = &clock;
+    context.dialogs = &dialogs;
+    context.instance = instance.get();
+    context.createWindow = [&dialogs](TextScreen& screen, ScreenEvents& events) -> std::unique_ptr<WindowHost> {
+        auto window = std::make_unique<ScreenWindow>(screen, events);
+        dialogs.SetParent(window.get());
+        return window;
+    };
+
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    basTarvik start(context);
+    if (!start.Main(CommandLine::Join(arguments))) return start.ExitCode();
+    return app.exec();
+}

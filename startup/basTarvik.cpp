@@ -1,0 +1,130 @@
+#include "startup/basTarvik.h"
+
+#include <QDir>
+
+#include "platform/Environment.h"
+#include "startup/SettingsFile.h"
+#include "startup/Version.h"
+#include "startup/frmMain.h"
+
+basTarvik::basTarvik(AppContext& context) : context_(context) {}
+
+basTarvik::~basTarvik() = default;
+
+MsgAnswer basTarvik::Message(const QString& text, MsgIcon icon, MsgButtons buttons, int defaultButton,
+                             const QString& caption) {
+    MsgRequest request;
+    request.text = text;
+    request.caption = caption.isEmpty() ? ProductTitle : caption;
+    request.icon = icon;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    return context_.dialogs->MessageBox(request);
+}
+
+QString basTarvik::UsageText(const QString& exeBaseName) {
+    const QString tab = QStringLiteral("\t");
+    QStringList lines;
+    lines << ProductTitle + QStringLiteral(" for Windows NT/2000/xp/Vista/7/8 Version ") +
+                 QString::number(ProgramVersion::Major) + QLatin1Char('.') + QString::number(ProgramVersion::Minor) +
+                 QStringLiteral(" [Build:") + QString::number(ProgramVersion::Build) + QLatin1Char(']')
+          << QString()
+          << QStringLiteral("This build runs on the Linux desktop.")
+          << QString()
+          << QStringLiteral("Usage : ") + exeBaseName +
+                 QStringLiteral(" [<FileName> | <DirectoryName> | /<Option> | /Extract <ArchiveFile>]")
+          << QString()
+          << QStringLiteral("<FileName>") + tab + QStringLiteral("フルパスのファイル名.")
+          << QStringLiteral("<DirectoryName>") + tab + QStringLiteral("フルパス.")
+          << QStringLiteral("<ArchiveFile>") + tab + QStringLiteral("フルパスの圧縮ファイル名.")
+          << QString()
+          << QStringLiteral("<Option>") + tab + QStringLiteral("/?") + tab + QStringLiteral(": このダイアログの表示.")
+          << tab + QStringLiteral("/DelReg") + tab + QStringLiteral(": レジストリの情報を削除.")
+          << tab + QStringLiteral("/About") + tab + QStringLiteral(": バージョン情報のダイアログだけを表示.")
+          << tab + QStringLiteral("/Ostrum") + tab + QStringLiteral(": カスタマイズのダイアログだけを表示.")
+          << tab + QStringLiteral("/Regist") + tab + QStringLiteral(": フォルダおよび圧縮ファイルを関連付け.")
+          << tab + QStringLiteral("/NoTitle") + tab + QStringLiteral(": タイトル画面をスキップ.");
+    return lines.join(QLatin1Char('\r'));
+}
+
+bool basTarvik::Main(const QString& line) {
+    const CommandLine command = CommandLine::Parse(line);
+
+    // Single instance: only "/Extract" may start beside a running one.
+    if (context_.instance && context_.instance->OtherInstanceRunning()) {
+        if (command.kind != CommandLine::Kind::Extract) {
+            context_.instance->ActivateOther();
+            return false;
+        }
+    } else {
+        RemoveLeftoverWorkFiles(context_.tempDir, context_.env.exeBaseName);
+    }
+
+    if (command.kind == CommandLine::Kind::Usage) {
+        Message(UsageText(context_.env.exeBaseName), MsgIcon::None, MsgButtons::Ok, 0,
+                QStringLiteral(" Commandline options - ") + ProductTitle);
+        return false;
+    }
+
+    if (!SettleSettingsDirectory()) {
+        exitCode_ = 1;
+        return false;
+    }
+    GreetVersion();
+    ReportArchivers();
+
+    context_.use7Zip = settings_->ReadBool(QStringLiteral("Tarvik"), QStringLiteral("Use7Zip"), false);
+    main_ = std::make_unique<frmMain>(context_, command);
+    main_->Create();
+    main_->Load();
+    return !main_->Closed();
+}
+
+bool basTarvik::SettleSettingsDirectory() {
+    settings_ = std::make_unique<SettingsFile>(context_.env.programDir, context_.env.exeBaseName);
+    context_.settingsFile = settings_.get();
+    const auto choice = settings_->ResolveSettingDir(context_.env.userName, context_.env.computerName);
+    context_.settingDir = choice.dir;
+    context_.perUserMode = choice.perUser;
+    if (!QDir().mkpath(choice.dir)) {
+        Message(QStringLiteral("設定ファイル保存ディレクトリ") + choice.dir + QStringLiteral("が作成できませんでした。"),
+                MsgIcon::Stop);
+        return false;
+    }
+    return true;
+}
+
+void basTarvik::GreetVersion() {
+    const QString section = QStringLiteral("Tarvik");
+    const QString stored = settings_->ReadText(section, QStringLiteral("Version"), QStringLiteral("0"));
+    const QString stamp = ProgramVersion::SettingsStamp();
+    if (stored == stamp) return;
+    if (stored == QStringLiteral("0")) {
+        Message(ProductTitle + QStringLiteral("を初めて起動しましたね？\r最新のバージョンは、\r") + HomePage +
+                    QStringLiteral("\rにあります。"),
+                MsgIcon::Information);
+        settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
+        return;
+    }
+    const MsgAnswer answer = Message(
+        ProductTitle + QStringLiteral("は、新しいバージョンの可能性があります。\r前のバージョンの設定を削除しますか？\r"
+                                      "別にそのままでも問題ないですが、潔癖症の人は「はい」を押しますよね？"),
+        MsgIcon::Warning, MsgButtons::YesNo, 1);
+    if (answer == MsgAnswer::Yes) settings_->DeleteSetting(section, QString());
+    settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
+    settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), false);
+}
+
+void basTarvik::ReportArchivers() {
+    const QString section = QStringLiteral("Tarvik");
+    if (settings_->ReadBool(section, QStringLiteral("NotDLLVersionCheck"), false)) return;
+    const QString report = ArchiverReport ? ArchiverReport() : QString();
+    if (report.isEmpty()) {
+        settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), true);
+        return;
+    }
+    const bool ticked = context_.dialogs->CheckMsgBox(
+        report + QStringLiteral("\rこれ未満のバージョンでの動作には、支障があるかもしれません。"),
+        QStringLiteral("使用DLLのバージョンについて - ") + ProductTitle);
+    settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), ticked);
+}

@@ -1,0 +1,187 @@
+#include "startup/frmMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/ModalLoop.h"
+#include "startup/SettingsFile.h"
+#include "startup/TitleScreen.h"
+
+frmMain::frmMain(AppContext& context, CommandLine commandLine)
+    : context_(context), commandLine_(std::move(commandLine)), screen_(80, 25) {}
+
+frmMain::~frmMain() = default;
+
+void frmMain::ApplyMessageOptions() {
+    MessageOptions options;
+    options.Japanese = settings_.Japanese;
+    options.Title = settings_.Title;
+    options.NubarTitle = settings_.NubarTitle;
+    messages_.SetOptions(options);
+}
+
+void frmMain::Create() {
+    settings_.ReadAll(*context_.settingsFile);
+    CurrentSortOrder = settings_.SortOrder;
+    if (!settings_.KeepSortOrder) CurrentSortOrder = QStringLiteral("X");
+    ApplyMessageOptions();
+}
+
+void frmMain::SetUpTextScreen() {
+    screen_.SetSize(std::max<int>(settings_.FormWidth, 1), std::max<int>(settings_.FormHeight, 1));
+    GlyphStrip strip;
+    strip.round = settings_.RoundFrame;
+    strip.tagAsterisk = settings_.TagAsterisk;
+    strip.frame = settings_.ColorFrame;
+    strip.back = settings_.ColorBack;
+    screen_.BuildGlyphStrip(strip);
+    Surface& main = screen_.Main();
+    main.SetBackColor(settings_.ColorBack);
+    main.SetForeColor(Colors::White);
+    main.Clear();
+    if (window_) {
+        ScreenFont font;
+        font.name = settings_.FontName;
+        font.size = settings_.FontSize;
+        font.bold = settings_.FontBold;
+        font.italic = settings_.FontItalic;
+        font.strikeThrough = settings_.FontStrikeThrough;
+        font.underline = settings_.FontUnderline;
+        window_->SetScreenFont(font);
+        window_->FitToScreen();
+    }
+}
+
+void frmMain::Load() {
+    window_ = context_.createWindow(screen_, *this);
+    SetUpTextScreen();
+    settings_.ReadFormPosition(*context_.settingsFile);
+    window_->PlaceTwips(settings_.FormLeft, settings_.FormTop);
+    window_->SetBackground(settings_.ColorBack);
+    window_->SetCaption(settings_.Title);
+    if (settings_.AlphaMode) window_->SetOpacity(255);
+
+    const bool skipTitle = settings_.SkipTitle || commandLine_.kind == CommandLine::Kind::NoTitle;
+    if (skipTitle && commandLine_.kind == CommandLine::Kind::NoTitle) commandLine_ = CommandLine::Parse(QString());
+    if (!skipTitle) {
+        TitleScreen::Show(screen_, settings_.RoundFrame);
+        titleShowing_ = true;
+        titleShownAt_ = context_.clock->SteadyMs();
+    }
+    window_->ShowWindow();
+    if (context_.instance)
+        context_.instance->Listen([this] {
+            if (window_) window_->BringToFront();
+        });
+    ResolveStartDirectory();
+    if (titleShowing_) WaitOutTitle();
+}
+
+void frmMain::ResolveStartDirectory() {
+    StartDirectory = context_.env.currentDir;
+    StartFile.clear();
+    if (commandLine_.kind != CommandLine::Kind::Path) return;
+    const QString& p = commandLine_.path;
+    if (p.startsWith(QStringLiteral("\\\\")) || p.startsWith(QStringLiteral("//"))) return;
+    QString path = p;
+    if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/")))
+        path = context_.env.homeDir + path.mid(1);
+    QFileInfo info(QDir(context_.env.currentDir), path);
+    if (!info.exists()) return;
+    if (info.isDir()) {
+        StartDirectory = QDir::cleanPath(info.absoluteFilePath());
+    } else {
+        StartDirectory = QDir::cleanPath(info.absolutePath());
+        StartFile = info.fileName();
+    }
+}
+
+void frmMain::WaitOutTitle() {
+    // More than two whole seconds since the title was drawn.
+    const qint64 due = titleShownAt_ + 3000;
+    const qint64 now = context_.clock->SteadyMs();
+    if (now < due) {
+        ModalLoop wait;
+        auto timer = context_.clock->StartSingleShot(static_cast<int>(due - now), [&wait] { wait.Quit(); });
+        wait.Exec();
+    }
+    TitleScreen::Hide(screen_);
+    titleShowing_ = false;
+}
+
+void frmMain::PushKeyReceiver(KeyReceiver* receiver) { receivers_.push_back(receiver); }
+
+void frmMain::PopKeyReceiver(KeyReceiver* receiver) {
+    receivers_.erase(std::remove(receivers_.begin(), receivers_.end(), receiver), receivers_.end());
+}
+
+void frmMain::OnKeyDown(const KeyEvent& key) {
+    if (closed_) return;
+    if (InputMode == 0) {
+        if (dispatcher_) dispatcher_(key);
+        return;
+    }
+    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
+        if ((*it)->Mode() == InputMode) {
+            (*it)->KeyDown(key);
+            return;
+        }
+}
+
+void frmMain::OnTextInput(const QString& text) {
+    if (closed_ || InputMode == 0) return;
+    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
+        if ((*it)->Mode() == InputMode) {
+            (*it)->TextInput(text);
+            return;
+        }
+}
+
+void frmMain::OnActivate(bool active) {
+    if (!settings_.AlphaMode || !window_) return;
+    // The clock's timer fades step by step; the window's own change is applied at once.
+    if (active && faded_) {
+        window_->SetOpacity(255);
+        faded_ = false;
+    } else if (!active && !faded_) {
+        window_->SetOpacity(settings_.AlphaValue);
+        faded_ = true;
+    }
+}
+
+bool frmMain::OnCloseRequest() { return RequestClose(); }
+
+bool frmMain::RequestClose() {
+    if (closed_) return true;
+    if (InputMode != 0) {
+        MsgRequest ask;
+        ask.text = QStringLiteral(
+            "ファイルリスト表示モード以外で終了させると、作業ディレクトリにゴミが残る可能性があります。\r\n強制終了しますか？");
+        ask.caption = settings_.Title;
+        ask.icon = MsgIcon::Warning;
+        ask.buttons = MsgButtons::YesNo;
+        ask.defaultButton = 1;
+        if (context_.dialogs->MessageBox(ask) != MsgAnswer::Yes) return false;
+    }
+    closed_ = true;
+    // Every box and every waited-on program stops waiting.
+    ModalLoop::AbortAll();
+    WriteSettingsAtClose();
+    for (auto& save : AtClose) save();
+    if (!context_.instance || !context_.instance->OtherInstanceRunning())
+        RemoveLeftoverWorkFiles(context_.tempDir, context_.env.exeBaseName);
+    if (window_) window_->CloseWindow();
+    emit closed();
+    return true;
+}
+
+void frmMain::WriteSettingsAtClose() {
+    std::optional<QPointF> position = window_ ? window_->NormalPositionTwips() : std::nullopt;
+    if (position) {
+        settings_.FormLeft = static_cast<float>(position->x());
+        settings_.FormTop = static_cast<float>(position->y());
+    }
+    settings_.SortOrder = CurrentSortOrder;
+    settings_.WriteAtClose(*context_.settingsFile, position.has_value(), context_.env.programDir);
+}

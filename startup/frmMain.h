@@ -1,0 +1,94 @@
+#pragma once
+// The main window object: it holds the program-wide state and lives from the main window's
+// creation to its close. The Qt window behind it only renders and forwards events.
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "screen/KeyEvent.h"
+#include "screen/TextScreen.h"
+#include "startup/AppContext.h"
+#include "startup/CommandLine.h"
+#include "startup/MessageTable.h"
+#include "startup/Settings.h"
+
+// Boxes and modal windows that take keys while their input mode is set.
+class KeyReceiver {
+public:
+    virtual ~KeyReceiver() = default;
+    virtual int Mode() const = 0;
+    virtual void KeyDown(const KeyEvent& key) = 0;
+    virtual void TextInput(const QString&) {}
+};
+
+class frmMain : public QObject, public ScreenEvents {
+    Q_OBJECT
+public:
+    frmMain(AppContext& context, CommandLine commandLine);
+    ~frmMain() override;
+
+    // Main window creation: reads every setting and the program's tables.
+    void Create();
+    // Main window load: text screen, window, title screen, starting directory.
+    void Load();
+    // The close request; true when the window closed.
+    bool RequestClose();
+    bool Closed() const { return closed_; }
+
+    // ScreenEvents
+    void OnKeyDown(const KeyEvent& key) override;
+    void OnTextInput(const QString& text) override;
+    void OnActivate(bool active) override;
+    bool OnCloseRequest() override;
+
+    // Program-wide state.
+    AppContext& Context() { return context_; }
+    Settings& settings() { return settings_; }
+    const MessageTable& Messages() const { return messages_; }
+    QString LoadMessage(int id, bool fullWidth = false) const { return messages_.LoadMessage(id, fullWidth); }
+    TextScreen& Screen() { return screen_; }
+    WindowHost* Window() { return window_.get(); }
+    const CommandLine& Command() const { return commandLine_; }
+    int InputMode = 0;
+    // The sort order in force, which may be "X" (per-directory orders).
+    QString CurrentSortOrder;
+    // Where the file list starts, and the file the cursor goes to there (empty for none).
+    QString StartDirectory;
+    QString StartFile;
+
+    // Boxes push themselves while they wait; keys go to the top one whose mode is in force.
+    void PushKeyReceiver(KeyReceiver* receiver);
+    void PopKeyReceiver(KeyReceiver* receiver);
+    // Handler of file-list keys (input mode 0).
+    void SetDispatcher(std::function<void(const KeyEvent&)> dispatcher) { dispatcher_ = std::move(dispatcher); }
+
+    // Sets the message-table options from the settings (after reading them).
+    void ApplyMessageOptions();
+    // Font, cell size, screen size and glyph strip from the settings.
+    void SetUpTextScreen();
+    // Later subsystems register what they save at close (extension links, sort orders).
+    std::vector<std::function<void()>> AtClose;
+    // Whether the title screen is showing.
+    bool TitleShowing() const { return titleShowing_; }
+
+signals:
+    void closed();
+
+private:
+    void ResolveStartDirectory();
+    void WaitOutTitle();
+    void WriteSettingsAtClose();
+
+    AppContext& context_;
+    CommandLine commandLine_;
+    Settings settings_;
+    MessageTable messages_;
+    TextScreen screen_;
+    std::unique_ptr<WindowHost> window_;
+    std::vector<KeyReceiver*> receivers_;
+    std::function<void(const KeyEvent&)> dispatcher_;
+    bool titleShowing_ = false;
+    qint64 titleShownAt_ = 0;
+    bool closed_ = false;
+    bool faded_ = false;
+};

@@ -1,0 +1,161 @@
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include "platform/ProfileFile.h"
+#include "startup/frmMain.h"
+#include "support/HeadlessDriver.h"
+#include "support/QtPrinters.h"
+
+namespace {
+QString Ini(HeadlessDriver& d, const char* key) {
+    return ProfileFile::Read(d.IniPath(), QStringLiteral("Tarvik"), QString::fromUtf8(key)).value_or(QStringLiteral("<none>"));
+}
+}  // namespace
+
+TEST(StartRoutine, FirstRunGreetsAndStampsTheVersion) {
+    HeadlessDriver d;
+    d.WriteSettings(QString());
+    ASSERT_TRUE(d.Start());
+    ASSERT_GE(d.Dialogs().shown.size(), 1u);
+    const MsgRequest& greeting = d.Dialogs().shown[0];
+    EXPECT_EQ(greeting.icon, MsgIcon::Information);
+    EXPECT_TRUE(greeting.text.startsWith(QStringLiteral("Tarvik Filerを初めて起動しましたね？")));
+    EXPECT_EQ(Ini(d, "Version"), QStringLiteral("069.402"));
+    // Nothing to report about archiver libraries: the check is switched off without a dialog.
+    EXPECT_TRUE(d.Dialogs().checkBoxes.empty());
+    EXPECT_EQ(Ini(d, "NotDLLVersionCheck"), QStringLiteral("True"));
+}
+
+TEST(StartRoutine, NewVersionAsksAndYesDeletesTheOldSection) {
+    HeadlessDriver d;
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=068.100\r\nColumnCount=5\r\n"));
+    d.Dialogs().Answer(MsgAnswer::Yes);
+    ASSERT_TRUE(d.Start());
+    ASSERT_GE(d.Dialogs().shown.size(), 1u);
+    EXPECT_EQ(d.Dialogs().shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(d.Dialogs().shown[0].defaultButton, 1);
+    EXPECT_EQ(d.Main().settings().ColumnCount, 2);  // the old value went with the section
+    EXPECT_EQ(Ini(d, "Version"), QStringLiteral("069.402"));
+}
+
+TEST(StartRoutine, NewVersionAnsweredNoKeepsTheSettings) {
+    HeadlessDriver d;
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=068.100\r\nColumnCount=5\r\n"));
+    ASSERT_TRUE(d.Start());  // the default answer is No
+    EXPECT_EQ(d.Main().settings().ColumnCount, 5);
+    EXPECT_EQ(Ini(d, "Version"), QStringLiteral("069.402"));
+}
+
+TEST(StartRoutine, UsageBoxEndsTheProgram) {
+    HeadlessDriver d;
+    EXPECT_FALSE(d.Start(QStringLiteral("/?")));
+    ASSERT_EQ(d.Dialogs().shown.size(), 1u);
+    EXPECT_EQ(d.Dialogs().shown[0].caption, QStringLiteral(" Commandline options - Tarvik Filer"));
+    const QStringList lines = d.Dialogs().shown[0].text.split(QLatin1Char('\r'));
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines[0], QStringLiteral("Tarvik Filer for Windows NT/2000/xp/Vista/7/8 Version 0.69 [Build:402]"));
+    EXPECT_EQ(lines[4], QStringLiteral("Usage : Tarvik [<FileName> | <DirectoryName> | /<Option> | /Extract <ArchiveFile>]"));
+    EXPECT_EQ(lines[15], QStringLiteral("\t/NoTitle\t: タイトル画面をスキップ."));
+}
+
+TEST(StartRoutine, SettingsDirectoryThatCannotBeMadeEndsWithAMessage) {
+    HeadlessDriver d;
+    QFile blocker(d.ProgramDir() + QStringLiteral("/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSettingDir=") +
+                    d.ProgramDir() + QStringLiteral("/blocker/sub\r\n"));
+    EXPECT_FALSE(d.Start());
+    ASSERT_EQ(d.Dialogs().shown.size(), 1u);
+    EXPECT_EQ(d.Dialogs().shown[0].icon, MsgIcon::Stop);
+    EXPECT_TRUE(d.Dialogs().shown[0].text.endsWith(QStringLiteral("が作成できませんでした。")));
+}
+
+TEST(StartRoutine, TitleScreenStaysMoreThanTwoWholeSeconds) {
+    HeadlessDriver d;
+    bool shownAtStart = false, shownAfterTwo = true;
+    d.Then([&] { shownAtStart = d.Main().TitleShowing(); })
+        .Advance(2999)
+        .Then([&] { shownAfterTwo = d.Main().TitleShowing(); })
+        .Advance(1);
+    ASSERT_TRUE(d.Start(QString()));
+    EXPECT_TRUE(shownAtStart);
+    EXPECT_TRUE(shownAfterTwo);
+    EXPECT_FALSE(d.Main().TitleShowing());
+}
+
+TEST(StartRoutine, TitleScreenDrawsTheFramedLogoPanel) {
+    HeadlessDriver d;
+    d.Then([&] {
+         EXPECT_EQ(d.Screen().CellAt(4, 3).glyph, Glyph::TopLeft);
+         EXPECT_EQ(d.Screen().CellAt(75, 18).glyph, Glyph::BottomRight);
+         EXPECT_TRUE(d.Row(14).contains(QStringLiteral("KORVEL program  V0.69 For Windows XP/Vista/7/8/8.1/10")));
+     }).Advance(3000);
+    ASSERT_TRUE(d.Start(QString()));
+}
+
+TEST(StartRoutine, StartingDirectoryFromTheCommandLine) {
+    HeadlessDriver d;
+    QDir home(d.Context().env.homeDir);
+    home.mkpath(QStringLiteral("my dir"));
+    QFile(home.filePath(QStringLiteral("my dir/note.txt"))).open(QIODevice::WriteOnly);
+    struct Row {
+        QString line;
+        QString dir;
+        QString file;
+    } rows[] = {
+        {QStringLiteral("\"") + home.filePath(QStringLiteral("my dir")) + QStringLiteral("\""), home.filePath(QStringLiteral("my dir")), {}},
+        {home.filePath(QStringLiteral("my dir/note.txt")), home.filePath(QStringLiteral("my dir")), QStringLiteral("note.txt")},
+        {QStringLiteral("/does/not/exist"), home.path(), {}},
+        {QStringLiteral("\\\\server\\share"), home.path(), {}},
+        {QStringLiteral("/NoTitle ") + home.path(), home.path(), {}},
+    };
+    for (const auto& row : rows) {
+        HeadlessDriver run;
+        run.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"));
+        run.SetCurrentDir(home.path());
+        ASSERT_TRUE(run.Start(row.line));
+        EXPECT_EQ(run.Main().StartDirectory, row.dir) << row.line.toStdString();
+        EXPECT_EQ(run.Main().StartFile, row.file) << row.line.toStdString();
+    }
+}
+
+TEST(CloseRequest, WritesTheKeyboardSettings) {
+    HeadlessDriver d;
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nColumnCount=3\r\nMaskFile=*.txt\r\n"));
+    ASSERT_TRUE(d.Start());
+    d.Main().settings().AutoColumn = true;
+    EXPECT_TRUE(d.Main().RequestClose());
+    EXPECT_TRUE(d.Dialogs().shown.empty());  // closing from the file list does not ask
+    EXPECT_EQ(Ini(d, "AutoColumn"), QStringLiteral("True"));
+    EXPECT_EQ(Ini(d, "ColumnCount"), QStringLiteral("3"));
+    EXPECT_EQ(Ini(d, "FormWidth"), QStringLiteral("80"));
+    EXPECT_EQ(Ini(d, "SortOrder"), QStringLiteral("n"));
+    EXPECT_EQ(Ini(d, "MaskFile"), QStringLiteral("*.txt"));
+    EXPECT_EQ(Ini(d, "AppPath"), d.ProgramDir());
+    EXPECT_NE(Ini(d, "ViewHidden"), QStringLiteral("<none>"));
+}
+
+TEST(CloseRequest, AsksWhenABoxIsOpenAndNoCancels) {
+    HeadlessDriver d;
+    ASSERT_TRUE(d.Start());
+    d.Main().InputMode = 13;
+    d.Dialogs().Answer(MsgAnswer::No);
+    EXPECT_FALSE(d.Main().RequestClose());
+    ASSERT_EQ(d.Dialogs().shown.size(), 1u);
+    EXPECT_TRUE(d.Dialogs().shown[0].text.endsWith(QStringLiteral("強制終了しますか？")));
+    EXPECT_EQ(Ini(d, "ColumnCount"), QStringLiteral("<none>"));
+    d.Dialogs().Answer(MsgAnswer::Yes);
+    EXPECT_TRUE(d.Main().RequestClose());
+}
+
+TEST(CloseRequest, KeepSortOrderOffSavesTheXOrder) {
+    HeadlessDriver d;
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nKeepSortOrder=False\r\nSortOrder=e\r\n"));
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(d.Main().CurrentSortOrder, QStringLiteral("X"));
+    d.Main().RequestClose();
+    EXPECT_EQ(Ini(d, "SortOrder"), QStringLiteral("X"));
+}

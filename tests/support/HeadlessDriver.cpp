@@ -1,0 +1,133 @@
+#include "support/HeadlessDriver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/ModalLoop.h"
+#include "platform/window/ScreenWindow.h"
+#include "startup/frmMain.h"
+
+HeadlessDriver::HeadlessDriver() {
+    const QString base = root_.path();
+    QDir().mkpath(base + QStringLiteral("/program"));
+    QDir().mkpath(base + QStringLiteral("/home"));
+    QDir().mkpath(base + QStringLiteral("/tmp"));
+    context_.env.executableDir = base + QStringLiteral("/program");
+    context_.env.programDir = context_.env.executableDir;
+    context_.env.exeBaseName = QStringLiteral("Tarvik");
+    context_.env.userName = QStringLiteral("tester");
+    context_.env.computerName = QStringLiteral("testhost");
+    context_.env.homeDir = base + QStringLiteral("/home");
+    context_.env.currentDir = context_.env.homeDir;
+    context_.env.tempRoot = base + QStringLiteral("/tmp");
+    context_.tempDir = context_.env.tempRoot;
+    context_.clock = &clock_;
+    context_.dialogs = &dialogs_;
+    Volume root;
+    root.letter = QLatin1Char('C');
+    root.mountPoint = QStringLiteral("/");
+    root.fsType = QStringLiteral("ext4");
+    volumes_.SetVolumes({root});
+    context_.volumes = &volumes_;
+    context_.createWindow = [this](TextScreen& screen, ScreenEvents& events) -> std::unique_ptr<WindowHost> {
+        auto window = std::make_unique<ScreenWindow>(screen, events);
+        window_ = window.get();
+        return window;
+    };
+    // A settled settings file keeps the first-run greeting out of tests that don't ask for it.
+    WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\n"));
+}
+
+HeadlessDriver::~HeadlessDriver() = default;
+
+QString HeadlessDriver::IniPath() const { return context_.env.programDir + QStringLiteral("/Tarvik.Ini"); }
+
+void HeadlessDriver::WriteSettings(const QString& iniText) {
+    QFile file(IniPath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(iniText.toUtf8());
+}
+
+bool HeadlessDriver::Start(const QString& commandLine) {
+    start_ = std::make_unique<basTarvik>(context_);
+    // The start routine may wait (title screen); play queued steps meanwhile.
+    bool up = false;
+    steps_.push_front([&] { up = start_->Main(commandLine); });
+    Run();
+    return up;
+}
+
+HeadlessDriver& HeadlessDriver::Key(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+    steps_.push_back([this, qtKey, modifiers, text] {
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+        QCoreApplication::sendEvent(&Window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
+        QCoreApplication::sendEvent(&Window(), &release);
+    });
+    return *this;
+}
+
+HeadlessDriver& HeadlessDriver::Vk(int virtualKey, int shift) {
+    steps_.push_back([this, virtualKey, shift] { Main().OnKeyDown(KeyEvent{virtualKey, shift, {}, false}); });
+    return *this;
+}
+
+HeadlessDriver& HeadlessDriver::Type(const QString& text) {
+    steps_.push_back([this, text] {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(&Window(), &event);
+    });
+    return *this;
+}
+
+HeadlessDriver& HeadlessDriver::Advance(qint64 ms) {
+    steps_.push_back([this, ms] { clock_.Advance(ms); });
+    return *this;
+}
+
+HeadlessDriver& HeadlessDriver::Then(std::function<void()> check) {
+    steps_.push_back(std::move(check));
+    return *this;
+}
+
+void HeadlessDriver::PlayNext() {
+    // Let posted work (repaint notices, queued signals) settle before each step.
+    QCoreApplication::sendPostedEvents();
+    if (steps_.empty()) {
+        if (ModalLoop::Depth() > 0) {
+            ADD_FAILURE() << "the steps ran out while " << ModalLoop::Depth() << " modal wait(s) were open";
+            ModalLoop::AbortAll();
+        }
+        done_ = true;
+        return;
+    }
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    // Schedule the next step first: this one may open a nested loop that the next one answers.
+    QTimer::singleShot(0, [this] { PlayNext(); });
+    step();
+}
+
+void HeadlessDriver::Run() {
+    if (playing_) return;  // steps queued from inside a step join the running play
+    playing_ = true;
+    done_ = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, [this] { PlayNext(); });
+    while (!done_) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents();
+    playing_ = false;
+}
+
+frmMain& HeadlessDriver::Main() { return *start_->MainWindow(); }
+
+ScreenWindow& HeadlessDriver::Window() { return *window_; }
+
+TextScreen& HeadlessDriver::Screen() { return Main().Screen(); }
+
+QString HeadlessDriver::Row(int row) { return Screen().RowText(row); }

@@ -1,0 +1,70 @@
+#pragma once
+// Runs the whole program without a visible window: a fresh program directory, a clock the test
+// moves, scripted system dialogs, and the real window on Qt's offscreen platform. Tests queue
+// steps (keys, clock moves, checks) and Run() plays them inside whatever event loop is
+// innermost, so a step can answer a box that an earlier step opened.
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "platform/FakeVolumeTable.h"
+#include "platform/ManualClock.h"
+#include "startup/AppContext.h"
+#include "startup/basTarvik.h"
+#include "support/ScriptedDialogs.h"
+
+class frmMain;
+class ScreenWindow;
+class TextScreen;
+
+class HeadlessDriver {
+public:
+    HeadlessDriver();
+    ~HeadlessDriver();
+
+    // Before Start(): the settings file's text (section and keys), and the current directory.
+    void WriteSettings(const QString& iniText);
+    void SetCurrentDir(const QString& dir) { context_.env.currentDir = dir; }
+    QString ProgramDir() const { return context_.env.programDir; }
+    QString IniPath() const;
+    AppContext& Context() { return context_; }
+
+    // Runs the start routine with the command line (the title screen is skipped unless
+    // `withTitle`). Returns whether the main window is up.
+    bool Start(const QString& commandLine = QStringLiteral("/NoTitle"));
+
+    // Steps.
+    HeadlessDriver& Key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
+    HeadlessDriver& Vk(int virtualKey, int shift = 0);
+    HeadlessDriver& Type(const QString& text);
+    HeadlessDriver& Advance(qint64 ms);
+    HeadlessDriver& Then(std::function<void()> check);
+    // Plays the queued steps; fails the test if a box is still waiting when they run out.
+    void Run();
+
+    frmMain& Main();
+    ScreenWindow& Window();
+    TextScreen& Screen();
+    QString Row(int row);
+    ManualClock& Clock() { return clock_; }
+    // Drives: C: is "/" unless a test sets other volumes.
+    FakeVolumeTable& Volumes() { return volumes_; }
+    ScriptedDialogs& Dialogs() { return dialogs_; }
+    basTarvik& Start_() { return *start_; }
+
+private:
+    void PlayNext();
+
+    QTemporaryDir root_;
+    ManualClock clock_;
+    ScriptedDialogs dialogs_;
+    FakeVolumeTable volumes_;
+    AppContext context_;
+    std::unique_ptr<basTarvik> start_;
+    ScreenWindow* window_ = nullptr;
+    std::deque<std::function<void()>> steps_;
+    bool playing_ = false;
+    bool done_ = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// System dialogs for tests: every request is recorded, answers come from a queue (or the
+// default button when the queue is empty).
+#include <deque>
+#include <vector>
+
+#include "platform/SystemDialogs.h"
+
+class ScriptedDialogs : public SystemDialogs {
+public:
+    MsgAnswer MessageBox(const MsgRequest& request) override;
+    bool CheckMsgBox(const QString& prompt, const QString& caption) override;
+
+    void Answer(MsgAnswer answer) { answers_.push_back(answer); }
+    void AnswerCheck(bool checked) { checks_.push_back(checked); }
+
+    std::vector<MsgRequest> shown;
+    std::vector<std::pair<QString, QString>> checkBoxes;  // prompt, caption
+
+private:
+    std::deque<MsgAnswer> answers_;
+    std::deque<bool> checks_;
+};
