@@ -2,11 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/msdos_fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,65 +10,9 @@
 
 #include <QFile>
 
+#include "platform/FileAttributes.h"
+
 namespace {
-
-// File systems that keep the DOS attribute bits, and how to ask for them.
-enum class DosSource { None, FatIoctl, NtfsXattr, CifsXattr };
-
-DosSource DosSourceOf(int dirFd) {
-    struct statfs fs;
-    if (fstatfs(dirFd, &fs) != 0) return DosSource::None;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-        case 0x4d44UL:  // vfat, msdos
-            return DosSource::FatIoctl;
-        case 0x5346544eUL:  // ntfs
-        case 0x7366746eUL:  // ntfs3
-            return DosSource::NtfsXattr;
-        case 0xFF534D42UL:  // cifs
-        case 0xFE534D42UL:  // smb2
-            return DosSource::CifsXattr;
-        default:
-            return DosSource::None;
-    }
-}
-
-constexpr uint32_t kDosReadOnly = 0x01, kDosHidden = 0x02, kDosSystem = 0x04,
-                   kDosArchive = 0x20;
-
-uint32_t DosBits(DosSource source, int dirFd, const QByteArray& dirPath, const char* name) {
-    if (source == DosSource::FatIoctl) {
-        int fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-        if (fd < 0) return 0;
-        uint32_t bits = 0;
-        if (ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &bits) != 0) bits = 0;
-        close(fd);
-        return bits;
-    }
-    if (source == DosSource::None) return 0;
-    const QByteArray path = dirPath + '/' + name;
-    const char* key = source == DosSource::NtfsXattr ? "system.ntfs_attrib" : "user.cifs.dosattrib";
-    uint32_t bits = 0;
-    ssize_t n = lgetxattr(path.constData(), key, &bits, sizeof bits);
-    return n == static_cast<ssize_t>(sizeof bits) ? bits : 0;
-}
-
-// The attribute letters of one entry. The single place that decides them: R when the owner may
-// not write (or the file is immutable), H for a dot name or the DOS hidden bit, S and A from the
-// DOS bits, D for a directory, C and E from the file system's compression and encryption flags.
-QString ComputeAttributes(const struct statx& st, bool dotName, uint32_t dos) {
-    const bool dir = S_ISDIR(st.stx_mode);
-    const bool readOnly = !(st.stx_mode & S_IWUSR) || (dos & kDosReadOnly) ||
-                          (st.stx_attributes & STATX_ATTR_IMMUTABLE);
-    QString a(7, QLatin1Char('-'));
-    if (readOnly) a[0] = QLatin1Char('R');
-    if (dotName || (dos & kDosHidden)) a[1] = QLatin1Char('H');
-    if (dos & kDosSystem) a[2] = QLatin1Char('S');
-    if (dos & kDosArchive) a[3] = QLatin1Char('A');
-    if (dir) a[4] = QLatin1Char('D');
-    if (st.stx_attributes & STATX_ATTR_COMPRESSED) a[5] = QLatin1Char('C');
-    if (st.stx_attributes & STATX_ATTR_ENCRYPTED) a[6] = QLatin1Char('E');
-    return a;
-}
 
 bool IsAscii(const char* s, size_t n) {
     for (size_t i = 0; i < n; ++i)
@@ -101,9 +41,11 @@ Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
         close(fd);
         return Error{QString::fromLocal8Bit(std::strerror(err)), err};
     }
-    const DosSource dos = DosSourceOf(fd);
     std::vector<DirectoryItem> items;
-    constexpr unsigned kMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME;
+    bool noXattrs = false;
+    QByteArray fullPath = dirPath;
+    if (!fullPath.endsWith('/')) fullPath += '/';
+    const qsizetype dirLength = fullPath.size();
     errno = 0;
     while (struct dirent* e = readdir(dir)) {
         const char* name = e->d_name;
@@ -121,8 +63,8 @@ Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
             continue;
 
         struct statx st;
-        if (statx(fd, name, AT_NO_AUTOMOUNT, kMask, &st) != 0 &&
-            statx(fd, name, AT_NO_AUTOMOUNT | AT_SYMLINK_NOFOLLOW, kMask, &st) != 0) {
+        const bool stated = StatEntry(fd, name, &st) == 0;
+        if (!stated) {
             // Not even the entry itself answers (no search right on the directory): show what
             // the listing told.
             std::memset(&st, 0, sizeof st);
@@ -132,10 +74,11 @@ Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
         if (!isDir && options.keepFile && !KnownNotDirectory(e->d_type) &&
             !options.keepFile(item.name))
             continue;
-        const uint32_t dosBits = dos == DosSource::None || dot || parent
-                                     ? 0
-                                     : DosBits(dos, fd, dirPath, name);
-        item.attributes = ComputeAttributes(st, name[0] == '.' && !dot && !parent, dosBits);
+        fullPath.truncate(dirLength);
+        fullPath.append(name, static_cast<qsizetype>(length));
+        bool skipXattrs = !stated || dot || parent;
+        item.attributes = AttributeLetters(
+            EntryAttributes(st, name, fullPath.constData(), skipXattrs ? &skipXattrs : &noXattrs));
         item.size = isDir ? 0 : st.stx_size;
         item.mtimeMs = static_cast<int64_t>(st.stx_mtime.tv_sec) * 1000 +
                        st.stx_mtime.tv_nsec / 1000000;
