@@ -10,7 +10,7 @@
 enum class FileErrorAnswer { Abort, Retry, Ignore };
 
 class FileOperationEvents {
-public:
+  public:
     virtual ~FileOperationEvents() = default;
 
     // Before each single file is transferred; setting cancel stops the whole operation.

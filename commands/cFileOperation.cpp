@@ -56,8 +56,8 @@ bool cFileOperation::MoveFiles(const QString& source, const QString& destination
 }
 
 std::optional<QString> cFileOperation::CheckDestination(const QByteArray& source,
-                                                        const QByteArray& destination,
-                                                        bool moving, bool japanese) {
+                                                        const QByteArray& destination, bool moving,
+                                                        bool japanese) {
     QByteArray src = WithoutSlash(source);
     if (KindOf(src) != EntryKind::Directory) return std::nullopt;
     QByteArray from = CanonicalPath(src);
@@ -204,8 +204,8 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
 bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& destination) {
     for (;;) {
         if (KindOf(source) != EntryKind::Missing) break;
-        switch (Prompt(Error{Decode(source) + ": " + ErrorText(ENOENT), ENOENT}, source,
-                       destination)) {
+        switch (
+            Prompt(Error{Decode(source) + ": " + ErrorText(ENOENT), ENOENT}, source, destination)) {
             case FileErrorAnswer::Retry:
                 continue;
             case FileErrorAnswer::Ignore:
@@ -293,7 +293,8 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
         if (cancel) return false;
         ::Result<void> done;
         events_->RunLong([&] {
-            done = IsMoving ? MoveEntry(source, target, replace) : CopyEntry(source, target, replace);
+            done =
+                IsMoving ? MoveEntry(source, target, replace) : CopyEntry(source, target, replace);
         });
         if (Record(done)) return true;
         switch (Prompt(done.error(), source, destination)) {
@@ -310,15 +311,13 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
 
 bool cFileOperation::Copy(const QByteArray& source, const QByteArray& target) {
     ::Result<void> done;
-    events_->RunLong(
-        [&] { done = CopyEntry(WithoutSlash(source), WithoutSlash(target), true); });
+    events_->RunLong([&] { done = CopyEntry(WithoutSlash(source), WithoutSlash(target), true); });
     return Record(done);
 }
 
 bool cFileOperation::Move(const QByteArray& source, const QByteArray& target) {
     ::Result<void> done;
-    events_->RunLong(
-        [&] { done = MoveEntry(WithoutSlash(source), WithoutSlash(target), true); });
+    events_->RunLong([&] { done = MoveEntry(WithoutSlash(source), WithoutSlash(target), true); });
     return Record(done);
 }
 

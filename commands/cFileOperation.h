@@ -14,7 +14,7 @@
 class Trash;
 
 class cFileOperation {
-public:
+  public:
     // The operation flags, with the values of the system operation they stand for.
     enum : quint32 {
         FOF_SILENT = 4,
@@ -31,9 +31,9 @@ public:
 
     bool IsMoving = false;
     quint32 flags = 0;
-    int Result = 0;         // errno of the last single operation, 0 for success
-    bool Japanese = true;   // language of the prompt texts
-    Trash* trash = nullptr; // where Delete puts entries when flags has FOF_ALLOWUNDO
+    int Result = 0;          // errno of the last single operation, 0 for success
+    bool Japanese = true;    // language of the prompt texts
+    Trash* trash = nullptr;  // where Delete puts entries when flags has FOF_ALLOWUNDO
 
     // Transfer one file or directory tree (source is its full path) into the directory
     // destination. True: done, or skipped by the user's choice; false: stop the command.
@@ -65,7 +65,7 @@ public:
     // The system's text for an errno, or "Unknown err: " and the number.
     static QString ErrorText(int code);
 
-private:
+  private:
     bool Transfer(const QByteArray& source, const QByteArray& destination);
     bool TransferTree(const QByteArray& source, const QByteArray& target);
     bool TransferFile(const QByteArray& source, const QByteArray& destination);

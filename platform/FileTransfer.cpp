@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <memory>
 #include <mutex>
-#include <csignal>
 
 namespace {
 
@@ -206,13 +206,15 @@ EntryKind KindOf(const QByteArray& path) {
 }
 
 bool SameEntry(const QByteArray& a, const QByteArray& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (lstat(a.constData(), &sa) != 0 || lstat(b.constData(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool NewerThan(const QByteArray& a, const QByteArray& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (lstat(a.constData(), &sa) != 0 || lstat(b.constData(), &sb) != 0) return false;
     if (sa.st_mtim.tv_sec != sb.st_mtim.tv_sec) return sa.st_mtim.tv_sec > sb.st_mtim.tv_sec;
     return sa.st_mtim.tv_nsec > sb.st_mtim.tv_nsec;

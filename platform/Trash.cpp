@@ -61,8 +61,7 @@ Result<QByteArray> Trash::TrashDirFor(const QByteArray& path, QByteArray& relati
     if (lstat(path.constData(), &st) != 0) return Fail(path, errno);
     relativeTo.clear();
     struct stat home {};
-    if (Prepare(homeTrash_) && stat(homeTrash_.constData(), &home) == 0 &&
-        home.st_dev == st.st_dev)
+    if (Prepare(homeTrash_) && stat(homeTrash_.constData(), &home) == 0 && home.st_dev == st.st_dev)
         return homeTrash_;
 
     const QByteArray top = MountTop(ParentOf(path), st.st_dev);
@@ -82,15 +81,13 @@ Result<QByteArray> Trash::TrashDirFor(const QByteArray& path, QByteArray& relati
     const QByteArray own = (top == "/" ? "" : top) + "/.Trash-" + uid;
     if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) {
         int err = errno;
-        return Error{QFile::decodeName(path) +
-                         QStringLiteral(": no trash can on this volume (") +
+        return Error{QFile::decodeName(path) + QStringLiteral(": no trash can on this volume (") +
                          QFile::decodeName(own) + QStringLiteral(": ") + SystemErrorText(err) +
                          QStringLiteral(")"),
                      err};
     }
     struct stat o {};
-    if (lstat(own.constData(), &o) != 0 || !S_ISDIR(o.st_mode) || o.st_uid != uid_ ||
-        !Prepare(own))
+    if (lstat(own.constData(), &o) != 0 || !S_ISDIR(o.st_mode) || o.st_uid != uid_ || !Prepare(own))
         return Error{QFile::decodeName(path) + QStringLiteral(": the trash can of this volume (") +
                          QFile::decodeName(own) + QStringLiteral(") is not usable"),
                      EACCES};
@@ -112,12 +109,14 @@ Result<QByteArray> Trash::Put(const QByteArray& given) {
     if (!dir) return dir.error();
 
     QByteArray stored = path;
-    if (!relativeTo.isEmpty() && relativeTo != "/") stored = path.mid(relativeTo.size() + 1);
-    else if (relativeTo == "/") stored = path.mid(1);
-    const QByteArray info = "[Trash Info]\nPath=" + stored.toPercentEncoding("/") +
-                            "\nDeletionDate=" +
-                            now_().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
-                            "\n";
+    if (!relativeTo.isEmpty() && relativeTo != "/")
+        stored = path.mid(relativeTo.size() + 1);
+    else if (relativeTo == "/")
+        stored = path.mid(1);
+    const QByteArray info =
+        "[Trash Info]\nPath=" + stored.toPercentEncoding("/") +
+        "\nDeletionDate=" + now_().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
+        "\n";
 
     // The info file is made first: its exclusive creation reserves the name.
     for (int n = 1; n < 100000; ++n) {

@@ -3,15 +3,16 @@
 // into files/ of the trash of its volume, with a .trashinfo file in info/ telling where it came
 // from and when. Nothing is ever removed for good here: a volume without a usable trash is an
 // error.
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <functional>
-#include <sys/types.h>
 
 #include "platform/Result.h"
 
 class Trash {
-public:
+  public:
     // homeTrash: $XDG_DATA_HOME/Trash; now: the deletion time (the program's clock).
     Trash(QByteArray homeTrash, uid_t uid, std::function<QDateTime()> now);
 
@@ -25,7 +26,7 @@ public:
     // and the directory the stored Path is relative to ("" for absolute paths).
     Result<QByteArray> TrashDirFor(const QByteArray& path, QByteArray& relativeTo);
 
-private:
+  private:
     QByteArray homeTrash_;
     uid_t uid_;
     std::function<QDateTime()> now_;

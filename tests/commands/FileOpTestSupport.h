@@ -108,7 +108,7 @@ struct ScriptedEvents : FileOperationEvents {
 // A small tmpfs of its own, for another volume or a full disk. Skips the test where mounting
 // is not permitted.
 class SmallVolume {
-public:
+  public:
     SmallVolume(const QString& dir, const char* size) : dir_(Bytes(dir)) {
         QDir().mkpath(dir);
         mounted_ = mount("tmpfs", dir_.constData(), "tmpfs", 0,
@@ -119,7 +119,7 @@ public:
     }
     bool mounted() const { return mounted_; }
 
-private:
+  private:
     QByteArray dir_;
     bool mounted_ = false;
 };
@@ -130,13 +130,13 @@ private:
 // While alive, this thread obeys permission bits even as root (the capabilities that bypass
 // them are taken out of its effective set; the permitted set keeps them for the restore).
 class ObeyPermissions {
-public:
+  public:
     ObeyPermissions() {
         if (geteuid() != 0) return;
         if (syscall(SYS_capget, &header_, saved_) != 0) return;
         __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) |
-                                  (1u << CAP_FOWNER));
+        lowered[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
         active_ = syscall(SYS_capset, &header_, lowered) == 0;
     }
     ~ObeyPermissions() {
@@ -145,7 +145,7 @@ public:
     // Whether permission bits now stop this thread.
     bool works() const { return geteuid() != 0 || active_; }
 
-private:
+  private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct saved_[2]{};
     bool active_ = false;

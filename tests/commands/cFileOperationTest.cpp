@@ -1,21 +1,20 @@
-#include "commands/cFileOperation.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "commands/FileOpTestSupport.h"
+#include "commands/cFileOperation.h"
 #include "platform/FileTransfer.h"
 #include "support/QtPrinters.h"
 
 namespace {
 
 class FileOperationTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir tmp;
     QString src, dst;
     ScriptedEvents events;
@@ -141,15 +140,14 @@ TEST_P(ClashTest, AnswerDecidesTheTarget) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ClashTest,
-    ::testing::Values(ClashCase{"Overwrite", 0, true, true, "new"},
-                      ClashCase{"NewName", 1, false, true, "old"},
-                      ClashCase{"NewerSourceCopied", 2, false, true, "new"},
-                      ClashCase{"OlderSourceLeft", 2, true, true, "old"},
-                      ClashCase{"Skip", 3, false, true, "old"},
-                      ClashCase{"Stop", 4, false, false, "old"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, ClashTest,
+                         ::testing::Values(ClashCase{"Overwrite", 0, true, true, "new"},
+                                           ClashCase{"NewName", 1, false, true, "old"},
+                                           ClashCase{"NewerSourceCopied", 2, false, true, "new"},
+                                           ClashCase{"OlderSourceLeft", 2, true, true, "old"},
+                                           ClashCase{"Skip", 3, false, true, "old"},
+                                           ClashCase{"Stop", 4, false, false, "old"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileOperationTest, EqualTimesCountAsNotNewer) {
     WriteFile(S("f.txt"), "new", 1600000000, 7);
@@ -261,7 +259,8 @@ TEST_P(IntoItselfTest, IsRefusedBeforeAnythingIsWritten) {
     const IntoItselfCase& c = GetParam();
     QString destination = QString(c.destination).replace("@dst", dst);
     if (!destination.startsWith('/')) destination = S(destination);
-    bool ok = c.moving ? op.MoveFiles(S("tree"), destination) : op.CopyFiles(S("tree"), destination);
+    bool ok =
+        c.moving ? op.MoveFiles(S("tree"), destination) : op.CopyFiles(S("tree"), destination);
     EXPECT_FALSE(ok);
     ASSERT_EQ(events.refusals.size(), 1);
     EXPECT_TRUE(events.started.isEmpty());
@@ -361,8 +360,7 @@ TEST_F(FileOperationTest, MoveOntoFullVolumeKeepsEveryFileSomewhereWhole) {
     EXPECT_GE(atTarget, 1);
     EXPECT_GE(atSource, 1);
     EXPECT_TRUE(Exists(S("t")));  // not emptied, so kept
-    EXPECT_EQ(QDir(tmp.filePath("small/t")).entryList(QDir::Files | QDir::Hidden).size(),
-              atTarget);
+    EXPECT_EQ(QDir(tmp.filePath("small/t")).entryList(QDir::Files | QDir::Hidden).size(), atTarget);
 }
 
 TEST_F(FileOperationTest, FileSizeLimitGivesThePromptNotASignal) {

@@ -1,5 +1,3 @@
-#include "platform/Trash.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 
 #include "commands/FileOpTestSupport.h"
 #include "commands/cFileOperation.h"
+#include "platform/Trash.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -15,7 +14,7 @@ namespace {
 QDateTime Fixed() { return QDateTime(QDate(2024, 3, 9), QTime(7, 8, 9)); }
 
 class TrashTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir tmp;
     QString home;
     void SetUp() override {
