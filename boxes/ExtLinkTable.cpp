@@ -1,6 +1,9 @@
 #include "boxes/ExtLinkTable.h"
 
 #include <QDir>
+#include <cerrno>
+
+#include "platform/ListFile.h"
 
 #include "boxes/MacroLine.h"
 
@@ -95,4 +98,19 @@ bool ExtLinkTable::WildcardMatch(const QString& pattern, const QString& name) {
 
 QString ExtLinkTable::FilePath(const QString& settingDir, const QString& exeBaseName) {
     return QDir(settingDir).filePath(exeBaseName + QStringLiteral(".EMD"));
+}
+
+ExtLinkTable ExtLinkTable::Load(const QString& path) {
+    auto lines = ReadListFile(path);
+    if (lines) return FromLines(*lines);
+    if (lines.error().code == ENOENT) return ExtLinkTable();
+    // Unreadable: no defaults either.
+    ExtLinkTable empty;
+    empty.slots_[0] = {};
+    empty.slots_[1] = {};
+    return empty;
+}
+
+Result<void> ExtLinkTable::Save(const QString& path) const {
+    return WriteListFile(path, ToLines());
 }

@@ -1,6 +1,9 @@
 #include "boxes/MacroTable.h"
 
 #include <QDir>
+#include <cerrno>
+
+#include "platform/ListFile.h"
 
 MacroTable::MacroTable() {
     for (int i = 0; i < kLines; ++i) lines_ << QString();
@@ -66,3 +69,14 @@ MacroTable MacroTable::Defaults(const std::function<bool(const QString&)>& exist
 QString MacroTable::FilePath(const QString& settingDir, const QString& exeBaseName) {
     return QDir(settingDir).filePath(exeBaseName + QStringLiteral(".MCR"));
 }
+
+MacroTable MacroTable::Load(const QString& path,
+                            const std::function<bool(const QString&)>& exists) {
+    auto lines = ReadListFile(path);
+    if (lines) return FromLines(*lines);
+    // Only a missing file gives the defaults; an unreadable one leaves the table empty.
+    if (lines.error().code == ENOENT) return Defaults(exists);
+    return MacroTable();
+}
+
+Result<void> MacroTable::Save(const QString& path) const { return WriteListFile(path, lines_); }

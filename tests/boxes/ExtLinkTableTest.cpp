@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "support/QtPrinters.h"
 
 namespace {
@@ -106,6 +109,30 @@ TEST(ExtLinkTableTest, FunctionKeysAndLabels) {
     EXPECT_EQ(shift[9], QString("ごみ空"));
     EXPECT_EQ(shift[4], QString());
     EXPECT_EQ(t.FunctionKeyLabels(true)[2], QString("Term"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExtLinkTableFileTest, FileRoundTripAndFailures) {
+    QTemporaryDir dir;
+    const QString path = ExtLinkTable::FilePath(dir.path(), "Tarvik");
+    EXPECT_TRUE(path.endsWith("/Tarvik.EMD"));
+    auto t = ExtLinkTable::Load(path);
+    EXPECT_EQ(t.At(0).key, QString("S01"));
+    t.Set(5, {"PDF", "View, evince $C"});
+    ASSERT_TRUE(t.Save(path).ok());
+    auto back = ExtLinkTable::Load(path);
+    EXPECT_EQ(back.At(5).value, QString("View, evince $C"));
+    EXPECT_EQ(back.ToLines(), t.ToLines());
+
+    QTemporaryDir other;
+    const QString blocked = ExtLinkTable::FilePath(other.path(), "Tarvik");
+    QDir().mkpath(blocked);
+    auto unreadable = ExtLinkTable::Load(blocked);
+    EXPECT_TRUE(unreadable.At(0).IsEmpty()) << "no defaults unless the file is missing";
+    EXPECT_FALSE(unreadable.Save(blocked).ok());
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QTemporaryDir>
+
+#include "platform/TextCodec.h"
+#include "support/TestScripts.h"
 
 #include "support/QtPrinters.h"
 
@@ -46,6 +50,42 @@ TEST(MacroTableTest, DefaultsUseTheProgramsThisDesktopHas) {
     EXPECT_EQ(t.Line(1), QString());
     const auto bare = MacroTable::Defaults([](const QString&) { return false; });
     for (int i = 1; i <= MacroTable::kLines; ++i) EXPECT_EQ(bare.Line(i), QString()) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MacroTableFileTest, MissingFileGivesDefaultsAndSaveRoundTrips) {
+    QTemporaryDir dir;
+    const QString path = MacroTable::FilePath(dir.path(), "Tarvik");
+    EXPECT_TRUE(path.endsWith("/Tarvik.MCR"));
+    auto t = MacroTable::Load(path, [](const QString& p) { return p == "xdg-open"; });
+    EXPECT_EQ(t.Line(25), QString("Open This Folder        , xdg-open $P"));
+    t.SetLine(38, "page two B, tool $C");
+    ASSERT_TRUE(t.Save(path).ok());
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_TRUE(bytes.startsWith("\xff\xfe")) << "UTF-16LE with byte-order mark";
+    auto back = MacroTable::Load(path, [](const QString&) { return false; });
+    EXPECT_EQ(back.ToLines(), t.ToLines());
+}
+
+TEST(MacroTableFileTest, UnreadableFileLeavesTheTableEmpty) {
+    QTemporaryDir dir;
+    const QString path = MacroTable::FilePath(dir.path(), "Tarvik");
+    QDir().mkpath(path);  // a directory where the file should be
+    auto t = MacroTable::Load(path, [](const QString&) { return true; });
+    for (int i = 1; i <= MacroTable::kLines; ++i) EXPECT_EQ(t.Line(i), QString()) << i;
+    EXPECT_FALSE(t.Save(path).ok());
+}
+
+TEST(MacroTableFileTest, ReadsAnsiFilesFromWindows) {
+    QTemporaryDir dir;
+    const QString path = MacroTable::FilePath(dir.path(), "Tarvik");
+    WriteFile(dir.path(), "Tarvik.MCR", "a\r\n" + TextCodec::ToCp932("日本語, x $C") + "\r\n");
+    auto t = MacroTable::Load(path, [](const QString&) { return true; });
+    EXPECT_EQ(t.Line(2), QString("日本語, x $C"));
+    EXPECT_EQ(t.Line(3), QString());
 }
 
 }  // namespace
