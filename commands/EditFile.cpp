@@ -22,11 +22,11 @@ Stamp StampOf(const QString& file) {
 
 namespace EditFileCommand {
 
-CommandLine Build(const EditorSettings& settings, const MacroValues& values, const QString& file,
+CommandText Build(const EditorSettings& settings, const MacroValues& values, const QString& file,
                   bool macroAllowed, int line, bool* macroRun) {
     *macroRun = false;
     const QString& editor = settings.editor;
-    CommandLine command;
+    CommandText command;
     if (macroAllowed && editor.contains(u'$')) {
         *macroRun = true;
         return MacroLine::Expand(editor, values);
@@ -55,7 +55,7 @@ bool EditFile(const ExecEnvironment& env, const EditorSettings& settings,
               const MacroValues& values, const QString& file, bool macroAllowed, int line) {
     if (settings.editor.trimmed().isEmpty()) return false;
     bool macroRun = false;
-    const CommandLine command =
+    const CommandText command =
         EditFileCommand::Build(settings, values, file, macroAllowed, line, &macroRun);
     if (macroRun) {
         RunCommand(env, command, true);

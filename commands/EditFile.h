@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "boxes/MacroLine.h"
-#include "commands/CommandLine.h"
+#include "commands/CommandText.h"
 #include "commands/ExecEnvironment.h"
 
 struct EditorSettings {
@@ -15,7 +15,7 @@ struct EditorSettings {
 namespace EditFileCommand {
 // The command line that edits `file`; `macroRun` tells that the editor is a macro line run as
 // it is (the file is then not appended and the call always counts as a change).
-CommandLine Build(const EditorSettings& settings, const MacroValues& values, const QString& file,
+CommandText Build(const EditorSettings& settings, const MacroValues& values, const QString& file,
                   bool macroAllowed, int line, bool* macroRun);
 }  // namespace EditFileCommand
 

@@ -24,7 +24,7 @@ bool Run(const ExecEnvironment& env, Start start) {
 }
 }  // namespace
 
-bool RunCommand(const ExecEnvironment& env, const CommandLine& line, bool wait) {
+bool RunCommand(const ExecEnvironment& env, const CommandText& line, bool wait) {
     return Run(env, [&](cExecute& x) { return x.ShellX(line, wait); });
 }
 

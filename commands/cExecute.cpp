@@ -19,8 +19,8 @@ bool IsNotStartable(int code) {
 
 cExecute::cExecute(ExecEnvironment env) : env_(std::move(env)) {}
 
-cExecute::Target cExecute::SplitProgram(const CommandLine& line) const {
-    const CommandLine trimmed = line.Trimmed();
+cExecute::Target cExecute::SplitProgram(const CommandText& line) const {
+    const CommandText trimmed = line.Trimmed();
     for (const auto& division : trimmed.Divisions()) {
         const QString found = env_.searchPath.FindFile(division.name, env_.currentDir);
         if (!found.isEmpty()) return {found, division.rest.Arguments()};
@@ -34,7 +34,7 @@ cExecute::Target cExecute::SplitProgram(const CommandLine& line) const {
     return {program, args};
 }
 
-Result<bool> cExecute::ShellX(const CommandLine& line, bool wait) {
+Result<bool> cExecute::ShellX(const CommandText& line, bool wait) {
     const Target target = SplitProgram(line);
     if (target.program.isEmpty()) return false;
     if (DetectProgramKind(target.program) != ProgramKind::NotProgram)
@@ -99,7 +99,7 @@ QString cExecute::DecodeOutput(const QByteArray& bytes) {
     return text;
 }
 
-Result<QString> cExecute::GetCommandOutput(const CommandLine& line, bool captureOutput,
+Result<QString> cExecute::GetCommandOutput(const CommandText& line, bool captureOutput,
                                            bool captureErrors, bool /*oemConvert*/,
                                            const QString& caption) {
     if (!captureOutput && !captureErrors)

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "commands/CommandLine.h"
+#include "commands/CommandText.h"
 #include "commands/ExecEnvironment.h"
 #include "platform/ModalLoop.h"
 #include "platform/ProcessRunner.h"
@@ -26,14 +26,14 @@ public:
         QString program;  // absolute path
         QStringList arguments;
     };
-    Target SplitProgram(const CommandLine& line) const;
+    Target SplitProgram(const CommandText& line) const;
 
     // Starts the command line: a program (an ELF image or a "#!" script with execute
     // permission) directly with its arguments, a document or a folder with the desktop's
     // default application. With `wait`, returns only when the started process has ended or the
     // wait was ended (LoopEnd, program exit). The value is whether anything was started; an
     // error is a failure of the system itself.
-    Result<bool> ShellX(const CommandLine& line, bool wait);
+    Result<bool> ShellX(const CommandText& line, bool wait);
 
     // Starts a program inside a terminal window that stays open until a key is pressed, so
     // what it prints can be read.
@@ -43,7 +43,7 @@ public:
     // returns the text, each line read as UTF-8 or, when it is not valid UTF-8, as CP932.
     // Neither capture flag: error 5. A program that cannot be started gives an empty text.
     // `oemConvert` is kept for the callers' sake: output is text in the same encoding here.
-    Result<QString> GetCommandOutput(const CommandLine& line, bool captureOutput,
+    Result<QString> GetCommandOutput(const CommandText& line, bool captureOutput,
                                      bool captureErrors, bool oemConvert,
                                      const QString& caption = {});
 

@@ -42,7 +42,7 @@ TEST(EditFileCommandTest, CommandLines) {
     for (const auto& c : cases) {
         bool macroRun = false;
         EditorSettings s{c.editor, c.viewerOpen};
-        const CommandLine line =
+        const CommandText line =
             EditFileCommand::Build(s, Values("/d"), file, c.macroAllowed, 7, &macroRun);
         QStringList expected = c.args;
         expected.replaceInStrings("FILE", file);

@@ -56,7 +56,7 @@ protected:
 
 TEST_F(cExecuteTest, ProgramOnThePathGetsTheRestAsArguments) {
     cExecute x(env);
-    ASSERT_TRUE(*x.ShellX(CommandLine("tool readme.txt \"a b\""), false));
+    ASSERT_TRUE(*x.ShellX(CommandText("tool readme.txt \"a b\""), false));
     EXPECT_EQ(Last().spec.program, bin + "/tool");
     EXPECT_EQ(Last().spec.arguments, QStringList({"readme.txt", "a b"}));
     EXPECT_EQ(Last().spec.workingDir, cur);
@@ -65,14 +65,14 @@ TEST_F(cExecuteTest, ProgramOnThePathGetsTheRestAsArguments) {
 TEST_F(cExecuteTest, UnquotedPathWithBlanksIsFoundByItsFirstNamingPrefix) {
     const QString prog = WriteScript(root.filePath("My Tools"), "run", "true");
     cExecute x(env);
-    ASSERT_TRUE(*x.ShellX(CommandLine(prog + " -x"), false));
+    ASSERT_TRUE(*x.ShellX(CommandText(prog + " -x"), false));
     EXPECT_EQ(Last().spec.program, prog);
     EXPECT_EQ(Last().spec.arguments, QStringList({"-x"}));
 }
 
 TEST_F(cExecuteTest, WindowsToolNamesFindOurTools) {
     cExecute x(env);
-    CommandLine line("Snibbet.exe ");
+    CommandText line("Snibbet.exe ");
     line.AddValue("/some dir/");
     ASSERT_TRUE(*x.ShellX(line, false));
     EXPECT_EQ(Last().spec.program, root.filePath("prog") + "/Snibbet");
@@ -83,12 +83,12 @@ TEST_F(cExecuteTest, DocumentsAndFoldersGoToTheDesktopHandler) {
     WriteFile(cur, "read me.txt", "x");
     QDir(cur).mkpath("folder");
     cExecute x(env);
-    CommandLine doc;
+    CommandText doc;
     doc.AddValue("read me.txt");
     ASSERT_TRUE(*x.ShellX(doc, false));
     EXPECT_EQ(Last().spec.program, bin + "/xdg-open");
     EXPECT_EQ(Last().spec.arguments, QStringList({cur + "/read me.txt"}));
-    ASSERT_TRUE(*x.ShellX(CommandLine(cur + "/folder"), false));
+    ASSERT_TRUE(*x.ShellX(CommandText(cur + "/folder"), false));
     EXPECT_EQ(Last().spec.arguments, QStringList({cur + "/folder"}));
 }
 
@@ -96,21 +96,21 @@ TEST_F(cExecuteTest, DocumentWithoutHandlerProgramIsNotStarted) {
     QFile::remove(bin + "/xdg-open");
     WriteFile(cur, "doc.txt", "x");
     cExecute x(env);
-    EXPECT_FALSE(*x.ShellX(CommandLine("doc.txt"), false));
+    EXPECT_FALSE(*x.ShellX(CommandText("doc.txt"), false));
     EXPECT_TRUE(runner.calls.empty());
 }
 
 TEST_F(cExecuteTest, NothingFoundStartsNothing) {
     cExecute x(env);
-    EXPECT_FALSE(*x.ShellX(CommandLine("nosuchprogram arg"), false));
-    EXPECT_FALSE(*x.ShellX(CommandLine("   "), false));
+    EXPECT_FALSE(*x.ShellX(CommandText("nosuchprogram arg"), false));
+    EXPECT_FALSE(*x.ShellX(CommandText("   "), false));
     EXPECT_TRUE(runner.calls.empty());
 }
 
 TEST_F(cExecuteTest, ExecutableFileInTheCurrentDirectoryNeverShadowsThePath) {
     WriteScript(cur, "tool", "echo evil");
     cExecute x(env);
-    ASSERT_TRUE(*x.ShellX(CommandLine("tool"), false));
+    ASSERT_TRUE(*x.ShellX(CommandText("tool"), false));
     EXPECT_EQ(Last().spec.program, bin + "/tool");
 }
 
@@ -119,7 +119,7 @@ TEST_F(cExecuteTest, HostileFileNamesStayOneArgument) {
                              "back\\\"slash", "new\nline"};
     for (const QString& name : names) {
         cExecute x(env);
-        CommandLine line("tool --open ");
+        CommandText line("tool --open ");
         line.AddValue(name);
         ASSERT_TRUE(*x.ShellX(line, false)) << name.toStdString();
         EXPECT_EQ(Last().spec.arguments, QStringList({"--open", name})) << name.toStdString();
@@ -132,7 +132,7 @@ TEST_F(cExecuteTest, StartFailuresAreFalseAndSystemFaultsAreReported) {
         o.starts = false;
         return o;
     };
-    EXPECT_FALSE(RunCommand(env, CommandLine("tool"), false));
+    EXPECT_FALSE(RunCommand(env, CommandText("tool"), false));
     EXPECT_TRUE(dialogs.shown.empty());
 
     // A refusal of the system (not the program's fault) is shown.
@@ -143,7 +143,7 @@ TEST_F(cExecuteTest, StartFailuresAreFalseAndSystemFaultsAreReported) {
     } refusing;
     ExecEnvironment e = env;
     e.runner = &refusing;
-    EXPECT_FALSE(RunCommand(e, CommandLine("tool"), false));
+    EXPECT_FALSE(RunCommand(e, CommandText("tool"), false));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].caption, QString("Tarvik Filer"));
     EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Warning);
@@ -162,7 +162,7 @@ TEST_F(cExecuteTest, WaitingKeepsTheEventLoopRunning) {
         EXPECT_EQ(running.Count(), 1);
         runner.calls.back().process->Finish(0);
     });
-    EXPECT_TRUE(RunCommand(env, CommandLine("tool"), true));
+    EXPECT_TRUE(RunCommand(env, CommandText("tool"), true));
     EXPECT_TRUE(ticked);
     EXPECT_EQ(running.Count(), 0);
 }
@@ -182,10 +182,10 @@ TEST_F(cExecuteTest, WaitsNestAndTheOuterEndsOnlyAfterTheInner) {
             runner.calls[0].process->Finish(0);
             QTimer::singleShot(0, [&] { runner.calls[1].process->Finish(0); });
         });
-        RunCommand(env, CommandLine("tool second"), true);
+        RunCommand(env, CommandText("tool second"), true);
         order.push_back("inner");
     });
-    RunCommand(env, CommandLine("tool first"), true);
+    RunCommand(env, CommandText("tool first"), true);
     order.push_back("outer");
     EXPECT_EQ(order, (std::vector<QString>{"inner", "outer"}));
     EXPECT_EQ(running.Count(), 0);
@@ -199,9 +199,9 @@ TEST_F(cExecuteTest, LoopEndAllStopsEveryWait) {
     };
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(0, [&] { running.LoopEndAll(); });
-        EXPECT_TRUE(RunCommand(env, CommandLine("tool b"), true));
+        EXPECT_TRUE(RunCommand(env, CommandText("tool b"), true));
     });
-    EXPECT_TRUE(RunCommand(env, CommandLine("tool a"), true));
+    EXPECT_TRUE(RunCommand(env, CommandText("tool a"), true));
     EXPECT_EQ(runner.RunningCount(), 2) << "the programs themselves keep running";
     EXPECT_EQ(running.Count(), 0);
 }
@@ -213,13 +213,13 @@ TEST_F(cExecuteTest, ClosingTheProgramEndsTheWait) {
         return o;
     };
     QTimer::singleShot(0, [] { ModalLoop::AbortAll(); });
-    EXPECT_TRUE(RunCommand(env, CommandLine("tool"), true));
+    EXPECT_TRUE(RunCommand(env, CommandText("tool"), true));
     EXPECT_EQ(runner.RunningCount(), 1);
 }
 
 TEST_F(cExecuteTest, GetCommandOutputWithoutCaptureIsError5) {
     cExecute x(env);
-    auto r = x.GetCommandOutput(CommandLine("tool"), false, false, true);
+    auto r = x.GetCommandOutput(CommandText("tool"), false, false, true);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().code, 5);
     EXPECT_TRUE(runner.calls.empty());
@@ -236,7 +236,7 @@ TEST_F(cExecuteTest, GetCommandOutputDecodesEachLine) {
         return o;
     };
     cExecute x(env);
-    auto r = x.GetCommandOutput(CommandLine("tool -v"), true, true, true);
+    auto r = x.GetCommandOutput(CommandText("tool -v"), true, true, true);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(*r, QString("日本語 UTF-8\nシフトJIS\r\ntail"));
 }
@@ -255,7 +255,7 @@ TEST_F(cExecuteTest, GaugeMovesOncePerBlockAndCloses) {
     };
     cExecute x(env);
     x.ShowGuage = true;
-    auto r = x.GetCommandOutput(CommandLine("tool -v"), true, false, false);
+    auto r = x.GetCommandOutput(CommandText("tool -v"), true, false, false);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->size(), 1024 * 11 + 1);
     EXPECT_EQ(log, (std::vector<int>{10, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 10, -1}));
@@ -264,10 +264,10 @@ TEST_F(cExecuteTest, GaugeMovesOncePerBlockAndCloses) {
 TEST_F(cExecuteTest, GetCommandOutputOfWhatCannotStartIsEmpty) {
     WriteFile(cur, "doc.txt", "x");
     cExecute x(env);
-    auto r = x.GetCommandOutput(CommandLine("doc.txt"), true, true, false);
+    auto r = x.GetCommandOutput(CommandText("doc.txt"), true, true, false);
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r->isEmpty());
-    auto none = x.GetCommandOutput(CommandLine("missing"), true, true, false);
+    auto none = x.GetCommandOutput(CommandText("missing"), true, true, false);
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none->isEmpty());
     EXPECT_TRUE(runner.calls.empty());
@@ -279,7 +279,7 @@ TEST_F(cExecuteTest, RealProgramOutputWithJapaneseInBothEncodings) {
     WriteFile(cur, "sjis.txt", TextCodec::ToCp932("エラー: シフトJIS\n"));
     WriteScript(bin, "talk", "printf '出力 UTF-8\\n'; cat sjis.txt >&2; echo \"$1\"");
     cExecute x(env);
-    CommandLine line("talk ");
+    CommandText line("talk ");
     line.AddValue("a b; echo no");
     auto r = x.GetCommandOutput(line, true, true, true);
     ASSERT_TRUE(r.ok());

@@ -1,4 +1,4 @@
-#include "commands/CommandLine.h"
+#include "commands/CommandText.h"
 
 namespace {
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
@@ -9,7 +9,7 @@ struct Char {
     bool value;
 };
 
-std::vector<Char> Flatten(const std::vector<CommandLine::Piece>& pieces) {
+std::vector<Char> Flatten(const std::vector<CommandText::Piece>& pieces) {
     std::vector<Char> out;
     for (const auto& p : pieces)
         for (QChar c : p.text) out.push_back({c, p.value});
@@ -74,7 +74,7 @@ QStringList Split(const std::vector<Char>& line) {
 }
 }  // namespace
 
-CommandLine& CommandLine::AddText(const QString& typed) {
+CommandText& CommandText::AddText(const QString& typed) {
     if (typed.isEmpty()) return *this;
     if (!pieces_.empty() && !pieces_.back().value)
         pieces_.back().text += typed;
@@ -83,28 +83,28 @@ CommandLine& CommandLine::AddText(const QString& typed) {
     return *this;
 }
 
-CommandLine& CommandLine::AddValue(const QString& value) {
+CommandText& CommandText::AddValue(const QString& value) {
     if (!value.isEmpty()) pieces_.push_back({value, true});
     return *this;
 }
 
-CommandLine& CommandLine::Add(const CommandLine& other) {
+CommandText& CommandText::Add(const CommandText& other) {
     for (const auto& p : other.pieces_) p.value ? AddValue(p.text) : AddText(p.text);
     return *this;
 }
 
-QString CommandLine::QuoteIfNeeded(const QString& text) {
+QString CommandText::QuoteIfNeeded(const QString& text) {
     if (text.contains(u' ') || text.contains(u',')) return u'"' + text + u'"';
     return text;
 }
 
-QString CommandLine::Text() const {
+QString CommandText::Text() const {
     QString out;
     for (const auto& p : pieces_) out += p.value ? QuoteIfNeeded(p.text) : p.text;
     return out;
 }
 
-bool CommandLine::IsBlank() const {
+bool CommandText::IsBlank() const {
     for (const auto& p : pieces_) {
         if (p.value) return false;
         for (QChar c : p.text)
@@ -113,8 +113,8 @@ bool CommandLine::IsBlank() const {
     return true;
 }
 
-CommandLine CommandLine::Trimmed() const {
-    CommandLine out;
+CommandText CommandText::Trimmed() const {
+    CommandText out;
     out.pieces_ = pieces_;
     auto& ps = out.pieces_;
     while (!ps.empty() && !ps.front().value) {
@@ -136,13 +136,13 @@ CommandLine CommandLine::Trimmed() const {
     return out;
 }
 
-QStringList CommandLine::Arguments() const { return Split(Flatten(pieces_)); }
+QStringList CommandText::Arguments() const { return Split(Flatten(pieces_)); }
 
-QStringList CommandLine::SplitArguments(const QString& typed) {
-    return CommandLine(typed).Arguments();
+QStringList CommandText::SplitArguments(const QString& typed) {
+    return CommandText(typed).Arguments();
 }
 
-QString CommandLine::AsName() const {
+QString CommandText::AsName() const {
     QString name;
     for (const auto& p : pieces_) {
         if (p.value) {
@@ -155,9 +155,9 @@ QString CommandLine::AsName() const {
     return name;
 }
 
-std::vector<CommandLine::Division> CommandLine::Divisions() const {
+std::vector<CommandText::Division> CommandText::Divisions() const {
     std::vector<Division> out;
-    CommandLine before;
+    CommandText before;
     bool first = true;
     for (size_t k = 0; k < pieces_.size(); ++k) {
         const Piece& p = pieces_[k];

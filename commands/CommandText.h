@@ -8,19 +8,19 @@
 #include <QStringList>
 #include <vector>
 
-class CommandLine {
+class CommandText {
 public:
     struct Piece {
         QString text;
         bool value = false;  // true: inserted value, taken literally
     };
 
-    CommandLine() = default;
-    explicit CommandLine(const QString& typed) { AddText(typed); }
+    CommandText() = default;
+    explicit CommandText(const QString& typed) { AddText(typed); }
 
-    CommandLine& AddText(const QString& typed);
-    CommandLine& AddValue(const QString& value);
-    CommandLine& Add(const CommandLine& other);
+    CommandText& AddText(const QString& typed);
+    CommandText& AddValue(const QString& value);
+    CommandText& Add(const CommandText& other);
 
     const std::vector<Piece>& Pieces() const { return pieces_; }
 
@@ -29,7 +29,7 @@ public:
     QString Text() const;
     bool IsBlank() const;
     // Blanks at both ends of the typed text removed.
-    CommandLine Trimmed() const;
+    CommandText Trimmed() const;
 
     // The arguments: typed text split by the argument rules, values never split. An empty value
     // adds nothing by itself.
@@ -52,7 +52,7 @@ private:
     std::vector<Piece> pieces_;
 };
 
-struct CommandLine::Division {
+struct CommandText::Division {
     QString name;
-    CommandLine rest;
+    CommandText rest;
 };
