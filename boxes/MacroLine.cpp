@@ -14,7 +14,7 @@ QString TrimBlanks(const QString& s, bool left, bool right) {
 
 struct Replacement {
     int at;
-    CommandLine::Piece piece;
+    CommandText::Piece piece;
 };
 }  // namespace
 
@@ -30,16 +30,16 @@ QString Command(const QString& line) {
     return TrimBlanks(comma < 0 ? line : line.mid(comma + 1), true, true);
 }
 
-CommandLine Expand(const QString& line, const MacroValues& values) {
+CommandText Expand(const QString& line, const MacroValues& values) {
     const QString command = Command(line);
-    CommandLine out;
+    CommandText out;
     if (command.isEmpty()) return out;
     std::vector<Replacement> found;  // from the end towards the start
     for (int i = command.size() - 1; i >= 1; --i) {
         if (command[i] != u'$' || command[i - 1] == u'$') continue;
         if (i + 1 >= command.size()) continue;
         const QChar key = command[i + 1];
-        CommandLine::Piece piece;
+        CommandText::Piece piece;
         piece.value = true;
         switch (key.unicode()) {
             case 'P': case 'p': piece.text = values.currentDir; break;

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "commands/CommandLine.h"
+#include "commands/CommandText.h"
 
 struct MacroValues {
     QString currentDir;   // $P: the list's directory with a trailing separator
@@ -26,7 +26,7 @@ QString Command(const QString& line);
 // first so that inserted text is never scanned again. $$ gives "$"; a pair at the command's
 // first character or after another "$" is left alone; unknown pairs stay as they are.
 // Empty for an empty or blank command.
-CommandLine Expand(const QString& line, const MacroValues& values);
+CommandText Expand(const QString& line, const MacroValues& values);
 // The placeholders shown by the help box, in its order.
 inline constexpr char kHelpOrder[] = "PpDCcXxWHJ";
 }  // namespace MacroLine

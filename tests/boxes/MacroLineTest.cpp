@@ -47,7 +47,7 @@ TEST(MacroLineTest, ExpandsPlaceholders) {
 TEST(MacroLineTest, NameWithBlankIsQuotedWhenShownAndOneArgument) {
     MacroValues v = Values();
     v.cursorName = "My File.txt";
-    const CommandLine c = MacroLine::Expand("notepad $C", v);
+    const CommandText c = MacroLine::Expand("notepad $C", v);
     EXPECT_EQ(c.Text(), QString("notepad \"My File.txt\""));
     EXPECT_EQ(c.Arguments(), QStringList({"notepad", "My File.txt"}));
 }
@@ -59,7 +59,7 @@ TEST(MacroLineTest, HostileNamesNeverAddArguments) {
         MacroValues v = Values();
         v.cursorName = name;
         v.currentDir = "/tmp/" + name + "/";
-        const CommandLine c = MacroLine::Expand("Run, tool -o $P $C", v);
+        const CommandText c = MacroLine::Expand("Run, tool -o $P $C", v);
         EXPECT_EQ(c.Arguments(), QStringList({"tool", "-o", v.currentDir, name})) << name.toStdString();
     }
 }
