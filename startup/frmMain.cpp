@@ -7,12 +7,22 @@
 #include "platform/ModalLoop.h"
 #include "platform/NetworkShare.h"
 #include "platform/VolumeTable.h"
+#include "screen/FileList.h"
+#include "screen/FileTable.h"
+#include "screen/SortOrderList.h"
+#include "screen/cDirectory.h"
 #include "startup/basTarvik.h"
 #include "startup/SettingsFile.h"
 #include "startup/TitleScreen.h"
 
 frmMain::frmMain(AppContext& context, CommandLine commandLine)
-    : context_(context), commandLine_(std::move(commandLine)), screen_(80, 25) {}
+    : context_(context),
+      commandLine_(std::move(commandLine)),
+      screen_(80, 25),
+      fileTable_(std::make_unique<FileTable>()),
+      fileList_(std::make_unique<FileList>(*fileTable_, screen_, settings_)),
+      sortOrders_(std::make_unique<SortOrderList>()),
+      directory_(std::make_unique<cDirectory>(*this, *fileTable_, *fileList_, *sortOrders_)) {}
 
 frmMain::~frmMain() = default;
 
@@ -29,6 +39,11 @@ void frmMain::Create() {
     CurrentSortOrder = settings_.SortOrder;
     if (!settings_.KeepSortOrder) CurrentSortOrder = QStringLiteral("X");
     ApplyMessageOptions();
+
+    const QString sortOrderFile = context_.settingDir + QLatin1Char('/') + context_.env.exeBaseName +
+                                  QStringLiteral(".SOD");
+    sortOrders_->Read(sortOrderFile);
+    AtClose.push_back([this, sortOrderFile] { sortOrders_->Save(sortOrderFile); });
 }
 
 void frmMain::SetUpTextScreen() {
@@ -79,6 +94,8 @@ void frmMain::Load() {
         });
     if (commandLine_.kind == CommandLine::Kind::Empty) ConnectNetworkDrive();
     ResolveStartDirectory();
+    directory_->SetMaskFile(settings_.MaskFile);
+    directory_->Start(StartDirectory, StartFile);
     if (titleShowing_) WaitOutTitle();
 }
 

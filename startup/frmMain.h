@@ -12,6 +12,11 @@
 #include "startup/MessageTable.h"
 #include "startup/Settings.h"
 
+class FileTable;
+class FileList;
+class SortOrderList;
+class cDirectory;
+
 // Boxes and modal windows that take keys while their input mode is set.
 class KeyReceiver {
 public:
@@ -71,6 +76,12 @@ public:
     // Whether the title screen is showing.
     bool TitleShowing() const { return titleShowing_; }
 
+    // The file list: its table, its drawing, directory changes and the per-directory orders.
+    FileTable& Table() { return *fileTable_; }
+    FileList& List() { return *fileList_; }
+    cDirectory& Directory() { return *directory_; }
+    SortOrderList& SortOrders() { return *sortOrders_; }
+
 signals:
     void closed();
 
@@ -93,4 +104,9 @@ private:
     qint64 titleShownAt_ = 0;
     bool closed_ = false;
     bool faded_ = false;
+
+    std::unique_ptr<FileTable> fileTable_;
+    std::unique_ptr<FileList> fileList_;
+    std::unique_ptr<SortOrderList> sortOrders_;
+    std::unique_ptr<cDirectory> directory_;
 };
