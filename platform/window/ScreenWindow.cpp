@@ -1,5 +1,6 @@
 #include "platform/window/ScreenWindow.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -119,6 +120,10 @@ void ScreenWindow::CloseWindow() {
 bool ScreenWindow::IsActive() const { return isActiveWindow(); }
 
 quintptr ScreenWindow::NativeId() const { return static_cast<quintptr>(winId()); }
+
+QString ScreenWindow::ClipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+void ScreenWindow::SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
 QRect ScreenWindow::CellRect(int column, int row, int width) const {
     return QRect(column * metrics_.width, row * metrics_.height, width * metrics_.width, metrics_.height);

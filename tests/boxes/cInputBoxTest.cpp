@@ -527,3 +527,40 @@ TEST(cInputBox, ThreeDeepRestoresEveryModeAndPicture) {
     EXPECT_EQ(modes, (std::vector<int>{13, 6, 12, 0}));
     EXPECT_EQ(answer, QStringLiteral("$P"));
 }
+
+TEST(cInputBox, PasteAndCopyThroughTheClipboard) {
+    HooksReset reset;
+    HeadlessDriver d;
+    QString answer;
+    d.Then([&] {
+        d.Main().Window()->SetClipboardText(QStringLiteral("/home/ユーザー/資料\nsecond line"));
+        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
+                                          QStringLiteral("x"), 2);
+    });
+    d.Key(Qt::Key_V, Qt::ControlModifier)
+        .Then([&] { EXPECT_EQ(FieldText(d).trimmed(), QStringLiteral("x/home/ユーザー/資料")); })
+        .Key(Qt::Key_Home)
+        .Key(Qt::Key_Right, Qt::ShiftModifier)
+        .Key(Qt::Key_Insert, Qt::ControlModifier)
+        .Then([&] { EXPECT_EQ(d.Main().Window()->ClipboardText(), QStringLiteral("x")); })
+        .Key(Qt::Key_Delete, Qt::ShiftModifier)  // cut
+        .Key(Qt::Key_End)
+        .Key(Qt::Key_Insert, Qt::ShiftModifier)  // paste
+        .Key(Qt::Key_Return);
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(answer, QStringLiteral("/home/ユーザー/資料x"));
+}
+
+TEST(cInputBox, RelativePathsFollowTheListsDirectory) {
+    HooksReset reset;
+    HeadlessDriver d;
+    cInputBox::Hooks().currentDirectory = [](frmMain&) { return QStringLiteral("/srv/list"); };
+    QString answer;
+    d.Then([&] {
+        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
+                                          QStringLiteral("sub"), 1);
+    });
+    d.Vk(Vk::Return);
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(answer, QStringLiteral("/srv/list/sub"));
+}
