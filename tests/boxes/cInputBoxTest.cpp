@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "boxes/Vk.h"
@@ -281,9 +282,18 @@ TEST(cInputBox, CommandLineDefaults) {
         int caret;  // cells from the field's start
     } cases[] = {{"SETUP.exe", "SETUP.exe ", 10},
                  {"run.BAT", "run.BAT ", 8},
-                 {"readme.txt", "readme.txt", 0}};
+                 {"readme.txt", "readme.txt", 0},
+                 {"build.sh", "build.sh ", 9},
+                 {"tool", "tool ", 5},  // executable by its mode, as programs are here
+                 {"plain", "plain", 0},
+                 {"sub/", "sub/", 0}};
     for (const Case& c : cases) {
         HeadlessDriver d;
+        const QString home = d.Context().env.homeDir;
+        QFile tool(home + QStringLiteral("/tool")), plain(home + QStringLiteral("/plain"));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly) && plain.open(QIODevice::WriteOnly));
+        tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+        QDir(home).mkdir(QStringLiteral("sub"));
         d.Then([&] {
             cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
                                      QString::fromUtf8(c.text), 3);
