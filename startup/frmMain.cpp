@@ -9,6 +9,7 @@
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
+#include "screen/ScreenFrame.h"
 #include "screen/SortOrderList.h"
 #include "screen/cDirectory.h"
 #include "startup/basTarvik.h"
@@ -22,7 +23,13 @@ frmMain::frmMain(AppContext& context, CommandLine commandLine)
       fileTable_(std::make_unique<FileTable>()),
       fileList_(std::make_unique<FileList>(*fileTable_, screen_, settings_)),
       sortOrders_(std::make_unique<SortOrderList>()),
-      directory_(std::make_unique<cDirectory>(*this, *fileTable_, *fileList_, *sortOrders_)) {}
+      directory_(std::make_unique<cDirectory>(*this, *fileTable_, *fileList_, *sortOrders_)),
+      frame_(std::make_unique<ScreenFrame>(*this)) {
+    frame_->AttachList(fileList_.get());
+    fileList_->SetObserver(frame_.get());
+    frame_->SetRefresh([this] { directory_->Refresh(std::max(fileList_->ActiveFile(), 1)); });
+    frame_->SetAnyTagged([this] { return fileTable_->AnyTagged(); });
+}
 
 frmMain::~frmMain() = default;
 
@@ -69,6 +76,7 @@ void frmMain::SetUpTextScreen() {
         window_->SetScreenFont(font);
         window_->FitToScreen();
     }
+    frame_->SetUp();
 }
 
 void frmMain::Load() {
@@ -79,6 +87,7 @@ void frmMain::Load() {
     window_->SetBackground(settings_.ColorBack);
     window_->SetCaption(settings_.Title);
     if (settings_.AlphaMode) window_->SetOpacity(255);
+    frame_->StartClock();
 
     const bool skipTitle = settings_.SkipTitle || commandLine_.kind == CommandLine::Kind::NoTitle;
     if (skipTitle && commandLine_.kind == CommandLine::Kind::NoTitle) commandLine_ = CommandLine::Parse(QString());
@@ -195,16 +204,8 @@ void frmMain::OnMouse(const MouseEvent& event) {
         }
 }
 
-void frmMain::OnActivate(bool active) {
-    if (!settings_.AlphaMode || !window_) return;
-    // The clock's timer fades step by step; the window's own change is applied at once.
-    if (active && faded_) {
-        window_->SetOpacity(255);
-        faded_ = false;
-    } else if (!active && !faded_) {
-        window_->SetOpacity(settings_.AlphaValue);
-        faded_ = true;
-    }
+void frmMain::OnActivate(bool) {
+    // Fading follows the clock's timer (ScreenFrame::Tick), one step per second at most.
 }
 
 bool frmMain::OnCloseRequest() { return RequestClose(); }
@@ -222,6 +223,7 @@ bool frmMain::RequestClose() {
         if (context_.dialogs->MessageBox(ask) != MsgAnswer::Yes) return false;
     }
     closed_ = true;
+    frame_->StopClock();
     // Every box and every waited-on program stops waiting.
     ModalLoop::AbortAll();
     WriteSettingsAtClose();

@@ -14,6 +14,7 @@
 
 class FileTable;
 class FileList;
+class ScreenFrame;
 class SortOrderList;
 class cDirectory;
 
@@ -70,6 +71,8 @@ public:
     void SetDispatcher(std::function<void(const KeyEvent&)> dispatcher) { dispatcher_ = std::move(dispatcher); }
     // Handler of the file list's mouse events (input mode 0).
     void SetMouseDispatcher(std::function<void(const MouseEvent&)> dispatcher) { mouseDispatcher_ = std::move(dispatcher); }
+    // The screen frame: command head, information panel, status line and clock.
+    ScreenFrame& Frame() { return *frame_; }
 
     // Sets the message-table options from the settings (after reading them).
     void ApplyMessageOptions();
@@ -108,10 +111,10 @@ private:
     bool titleShowing_ = false;
     qint64 titleShownAt_ = 0;
     bool closed_ = false;
-    bool faded_ = false;
 
     std::unique_ptr<FileTable> fileTable_;
     std::unique_ptr<FileList> fileList_;
     std::unique_ptr<SortOrderList> sortOrders_;
     std::unique_ptr<cDirectory> directory_;
+    std::unique_ptr<ScreenFrame> frame_;
 };
