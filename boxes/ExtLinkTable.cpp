@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/ListFile.h"
+#include "platform/PathMatchSpec.h"
 
 #include "boxes/MacroLine.h"
 
@@ -11,23 +12,6 @@ namespace {
 const ExtLinkTable::Slot kDefault1{QStringLiteral("S01"), QStringLiteral("ﾊﾟｽ貼 , Snibbet $P")};
 const ExtLinkTable::Slot kDefault2{QStringLiteral("S10"), QStringLiteral("ごみ空, Rubbex /W=$W")};
 
-bool MatchFrom(const QString& p, int pi, const QString& n, int ni) {
-    while (pi < p.size()) {
-        const QChar c = p[pi];
-        if (c == u'*') {
-            while (pi < p.size() && p[pi] == u'*') ++pi;
-            if (pi == p.size()) return true;
-            for (int k = ni; k <= n.size(); ++k)
-                if (MatchFrom(p, pi, n, k)) return true;
-            return false;
-        }
-        if (ni >= n.size()) return false;
-        if (c != u'?' && c.toCaseFolded() != n[ni].toCaseFolded()) return false;
-        ++pi;
-        ++ni;
-    }
-    return ni == n.size();
-}
 }  // namespace
 
 ExtLinkTable::ExtLinkTable() {
@@ -93,7 +77,7 @@ QStringList ExtLinkTable::FunctionKeyLabels(bool ctrl) const {
 }
 
 bool ExtLinkTable::WildcardMatch(const QString& pattern, const QString& name) {
-    return MatchFrom(pattern, 0, name, 0);
+    return MatchPattern(name, pattern);
 }
 
 QString ExtLinkTable::FilePath(const QString& settingDir, const QString& exeBaseName) {
