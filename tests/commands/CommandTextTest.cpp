@@ -101,3 +101,18 @@ TEST(CommandTextTest, AsNameDropsTypedQuotes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandTextTest, QuoteArgumentReadsBackAsOneArgument) {
+    const QString texts[] = {"plain", "a b", "a,b", "a\"b", "end\\", "a b\\", "\\\"x\\\\\"",
+                             "", "C:\\Program Files\\x", "tab\there", "日本 語"};
+    for (const QString& t : texts)
+        EXPECT_EQ(CommandText::SplitArguments("cmd " + CommandText::QuoteArgument(t)),
+                  QStringList({"cmd", t}))
+            << t.toStdString();
+    EXPECT_EQ(CommandText::QuoteArgument("plain"), QString("plain"));
+    EXPECT_EQ(CommandText::QuoteArgument("My File.txt"), QString("\"My File.txt\""));
+}
+
+}  // namespace
