@@ -15,6 +15,8 @@
 #include "startup/Settings.h"
 
 namespace {
+constexpr int kMsgEdit = 1001;           // "編集"
+constexpr int kMsgRun = 1002;            // "実行"
 constexpr int kMsgHitAnyKey = 1106;      // "何かキーを押してください..."
 constexpr int kMsgEditTitle = 1020;      // "ﾌｧｲﾙの編集"
 constexpr int kMsgRunTitle = 1033;       // "ﾌﾟﾛｸﾞﾗﾑの実行"
@@ -83,8 +85,8 @@ void ExecCommands::EditVariant() {
             if (AskConsole()) StartInTerminal(path);
             break;
         case OpenAction::Edit: {
-            host_.SetCommandHead(1);
-            host_.SetCommandHead(0);
+            host_.ShowCommandHead(kMsgEdit);
+            host_.ShowCommandHead(0);
             EditorSettings s{host_.settings().Editor, false};
             if (EditFile(host_.Environment(), s, host_.Values(), path, true, 1)) host_.Reread(true);
             break;
@@ -134,20 +136,20 @@ void ExecCommands::StartInTerminal(const QString& path) {
 }
 
 void ExecCommands::Run() {
-    host_.SetCommandHead(2);
+    host_.ShowCommandHead(kMsgRun);
     QString initial;
     if (const FileEntry* e = host_.CursorEntry())
         initial = e->fileName + (e->IsDirectory() ? QStringLiteral("/") : QString());
-    const QString answer = host_.InputBox(3, host_.LoadMessage(kMsgRunTitle, true),
+    const QString answer = host_.InputBox(host_.LoadMessage(kMsgRunTitle, true),
                                           host_.LoadMessage(kMsgRunPrompt), initial, 3);
-    host_.SetCommandHead(0);
+    host_.ShowCommandHead(0);
     if (answer.trimmed().isEmpty()) return;
     ExecuteTyped(answer);
     host_.Reread(true);
 }
 
 void ExecCommands::Execute() {
-    const QString answer = host_.InputBox(3, host_.LoadMessage(kMsgExecuteTitle, true),
+    const QString answer = host_.InputBox(host_.LoadMessage(kMsgExecuteTitle, true),
                                           host_.LoadMessage(kMsgRunPrompt), QString(), 3);
     if (answer.trimmed().isEmpty()) return;
     ExecuteTyped(answer);
@@ -166,12 +168,12 @@ void ExecCommands::CommandPrompt() {
 }
 
 void ExecCommands::Edit() {
-    host_.SetCommandHead(1);
+    host_.ShowCommandHead(kMsgEdit);
     QString initial;
     if (const FileEntry* e = host_.CursorEntry(); e && !e->IsDirectory()) initial = e->fileName;
-    const QString answer = host_.InputBox(2, host_.LoadMessage(kMsgEditTitle, true),
+    const QString answer = host_.InputBox(host_.LoadMessage(kMsgEditTitle, true),
                                           host_.LoadMessage(kMsgEditPrompt), initial, 2);
-    host_.SetCommandHead(0);
+    host_.ShowCommandHead(0);
     const QString name = answer.trimmed();
     if (name.isEmpty()) return;
     const QString file = QDir::cleanPath(QDir(host_.CurrentDir()).filePath(name));
@@ -226,7 +228,7 @@ void ExecCommands::CompressExecutable(bool decompress) {
         CommandText::QuoteArgument(path);
     const QString title = host_.LoadMessage(kMsgCompressTitle);
     const QString answer =
-        host_.InputBox(2, title, host_.LoadMessage(kMsgParameters), proposed, 2);
+        host_.InputBox(title, host_.LoadMessage(kMsgParameters), proposed, 2);
     if (!answer.trimmed().isEmpty()) {
         host_.ShowStatus(title + QStringLiteral("..."));
         cExecute execute(env);

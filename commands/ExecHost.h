@@ -37,13 +37,14 @@ public:
     // Reads the directory again, keeping the cursor or putting it on the first entry.
     virtual void Reread(bool keepCursor) = 0;
 
-    // The command head item (0 none, 1 edit, 2 run); the status message ("" clears it).
-    virtual void SetCommandHead(int item) = 0;
+    // The command head with the command of this message active (0: none active); the status
+    // message ("" clears it).
+    virtual void ShowCommandHead(int messageId) = 0;
     virtual void ShowStatus(const QString& text) = 0;
 
-    // The input box; `cancelled` tells Esc from an empty answer.
-    virtual QString InputBox(int type, const QString& title, const QString& prompt,
-                             const QString& text, int mode) = 0;
+    // The input box of a type (1 to 5); an empty text when cancelled.
+    virtual QString InputBox(const QString& title, const QString& prompt, const QString& text,
+                             int type) = 0;
     virtual void AddCommandHistory(const QString& line) = 0;
     // The program choice box; empty when nothing was chosen.
     virtual QString ChooseProgram(const QStringList& lines) = 0;

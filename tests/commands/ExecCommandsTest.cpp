@@ -78,11 +78,11 @@ public:
     void EnterDirectory(const QString& path) override { log << "enter " + path; }
     void GoParent() override { log << "parent"; }
     void Reread(bool keep) override { log << (keep ? "reread keep" : "reread first"); }
-    void SetCommandHead(int item) override { log << "head " + QString::number(item); }
+    void ShowCommandHead(int id) override { log << "head " + QString::number(id); }
     void ShowStatus(const QString& text) override { log << "status " + text; }
-    QString InputBox(int type, const QString& title, const QString& prompt, const QString& text,
-                     int mode) override {
-        log << QString("input %1 %2 [%3] [%4] [%5]").arg(type).arg(mode).arg(title, prompt, text);
+    QString InputBox(const QString& title, const QString& prompt, const QString& text,
+                     int type) override {
+        log << QString("input %1 [%2] [%3] [%4]").arg(type).arg(title, prompt, text);
         if (answers.empty()) return {};
         QString a = answers.front();
         answers.pop_front();
@@ -260,14 +260,14 @@ TEST_F(ExecCommandsTest, EditVariantEditsAndNoticesTheChange) {
     host->Cursor("a.txt");
     ExecCommands(*host).EditVariant();
     EXPECT_EQ(host->Started(), QStringList({"ed " + file})) << "links are not consulted";
-    EXPECT_EQ(host->log, QStringList({"head 1", "head 0"}));
+    EXPECT_EQ(host->log, QStringList({"head 1001", "head 0"}));
     host->runner.script = [&](const ProcessSpec&) {
         WriteFile(host->cur, "a.txt", "changed");
         return FakeProcessRunner::Outcome{};
     };
     host->log.clear();
     ExecCommands(*host).EditVariant();
-    EXPECT_EQ(host->log, QStringList({"head 1", "head 0", "reread keep"}));
+    EXPECT_EQ(host->log, QStringList({"head 1001", "head 0", "reread keep"}));
 }
 
 TEST_F(ExecCommandsTest, CtrlEnterOpensFoldersWithoutWaitAndRereads) {
@@ -287,8 +287,8 @@ TEST_F(ExecCommandsTest, RunTakesTheCursorNameAndAddsToHistory) {
     host->Cursor("sub", true);
     host->answers = {"tool \"a b\" c"};
     ExecCommands(*host).Run();
-    EXPECT_EQ(host->log, QStringList({"head 2",
-                                      "input 3 3 [プログラムの実行] [実行するコマンドを指定して下さい.] [sub/]",
+    EXPECT_EQ(host->log, QStringList({"head 1002",
+                                      "input 3 [プログラムの実行] [実行するコマンドを指定して下さい.] [sub/]",
                                       "head 0", "history tool \"a b\" c", "reread keep"}));
     EXPECT_EQ(host->Started(), QStringList({"tool a b | c"}));
     EXPECT_EQ(host->runner.calls[0].spec.workingDir, host->cur);
@@ -305,7 +305,7 @@ TEST_F(ExecCommandsTest, ExecuteStartsEmptyWithoutCommandHead) {
     host->Cursor("a.txt");
     host->answers = {"tool x"};
     ExecCommands(*host).Execute();
-    EXPECT_EQ(host->log, QStringList({"input 3 3 [コマンドの実行] [実行するコマンドを指定して下さい.] []",
+    EXPECT_EQ(host->log, QStringList({"input 3 [コマンドの実行] [実行するコマンドを指定して下さい.] []",
                                       "history tool x", "reread keep"}));
 }
 
@@ -335,7 +335,7 @@ TEST_F(ExecCommandsTest, EditCommandRereadsOnlyWhenTheFileChanged) {
     host->answers = {"a.txt"};
     ExecCommands(*host).Edit();
     EXPECT_EQ(host->log.last(), QString("reread keep"));
-    EXPECT_TRUE(host->log.contains("input 2 2 [ファイルの編集] [編集するファイルを指定して下さい.] [a.txt]"));
+    EXPECT_TRUE(host->log.contains("input 2 [ファイルの編集] [編集するファイルを指定して下さい.] [a.txt]"));
 }
 
 TEST_F(ExecCommandsTest, ViewUsesTheExternalViewerOnlyWhenChosen) {
@@ -380,7 +380,7 @@ TEST_F(ExecCommandsTest, CompressOffersTheCommandAndShowsTheOutput) {
     host->answers = {QString()};
     ExecCommands(*host).CompressExecutable(true);
     ASSERT_EQ(host->log.size(), 2);
-    EXPECT_EQ(host->log[0], "input 2 2 [COM/EXE/DLLﾌｧｲﾙの圧縮] [パラメータを指定してください.] [upx -d -v --no-color \"" +
+    EXPECT_EQ(host->log[0], "input 2 [COM/EXE/DLLﾌｧｲﾙの圧縮] [パラメータを指定してください.] [upx -d -v --no-color \"" +
                                 host->cur + "/my \\\"prog\\\".exe\"]");
     EXPECT_EQ(host->log[1], QString("reread keep")) << "also after Esc";
     host->log.clear();
