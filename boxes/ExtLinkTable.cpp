@@ -3,10 +3,9 @@
 #include <QDir>
 #include <cerrno>
 
+#include "boxes/MacroLine.h"
 #include "platform/ListFile.h"
 #include "platform/PathMatchSpec.h"
-
-#include "boxes/MacroLine.h"
 
 namespace {
 const ExtLinkTable::Slot kDefault1{QStringLiteral("S01"), QStringLiteral("ﾊﾟｽ貼 , Snibbet $P")};
@@ -70,7 +69,8 @@ QString ExtLinkTable::FunctionKey(const QString& key) const {
 QStringList ExtLinkTable::FunctionKeyLabels(bool ctrl) const {
     QStringList labels;
     for (int i = 1; i <= 10; ++i) {
-        const QString key = QString(ctrl ? u'C' : u'S') + QString::number(i).rightJustified(2, u'0');
+        const QString key =
+            QString(ctrl ? u'C' : u'S') + QString::number(i).rightJustified(2, u'0');
         labels << MacroLine::Label(FunctionKey(key));
     }
     return labels;

@@ -9,7 +9,7 @@
 #include "platform/Result.h"
 
 class ExtLinkTable {
-public:
+  public:
     static constexpr int kSlots = 100;
     static constexpr int kMaxChoices = 11;
 
@@ -47,6 +47,6 @@ public:
     // Case-insensitive matching of a file name with * and ?.
     static bool WildcardMatch(const QString& pattern, const QString& name);
 
-private:
+  private:
     Slot slots_[kSlots];
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 class CommandText {
-public:
+  public:
     struct Piece {
         QString text;
         bool value = false;  // true: inserted value, taken literally
@@ -52,7 +52,7 @@ public:
     // Splits typed text alone by the argument rules.
     static QStringList SplitArguments(const QString& typed);
 
-private:
+  private:
     std::vector<Piece> pieces_;
 };
 

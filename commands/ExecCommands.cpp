@@ -32,7 +32,10 @@ const QString kNotPerformedEn = QStringLiteral("has not been performed.");
 
 bool IsElf(const QString& path) {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("\x7f" "ELF", 4);
+    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray(
+                                                           "\x7f"
+                                                           "ELF",
+                                                           4);
 }
 }  // namespace
 
@@ -54,9 +57,15 @@ void ExecCommands::Open() {
     const FileEntry e = *entry;
     const QString path = host_.CursorPath();
     switch (OpenDecision::Open(SubjectOf(e, path))) {
-        case OpenAction::GoParent: host_.GoParent(); break;
-        case OpenAction::EnterDirectory: host_.EnterDirectory(path); break;
-        case OpenAction::RunExtLink: RunExtensionLinked(e); break;
+        case OpenAction::GoParent:
+            host_.GoParent();
+            break;
+        case OpenAction::EnterDirectory:
+            host_.EnterDirectory(path);
+            break;
+        case OpenAction::RunExtLink:
+            RunExtensionLinked(e);
+            break;
         case OpenAction::OpenArchive:
             host_.OpenArchive(path);
             host_.Reread(true);
@@ -64,8 +73,11 @@ void ExecCommands::Open() {
         case OpenAction::AskConsole:
             if (AskConsole()) StartInTerminal(path);
             break;
-        case OpenAction::RunOrView: RunOrView(path); break;
-        default: break;
+        case OpenAction::RunOrView:
+            RunOrView(path);
+            break;
+        default:
+            break;
     }
 }
 
@@ -75,8 +87,12 @@ void ExecCommands::EditVariant() {
     const FileEntry e = *entry;
     const QString path = host_.CursorPath();
     switch (OpenDecision::EditVariant(SubjectOf(e, path))) {
-        case OpenAction::GoParent: host_.GoParent(); break;
-        case OpenAction::EnterDirectory: host_.EnterDirectory(path); break;
+        case OpenAction::GoParent:
+            host_.GoParent();
+            break;
+        case OpenAction::EnterDirectory:
+            host_.EnterDirectory(path);
+            break;
         case OpenAction::OpenArchive:
             host_.OpenArchive(path);
             host_.Reread(true);
@@ -91,7 +107,8 @@ void ExecCommands::EditVariant() {
             if (EditFile(host_.Environment(), s, host_.Values(), path, true, 1)) host_.Reread(true);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -108,8 +125,11 @@ void ExecCommands::ShellOpen() {
             // Whatever the answer, the list is not read again.
             if (AskConsole()) StartInTerminal(path);
             return;
-        case OpenAction::RunOrView: RunOrView(path); break;
-        default: return;
+        case OpenAction::RunOrView:
+            RunOrView(path);
+            break;
+        default:
+            return;
     }
     host_.Reread(true);
 }
@@ -227,8 +247,7 @@ void ExecCommands::CompressExecutable(bool decompress) {
                     : QStringLiteral("upx ") + host_.settings().UPXPackExOption + u' ') +
         CommandText::QuoteArgument(path);
     const QString title = host_.LoadMessage(kMsgCompressTitle);
-    const QString answer =
-        host_.InputBox(title, host_.LoadMessage(kMsgParameters), proposed, 2);
+    const QString answer = host_.InputBox(title, host_.LoadMessage(kMsgParameters), proposed, 2);
     if (!answer.trimmed().isEmpty()) {
         host_.ShowStatus(title + QStringLiteral("..."));
         cExecute execute(env);

@@ -10,7 +10,7 @@ class ExecHost;
 struct FileEntry;
 
 class ExecCommands {
-public:
+  public:
     explicit ExecCommands(ExecHost& host) : host_(host) {}
 
     // Enter (Shift+Enter with SwapEditKey), Shift+Enter (Enter with SwapEditKey), Ctrl+Enter.
@@ -46,7 +46,7 @@ public:
     // Whether Z applies: EXE, COM or DLL in any case, or an ELF image.
     static bool IsCompressible(const QString& path, const QString& extension);
 
-private:
+  private:
     OpenSubject SubjectOf(const FileEntry& entry, const QString& path);
     bool AskConsole();
     void RunOrView(const QString& path);

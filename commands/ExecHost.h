@@ -13,7 +13,7 @@ class SystemDialogs;
 struct Settings;
 
 class ExecHost {
-public:
+  public:
     virtual ~ExecHost() = default;
 
     virtual ExecEnvironment Environment() = 0;

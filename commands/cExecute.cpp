@@ -51,14 +51,13 @@ Result<bool> cExecute::ShellX(const CommandText& line, bool wait) {
 
 Result<bool> cExecute::RunInTerminal(const QString& program, const QString& holdMessage,
                                      bool wait) {
-    const QString terminal =
-        env_.searchPath.FindProgram(QStringLiteral("x-terminal-emulator"), {});
+    const QString terminal = env_.searchPath.FindProgram(QStringLiteral("x-terminal-emulator"), {});
     const QString shell = QStringLiteral("/bin/sh");
     if (terminal.isEmpty()) return false;
     // The script is fixed; the program and the message reach it only as $0 and $1.
     const QString hold = QStringLiteral("\"$0\"; printf '\\n%s' \"$1\"; read -r _");
-    return Launch(terminal, {QStringLiteral("-e"), shell, QStringLiteral("-c"), hold, program,
-                             holdMessage},
+    return Launch(terminal,
+                  {QStringLiteral("-e"), shell, QStringLiteral("-c"), hold, program, holdMessage},
                   wait);
 }
 

@@ -12,7 +12,7 @@
 #include "platform/Result.h"
 
 class cExecute {
-public:
+  public:
     explicit cExecute(ExecEnvironment env);
 
     // Show the progress window while GetCommandOutput runs.
@@ -58,7 +58,7 @@ public:
     // The whole output decoded line by line.
     static QString DecodeOutput(const QByteArray& bytes);
 
-private:
+  private:
     Result<bool> Launch(const QString& program, const QStringList& arguments, bool wait,
                         int* exitCode = nullptr);
     bool Wait(RunningProcess& process);

@@ -1,10 +1,9 @@
-#include "boxes/ExtLinkTable.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "boxes/ExtLinkTable.h"
 #include "support/QtPrinters.h"
 
 namespace {

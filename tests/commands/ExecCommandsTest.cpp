@@ -1,11 +1,10 @@
-#include "commands/ExecCommands.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <deque>
 
 #include "boxes/ExtLinkTable.h"
+#include "commands/ExecCommands.h"
 #include "commands/ExecHost.h"
 #include "commands/RunningProgramList.h"
 #include "platform/FakeProcessRunner.h"
@@ -20,7 +19,7 @@ namespace {
 
 // The main window as the commands see it, with every call recorded.
 class ScriptedHost : public ExecHost {
-public:
+  public:
     explicit ScriptedHost(const QString& root) : root_(root) {
         for (const char* d : {"bin", "prog", "cur", "settings"}) QDir(root).mkpath(d);
         bin = root + "/bin";
@@ -118,14 +117,14 @@ public:
         return out;
     }
 
-private:
+  private:
     QString root_;
     FileEntry entry_;
     bool hasCursor_ = false;
 };
 
 class ExecCommandsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         host = std::make_unique<ScriptedHost>(root.path());
@@ -184,7 +183,8 @@ TEST_F(ExecCommandsTest, LinkedProgramThatCannotStartIsReported) {
     ExecCommands(*host).Open();
     ASSERT_EQ(host->dialogs.shown.size(), 1u);
     EXPECT_EQ(host->dialogs.shown[0].caption, QString("Tarvik Filer"));
-    EXPECT_EQ(host->dialogs.shown[0].text, QString("nosuchtool \"a b.txt\"\nは実行できませんでした。"));
+    EXPECT_EQ(host->dialogs.shown[0].text,
+              QString("nosuchtool \"a b.txt\"\nは実行できませんでした。"));
 }
 
 TEST_F(ExecCommandsTest, DocumentWithoutApplicationFallsBackToTheViewer) {
@@ -196,7 +196,8 @@ TEST_F(ExecCommandsTest, DocumentWithoutApplicationFallsBackToTheViewer) {
     WriteFile(host->cur, "notes.txt", "x");
     host->Cursor("notes.txt");
     ExecCommands(*host).Open();
-    EXPECT_EQ(host->log, QStringList({"view " + host->cur + "/notes.txt ファイル表示  [notes.txt] 1"}));
+    EXPECT_EQ(host->log,
+              QStringList({"view " + host->cur + "/notes.txt ファイル表示  [notes.txt] 1"}));
 }
 
 TEST_F(ExecCommandsTest, DocumentWithApplicationIsWaitedForAndNotViewed) {
@@ -225,7 +226,8 @@ TEST_F(ExecCommandsTest, ConsoleProgramIsAskedAboutAndRunInATerminal) {
     host->dialogs.answers = {MsgAnswer::Yes};
     ExecCommands(*host).Open();
     ASSERT_EQ(host->runner.calls.size(), 1u);
-    EXPECT_EQ(QFileInfo(host->runner.calls[0].spec.program).fileName(), QString("x-terminal-emulator"));
+    EXPECT_EQ(QFileInfo(host->runner.calls[0].spec.program).fileName(),
+              QString("x-terminal-emulator"));
     EXPECT_EQ(host->runner.calls[0].spec.arguments.at(4), host->cur + "/job.sh");
     EXPECT_EQ(host->runner.calls[0].spec.arguments.at(5), QString("何かキーを押してください..."));
 }
@@ -237,7 +239,8 @@ TEST_F(ExecCommandsTest, EnglishConsoleQuestion) {
     host->messages.SetOptions({false});
     host->dialogs.answers = {MsgAnswer::No};
     ExecCommands(*host).ShellOpen();
-    EXPECT_EQ(host->dialogs.shown.at(0).text, QString("This file is a console application.\nDoes it perform?"));
+    EXPECT_EQ(host->dialogs.shown.at(0).text,
+              QString("This file is a console application.\nDoes it perform?"));
     EXPECT_TRUE(host->log.isEmpty());
 }
 
@@ -287,9 +290,10 @@ TEST_F(ExecCommandsTest, RunTakesTheCursorNameAndAddsToHistory) {
     host->Cursor("sub", true);
     host->answers = {"tool \"a b\" c"};
     ExecCommands(*host).Run();
-    EXPECT_EQ(host->log, QStringList({"head 1002",
-                                      "input 3 [プログラムの実行] [実行するコマンドを指定して下さい.] [sub/]",
-                                      "head 0", "history tool \"a b\" c", "reread keep"}));
+    EXPECT_EQ(host->log,
+              QStringList({"head 1002",
+                           "input 3 [プログラムの実行] [実行するコマンドを指定して下さい.] [sub/]",
+                           "head 0", "history tool \"a b\" c", "reread keep"}));
     EXPECT_EQ(host->Started(), QStringList({"tool a b | c"}));
     EXPECT_EQ(host->runner.calls[0].spec.workingDir, host->cur);
 }
@@ -305,8 +309,9 @@ TEST_F(ExecCommandsTest, ExecuteStartsEmptyWithoutCommandHead) {
     host->Cursor("a.txt");
     host->answers = {"tool x"};
     ExecCommands(*host).Execute();
-    EXPECT_EQ(host->log, QStringList({"input 3 [コマンドの実行] [実行するコマンドを指定して下さい.] []",
-                                      "history tool x", "reread keep"}));
+    EXPECT_EQ(host->log,
+              QStringList({"input 3 [コマンドの実行] [実行するコマンドを指定して下さい.] []",
+                           "history tool x", "reread keep"}));
 }
 
 TEST_F(ExecCommandsTest, CommandPromptStartsTheTerminalInTheListDirectory) {
@@ -335,7 +340,8 @@ TEST_F(ExecCommandsTest, EditCommandRereadsOnlyWhenTheFileChanged) {
     host->answers = {"a.txt"};
     ExecCommands(*host).Edit();
     EXPECT_EQ(host->log.last(), QString("reread keep"));
-    EXPECT_TRUE(host->log.contains("input 2 [ファイルの編集] [編集するファイルを指定して下さい.] [a.txt]"));
+    EXPECT_TRUE(
+        host->log.contains("input 2 [ファイルの編集] [編集するファイルを指定して下さい.] [a.txt]"));
 }
 
 TEST_F(ExecCommandsTest, ViewUsesTheExternalViewerOnlyWhenChosen) {
@@ -380,17 +386,21 @@ TEST_F(ExecCommandsTest, CompressOffersTheCommandAndShowsTheOutput) {
     host->answers = {QString()};
     ExecCommands(*host).CompressExecutable(true);
     ASSERT_EQ(host->log.size(), 2);
-    EXPECT_EQ(host->log[0], "input 2 [COM/EXE/DLLﾌｧｲﾙの圧縮] [パラメータを指定してください.] [upx -d -v --no-color \"" +
-                                host->cur + "/my \\\"prog\\\".exe\"]");
+    EXPECT_EQ(
+        host->log[0],
+        "input 2 [COM/EXE/DLLﾌｧｲﾙの圧縮] [パラメータを指定してください.] [upx -d -v --no-color \"" +
+            host->cur + "/my \\\"prog\\\".exe\"]");
     EXPECT_EQ(host->log[1], QString("reread keep")) << "also after Esc";
     host->log.clear();
     host->answers = {"upx -9 " + CommandText::QuoteArgument(path)};
     ExecCommands(*host).CompressExecutable(false);
     EXPECT_EQ(host->Started(), QStringList({"upx -9 | " + path}));
-    EXPECT_TRUE(host->runner.calls[0].spec.captureOutput && host->runner.calls[0].spec.captureErrors);
-    EXPECT_EQ(host->log.mid(1), QStringList({"status COM/EXE/DLLﾌｧｲﾙの圧縮...", "status ",
-                                             "result Packed 1 file.\n\r\n何かキーを押してください...",
-                                             "reread keep"}));
+    EXPECT_TRUE(host->runner.calls[0].spec.captureOutput &&
+                host->runner.calls[0].spec.captureErrors);
+    EXPECT_EQ(
+        host->log.mid(1),
+        QStringList({"status COM/EXE/DLLﾌｧｲﾙの圧縮...", "status ",
+                     "result Packed 1 file.\n\r\n何かキーを押してください...", "reread keep"}));
 }
 
 TEST_F(ExecCommandsTest, OtherFilesAreNotCompressed) {
