@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "boxes/MacroLine.h"
+#include "startup/MessageTable.h"
 #include "platform/ListFile.h"
 #include "platform/PathMatchSpec.h"
 
@@ -66,12 +67,13 @@ QString ExtLinkTable::FunctionKey(const QString& key) const {
     return {};
 }
 
-QStringList ExtLinkTable::FunctionKeyLabels(bool ctrl) const {
+QStringList ExtLinkTable::FunctionKeyLabels(bool ctrl, int cells) const {
     QStringList labels;
     for (int i = 1; i <= 10; ++i) {
         const QString key =
             QString(ctrl ? u'C' : u'S') + QString::number(i).rightJustified(2, u'0');
-        labels << MacroLine::Label(FunctionKey(key));
+        const QString label = MacroLine::Label(FunctionKey(key));
+        labels << (cells > 0 ? FitToCells(label, cells) : label);
     }
     return labels;
 }

@@ -36,8 +36,9 @@ class ExtLinkTable {
     QStringList LinkedPrograms(const QString& extension) const;
     // The value of the first slot with the key ("S05", "C01"...); empty when none.
     QString FunctionKey(const QString& key) const;
-    // The labels of S01..S10 (shift) or C01..C10 for the status line, not yet fitted.
-    QStringList FunctionKeyLabels(bool ctrl) const;
+    // The labels of S01..S10 (shift) or C01..C10 for the status line: each value's text before
+    // its first comma, trailing blanks removed; fitted to `cells` cells when that is not 0.
+    QStringList FunctionKeyLabels(bool ctrl, int cells = 0) const;
 
     static QString FilePath(const QString& settingDir, const QString& exeBaseName);
     // The file's table; the defaults when there is none.
