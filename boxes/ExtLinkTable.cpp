@@ -4,9 +4,9 @@
 #include <cerrno>
 
 #include "boxes/MacroLine.h"
-#include "startup/MessageTable.h"
 #include "platform/ListFile.h"
 #include "platform/PathMatchSpec.h"
+#include "startup/MessageTable.h"
 
 namespace {
 const ExtLinkTable::Slot kDefault1{QStringLiteral("S01"), QStringLiteral("ﾊﾟｽ貼 , Snibbet $P")};
