@@ -72,7 +72,8 @@ double TimeCp(const QByteArray& source, const QByteArray& dest) {
     Sync();
     QElapsedTimer t;
     t.start();
-    int rc = QProcess::execute("cp", {"-a", QString::fromUtf8(source), QString::fromUtf8(dest) + "/"});
+    int rc =
+        QProcess::execute("cp", {"-a", QString::fromUtf8(source), QString::fromUtf8(dest) + "/"});
     double s = t.nsecsElapsed() / 1e9;
     if (rc != 0) std::fprintf(stderr, "cp -a failed\n");
     RemoveTree(dest);
@@ -80,9 +81,9 @@ double TimeCp(const QByteArray& source, const QByteArray& dest) {
 }
 
 void Compare(const char* what, const QByteArray& source, const QByteArray& dest) {
-    // Each twice, interleaved; the better time of each counts (caches warm for both).
+    // Each three times, interleaved; the best time of each counts (caches warm for both).
     double ours = 1e9, cp = 1e9;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         cp = std::min(cp, TimeCp(source, dest));
         ours = std::min(ours, TimeOurs(source, dest));
     }
