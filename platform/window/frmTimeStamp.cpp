@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
+#include "commands/MainCommandHost.h"
 #include "controls/DTPicker.h"
 #include "platform/ModalLoop.h"
 
@@ -66,6 +68,12 @@ frmTimeStamp::frmTimeStamp(QWidget* owner) : QDialog(owner) {
     connect(cmdTimeStamp[1], &QPushButton::clicked, this, &frmTimeStamp::CancelClicked);
     connect(cmdSetCreate, &QPushButton::clicked, this, &frmTimeStamp::SetCreateClicked);
     connect(cmdSetUpdate, &QPushButton::clicked, this, &frmTimeStamp::SetUpdateClicked);
+}
+
+void frmTimeStamp::Install(QWidget* owner) {
+    QPointer<QWidget> window(owner);
+    TimeStampEditors() = [window] { return std::make_unique<frmTimeStamp>(window.data()); };
+    MainCommandHost::Hooks().beep = [] { QApplication::beep(); };
 }
 
 void frmTimeStamp::Load() {

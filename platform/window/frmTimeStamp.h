@@ -16,6 +16,9 @@ class frmTimeStamp : public QDialog, public TimeStampEditor {
   public:
     explicit frmTimeStamp(QWidget* owner = nullptr);
 
+    // Makes the file commands use this dialog, owned by the main window, and the system beep.
+    static void Install(QWidget* owner);
+
     // Shows the dialog modally (the program's event loop keeps running) with this caption.
     void Show(const QString& caption) override;
 

@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPushButton>
 
 #include "boxes/Vk.h"
 #include "commands/FileCommands.h"
 #include "commands/FileOpTestSupport.h"
 #include "commands/MainCommandHost.h"
+#include "commands/TimeStampEditor.h"
+#include "controls/DTPicker.h"
+#include "platform/FileAttributes.h"
+#include "platform/FileTimes.h"
+#include "platform/window/frmTimeStamp.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
 #include "startup/frmMain.h"
@@ -280,6 +286,86 @@ TEST(FileCommandsEndToEnd, VolumeNameOfAFileSystemWithoutToolSaysWhy) {
     });
     d.Type("LABEL").Vk(Vk::Return);
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileCommandsEndToEnd, TimeStampsThroughTheDialog) {
+    FixtureTree tree;
+    tree.CreateFile("src/a", "a");
+    tree.CreateFile("src/b", "b");
+    HeadlessDriver d;
+    d.WriteSettings(kSettings);
+    frmTimeStamp* shown = nullptr;
+    TimeStampEditors() = [&] {
+        auto dialog = std::make_unique<frmTimeStamp>();
+        shown = dialog.get();
+        return dialog;
+    };
+    const QDateTime chosen(QDate(2011, 3, 11), QTime(14, 46, 18));
+    d.Then([&] {
+        Select(d.Main(), "", {"a", "b"});
+        MainCommandHost host(d.Main());
+        FileCommands(host).TimeStampCommand();
+        for (const char* n : {"a", "b"})
+            EXPECT_EQ(ReadFileTimes(Bytes(tree.PathOf(QString("src/") + n)))->write.sec,
+                      chosen.toSecsSinceEpoch());
+    });
+    d.Then([&] {
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->windowTitle().endsWith("  [Tag files]"));
+        EXPECT_FALSE(shown->dtpCreateDate->isEnabled());
+        shown->dtpWriteDate->SetValue(chosen);
+        shown->dtpWriteTime->SetValue(chosen);
+        shown->cmdTimeStamp[0]->click();
+    });
+    ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
+    TimeStampEditors() = nullptr;
+}
+
+TEST(FileCommandsEndToEnd, AttributesAreWrittenAndUnstorableOnesPrompt) {
+    FixtureTree tree;
+    tree.CreateFile("src/a", "a");
+    HeadlessDriver d;
+    d.WriteSettings(kSettings);
+    QString shownAttributes;
+    MainCommandHost::Hooks().attrBox = [&](frmMain&, const QString&, const QString& attrs) {
+        shownAttributes = attrs;
+        return QStringLiteral("R---");
+    };
+    d.Then([&] {
+        Select(d.Main(), "a");
+        MainCommandHost host(d.Main());
+        FileCommands(host).AttributeCommand();
+        auto attrs = ReadAttributes(tree.PathOf("src/a"));
+        ASSERT_TRUE(attrs.ok());
+        EXPECT_TRUE(*attrs & Attr::ReadOnly);
+        EXPECT_EQ(d.Main().Table().Entry(d.Main().Table().FindEntry("a")).attributes[0], 'R');
+    });
+    ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
+    MainCommandHost::Hooks().attrBox = nullptr;
+}
+
+TEST(FileCommandsEndToEnd, CaseConversionRenamesAndKeepsTheCursor) {
+    FixtureTree tree;
+    tree.CreateFile("src/Readme.TXT", "r");
+    HeadlessDriver d;
+    d.WriteSettings(kSettings);
+    MainCommandHost::Hooks().nameConvBox = [](frmMain&, const QString& subject) {
+        EXPECT_EQ(subject, "Readme.TXT");
+        return 2;
+    };
+    d.Then([&] {
+        Select(d.Main(), "Readme.TXT");
+        MainCommandHost host(d.Main());
+        FileCommands(host).CaseCommand();
+        EXPECT_EQ(ReadFile(tree.PathOf("src/readme.txt")), "r");
+        EXPECT_GT(d.Main().Table().FindEntry("readme.txt"), 0);
+    });
+    ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
+    MainCommandHost::Hooks().nameConvBox = nullptr;
 }
 
 }  // namespace
