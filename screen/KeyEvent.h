@@ -22,6 +22,8 @@ class ScreenEvents {
 public:
     virtual ~ScreenEvents() = default;
     virtual void OnKeyDown(const KeyEvent& key) = 0;
+    // A key let go (not the releases of auto-repeat).
+    virtual void OnKeyUp(const KeyEvent&) {}
     // Text committed by the keyboard or an input method (for the input line).
     virtual void OnTextInput(const QString& text) = 0;
     // Presses, releases, double clicks and the wheel, in cells of the text screen.

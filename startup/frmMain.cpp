@@ -9,6 +9,7 @@
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
+#include "screen/KeyDispatcher.h"
 #include "screen/ScreenFrame.h"
 #include "screen/SortOrderList.h"
 #include "screen/cDirectory.h"
@@ -24,7 +25,8 @@ frmMain::frmMain(AppContext& context, CommandLine commandLine)
       fileList_(std::make_unique<FileList>(*fileTable_, screen_, settings_)),
       sortOrders_(std::make_unique<SortOrderList>()),
       directory_(std::make_unique<cDirectory>(*this, *fileTable_, *fileList_, *sortOrders_)),
-      frame_(std::make_unique<ScreenFrame>(*this)) {
+      frame_(std::make_unique<ScreenFrame>(*this)),
+      keys_(std::make_unique<KeyDispatcher>(*this)) {
     frame_->AttachList(fileList_.get());
     fileList_->SetObserver(frame_.get());
     frame_->SetRefresh([this] { directory_->Refresh(std::max(fileList_->ActiveFile(), 1)); });
@@ -87,6 +89,7 @@ void frmMain::Load() {
     window_->SetBackground(settings_.ColorBack);
     window_->SetCaption(settings_.Title);
     if (settings_.AlphaMode) window_->SetOpacity(255);
+    keys_->Install();
     frame_->StartClock();
 
     const bool skipTitle = settings_.SkipTitle || commandLine_.kind == CommandLine::Kind::NoTitle;
@@ -202,6 +205,10 @@ void frmMain::OnMouse(const MouseEvent& event) {
             (*it)->Mouse(event);
             return;
         }
+}
+
+void frmMain::OnKeyUp(const KeyEvent& key) {
+    if (!closed_ && keyUp_) keyUp_(key);
 }
 
 void frmMain::OnActivate(bool) {

@@ -14,6 +14,7 @@
 
 class FileTable;
 class FileList;
+class KeyDispatcher;
 class ScreenFrame;
 class SortOrderList;
 class cDirectory;
@@ -44,6 +45,7 @@ public:
 
     // ScreenEvents
     void OnKeyDown(const KeyEvent& key) override;
+    void OnKeyUp(const KeyEvent& key) override;
     void OnTextInput(const QString& text) override;
     void OnMouse(const MouseEvent& event) override;
     void OnActivate(bool active) override;
@@ -73,6 +75,10 @@ public:
     void SetMouseDispatcher(std::function<void(const MouseEvent&)> dispatcher) { mouseDispatcher_ = std::move(dispatcher); }
     // The screen frame: command head, information panel, status line and clock.
     ScreenFrame& Frame() { return *frame_; }
+    // The file list's key table.
+    KeyDispatcher& Keys() { return *keys_; }
+    // Every key release, whatever the input mode.
+    void SetKeyUpHandler(std::function<void(const KeyEvent&)> handler) { keyUp_ = std::move(handler); }
 
     // Sets the message-table options from the settings (after reading them).
     void ApplyMessageOptions();
@@ -117,4 +123,6 @@ private:
     std::unique_ptr<SortOrderList> sortOrders_;
     std::unique_ptr<cDirectory> directory_;
     std::unique_ptr<ScreenFrame> frame_;
+    std::unique_ptr<KeyDispatcher> keys_;
+    std::function<void(const KeyEvent&)> keyUp_;
 };

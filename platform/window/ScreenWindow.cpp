@@ -241,6 +241,13 @@ void ScreenWindow::keyPressEvent(QKeyEvent* event) {
     events_.OnKeyDown(KeyEvent{vk.code, vk.shift, event->text(), event->isAutoRepeat()});
 }
 
+void ScreenWindow::keyReleaseEvent(QKeyEvent* event) {
+    // Auto-repeat sends a release before each repeated press; only the real one counts.
+    if (event->isAutoRepeat()) return;
+    const VirtualKey vk = keys_.Map(*event);
+    events_.OnKeyUp(KeyEvent{vk.code, vk.shift, event->text(), false});
+}
+
 void ScreenWindow::inputMethodEvent(QInputMethodEvent* event) {
     const QString old = preedit_;
     preedit_ = event->preeditString();
