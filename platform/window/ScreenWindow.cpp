@@ -164,6 +164,11 @@ void ScreenWindow::ScreenChanged() {
         shownCaret_ = caret;
         // The input method serves only the input line: elsewhere every key is a command.
         setAttribute(Qt::WA_InputMethodEnabled, caret.column >= 0);
+        if (caret.column < 0 && !preedit_.isEmpty()) {
+            // The line was closed mid-composition: the unfinished text goes with it.
+            preedit_.clear();
+            QGuiApplication::inputMethod()->reset();
+        }
         if (wasEnabled != (caret.column >= 0) && hasFocus())
             QGuiApplication::inputMethod()->update(Qt::ImEnabled);
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QInputMethodEvent>
 
 #include "boxes/Vk.h"
 #include "boxes/cInputBox.h"
@@ -60,6 +62,32 @@ TEST(BoxRendering, MessageBoxButtonsAndInputFieldArePainted) {
                   QColor(255, 255, 255));
     });
     d.Vk(Vk::Insert).Then([&] { Keep(d.Window().Snapshot(), "overwrite"); });
+    d.Vk(Vk::Escape);
+    ASSERT_TRUE(d.Start());
+}
+
+TEST(BoxRendering, UnfinishedCompositionGoesWithTheClosedLine) {
+    cInputBox::Hooks() = {};
+    HeadlessDriver d;
+    // Dark pixels on the input line right of the caret (cells 1 to 8 of the field).
+    auto inkRightOfCaret = [&] {
+        const QImage image = d.Window().Snapshot();
+        const CellMetrics m = d.Window().Metrics();
+        int ink = 0;
+        for (int x = (3 + 2 + 1) * m.width; x < (3 + 2 + 9) * m.width; ++x)
+            for (int y = (14 + 4) * m.height; y < (14 + 5) * m.height; ++y)
+                if (image.pixelColor(x, y).lightness() < 128) ++ink;
+        return ink;
+    };
+    d.Then([&] { cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2); });
+    d.Then([&] {
+        QInputMethodEvent composing(QStringLiteral("にほんご"), {});
+        QCoreApplication::sendEvent(&d.Window(), &composing);
+        EXPECT_GT(inkRightOfCaret(), 0);  // the composition shows at the caret
+    });
+    d.Vk(Vk::Escape);
+    d.Then([&] { cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2); });
+    d.Then([&] { EXPECT_EQ(inkRightOfCaret(), 0); });
     d.Vk(Vk::Escape);
     ASSERT_TRUE(d.Start());
 }
