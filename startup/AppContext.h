@@ -13,6 +13,7 @@
 class TextScreen;
 class SettingsFile;
 class VolumeTable;
+class NetworkShare;
 
 using WindowFactory = std::function<std::unique_ptr<WindowHost>(TextScreen&, ScreenEvents&)>;
 
@@ -23,6 +24,7 @@ struct AppContext {
     SystemDialogs* dialogs = nullptr;
     SingleInstance* instance = nullptr;
     VolumeTable* volumes = nullptr;
+    NetworkShare* shares = nullptr;
     WindowFactory createWindow;
 
     // Settled by the start routine.

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "platform/ModalLoop.h"
+#include "platform/NetworkShare.h"
+#include "platform/VolumeTable.h"
+#include "startup/basTarvik.h"
 #include "startup/SettingsFile.h"
 #include "startup/TitleScreen.h"
 
@@ -74,6 +77,7 @@ void frmMain::Load() {
         context_.instance->Listen([this] {
             if (window_) window_->BringToFront();
         });
+    if (commandLine_.kind == CommandLine::Kind::Empty) ConnectNetworkDrive();
     ResolveStartDirectory();
     if (titleShowing_) WaitOutTitle();
 }
@@ -95,6 +99,29 @@ void frmMain::ResolveStartDirectory() {
         StartDirectory = QDir::cleanPath(info.absolutePath());
         StartFile = info.fileName();
     }
+}
+
+void frmMain::ConnectNetworkDrive() {
+    settings_.ReadStartKeys(*context_.settingsFile);
+    const QString share = settings_.NetServerPath;
+    const QString letter = settings_.NetDriveLetter;
+    if (share.isEmpty() || letter.isEmpty() || !context_.shares) return;
+    if (context_.volumes && context_.volumes->VolumeByLetter(letter.at(0))) return;
+    if (context_.shares->Connect(share)) return;
+    MsgRequest warning;
+    warning.text = QStringLiteral("ネットワークドライブの接続に失敗しました。\rPath : ") + share +
+                   QStringLiteral("\rDrive : ") + letter;
+    warning.caption = QStringLiteral("ネットワークドライブの接続 - ") + basTarvik::ProductTitle;
+    warning.icon = MsgIcon::Warning;
+    context_.dialogs->MessageBox(warning);
+}
+
+void frmMain::DisconnectNetworkDrive() {
+    const QString share = settings_.NetServerPath;
+    const QString letter = settings_.NetDriveLetter;
+    if (share.isEmpty() || letter.isEmpty() || !context_.shares) return;
+    if (context_.volumes && !context_.volumes->VolumeByLetter(letter.at(0))) return;
+    context_.shares->Disconnect(share);  // a failing disconnection is ignored
 }
 
 void frmMain::WaitOutTitle() {
@@ -168,6 +195,7 @@ bool frmMain::RequestClose() {
     // Every box and every waited-on program stops waiting.
     ModalLoop::AbortAll();
     WriteSettingsAtClose();
+    DisconnectNetworkDrive();
     for (auto& save : AtClose) save();
     if (!context_.instance || !context_.instance->OtherInstanceRunning())
         RemoveLeftoverWorkFiles(context_.tempDir, context_.env.exeBaseName);

@@ -76,6 +76,8 @@ signals:
 
 private:
     void ResolveStartDirectory();
+    void ConnectNetworkDrive();
+    void DisconnectNetworkDrive();
     void WaitOutTitle();
     void WriteSettingsAtClose();
 

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Environment.h"
+#include "platform/NetworkShare.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemVolumeTable.h"
 #include "platform/window/QtSystemDialogs.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     auto instance = MakeLocalSocketInstance(context.env.exeBaseName);
     SystemVolumeTable volumes;
     context.volumes = &volumes;
+    GioNetworkShare shares;
+    context.shares = &shares;
     context.clock = &clock;
     context.dialogs = &dialogs;
     context.instance = instance.get();

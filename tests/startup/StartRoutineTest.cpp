@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include "platform/NetworkShare.h"
 #include "platform/ProfileFile.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
@@ -158,4 +159,60 @@ TEST(CloseRequest, KeepSortOrderOffSavesTheXOrder) {
     EXPECT_EQ(d.Main().CurrentSortOrder, QStringLiteral("X"));
     d.Main().RequestClose();
     EXPECT_EQ(Ini(d, "SortOrder"), QStringLiteral("X"));
+}
+
+namespace {
+struct RecordingShares : NetworkShare {
+    bool fail = false;
+    QStringList calls;
+    Result<void> Connect(const QString& share) override {
+        calls << QStringLiteral("connect ") + share;
+        if (fail) return Error{QStringLiteral("no route"), 1};
+        return {};
+    }
+    Result<void> Disconnect(const QString& share) override {
+        calls << QStringLiteral("disconnect ") + share;
+        return {};
+    }
+};
+}  // namespace
+
+TEST(NetworkDrive, FailedConnectionIsReportedAndStartGoesOn) {
+    HeadlessDriver d;
+    RecordingShares shares;
+    shares.fail = true;
+    d.Context().shares = &shares;
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"
+                                   "NetServerPath=\\\\nas\\data\r\nNetDriveLetter=N\r\n"));
+    ASSERT_TRUE(d.Start(QString()));
+    EXPECT_EQ(shares.calls, QStringList{QStringLiteral("connect \\\\nas\\data")});
+    ASSERT_EQ(d.Dialogs().shown.size(), 1u);
+    EXPECT_EQ(d.Dialogs().shown[0].text,
+              QStringLiteral("ネットワークドライブの接続に失敗しました。\rPath : \\\\nas\\data\rDrive : N"));
+    EXPECT_EQ(d.Dialogs().shown[0].caption, QStringLiteral("ネットワークドライブの接続 - Tarvik Filer"));
+    EXPECT_EQ(d.Main().StartDirectory, d.Context().env.currentDir);
+}
+
+TEST(NetworkDrive, AnExistingDriveIsNotConnectedAgainAndIsDisconnectedAtClose) {
+    HeadlessDriver d;
+    RecordingShares shares;
+    d.Context().shares = &shares;
+    Volume root, nas;
+    root.letter = QLatin1Char('C');
+    root.mountPoint = QStringLiteral("/");
+    nas.letter = QLatin1Char('N');
+    nas.mountPoint = QStringLiteral("/mnt/nas");
+    d.Volumes().SetVolumes({root, nas});
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"
+                                   "NetServerPath=smb://nas/data\r\nNetDriveLetter=N\r\n"));
+    ASSERT_TRUE(d.Start(QString()));
+    EXPECT_TRUE(shares.calls.isEmpty());
+    d.Main().RequestClose();
+    EXPECT_EQ(shares.calls, QStringList{QStringLiteral("disconnect smb://nas/data")});
+}
+
+TEST(NetworkDrive, ShareNamesBecomeUris) {
+    EXPECT_EQ(ShareUri(QStringLiteral("\\\\server\\share")), QStringLiteral("smb://server/share"));
+    EXPECT_EQ(ShareUri(QStringLiteral("//server/share/dir")), QStringLiteral("smb://server/share/dir"));
+    EXPECT_EQ(ShareUri(QStringLiteral("sftp://host/home")), QStringLiteral("sftp://host/home"));
 }

@@ -1,0 +1,70 @@
+#include "commands/EditFile.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "commands/RunOperation.h"
+
+namespace {
+struct Stamp {
+    bool exists = false;
+    QDateTime modified;
+    qint64 size = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp StampOf(const QString& file) {
+    QFileInfo info(file);
+    if (!info.exists()) return {};
+    return {true, info.lastModified(), info.size()};
+}
+}  // namespace
+
+namespace EditFileCommand {
+
+CommandText Build(const EditorSettings& settings, const MacroValues& values, const QString& file,
+                  bool macroAllowed, int line, bool* macroRun) {
+    *macroRun = false;
+    const QString& editor = settings.editor;
+    CommandText command;
+    if (macroAllowed && editor.contains(u'$')) {
+        *macroRun = true;
+        return MacroLine::Expand(editor, values);
+    }
+    if (!macroAllowed && editor.contains(u'$')) {
+        QString text = editor;
+        for (const char* p : {"$D", "$P", "$p", "$C", "$c", "$X", "$x"})
+            text.remove(QString::fromLatin1(p));
+        command.AddText(text.trimmed());
+    } else {
+        // The editor's path may itself hold blanks; the program is found by the search for
+        // the first prefix that names a file.
+        command.AddText(editor.trimmed());
+        if (macroAllowed && settings.viewerOpen &&
+            editor.contains(QStringLiteral("hidemaru.exe"), Qt::CaseInsensitive))
+            command.AddText(QStringLiteral(" /j") + QString::number(line));
+    }
+    command.AddText(QStringLiteral(" "));
+    command.AddValue(file);
+    return command;
+}
+
+}  // namespace EditFileCommand
+
+bool EditFile(const ExecEnvironment& env, const EditorSettings& settings,
+              const MacroValues& values, const QString& file, bool macroAllowed, int line) {
+    if (settings.editor.trimmed().isEmpty()) return false;
+    bool macroRun = false;
+    const CommandText command =
+        EditFileCommand::Build(settings, values, file, macroAllowed, line, &macroRun);
+    if (macroRun) {
+        RunCommand(env, command, true);
+        return true;
+    }
+    const Stamp before = StampOf(file);
+    RunCommand(env, command, true);
+    const Stamp after = StampOf(file);
+    if (!after.exists) return true;
+    if (!before.exists) return true;
+    return !(before == after);
+}

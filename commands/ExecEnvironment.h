@@ -1,0 +1,22 @@
+#pragma once
+// What starting programs needs from the program: the process runner, where programs are
+// found, the list's current directory (programs start there), the running-program list, the
+// system message boxes and the progress window.
+#include <QString>
+
+#include "platform/LogViewWindow.h"
+#include "platform/SearchPath.h"
+
+class ProcessRunner;
+class RunningProgramList;
+class SystemDialogs;
+
+struct ExecEnvironment {
+    ProcessRunner* runner = nullptr;
+    SearchPath searchPath;
+    QString currentDir;
+    RunningProgramList* running = nullptr;
+    SystemDialogs* dialogs = nullptr;
+    LogViewFactory createLogView;
+    bool japanese = true;
+};

@@ -1,0 +1,158 @@
+#include "commands/cExecute.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <cerrno>
+
+#include "platform/ProcessRunner.h"
+#include "platform/ProgramKind.h"
+#include "platform/TextCodec.h"
+
+namespace {
+// Start failures that mean "this cannot be started" rather than a fault of the system.
+bool IsNotStartable(int code) {
+    return code == ENOENT || code == EACCES || code == ENOEXEC || code == ENOTDIR ||
+           code == EISDIR || code == ELOOP || code == ENAMETOOLONG || code == EPERM ||
+           code == ETXTBSY || code == 0;
+}
+}  // namespace
+
+cExecute::cExecute(ExecEnvironment env) : env_(std::move(env)) {}
+
+cExecute::Target cExecute::SplitProgram(const CommandText& line) const {
+    const CommandText trimmed = line.Trimmed();
+    for (const auto& division : trimmed.Divisions()) {
+        const QString found = env_.searchPath.FindFile(division.name, env_.currentDir);
+        if (!found.isEmpty()) return {found, division.rest.Arguments()};
+    }
+    const QString whole = env_.searchPath.FindFile(trimmed.AsName(), env_.currentDir);
+    if (!whole.isEmpty()) return {whole, {}};
+    QStringList args = trimmed.Arguments();
+    if (args.isEmpty()) return {};
+    const QString program = env_.searchPath.FindProgram(args.takeFirst(), env_.currentDir);
+    if (program.isEmpty()) return {};
+    return {program, args};
+}
+
+Result<bool> cExecute::ShellX(const CommandText& line, bool wait) {
+    const Target target = SplitProgram(line);
+    if (target.program.isEmpty()) return false;
+    if (DetectProgramKind(target.program) != ProgramKind::NotProgram)
+        return Launch(target.program, target.arguments, wait);
+    // A document or a folder: the desktop's default application opens it.
+    const QString opener = env_.searchPath.FindProgram(QStringLiteral("xdg-open"), {});
+    if (opener.isEmpty()) return false;
+    return Launch(opener, {target.program}, wait);
+}
+
+Result<bool> cExecute::RunInTerminal(const QString& program, const QString& holdMessage,
+                                     bool wait) {
+    const QString terminal =
+        env_.searchPath.FindProgram(QStringLiteral("x-terminal-emulator"), {});
+    const QString shell = QStringLiteral("/bin/sh");
+    if (terminal.isEmpty()) return false;
+    // The script is fixed; the program and the message reach it only as $0 and $1.
+    const QString hold = QStringLiteral("\"$0\"; printf '\\n%s' \"$1\"; read -r _");
+    return Launch(terminal, {QStringLiteral("-e"), shell, QStringLiteral("-c"), hold, program,
+                             holdMessage},
+                  wait);
+}
+
+Result<bool> cExecute::Launch(const QString& program, const QStringList& arguments, bool wait) {
+    ProcessSpec spec;
+    spec.program = program;
+    spec.arguments = arguments;
+    spec.workingDir = env_.currentDir;
+    if (!QFileInfo(spec.workingDir).isDir()) spec.workingDir.clear();
+    auto started = env_.runner->Start(spec);
+    if (!started) {
+        if (IsNotStartable(started.error().code)) return false;
+        return started.error();
+    }
+    if (wait) Wait(**started);
+    return true;
+}
+
+bool cExecute::Wait(RunningProcess& process) {
+    if (stop_) return false;
+    ModalLoop loop;
+    loop_ = &loop;
+    const bool ended = WaitForProcess(process, loop);
+    loop_ = nullptr;
+    return ended;
+}
+
+void cExecute::LoopEnd() {
+    stop_ = true;
+    if (loop_) loop_->Quit();
+}
+
+QString cExecute::DecodeOutput(const QByteArray& bytes) {
+    QString text;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        text += TextCodec::DecodeUtf8OrCp932(bytes.mid(start, next - start));
+        start = next;
+    }
+    return text;
+}
+
+Result<QString> cExecute::GetCommandOutput(const CommandText& line, bool captureOutput,
+                                           bool captureErrors, bool /*oemConvert*/,
+                                           const QString& caption) {
+    if (!captureOutput && !captureErrors)
+        return Error{QStringLiteral("Invalid procedure call or argument"), 5};
+    std::unique_ptr<LogViewWindow> gauge;
+    if (ShowGuage && env_.createLogView) {
+        const QString info = env_.japanese ? QStringLiteral("しばらくお待ちください...")
+                                           : QStringLiteral("Just moment please...");
+        gauge = env_.createLogView(caption.isEmpty() ? line.Text() : caption, info);
+        if (gauge) gauge->SetProgress(10);
+    }
+    const Target target = SplitProgram(line);
+    if (target.program.isEmpty() || DetectProgramKind(target.program) == ProgramKind::NotProgram)
+        return QString();
+    ProcessSpec spec;
+    spec.program = target.program;
+    spec.arguments = target.arguments;
+    spec.workingDir = QFileInfo(env_.currentDir).isDir() ? env_.currentDir : QString();
+    spec.captureOutput = captureOutput;
+    spec.captureErrors = captureErrors;
+    auto started = env_.runner->Start(spec);
+    if (!started) {
+        if (IsNotStartable(started.error().code)) return QString();
+        return started.error();
+    }
+    QByteArray output;
+    int blocks = 0;
+    (*started)->SetOutputHandler([&](const QByteArray& block) {
+        output += block;
+        if (gauge) gauge->SetProgress(10 * (blocks % 10));
+        ++blocks;
+    });
+    Wait(**started);
+    (*started)->SetOutputHandler({});
+    return DecodeOutput(output);
+}
+
+bool cExecute::ShowProperty(const QString& path) {
+    const QString send = env_.searchPath.FindProgram(QStringLiteral("dbus-send"), {});
+    if (send.isEmpty() || !QFileInfo::exists(path)) return false;
+    // Every character that could end an array element is percent-encoded.
+    const QString uri = QStringLiteral("file://") +
+                        QString::fromLatin1(QUrl::toPercentEncoding(
+                            QFileInfo(path).absoluteFilePath(), QByteArrayLiteral("/")));
+    auto started = env_.runner->Start(
+        {send,
+         {QStringLiteral("--session"), QStringLiteral("--dest=org.freedesktop.FileManager1"),
+          QStringLiteral("--type=method_call"), QStringLiteral("--print-reply"),
+          QStringLiteral("/org/freedesktop/FileManager1"),
+          QStringLiteral("org.freedesktop.FileManager1.ShowItemProperties"),
+          QStringLiteral("array:string:") + uri, QStringLiteral("string:")},
+         {}});
+    if (!started) return false;
+    Wait(**started);
+    return !(*started)->Running() && (*started)->ExitCode() == 0;
+}

@@ -1,0 +1,361 @@
+#include "commands/cFileOperation.h"
+
+#include <QFile>
+
+#include "platform/FileTransfer.h"
+#include "platform/Trash.h"
+
+namespace {
+
+QByteArray WithoutSlash(QByteArray path) {
+    while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+    return path;
+}
+
+QByteArray NameOf(const QByteArray& path) {
+    int slash = path.lastIndexOf('/');
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QByteArray Join(const QByteArray& dir, const QByteArray& name) {
+    return dir.endsWith('/') ? dir + name : dir + "/" + name;
+}
+
+QString Decode(const QByteArray& path) { return QFile::decodeName(path); }
+
+bool UsableName(const QByteArray& name) {
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
+           !name.contains('\0');
+}
+
+}  // namespace
+
+cFileOperation::cFileOperation(FileOperationEvents* events)
+    : events_(events ? events : &defaults_) {}
+
+QString cFileOperation::ErrorText(int code) { return SystemErrorText(code); }
+
+bool cFileOperation::CopyFiles(const QByteArray& source, const QByteArray& destination) {
+    IsMoving = false;
+    flags = kCopyMoveFlags;
+    return Transfer(source, destination);
+}
+
+bool cFileOperation::MoveFiles(const QByteArray& source, const QByteArray& destination) {
+    IsMoving = true;
+    flags = kCopyMoveFlags;
+    return Transfer(source, destination);
+}
+
+bool cFileOperation::CopyFiles(const QString& source, const QString& destination) {
+    return CopyFiles(QFile::encodeName(source), QFile::encodeName(destination));
+}
+
+bool cFileOperation::MoveFiles(const QString& source, const QString& destination) {
+    return MoveFiles(QFile::encodeName(source), QFile::encodeName(destination));
+}
+
+std::optional<QString> cFileOperation::CheckDestination(const QByteArray& source,
+                                                        const QByteArray& destination, bool moving,
+                                                        bool japanese) {
+    QByteArray src = WithoutSlash(source);
+    if (KindOf(src) != EntryKind::Directory) return std::nullopt;
+    QByteArray from = CanonicalPath(src);
+    QByteArray into = CanonicalPath(Join(WithoutSlash(destination), NameOf(src)));
+    if (into != from && !into.startsWith(from == "/" ? from : from + "/")) return std::nullopt;
+    QString name = Decode(NameOf(src));
+    if (into == from) {
+        if (japanese)
+            return (moving ? QStringLiteral("移動元と移動先が同じディレクトリです: ")
+                           : QStringLiteral("複写元と複写先が同じディレクトリです: ")) +
+                   name;
+        return (moving ? QStringLiteral("Cannot move a directory onto itself: ")
+                       : QStringLiteral("Cannot copy a directory onto itself: ")) +
+               name;
+    }
+    if (japanese)
+        return (moving ? QStringLiteral("ディレクトリをそれ自身の中へは移動できません: ")
+                       : QStringLiteral("ディレクトリをそれ自身の中へは複写できません: ")) +
+               name;
+    return (moving ? QStringLiteral("Cannot move a directory into itself: ")
+                   : QStringLiteral("Cannot copy a directory into itself: ")) +
+           name;
+}
+
+bool cFileOperation::Record(const ::Result<void>& result) {
+    if (result) {
+        Result = 0;
+        lastError_ = Error{};
+        return true;
+    }
+    lastError_ = result.error();
+    Result = lastError_.code ? lastError_.code : EIO;
+    return false;
+}
+
+FileErrorAnswer cFileOperation::Prompt(const Error& error, const QByteArray& source,
+                                       const QByteArray& destination) {
+    lastError_ = error;
+    Result = error.code ? error.code : EIO;
+    const QString word = IsMoving ? QStringLiteral("移動") : QStringLiteral("コピー");
+    QString dest = Decode(destination);
+    if (!dest.endsWith('/')) dest += '/';
+    QString text = word + QStringLiteral("に失敗\nファイル: ") + Decode(source) + '\n' + word +
+                   QStringLiteral("先: ") + dest;
+    return events_->FileError(text, error);
+}
+
+bool cFileOperation::Transfer(const QByteArray& source, const QByteArray& destination) {
+    const QByteArray src = WithoutSlash(source);
+    const QByteArray dest = WithoutSlash(destination);
+    for (;;) {
+        EntryKind kind = KindOf(src);
+        if (kind == EntryKind::Missing) {
+            switch (Prompt(Error{Decode(src) + ": " + ErrorText(ENOENT), ENOENT}, src, dest)) {
+                case FileErrorAnswer::Retry:
+                    continue;
+                case FileErrorAnswer::Ignore:
+                    return true;
+                case FileErrorAnswer::Abort:
+                    return false;
+            }
+        }
+        if (kind != EntryKind::Directory) return TransferFile(src, dest);
+        break;
+    }
+    if (auto refusal = CheckDestination(src, dest, IsMoving, Japanese)) {
+        lastError_ = Error{*refusal, EINVAL};
+        Result = EINVAL;
+        events_->Refused(*refusal);
+        return false;
+    }
+    const QByteArray target = Join(dest, NameOf(src));
+    if (IsMoving && KindOf(target) == EntryKind::Missing) {
+        // Within one volume a whole tree moves with one rename; no clash is possible.
+        bool cancel = false;
+        events_->CopyFileStart(Decode(NameOf(src)), cancel);
+        if (cancel) return false;
+        if (MakeDirectories(dest) && ::rename(src.constData(), target.constData()) == 0) {
+            Result = 0;
+            return true;
+        }
+    }
+    return TransferTree(src, target);
+}
+
+bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& target) {
+    bool created = false;
+    for (;;) {
+        EntryKind kind = KindOf(target);
+        ::Result<void> made;
+        if (kind == EntryKind::Directory) break;
+        if (kind == EntryKind::Missing) {
+            made = MakeDirectories(target, 0700);
+            if (made) {
+                created = true;
+                break;
+            }
+        } else {
+            made = Error{Decode(target) + ": " + ErrorText(ENOTDIR), ENOTDIR};
+        }
+        switch (Prompt(made.error(), source, target)) {
+            case FileErrorAnswer::Retry:
+                continue;
+            case FileErrorAnswer::Ignore:
+                return true;
+            case FileErrorAnswer::Abort:
+                return false;
+        }
+    }
+    QList<QByteArray> names;
+    for (;;) {
+        auto listed = ListDirectory(source);
+        if (listed) {
+            names = *listed;
+            break;
+        }
+        switch (Prompt(listed.error(), source, target)) {
+            case FileErrorAnswer::Retry:
+                continue;
+            case FileErrorAnswer::Ignore:
+                if (created) CopyDirectoryMetadata(source, target, IsMoving);
+                return true;
+            case FileErrorAnswer::Abort:
+                if (created) CopyDirectoryMetadata(source, target, IsMoving);
+                return false;
+        }
+    }
+    bool result = true;
+    for (const QByteArray& name : names) {
+        const QByteArray path = Join(source, name);
+        if (KindOf(path) == EntryKind::Directory)
+            result = TransferTree(path, Join(target, name));
+        else
+            result = TransferFile(path, target);
+        events_->DoEvents();
+        if (!result) break;
+    }
+    if (created) CopyDirectoryMetadata(source, target, IsMoving);
+    // A file left behind (skipped) keeps its directory; that failure is expected.
+    if (IsMoving && result) ::rmdir(source.constData());
+    return result;
+}
+
+bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& destination) {
+    for (;;) {
+        if (KindOf(source) != EntryKind::Missing) break;
+        switch (
+            Prompt(Error{Decode(source) + ": " + ErrorText(ENOENT), ENOENT}, source, destination)) {
+            case FileErrorAnswer::Retry:
+                continue;
+            case FileErrorAnswer::Ignore:
+                return true;
+            case FileErrorAnswer::Abort:
+                return false;
+        }
+    }
+    for (;;) {
+        auto made = MakeDirectories(destination);
+        if (made) break;
+        switch (Prompt(made.error(), source, destination)) {
+            case FileErrorAnswer::Retry:
+                continue;
+            case FileErrorAnswer::Ignore:
+                return true;
+            case FileErrorAnswer::Abort:
+                return false;
+        }
+    }
+
+    QByteArray name = NameOf(source);
+    QByteArray target;
+    bool replace = false;
+    bool forceAsk = false;
+    for (;;) {
+        target = Join(destination, name);
+        if (KindOf(target) == EntryKind::Missing) break;
+        const bool itself = SameEntry(source, target);
+        if (askAgain_ || forceAsk) {
+            forceAsk = false;
+            events_->SameFile(Decode(name), action_, askAgain_, itself);
+        }
+        if (action_ == Overwrite) {
+            if (!itself) {
+                replace = true;
+                break;
+            }
+            // Replacing a file by itself would destroy it.
+            QString why = Japanese ? QStringLiteral("同じファイルには上書きできません")
+                                   : QStringLiteral("A file cannot overwrite itself");
+            switch (Prompt(Error{Decode(target) + ": " + why, EEXIST}, source, destination)) {
+                case FileErrorAnswer::Retry:
+                    forceAsk = true;
+                    continue;
+                case FileErrorAnswer::Ignore:
+                    return true;
+                case FileErrorAnswer::Abort:
+                    return false;
+            }
+        }
+        if (action_ == GiveNewName) {
+            QString newName = Decode(name);
+            bool cancel = false;
+            events_->Rename(newName, cancel);
+            if (cancel || newName.isEmpty()) return false;
+            QByteArray encoded = QFile::encodeName(newName);
+            if (UsableName(encoded)) {
+                name = encoded;
+                continue;
+            }
+            QString why = Japanese ? QStringLiteral("ファイル名が正しくありません")
+                                   : QStringLiteral("Invalid file name");
+            switch (Prompt(Error{newName + ": " + why, EINVAL}, source, destination)) {
+                case FileErrorAnswer::Retry:
+                    continue;
+                case FileErrorAnswer::Ignore:
+                    return true;
+                case FileErrorAnswer::Abort:
+                    return false;
+            }
+        }
+        if (action_ == OnlyIfNewer) {
+            if (itself || !NewerThan(source, target)) return true;
+            replace = true;
+            break;
+        }
+        if (action_ == Skip) return true;
+        return false;
+    }
+
+    for (;;) {
+        bool cancel = false;
+        events_->CopyFileStart(Decode(name), cancel);
+        if (cancel) return false;
+        ::Result<void> done;
+        events_->RunLong([&] {
+            done =
+                IsMoving ? MoveEntry(source, target, replace) : CopyEntry(source, target, replace);
+        });
+        if (Record(done)) return true;
+        switch (Prompt(done.error(), source, destination)) {
+            case FileErrorAnswer::Retry:
+                // A target written meanwhile by someone else is replaced only if it was before.
+                continue;
+            case FileErrorAnswer::Ignore:
+                return true;
+            case FileErrorAnswer::Abort:
+                return false;
+        }
+    }
+}
+
+bool cFileOperation::Copy(const QByteArray& source, const QByteArray& target) {
+    ::Result<void> done;
+    events_->RunLong([&] { done = CopyEntry(WithoutSlash(source), WithoutSlash(target), true); });
+    return Record(done);
+}
+
+bool cFileOperation::Move(const QByteArray& source, const QByteArray& target) {
+    ::Result<void> done;
+    events_->RunLong([&] { done = MoveEntry(WithoutSlash(source), WithoutSlash(target), true); });
+    return Record(done);
+}
+
+bool cFileOperation::Rename(const QByteArray& source, const QByteArray& target) {
+    return Record(RenameEntry(WithoutSlash(source), WithoutSlash(target)));
+}
+
+bool cFileOperation::Delete(const QByteArray& source) {
+    const QByteArray path = WithoutSlash(source);
+    ::Result<void> done;
+    if (flags & FOF_ALLOWUNDO) {
+        if (!trash) {
+            done = Error{Decode(path) + ": " +
+                             (Japanese ? QStringLiteral("ごみ箱が使えません")
+                                       : QStringLiteral("No trash can is available")),
+                         ENOTSUP};
+        } else {
+            events_->RunLong([&] {
+                auto put = trash->Put(path);
+                if (!put) done = put.error();
+            });
+        }
+    } else {
+        events_->RunLong([&] { done = RemoveTree(path); });
+    }
+    return Record(done);
+}
+
+bool cFileOperation::Delete(const QList<QByteArray>& sources) {
+    for (const QByteArray& source : sources) {
+        for (;;) {
+            if (Delete(source)) break;
+            FileErrorAnswer answer = events_->FileError(lastError_.message, lastError_);
+            if (answer == FileErrorAnswer::Retry) continue;
+            if (answer == FileErrorAnswer::Abort) return false;
+            break;
+        }
+        events_->DoEvents();
+    }
+    return true;
+}

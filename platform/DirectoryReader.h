@@ -1,0 +1,34 @@
+#pragma once
+// Fast listing of one directory: every entry with what the file list needs of it, read with one
+// open directory and a stat relative to it per entry. Symbolic links show as what they point
+// to; a broken link is a file.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Result.h"
+
+struct DirectoryItem {
+    QString name;        // as shown; bytes that are not UTF-8 show as U+FFFD
+    QByteArray rawName;  // the bytes on disk when they are not valid UTF-8, else empty
+    QString attributes;  // "RHSADCE" with "-" for each absent one
+    uint64_t size = 0;   // 0 for directories
+    int64_t mtimeMs = 0; // last write, milliseconds since the epoch (UTC)
+
+    bool IsDirectory() const { return attributes.size() > 4 && attributes[4] == QLatin1Char('D'); }
+};
+
+struct DirectoryReadOptions {
+    bool includeDot = false;     // "." is never wanted by the list
+    bool includeParent = true;   // ".."
+    // Asked for entries known not to be directories before they are looked at further; false
+    // drops the entry without a stat (the file mask).
+    std::function<bool(const QString& name)> keepFile;
+};
+
+// The directory's entries in the order the file system returns them. Fails (errno in the
+// error code, the system's text as message) when the directory cannot be opened.
+Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
+                                                      const DirectoryReadOptions& options = {});

@@ -1,0 +1,362 @@
+#include "platform/FileTransfer.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/types.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 20;
+
+QString Native(const QByteArray& path) { return QFile::decodeName(path); }
+
+Error Fail(const QByteArray& path, int err) {
+    return Error{Native(path) + QStringLiteral(": ") + SystemErrorText(err), err};
+}
+
+QByteArray DirOf(const QByteArray& path) {
+    int slash = path.lastIndexOf('/');
+    if (slash < 0) return ".";
+    if (slash == 0) return "/";
+    return path.left(slash);
+}
+
+QByteArray NameOf(const QByteArray& path) {
+    int slash = path.lastIndexOf('/');
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+// Closes a descriptor once; the close result of the written file is checked separately.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    int Release() {
+        int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+// A name beside the target for writing a replacement; it is renamed over the target at the end.
+QByteArray SideName(const QByteArray& target) {
+    static std::atomic<unsigned> counter{0};
+    return DirOf(target) + "/.~" + QByteArray::number(getpid()) + "-" +
+           QByteArray::number(counter++) + "-" + NameOf(target).left(150);
+}
+
+void CopyUserAttributes(int in, int out) {
+    char names[4096];
+    ssize_t len = flistxattr(in, names, sizeof names);
+    if (len <= 0) return;
+    QByteArray value;
+    for (ssize_t i = 0; i < len; i += ssize_t(strlen(names + i)) + 1) {
+        const char* name = names + i;
+        if (strncmp(name, "user.", 5) != 0) continue;
+        ssize_t size = fgetxattr(in, name, nullptr, 0);
+        if (size < 0) continue;
+        value.resize(size);
+        size = fgetxattr(in, name, value.data(), value.size());
+        if (size >= 0) fsetxattr(out, name, value.constData(), size, 0);
+    }
+}
+
+// Copies the rest of in to out; returns 0 or the errno, and whether reading failed.
+int CopyContents(int in, int out, off_t& copied, bool& readFault) {
+    bool kernel = true;
+    readFault = false;
+    for (;;) {
+        if (kernel) {
+            ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+            if (n > 0) {
+                copied += n;
+                continue;
+            }
+            if (n == 0) return 0;
+            if (errno == EINTR) continue;
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                errno == EBADF || errno == EPERM) {
+                kernel = false;
+                continue;
+            }
+            // The kernel copy does not say which side failed; a source that still reads is fine.
+            int err = errno;
+            char probe;
+            readFault = err == EIO && pread(in, &probe, 1, copied) < 0;
+            return err;
+        }
+        thread_local std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+        ssize_t n = ::read(in, buffer.get(), kBufferSize);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            readFault = true;
+            return errno;
+        }
+        if (n == 0) return 0;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buffer.get() + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += w;
+        }
+        copied += n;
+    }
+}
+
+Result<void> CopyRegular(const QByteArray& source, const QByteArray& written, bool keepOwner) {
+    Fd in(::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
+    if (in.fd < 0) return Fail(source, errno);
+    struct stat st {};
+    if (fstat(in.fd, &st) != 0) return Fail(source, errno);
+    Fd out(::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+    if (out.fd < 0) return Fail(written, errno);
+    auto discard = [&](Error error) -> Result<void> {
+        ::close(out.Release());
+        ::unlink(written.constData());
+        return error;
+    };
+    off_t copied = 0;
+    bool readFault = false;
+    if (int err = CopyContents(in.fd, out.fd, copied, readFault))
+        return discard(Fail(readFault ? source : written, err));
+    // A source that shrank or grew while it was read is not a faithful copy.
+    struct stat after {};
+    if (fstat(in.fd, &after) != 0) return discard(Fail(source, errno));
+    if (after.st_size != copied)
+        return discard(Error{Native(source) + QStringLiteral(": ") +
+                                 QStringLiteral("The file changed while it was being copied"),
+                             EAGAIN});
+    if (keepOwner) (void)fchown(out.fd, st.st_uid, st.st_gid);
+    CopyUserAttributes(in.fd, out.fd);
+    if (fchmod(out.fd, st.st_mode & 07777) != 0) return discard(Fail(written, errno));
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (futimens(out.fd, times) != 0) return discard(Fail(written, errno));
+    if (::close(out.Release()) != 0) {
+        int err = errno;
+        ::unlink(written.constData());
+        return Fail(written, err);
+    }
+    return {};
+}
+
+Result<void> CopyLink(const QByteArray& source, const QByteArray& written, bool keepOwner) {
+    QByteArray link(4096, Qt::Uninitialized);
+    for (;;) {
+        ssize_t n = readlink(source.constData(), link.data(), link.size());
+        if (n < 0) return Fail(source, errno);
+        if (n < link.size()) {
+            link.truncate(n);
+            break;
+        }
+        link.resize(link.size() * 2);
+    }
+    if (symlink(link.constData(), written.constData()) != 0) return Fail(written, errno);
+    struct stat st {};
+    if (lstat(source.constData(), &st) == 0) {
+        if (keepOwner) (void)lchown(written.constData(), st.st_uid, st.st_gid);
+        struct timespec times[2] = {st.st_atim, st.st_mtim};
+        utimensat(AT_FDCWD, written.constData(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    return {};
+}
+
+Result<void> CopyNode(const QByteArray& source, const QByteArray& written, bool keepOwner) {
+    struct stat st {};
+    if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
+    if (mknod(written.constData(), st.st_mode, st.st_rdev) != 0) return Fail(written, errno);
+    if (keepOwner) (void)lchown(written.constData(), st.st_uid, st.st_gid);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    utimensat(AT_FDCWD, written.constData(), times, AT_SYMLINK_NOFOLLOW);
+    return {};
+}
+
+}  // namespace
+
+QString SystemErrorText(int code) {
+    const char* text = strerrordesc_np(code);
+    if (!text) return QStringLiteral("Unknown err: ") + QString::number(code);
+    return QString::fromLocal8Bit(text);
+}
+
+EntryKind KindOf(const QByteArray& path) {
+    struct stat st {};
+    if (lstat(path.constData(), &st) != 0) return EntryKind::Missing;
+    if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
+    if (S_ISREG(st.st_mode)) return EntryKind::File;
+    if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+    return EntryKind::Other;
+}
+
+bool SameEntry(const QByteArray& a, const QByteArray& b) {
+    struct stat sa {
+    }, sb{};
+    if (lstat(a.constData(), &sa) != 0 || lstat(b.constData(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool NewerThan(const QByteArray& a, const QByteArray& b) {
+    struct stat sa {
+    }, sb{};
+    if (lstat(a.constData(), &sa) != 0 || lstat(b.constData(), &sb) != 0) return false;
+    if (sa.st_mtim.tv_sec != sb.st_mtim.tv_sec) return sa.st_mtim.tv_sec > sb.st_mtim.tv_sec;
+    return sa.st_mtim.tv_nsec > sb.st_mtim.tv_nsec;
+}
+
+Result<void> CopyEntry(const QByteArray& source, const QByteArray& target, bool replace,
+                       bool keepOwner) {
+    // Past a file-size limit a write must fail with EFBIG, not end the program.
+    static std::once_flag ignoreSizeSignal;
+    std::call_once(ignoreSizeSignal, [] { signal(SIGXFSZ, SIG_IGN); });
+    struct stat st {};
+    if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
+    if (S_ISDIR(st.st_mode)) return Fail(source, EISDIR);
+    QByteArray written = target;
+    if (replace) {
+        struct stat existing {};
+        if (lstat(target.constData(), &existing) == 0) {
+            if (S_ISDIR(existing.st_mode)) return Fail(target, EISDIR);
+            written = SideName(target);
+        }
+    }
+    Result<void> done = S_ISREG(st.st_mode)   ? CopyRegular(source, written, keepOwner)
+                        : S_ISLNK(st.st_mode) ? CopyLink(source, written, keepOwner)
+                                              : CopyNode(source, written, keepOwner);
+    if (!done || written == target) return done;
+    if (::rename(written.constData(), target.constData()) != 0) {
+        int err = errno;
+        ::unlink(written.constData());
+        return Fail(target, err);
+    }
+    return {};
+}
+
+Result<void> MoveEntry(const QByteArray& source, const QByteArray& target, bool replace) {
+    struct stat st {};
+    if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
+    if (!replace && lstat(target.constData(), &st) == 0) return Fail(target, EEXIST);
+    if (::rename(source.constData(), target.constData()) == 0) return {};
+    if (errno != EXDEV) return Fail(target, errno);
+    // Another volume: the source goes only once its copy is complete and closed.
+    auto copied = CopyEntry(source, target, replace, true);
+    if (!copied) return copied;
+    if (::unlink(source.constData()) != 0) return Fail(source, errno);
+    return {};
+}
+
+Result<void> RenameEntry(const QByteArray& source, const QByteArray& target) {
+    struct stat st {};
+    if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
+    if (lstat(target.constData(), &st) == 0 && !SameEntry(source, target))
+        return Fail(target, EEXIST);
+    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return {};
+    // File systems without the no-replace form, and letter-case changes on case-blind ones.
+    if (errno != EINVAL && errno != EEXIST) return Fail(target, errno);
+    if (::rename(source.constData(), target.constData()) != 0) return Fail(target, errno);
+    return {};
+}
+
+Result<void> MakeDirectories(const QByteArray& path, unsigned mode) {
+    struct stat st {};
+    if (stat(path.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return {};
+        return Fail(path, ENOTDIR);
+    }
+    if (errno != ENOENT) return Fail(path, errno);
+    QByteArray parent = DirOf(path);
+    if (parent != path && !parent.isEmpty()) {
+        auto made = MakeDirectories(parent, 0777);
+        if (!made) return made;
+    }
+    if (::mkdir(path.constData(), mode) != 0 && errno != EEXIST) return Fail(path, errno);
+    if (stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail(path, ENOTDIR);
+    return {};
+}
+
+void CopyDirectoryMetadata(const QByteArray& source, const QByteArray& target, bool keepOwner) {
+    struct stat st {};
+    if (stat(source.constData(), &st) != 0) return;
+    if (keepOwner) (void)lchown(target.constData(), st.st_uid, st.st_gid);
+    ::chmod(target.constData(), st.st_mode & 07777);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    utimensat(AT_FDCWD, target.constData(), times, 0);
+}
+
+Result<QList<QByteArray>> ListDirectory(const QByteArray& path) {
+    DIR* dir = opendir(path.constData());
+    if (!dir) return Fail(path, errno);
+    QList<QByteArray> names;
+    errno = 0;
+    while (dirent* e = readdir(dir)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        names.append(QByteArray(e->d_name));
+    }
+    int err = errno;
+    closedir(dir);
+    if (err) return Fail(path, err);
+    return names;
+}
+
+Result<void> RemoveTree(const QByteArray& path) {
+    struct stat st {};
+    if (lstat(path.constData(), &st) != 0) return Fail(path, errno);
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlink(path.constData()) != 0) return Fail(path, errno);
+        return {};
+    }
+    auto names = ListDirectory(path);
+    if (!names) return names.error();
+    for (const QByteArray& name : *names) {
+        auto removed = RemoveTree(path + "/" + name);
+        if (!removed) return removed;
+    }
+    if (::rmdir(path.constData()) != 0) return Fail(path, errno);
+    return {};
+}
+
+QByteArray CanonicalPath(const QByteArray& path) {
+    QByteArray absolute = path;
+    if (!absolute.startsWith('/')) {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd)) absolute = QByteArray(cwd) + "/" + absolute;
+    }
+    // Fold the parts lexically where they do not exist, resolve the existing head.
+    QList<QByteArray> parts = absolute.split('/');
+    QByteArray head = "/";
+    int i = 0;
+    for (; i < parts.size(); ++i) {
+        if (parts[i].isEmpty() || parts[i] == ".") continue;
+        QByteArray next = head == "/" ? "/" + parts[i] : head + "/" + parts[i];
+        char resolved[PATH_MAX];
+        if (!realpath(next.constData(), resolved)) break;
+        head = resolved;
+    }
+    for (; i < parts.size(); ++i) {
+        if (parts[i].isEmpty() || parts[i] == ".") continue;
+        if (parts[i] == "..") {
+            head = DirOf(head);
+            continue;
+        }
+        head = head == "/" ? "/" + parts[i] : head + "/" + parts[i];
+    }
+    return head;
+}

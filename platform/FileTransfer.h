@@ -1,0 +1,54 @@
+#pragma once
+// The file-system calls behind copying, moving, renaming and deleting. Paths are the native
+// bytes (QFile::encodeName), so names that are not valid UTF-8 survive. Failures come back as
+// the errno and the system's text; a failed copy leaves no partial target behind.
+#include <QByteArray>
+#include <QList>
+
+#include "platform/Result.h"
+
+// Copies one non-directory entry: a regular file's contents (kernel copy, falling back to
+// read/write), its permission bits, user extended attributes and nanosecond times; a symbolic
+// link as a link; a FIFO or device node as a new node. With replace the target may exist and
+// is replaced only when the copy is complete (written beside it, then renamed over it);
+// without, an existing target is an error. keepOwner also copies owner and group (best effort).
+Result<void> CopyEntry(const QByteArray& source, const QByteArray& target, bool replace,
+                       bool keepOwner = false);
+
+// Moves one non-directory entry: rename(2) within a volume; across volumes a complete copy
+// first, then the source is removed. Whatever fails, the entry is at its source or complete at
+// its target. An existing target is replaced only with replace.
+Result<void> MoveEntry(const QByteArray& source, const QByteArray& target, bool replace);
+
+// Renames without replacing an existing entry (a letter-case change of the same entry is fine).
+Result<void> RenameEntry(const QByteArray& source, const QByteArray& target);
+
+// Creates a directory with all missing parents; an existing directory counts as success.
+Result<void> MakeDirectories(const QByteArray& path, unsigned mode = 0777);
+
+// Gives a directory the permission bits and times of another (after its contents are copied).
+void CopyDirectoryMetadata(const QByteArray& source, const QByteArray& target, bool keepOwner);
+
+// Removes an entry; a directory with everything in it. Stops at the first failure, naming the
+// entry that could not be removed in the error text.
+Result<void> RemoveTree(const QByteArray& path);
+
+// The entry names of a directory in the order the file system returns them, without . and ..
+Result<QList<QByteArray>> ListDirectory(const QByteArray& path);
+
+// The kind of an entry, not following a final symbolic link.
+enum class EntryKind { Missing, File, Directory, Link, Other };
+EntryKind KindOf(const QByteArray& path);
+
+// Whether two paths name the same file (same device and inode, final links not followed).
+bool SameEntry(const QByteArray& a, const QByteArray& b);
+
+// Whether a's last write time is later than b's (nanoseconds compared).
+bool NewerThan(const QByteArray& a, const QByteArray& b);
+
+// The absolute, link-free form of a path whose tail may not exist yet: the longest existing
+// prefix is resolved, the rest is appended with "." and ".." folded.
+QByteArray CanonicalPath(const QByteArray& path);
+
+// The system's text for an errno, or "Unknown err: " and the number when it has none.
+QString SystemErrorText(int code);

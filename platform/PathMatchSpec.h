@@ -1,0 +1,11 @@
+#pragma once
+// Wildcard matching of file names as the Windows shell does it: "*" any run of characters, "?"
+// exactly one, letters compared without regard to case, several patterns separated by ";".
+#include <QString>
+
+// True when the name matches one of the patterns of the spec. A pattern "*.*" matches every
+// name, also one without a dot; blanks around patterns are ignored; an empty spec matches nothing.
+bool PathMatchSpec(const QString& name, const QString& spec);
+
+// One pattern, no ";" handling.
+bool MatchPattern(const QString& name, const QString& pattern);

@@ -1,0 +1,243 @@
+#include "screen/FileTable.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include "platform/DirectoryReader.h"
+#include "platform/PathMatchSpec.h"
+#include "screen/QuickSortKeys.h"
+#include "screen/SortOrderList.h"
+#include "screen/TextCells.h"
+
+namespace {
+
+// Upper case one character at a time, as the keys were always made (no "ß" -> "SS").
+void UpperInPlace(QString& s) {
+    QChar* p = s.data();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'a' && c <= u'z') p[i] = QChar(static_cast<char16_t>(c - 32));
+        } else if (!QChar::isSurrogate(c)) {
+            p[i] = QChar(static_cast<char16_t>(QChar::toUpper(c)));
+        }
+    }
+}
+
+void AppendTwo(QString& s, int v) {
+    s += QLatin1Char(static_cast<char>('0' + v / 10 % 10));
+    s += QLatin1Char(static_cast<char>('0' + v % 10));
+}
+
+// "yyyy/mm/dd hh:nn:ss"
+void AppendDate(QString& s, const QDateTime& d) {
+    const QDate date = d.date();
+    const QTime time = d.time();
+    s += QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+    s += QLatin1Char('/');
+    AppendTwo(s, date.month());
+    s += QLatin1Char('/');
+    AppendTwo(s, date.day());
+    s += QLatin1Char(' ');
+    AppendTwo(s, time.hour());
+    s += QLatin1Char(':');
+    AppendTwo(s, time.minute());
+    s += QLatin1Char(':');
+    AppendTwo(s, time.second());
+}
+
+bool Has(const QString& attributes, int position, char letter) {
+    return attributes.size() > position && attributes[position] == QLatin1Char(letter);
+}
+
+}  // namespace
+
+void FileTable::SetMaskFile(const QString& mask) {
+    mask_ = mask;
+    patterns_.clear();
+    for (const QString& part : mask.split(QLatin1Char(';'))) {
+        QString p = part.trimmed();
+        if (!p.isEmpty()) patterns_.append(p);
+    }
+}
+
+bool FileTable::MatchesMask(const QString& name, const QStringList& patterns) {
+    for (const QString& p : patterns)
+        if (MatchPattern(name, p)) return true;
+    return false;
+}
+
+void FileTable::SplitName(const QString& fileName, QString& name, QString& extension) {
+    if (fileName == QLatin1String("..")) {
+        name = fileName;
+        extension.clear();
+        return;
+    }
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        name = fileName;
+        extension.clear();
+    } else {
+        name = fileName.left(dot);
+        extension = fileName.mid(dot + 1);
+    }
+}
+
+QString FileTable::SortKey(const FileEntry& e, QChar order, int nameWidth, int extWidth) {
+    QString key;
+    if (e.IsParent()) {
+        key = QStringLiteral("     ") + PadCells(e.extension, extWidth) + PadCells(e.name, nameWidth);
+        UpperInPlace(key);
+        return key;
+    }
+    const char16_t o = QChar::toLower(order.unicode());
+    if (o != u'n' && o != u'e' && o != u's' && o != u'd' && o != u'x') return key;
+    key.reserve(4 + 20 + nameWidth + extWidth);
+    key += QLatin1Char(Has(e.attributes, 4, 'D') ? 'D' : 'Z');
+    key += QLatin1Char(Has(e.attributes, 2, 'S') ? 'S' : 'Z');
+    key += QLatin1Char(Has(e.attributes, 1, 'H') ? 'H' : 'Z');
+    key += QLatin1Char(Has(e.attributes, 0, 'R') ? 'R' : 'Z');
+    switch (o) {
+        case u'n':
+            key += PadCells(e.name, nameWidth);
+            key += PadCells(e.extension, extWidth);
+            break;
+        case u'e':
+            key += PadCells(e.extension, extWidth);
+            key += PadCells(e.name, nameWidth);
+            break;
+        case u's':
+            key += QString::number(e.size).rightJustified(15, QLatin1Char(' '));
+            key += PadCells(e.name, nameWidth);
+            key += PadCells(e.extension, extWidth);
+            break;
+        case u'd':
+            AppendDate(key, e.date);
+            key += PadCells(e.name, nameWidth);
+            key += PadCells(e.extension, extWidth);
+            break;
+        default:
+            break;
+    }
+    UpperInPlace(key);
+    return key;
+}
+
+void FileTable::Clear() {
+    entries_.clear();
+    markCount_ = 0;
+    totalSize_ = 0;
+    allTagged_ = false;
+}
+
+int FileTable::ReadDirectory(const ReadOptions& options) {
+    Clear();
+    readError_.clear();
+    QString order = options.sortOrder;
+    if (order == QLatin1String("X")) {
+        QString stored = options.sortOrders ? options.sortOrders->Lookup(curDir_) : QString();
+        if (!stored.isEmpty()) order = stored;
+    }
+    usedOrder_ = order;
+
+    DirectoryReadOptions readOptions;
+    readOptions.includeParent = !options.driveRoot;
+    const bool everything = patterns_.contains(QStringLiteral("*.*")) ||
+                            patterns_.contains(QStringLiteral("*"));
+    if (!everything)
+        readOptions.keepFile = [this](const QString& name) { return MatchesMask(name, patterns_); };
+    auto items = ReadDirectoryItems(curDir_, readOptions);
+    if (!items) {
+        readError_ = items.error().message;
+        if (readError_.isEmpty())
+            readError_ = QStringLiteral("Unknown err: %1").arg(items.error().code);
+        return -1;
+    }
+
+    int nameWidth = 8, extWidth = 3;
+    std::vector<FileEntry> dirs, files;
+    for (DirectoryItem& item : *items) {
+        const bool parent = item.name == QLatin1String("..");
+        if (!parent) {
+            if (!options.viewSystem && item.attributes[2] == QLatin1Char('S')) continue;
+            if (!options.viewHidden && item.attributes[1] == QLatin1Char('H')) continue;
+        }
+        FileEntry e;
+        e.fileName = std::move(item.name);
+        e.rawName = std::move(item.rawName);
+        SplitName(e.fileName, e.name, e.extension);
+        e.size = item.size;
+        e.date = QDateTime::fromMSecsSinceEpoch(item.mtimeMs);
+        e.attributes = std::move(item.attributes);
+        nameWidth = std::max(nameWidth, TextCells(e.name));
+        extWidth = std::max(extWidth, TextCells(e.extension));
+        (e.IsDirectory() ? dirs : files).push_back(std::move(e));
+    }
+
+    const QChar keyOrder = order.isEmpty() ? QChar() : order[0];
+    const bool descending = order == QLatin1String("N") || order == QLatin1String("E") ||
+                            order == QLatin1String("S") || order == QLatin1String("D");
+    auto sorted = [&](std::vector<FileEntry>& list) {
+        std::vector<QString> keys;
+        std::vector<int> indices;
+        keys.reserve(list.size());
+        indices.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            keys.push_back(SortKey(list[i], keyOrder, nameWidth, extWidth));
+            indices.push_back(static_cast<int>(i));
+        }
+        QuickSortKeys(keys, indices);
+        return indices;
+    };
+    const std::vector<int> dirOrder = sorted(dirs);
+    const std::vector<int> fileOrder = sorted(files);
+
+    entries_.reserve(dirs.size() + files.size());
+    auto take = [&](std::vector<FileEntry>& list, const std::vector<int>& order, bool keepParent) {
+        if (!descending) {
+            for (int i : order) entries_.push_back(std::move(list[static_cast<size_t>(i)]));
+            return;
+        }
+        size_t stop = 0;
+        if (keepParent && !order.empty() && list[static_cast<size_t>(order[0])].IsParent()) {
+            entries_.push_back(std::move(list[static_cast<size_t>(order[0])]));
+            stop = 1;
+        }
+        for (size_t k = order.size(); k > stop; --k)
+            entries_.push_back(std::move(list[static_cast<size_t>(order[k - 1])]));
+    };
+    take(dirs, dirOrder, true);
+    take(files, fileOrder, false);
+    for (const FileEntry& e : entries_)
+        if (!e.IsDirectory()) totalSize_ += e.size;
+    return FileCount();
+}
+
+int FileTable::FindEntry(const QString& fileName) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].fileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i) + 1;
+    return -1;
+}
+
+uint64_t FileTable::TaggedSize() const {
+    uint64_t sum = 0;
+    for (const FileEntry& e : entries_)
+        if (e.tag) sum += e.size;
+    return sum;
+}
+
+bool FileTable::SetTag(int index, bool state) {
+    if (index < 1 || index > FileCount()) return false;
+    FileEntry& e = entries_[static_cast<size_t>(index - 1)];
+    if (e.tag != state) markCount_ += state ? 1 : -1;
+    e.tag = state;
+    return true;
+}
+
+QString FileTable::PathOf(int index) const {
+    const QString& name = Entry(index).fileName;
+    if (curDir_.endsWith(QLatin1Char('/'))) return curDir_ + name;
+    return curDir_ + QLatin1Char('/') + name;
+}

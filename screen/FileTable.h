@@ -1,0 +1,72 @@
+#pragma once
+// The file table: the entries of the current directory that every command works on, read with
+// the file mask and the hidden/system filters, sorted directories first by the sort order.
+// Entry indices are 1-based: entries 1 to FileCount().
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "screen/FileEntry.h"
+
+class SortOrderList;
+
+class FileTable {
+public:
+    struct ReadOptions {
+        QString sortOrder = QStringLiteral("n");  // current order; "X" asks sortOrders
+        bool viewHidden = false;
+        bool viewSystem = false;
+        bool driveRoot = false;  // a drive root lists no ".."
+        const SortOrderList* sortOrders = nullptr;
+    };
+
+    const QString& GetCurDir() const { return curDir_; }
+    void SetCurDir(const QString& path) { curDir_ = path; }
+    const QString& MaskFile() const { return mask_; }
+    void SetMaskFile(const QString& mask);
+
+    // Fills the table from the current path; FileCount(), or -1 when it cannot be read (the
+    // system's text is then in ReadError()).
+    int ReadDirectory(const ReadOptions& options);
+    // Empties the table (a read that has not happened yet).
+    void Clear();
+
+    int FileCount() const { return static_cast<int>(entries_.size()); }
+    int MarkFileCount() const { return markCount_; }
+    bool AnyTagged() const { return markCount_ > 0; }
+    // Index of the first entry whose file name equals the text without regard to case, or -1.
+    int FindEntry(const QString& fileName) const;
+    uint64_t TaggedSize() const;
+    uint64_t TotalSize() const { return totalSize_; }
+    const QString& ReadError() const { return readError_; }
+    // The order the last read sorted by ("X" resolved through the per-directory orders).
+    const QString& UsedSortOrder() const { return usedOrder_; }
+    bool AllTagged() const { return allTagged_; }
+    void SetAllTagged(bool state) { allTagged_ = state; }
+
+    const FileEntry& Entry(int index) const { return entries_[static_cast<size_t>(index - 1)]; }
+    const std::vector<FileEntry>& Entries() const { return entries_; }
+    // Sets an entry's tag; false when the index is outside 1..FileCount().
+    bool SetTag(int index, bool state);
+    // Full path of an entry.
+    QString PathOf(int index) const;
+
+    // The name and extension of a file name, split at its last ".".
+    static void SplitName(const QString& fileName, QString& name, QString& extension);
+    // The sort key of an entry for an order letter (upper or lower case), with the widest name
+    // and extension of the read in cells.
+    static QString SortKey(const FileEntry& entry, QChar order, int nameWidth, int extWidth);
+    // Whether a name passes a mask of one or more ";"-separated patterns.
+    static bool MatchesMask(const QString& name, const QStringList& patterns);
+
+private:
+    QString curDir_;
+    QString mask_ = QStringLiteral("*.*");
+    QStringList patterns_{QStringLiteral("*.*")};
+    std::vector<FileEntry> entries_;
+    int markCount_ = 0;
+    uint64_t totalSize_ = 0;
+    QString readError_;
+    QString usedOrder_;
+    bool allTagged_ = false;
+};

@@ -1,0 +1,518 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "commands/FileOpTestSupport.h"
+#include "commands/cFileOperation.h"
+#include "platform/FileTransfer.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+class FileOperationTest : public ::testing::Test {
+  protected:
+    QTemporaryDir tmp;
+    QString src, dst;
+    ScriptedEvents events;
+    cFileOperation op{&events};
+
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        src = tmp.filePath("src");
+        dst = tmp.filePath("dst");
+        QDir().mkpath(src);
+        QDir().mkpath(dst);
+    }
+    QString S(const QString& rel) const { return src + "/" + rel; }
+    QString D(const QString& rel) const { return dst + "/" + rel; }
+};
+
+TEST_F(FileOperationTest, CopiesFileWithContentsModeAndNanosecondTimes) {
+    WriteFile(S("a.txt"), "hello", 1500000000, 123456789);
+    chmod(Bytes(S("a.txt")).constData(), 0640);
+    EXPECT_TRUE(op.CopyFiles(S("a.txt"), dst));
+    EXPECT_EQ(ReadFile(D("a.txt")), "hello");
+    struct stat st = StatOf(D("a.txt"));
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1500000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+    EXPECT_EQ(ReadFile(S("a.txt")), "hello");
+    EXPECT_EQ(events.started, QStringList{"a.txt"});
+    EXPECT_EQ(op.Result, 0);
+    EXPECT_EQ(op.flags, 148u);
+}
+
+TEST_F(FileOperationTest, CopiesTreeWithLinksAsLinksAndEmptyDirectories) {
+    WriteFile(S("tree/one.txt"), "1");
+    WriteFile(S("tree/sub/two.txt"), "22");
+    QDir().mkpath(S("tree/empty"));
+    ASSERT_EQ(symlink("sub/two.txt", Bytes(S("tree/link")).constData()), 0);
+    chmod(Bytes(S("tree/sub")).constData(), 0750);
+    EXPECT_TRUE(op.CopyFiles(S("tree"), dst + "/"));
+    EXPECT_EQ(ReadFile(D("tree/one.txt")), "1");
+    EXPECT_EQ(ReadFile(D("tree/sub/two.txt")), "22");
+    EXPECT_TRUE(QFileInfo(D("tree/empty")).isDir());
+    EXPECT_TRUE(S_ISLNK(StatOf(D("tree/link")).st_mode));
+    EXPECT_EQ(QFile::symLinkTarget(D("tree/link")), D("tree/sub/two.txt"));
+    EXPECT_EQ(StatOf(D("tree/sub")).st_mode & 07777, 0750u);
+    EXPECT_EQ(ReadFile(S("tree/one.txt")), "1");
+}
+
+TEST_F(FileOperationTest, CreatesMissingDestinationWithParents) {
+    WriteFile(S("a.txt"), "x");
+    EXPECT_TRUE(op.CopyFiles(S("a.txt"), D("new/deeper")));
+    EXPECT_EQ(ReadFile(D("new/deeper/a.txt")), "x");
+}
+
+TEST_F(FileOperationTest, MissingSourceAsksAndStopsOnAbort) {
+    events.errorAnswers = {FileErrorAnswer::Abort};
+    EXPECT_FALSE(op.CopyFiles(S("gone.txt"), dst));
+    ASSERT_EQ(events.errors.size(), 1);
+    EXPECT_TRUE(events.errors[0].startsWith("コピーに失敗\nファイル: " + S("gone.txt")));
+    EXPECT_EQ(op.Result, ENOENT);
+}
+
+TEST_F(FileOperationTest, MovesWithinVolumeByRename) {
+    WriteFile(S("a.txt"), "a");
+    WriteFile(S("tree/b.txt"), "b");
+    ino_t inode = StatOf(S("a.txt")).st_ino;
+    EXPECT_TRUE(op.MoveFiles(S("a.txt"), dst));
+    EXPECT_TRUE(op.MoveFiles(S("tree"), dst));
+    EXPECT_FALSE(Exists(S("a.txt")));
+    EXPECT_FALSE(Exists(S("tree")));
+    EXPECT_EQ(StatOf(D("a.txt")).st_ino, inode);
+    EXPECT_EQ(ReadFile(D("tree/b.txt")), "b");
+    EXPECT_TRUE(op.IsMoving);
+}
+
+TEST_F(FileOperationTest, MoveMergesIntoExistingDirectoryAndRemovesEmptiedSource) {
+    WriteFile(S("tree/a.txt"), "a");
+    WriteFile(S("tree/sub/b.txt"), "b");
+    WriteFile(D("tree/other.txt"), "o");
+    EXPECT_TRUE(op.MoveFiles(S("tree"), dst));
+    EXPECT_EQ(ReadFile(D("tree/a.txt")), "a");
+    EXPECT_EQ(ReadFile(D("tree/sub/b.txt")), "b");
+    EXPECT_EQ(ReadFile(D("tree/other.txt")), "o");
+    EXPECT_FALSE(Exists(S("tree")));
+}
+
+TEST_F(FileOperationTest, MoveAcrossVolumesCopiesThenRemovesSource) {
+    SmallVolume other(tmp.filePath("other"), "4m");
+    REQUIRE_VOLUME(other);
+    WriteFile(S("tree/a.txt"), "aaa", 1400000000, 5);
+    WriteFile(S("tree/sub/b.txt"), "bbb");
+    ASSERT_EQ(symlink("a.txt", Bytes(S("tree/ln")).constData()), 0);
+    EXPECT_TRUE(op.MoveFiles(S("tree"), tmp.filePath("other")));
+    EXPECT_FALSE(Exists(S("tree")));
+    EXPECT_EQ(ReadFile(tmp.filePath("other/tree/a.txt")), "aaa");
+    EXPECT_EQ(StatOf(tmp.filePath("other/tree/a.txt")).st_mtim.tv_nsec, 5);
+    EXPECT_EQ(ReadFile(tmp.filePath("other/tree/sub/b.txt")), "bbb");
+    EXPECT_TRUE(S_ISLNK(StatOf(tmp.filePath("other/tree/ln")).st_mode));
+}
+
+// Every clash answer once, against an existing target older or newer than the source.
+struct ClashCase {
+    const char* name;
+    int action;
+    bool targetNewer;
+    bool result;
+    const char* targetAfter;
+};
+
+class ClashTest : public FileOperationTest, public ::testing::WithParamInterface<ClashCase> {};
+
+TEST_P(ClashTest, AnswerDecidesTheTarget) {
+    const ClashCase& c = GetParam();
+    WriteFile(S("f.txt"), "new", 1600000000);
+    WriteFile(D("f.txt"), "old", c.targetNewer ? 1700000000 : 1500000000);
+    events.clashAnswers = {{c.action, true}};
+    events.newNames = {"g.txt"};
+    EXPECT_EQ(op.CopyFiles(S("f.txt"), dst), c.result);
+    EXPECT_EQ(ReadFile(D("f.txt")), c.targetAfter);
+    EXPECT_EQ(events.clashes, QStringList{"f.txt"});
+    EXPECT_EQ(ReadFile(S("f.txt")), "new");
+    if (c.action == cFileOperation::GiveNewName) {
+        EXPECT_EQ(ReadFile(D("g.txt")), "new");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClashTest,
+                         ::testing::Values(ClashCase{"Overwrite", 0, true, true, "new"},
+                                           ClashCase{"NewName", 1, false, true, "old"},
+                                           ClashCase{"NewerSourceCopied", 2, false, true, "new"},
+                                           ClashCase{"OlderSourceLeft", 2, true, true, "old"},
+                                           ClashCase{"Skip", 3, false, true, "old"},
+                                           ClashCase{"Stop", 4, false, false, "old"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileOperationTest, EqualTimesCountAsNotNewer) {
+    WriteFile(S("f.txt"), "new", 1600000000, 7);
+    WriteFile(D("f.txt"), "old", 1600000000, 7);
+    events.clashAnswers = {{cFileOperation::OnlyIfNewer, true}};
+    EXPECT_TRUE(op.CopyFiles(S("f.txt"), dst));
+    EXPECT_EQ(ReadFile(D("f.txt")), "old");
+}
+
+TEST_F(FileOperationTest, AnswerForAllIsNotAskedAgain) {
+    for (const char* n : {"1", "2", "3"}) {
+        WriteFile(S(QString("t/%1").arg(n)), "new");
+        WriteFile(D(QString("t/%1").arg(n)), "old");
+    }
+    events.clashAnswers = {{cFileOperation::Skip, false}};
+    EXPECT_TRUE(op.CopyFiles(S("t"), dst));
+    EXPECT_EQ(events.clashes.size(), 1);
+    for (const char* n : {"1", "2", "3"}) EXPECT_EQ(ReadFile(D(QString("t/%1").arg(n))), "old");
+}
+
+TEST_F(FileOperationTest, OnceAnswerAsksAgainAtTheNextClash) {
+    WriteFile(S("t/1"), "new");
+    WriteFile(S("t/2"), "new");
+    WriteFile(D("t/1"), "old");
+    WriteFile(D("t/2"), "old");
+    events.clashAnswers = {{cFileOperation::Overwrite, true}, {cFileOperation::Skip, true}};
+    EXPECT_TRUE(op.CopyFiles(S("t"), dst));
+    EXPECT_EQ(events.clashes.size(), 2);
+    QStringList contents{ReadFile(D("t/1")), ReadFile(D("t/2"))};
+    contents.sort();
+    EXPECT_EQ(contents, (QStringList{"new", "old"}));
+}
+
+TEST_F(FileOperationTest, RenameAnswerForAllGoesStraightToNewNameAndCancelStops) {
+    WriteFile(S("t/1"), "n1");
+    WriteFile(S("t/2"), "n2");
+    WriteFile(D("t/1"), "old");
+    WriteFile(D("t/2"), "old");
+    events.clashAnswers = {{cFileOperation::GiveNewName, false}};
+    events.newNames = {"first", ""};
+    EXPECT_FALSE(op.CopyFiles(S("t"), dst));
+    EXPECT_EQ(events.clashes.size(), 1);
+    EXPECT_EQ(events.renames.size(), 2);
+    EXPECT_TRUE(Exists(D("t/first")));
+    EXPECT_EQ(ReadFile(D("t/1")), "old");
+    EXPECT_EQ(ReadFile(D("t/2")), "old");
+}
+
+TEST_F(FileOperationTest, NewNameThatClashesAgainIsAskedAgain) {
+    WriteFile(S("f"), "new");
+    WriteFile(D("f"), "old");
+    WriteFile(D("g"), "old g");
+    events.clashAnswers = {{cFileOperation::GiveNewName, true},
+                           {cFileOperation::GiveNewName, true}};
+    events.newNames = {"g", "h"};
+    EXPECT_TRUE(op.CopyFiles(S("f"), dst));
+    EXPECT_EQ(events.clashes, (QStringList{"f", "g"}));
+    EXPECT_EQ(ReadFile(D("g")), "old g");
+    EXPECT_EQ(ReadFile(D("h")), "new");
+}
+
+TEST_F(FileOperationTest, NewNameWithSlashIsRefusedNotWrittenElsewhere) {
+    WriteFile(S("f"), "new");
+    WriteFile(D("f"), "old");
+    events.clashAnswers = {{cFileOperation::GiveNewName, true}};
+    events.newNames = {"../escaped"};
+    events.errorAnswers = {FileErrorAnswer::Ignore};
+    EXPECT_TRUE(op.CopyFiles(S("f"), dst));
+    EXPECT_FALSE(Exists(tmp.filePath("escaped")));
+    EXPECT_EQ(ReadFile(D("f")), "old");
+}
+
+TEST_F(FileOperationTest, CancelAtCopyFileStartStopsBeforeTheNextFile) {
+    for (int i = 0; i < 5; ++i) WriteFile(S(QString("t/%1").arg(i)), QByteArray(1000, 'x'));
+    events.onStart = [&](const QString&, bool& cancel) { cancel = events.started.size() == 3; };
+    EXPECT_FALSE(op.CopyFiles(S("t"), dst));
+    EXPECT_EQ(QDir(D("t")).entryList(QDir::Files).size(), 2);
+    for (const QString& f : QDir(D("t")).entryList(QDir::Files))
+        EXPECT_EQ(ReadFile(D("t/" + f)), QByteArray(1000, 'x'));
+    EXPECT_EQ(QDir(S("t")).entryList(QDir::Files).size(), 5);
+}
+
+TEST_F(FileOperationTest, MoveWithSkippedFileKeepsItAndItsDirectory) {
+    WriteFile(S("t/keep"), "mine");
+    WriteFile(S("t/go"), "go");
+    WriteFile(D("t/keep"), "theirs");
+    events.clashAnswers = {{cFileOperation::Skip, true}};
+    EXPECT_TRUE(op.MoveFiles(S("t"), dst));
+    EXPECT_EQ(ReadFile(S("t/keep")), "mine");
+    EXPECT_FALSE(Exists(S("t/go")));
+    EXPECT_EQ(ReadFile(D("t/go")), "go");
+    EXPECT_EQ(ReadFile(D("t/keep")), "theirs");
+}
+
+// Mended: a tree copied into itself would recurse without end.
+struct IntoItselfCase {
+    const char* name;
+    bool moving;
+    const char* destination;  // relative to src
+};
+
+class IntoItselfTest : public FileOperationTest,
+                       public ::testing::WithParamInterface<IntoItselfCase> {};
+
+TEST_P(IntoItselfTest, IsRefusedBeforeAnythingIsWritten) {
+    WriteFile(S("tree/a"), "a");
+    QDir().mkpath(S("tree/sub"));
+    ASSERT_EQ(symlink(Bytes(S("tree")).constData(), Bytes(D("alias")).constData()), 0);
+    const IntoItselfCase& c = GetParam();
+    QString destination = QString(c.destination).replace("@dst", dst);
+    if (!destination.startsWith('/')) destination = S(destination);
+    bool ok =
+        c.moving ? op.MoveFiles(S("tree"), destination) : op.CopyFiles(S("tree"), destination);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(events.refusals.size(), 1);
+    EXPECT_TRUE(events.started.isEmpty());
+    EXPECT_EQ(QDir(S("tree")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"a", "sub"}));
+    EXPECT_FALSE(Exists(S("tree/sub/tree")));
+    EXPECT_FALSE(Exists(S("tree/new")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, IntoItselfTest,
+                         ::testing::Values(IntoItselfCase{"CopyIntoItself", false, "tree"},
+                                           IntoItselfCase{"CopyIntoSubtree", false, "tree/sub"},
+                                           IntoItselfCase{"CopyIntoNewSubdir", false, "tree/new"},
+                                           IntoItselfCase{"CopyOntoItself", false, "."},
+                                           IntoItselfCase{"CopyThroughLink", false, "@dst/alias"},
+                                           IntoItselfCase{"MoveIntoSubtree", true, "tree/sub"},
+                                           IntoItselfCase{"MoveThroughLink", true,
+                                                          "@dst/alias/sub"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileOperationTest, SiblingWithCommonPrefixIsNotInsideTheSource) {
+    WriteFile(S("tree/a"), "a");
+    EXPECT_TRUE(op.CopyFiles(S("tree"), S("tree2")));
+    EXPECT_EQ(ReadFile(S("tree2/tree/a")), "a");
+    EXPECT_TRUE(events.refusals.isEmpty());
+}
+
+// Mended: copying a file onto itself must not truncate it.
+TEST_F(FileOperationTest, FileOntoItselfCannotBeOverwritten) {
+    WriteFile(S("f.txt"), "precious");
+    events.clashAnswers = {{cFileOperation::Overwrite, true}, {cFileOperation::Skip, true}};
+    events.errorAnswers = {FileErrorAnswer::Retry};
+    EXPECT_TRUE(op.CopyFiles(S("f.txt"), src));
+    EXPECT_EQ(ReadFile(S("f.txt")), "precious");
+    ASSERT_EQ(events.clashItself.size(), 2u);
+    EXPECT_TRUE(events.clashItself[0]);
+    EXPECT_EQ(events.errors.size(), 1);
+}
+
+TEST_F(FileOperationTest, FileOntoItselfThroughLinkedDirectoryOverwriteForAll) {
+    WriteFile(S("f.txt"), "precious");
+    ASSERT_EQ(symlink(Bytes(src).constData(), Bytes(D("link")).constData()), 0);
+    for (bool moving : {false, true}) {
+        cFileOperation again(&events);
+        events.clashAnswers = {{cFileOperation::Overwrite, false}};
+        events.errorAnswers = {FileErrorAnswer::Ignore};
+        bool ok = moving ? again.MoveFiles(S("f.txt"), D("link"))
+                         : again.CopyFiles(S("f.txt"), D("link"));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(ReadFile(S("f.txt")), "precious");
+    }
+}
+
+TEST_F(FileOperationTest, CopyToItsOwnDirectoryWithNewNameMakesASecondFile) {
+    WriteFile(S("f.txt"), "body");
+    events.clashAnswers = {{cFileOperation::GiveNewName, true}};
+    events.newNames = {"f copy.txt"};
+    EXPECT_TRUE(op.CopyFiles(S("f.txt"), src));
+    EXPECT_EQ(ReadFile(S("f.txt")), "body");
+    EXPECT_EQ(ReadFile(S("f copy.txt")), "body");
+}
+
+// Faults: each ends in the prompt, files done so far are complete, no source is lost.
+TEST_F(FileOperationTest, FullDestinationPromptsAndLeavesNoPartialFile) {
+    SmallVolume small(tmp.filePath("small"), "1m");
+    REQUIRE_VOLUME(small);
+    WriteFile(S("t/1"), QByteArray(400 * 1024, '1'));
+    WriteFile(S("t/2"), QByteArray(400 * 1024, '2'));
+    WriteFile(S("t/3"), QByteArray(400 * 1024, '3'));
+    events.errorAnswers = {FileErrorAnswer::Abort};
+    EXPECT_FALSE(op.CopyFiles(S("t"), tmp.filePath("small")));
+    ASSERT_EQ(events.errors.size(), 1);
+    EXPECT_EQ(op.Result, ENOSPC);
+    QStringList done = QDir(tmp.filePath("small/t")).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(done.size(), 2);
+    for (const QString& f : done)
+        EXPECT_EQ(ReadFile(tmp.filePath("small/t/" + f)), QByteArray(400 * 1024, f[0].toLatin1()));
+    EXPECT_EQ(QDir(S("t")).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(FileOperationTest, MoveOntoFullVolumeKeepsEveryFileSomewhereWhole) {
+    SmallVolume small(tmp.filePath("small"), "1m");
+    REQUIRE_VOLUME(small);
+    for (int i = 0; i < 4; ++i)
+        WriteFile(S(QString("t/%1").arg(i)), QByteArray(400 * 1024, char('a' + i)));
+    events.errorAnswers = {FileErrorAnswer::Ignore, FileErrorAnswer::Abort};
+    EXPECT_FALSE(op.MoveFiles(S("t"), tmp.filePath("small")));
+    int atSource = 0, atTarget = 0;
+    for (int i = 0; i < 4; ++i) {
+        QByteArray whole(400 * 1024, char('a' + i));
+        bool s = ReadFile(S(QString("t/%1").arg(i))) == whole;
+        bool t = ReadFile(tmp.filePath(QString("small/t/%1").arg(i))) == whole;
+        EXPECT_TRUE(s != t) << "file " << i << " source " << s << " target " << t;
+        atSource += s;
+        atTarget += t;
+    }
+    EXPECT_GE(atTarget, 1);
+    EXPECT_GE(atSource, 1);
+    EXPECT_TRUE(Exists(S("t")));  // not emptied, so kept
+    EXPECT_EQ(QDir(tmp.filePath("small/t")).entryList(QDir::Files | QDir::Hidden).size(), atTarget);
+}
+
+TEST_F(FileOperationTest, FileSizeLimitGivesThePromptNotASignal) {
+    WriteFile(S("big"), QByteArray(256 * 1024, 'b'));
+    WriteFile(S("small"), QByteArray(10, 's'));
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    events.errorAnswers = {FileErrorAnswer::Ignore};
+    bool big = op.CopyFiles(S("big"), dst);
+    bool small = op.CopyFiles(S("small"), dst);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_TRUE(big);  // ignored
+    EXPECT_TRUE(small);
+    EXPECT_EQ(events.errors.size(), 1);
+    EXPECT_FALSE(Exists(D("big")));
+    EXPECT_EQ(ReadFile(D("small")), QByteArray(10, 's'));
+    EXPECT_EQ(ReadFile(S("big")), QByteArray(256 * 1024, 'b'));
+}
+
+TEST_F(FileOperationTest, ReadOnlyVolumeDestinationPrompts) {
+    QString ro = tmp.filePath("ro");
+    QDir().mkpath(ro);
+    if (mount(Bytes(dst).constData(), Bytes(ro).constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "bind mounts are not permitted here";
+    bool remounted = mount(nullptr, Bytes(ro).constData(), nullptr,
+                           MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    WriteFile(S("f"), "f");
+    events.errorAnswers = {FileErrorAnswer::Retry, FileErrorAnswer::Abort};
+    bool ok = op.CopyFiles(S("f"), ro);
+    int result = op.Result;
+    umount2(Bytes(ro).constData(), MNT_DETACH);
+    if (!remounted) GTEST_SKIP() << "read-only remount is not permitted here";
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(result, EROFS);
+    EXPECT_EQ(events.errors.size(), 2);
+    EXPECT_EQ(events.started.size(), 2);  // retried once
+    EXPECT_EQ(ReadFile(S("f")), "f");
+    EXPECT_FALSE(Exists(D("f")));
+}
+
+TEST_F(FileOperationTest, WriteProtectedDirectoryPrompts) {
+    WriteFile(S("f"), "f");
+    chmod(Bytes(dst).constData(), 0555);
+    ObeyPermissions obey;
+    if (!obey.works()) GTEST_SKIP() << "root ignores permission bits here";
+    events.errorAnswers = {FileErrorAnswer::Abort};
+    EXPECT_FALSE(op.MoveFiles(S("f"), dst));
+    EXPECT_EQ(op.Result, EACCES);
+    EXPECT_EQ(ReadFile(S("f")), "f");
+}
+
+TEST_F(FileOperationTest, UnreadableFilePromptsAndIgnoreGoesOn) {
+    WriteFile(S("t/1"), "one");
+    WriteFile(S("t/2"), "two");
+    WriteFile(S("t/3"), "three");
+    chmod(Bytes(S("t/2")).constData(), 0);
+    ObeyPermissions obey;
+    if (!obey.works()) GTEST_SKIP() << "root ignores permission bits here";
+    events.errorAnswers = {FileErrorAnswer::Ignore};
+    EXPECT_TRUE(op.CopyFiles(S("t"), dst));
+    ASSERT_EQ(events.errors.size(), 1);
+    EXPECT_TRUE(events.errors[0].contains(S("t/2")));
+    EXPECT_EQ(ReadFile(D("t/1")), "one");
+    EXPECT_EQ(ReadFile(D("t/3")), "three");
+    EXPECT_FALSE(Exists(D("t/2")));
+}
+
+TEST_F(FileOperationTest, SourceVanishingMidCommandPrompts) {
+    WriteFile(S("t/a"), "a");
+    WriteFile(S("t/b"), "b");
+    WriteFile(S("t/c"), "c");
+    // Whichever file comes first removes the other two; the next one asks.
+    events.onStart = [&](const QString& name, bool&) {
+        if (events.started.size() != 1) return;
+        for (const char* n : {"a", "b", "c"})
+            if (name != n) QFile::remove(S(QString("t/") + n));
+    };
+    events.errorAnswers = {FileErrorAnswer::Ignore, FileErrorAnswer::Abort};
+    EXPECT_FALSE(op.CopyFiles(S("t"), dst));
+    EXPECT_EQ(events.errors.size(), 2);
+    EXPECT_EQ(QDir(D("t")).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(FileOperationTest, UnreadableDirectoryPrompts) {
+    WriteFile(S("t/sub/x"), "x");
+    chmod(Bytes(S("t/sub")).constData(), 0);
+    ObeyPermissions obey;
+    if (!obey.works()) GTEST_SKIP() << "root ignores permission bits here";
+    events.errorAnswers = {FileErrorAnswer::Ignore};
+    EXPECT_TRUE(op.CopyFiles(S("t"), dst));
+    EXPECT_EQ(events.errors.size(), 1);
+}
+
+TEST_F(FileOperationTest, ReadOnlySourceDirectoryIsCopiedWithItsFiles) {
+    WriteFile(S("t/x"), "x");
+    chmod(Bytes(S("t")).constData(), 0555);
+    EXPECT_TRUE(op.CopyFiles(S("t"), dst));
+    EXPECT_EQ(ReadFile(D("t/x")), "x");
+    EXPECT_EQ(StatOf(D("t")).st_mode & 0777, 0555u);
+    chmod(Bytes(S("t")).constData(), 0755);
+    chmod(Bytes(D("t")).constData(), 0755);
+}
+
+TEST_F(FileOperationTest, NonUtf8NamesSurvive) {
+    QByteArray name = Bytes(src) + "/caf\xe9.txt";
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "latin1", 6), 6);
+    ::close(fd);
+    EXPECT_TRUE(op.CopyFiles(name, Bytes(dst)));
+    auto listed = ListDirectory(Bytes(dst));
+    ASSERT_TRUE(listed.ok());
+    EXPECT_EQ(*listed, QList<QByteArray>{"caf\xe9.txt"});
+    RemoveTree(Bytes(src));
+    RemoveTree(Bytes(dst));
+}
+
+TEST_F(FileOperationTest, RenameNeverReplaces) {
+    WriteFile(S("a"), "a");
+    WriteFile(S("b"), "b");
+    EXPECT_FALSE(op.Rename(Bytes(S("a")), Bytes(S("b"))));
+    EXPECT_EQ(op.Result, EEXIST);
+    EXPECT_EQ(ReadFile(S("b")), "b");
+    EXPECT_TRUE(op.Rename(Bytes(S("a")), Bytes(S("c"))));
+    EXPECT_EQ(ReadFile(S("c")), "a");
+    EXPECT_TRUE(op.Rename(Bytes(S("c")), Bytes(S("C"))));
+    EXPECT_EQ(ReadFile(S("C")), "a");
+}
+
+TEST_F(FileOperationTest, DeleteRemovesTreesAndReportsFailures) {
+    WriteFile(S("t/sub/x"), "x");
+    WriteFile(S("f"), "f");
+    events.errorAnswers = {FileErrorAnswer::Ignore};
+    EXPECT_TRUE(op.Delete(QList<QByteArray>{Bytes(S("t/")), Bytes(S("none")), Bytes(S("f"))}));
+    EXPECT_FALSE(Exists(S("t")));
+    EXPECT_FALSE(Exists(S("f")));
+    EXPECT_EQ(events.errors.size(), 1);
+}
+
+TEST_F(FileOperationTest, DeleteToTrashWithoutTrashIsAnErrorNotARemoval) {
+    WriteFile(S("f"), "f");
+    op.flags = cFileOperation::FOF_ALLOWUNDO | cFileOperation::FOF_NOCONFIRMATION;
+    EXPECT_FALSE(op.Delete(Bytes(S("f"))));
+    EXPECT_TRUE(Exists(S("f")));
+}
+
+TEST_F(FileOperationTest, ErrorTextNamesUnknownCodes) {
+    EXPECT_EQ(cFileOperation::ErrorText(99999), "Unknown err: 99999");
+    EXPECT_FALSE(cFileOperation::ErrorText(ENOENT).isEmpty());
+}
+
+}  // namespace
