@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "screen/MouseEvent.h"
+
 // Modifier bits of a key, as the key tables name them.
 namespace Shift {
 enum : int { None = 0, ShiftKey = 1, Ctrl = 2, Alt = 4 };
@@ -22,6 +24,8 @@ public:
     virtual void OnKeyDown(const KeyEvent& key) = 0;
     // Text committed by the keyboard or an input method (for the input line).
     virtual void OnTextInput(const QString& text) = 0;
+    // Presses, releases, double clicks and the wheel, in cells of the text screen.
+    virtual void OnMouse(const MouseEvent&) {}
     virtual void OnActivate(bool active) = 0;
     // The window's close button; returns whether the window may close.
     virtual bool OnCloseRequest() = 0;

@@ -165,6 +165,19 @@ void frmMain::OnTextInput(const QString& text) {
         }
 }
 
+void frmMain::OnMouse(const MouseEvent& event) {
+    if (closed_) return;
+    if (InputMode == 0) {
+        if (mouseDispatcher_) mouseDispatcher_(event);
+        return;
+    }
+    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
+        if ((*it)->Mode() == InputMode) {
+            (*it)->Mouse(event);
+            return;
+        }
+}
+
 void frmMain::OnActivate(bool active) {
     if (!settings_.AlphaMode || !window_) return;
     // The clock's timer fades step by step; the window's own change is applied at once.

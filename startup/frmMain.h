@@ -19,6 +19,7 @@ public:
     virtual int Mode() const = 0;
     virtual void KeyDown(const KeyEvent& key) = 0;
     virtual void TextInput(const QString&) {}
+    virtual void Mouse(const MouseEvent&) {}
 };
 
 class frmMain : public QObject, public ScreenEvents {
@@ -38,6 +39,7 @@ public:
     // ScreenEvents
     void OnKeyDown(const KeyEvent& key) override;
     void OnTextInput(const QString& text) override;
+    void OnMouse(const MouseEvent& event) override;
     void OnActivate(bool active) override;
     bool OnCloseRequest() override;
 
@@ -61,6 +63,8 @@ public:
     void PopKeyReceiver(KeyReceiver* receiver);
     // Handler of file-list keys (input mode 0).
     void SetDispatcher(std::function<void(const KeyEvent&)> dispatcher) { dispatcher_ = std::move(dispatcher); }
+    // Handler of the file list's mouse events (input mode 0).
+    void SetMouseDispatcher(std::function<void(const MouseEvent&)> dispatcher) { mouseDispatcher_ = std::move(dispatcher); }
 
     // Sets the message-table options from the settings (after reading them).
     void ApplyMessageOptions();
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<WindowHost> window_;
     std::vector<KeyReceiver*> receivers_;
     std::function<void(const KeyEvent&)> dispatcher_;
+    std::function<void(const MouseEvent&)> mouseDispatcher_;
     bool titleShowing_ = false;
     qint64 titleShownAt_ = 0;
     bool closed_ = false;

@@ -1,14 +1,10 @@
 #include "platform/window/QtSystemDialogs.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QDialog>
-#include <QFrame>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QStyle>
 #include <vector>
+
+#include "platform/window/frmChkMsgBox.h"
 
 namespace {
 struct ButtonSpec {
@@ -66,34 +62,6 @@ MsgAnswer QtSystemDialogs::MessageBox(const MsgRequest& request) {
 }
 
 bool QtSystemDialogs::CheckMsgBox(const QString& prompt, const QString& caption) {
-    QDialog dialog(parent_);
-    dialog.setWindowTitle(caption);
-    dialog.setFont(QMessageBox().font());
-    auto* icon = new QLabel(&dialog);
-    icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    icon->move(8, 8);
-    auto* label = new QLabel(Lines(prompt), &dialog);
-    label->setObjectName(QStringLiteral("lblPrompt"));
-    label->adjustSize();
-    label->move(48, 8);
-    const int promptRight = label->x() + label->width();
-    auto* check = new QCheckBox(QStringLiteral("今後、このメッセージを表示しない"), &dialog);
-    check->setObjectName(QStringLiteral("chkMsgBox"));
-    check->adjustSize();
-    check->setGeometry(48, label->y() + label->height() + 16, label->width(), check->height());
-    auto* line = new QFrame(&dialog);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(48, check->y() - 8, label->width(), 2);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    const QFontMetrics fm(ok->font());
-    const int bw = fm.horizontalAdvance(QStringLiteral("OK")) * 6, bh = fm.height() * 2;
-    const int width = std::max(promptRight + 8, bw + 16);
-    ok->setGeometry((width - bw) / 2, check->y() + check->height() + 8, bw, bh);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    dialog.setFixedSize(width, ok->y() + bh + 8);
-    dialog.exec();  // Esc closes it like OK: the button is also the cancel button
-    return check->isChecked();
+    frmChkMsgBox form(parent_);
+    return form.CheckMsgBox(prompt, caption);
 }

@@ -4,9 +4,11 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "platform/window/GlyphPainter.h"
@@ -234,6 +236,47 @@ void ScreenWindow::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty()) events_.OnTextInput(event->commitString());
     if (old != preedit_ && shownCaret_.column >= 0) update();
     event->accept();
+}
+
+void ScreenWindow::ForwardMouse(MouseEvent::Kind kind, QMouseEvent* event) {
+    MouseEvent m;
+    m.kind = kind;
+    // Cells by dividing by the cell size, rounding down.
+    m.column = static_cast<int>(std::floor(event->position().x() / metrics_.width));
+    m.row = static_cast<int>(std::floor(event->position().y() / metrics_.height));
+    switch (event->button()) {
+        case Qt::LeftButton: m.button = MouseEvent::Left; break;
+        case Qt::RightButton: m.button = MouseEvent::Right; break;
+        case Qt::MiddleButton: m.button = MouseEvent::Middle; break;
+        default: return;
+    }
+    m.shift = KeyMapper::ShiftFlags(event->modifiers());
+    events_.OnMouse(m);
+    event->accept();
+}
+
+void ScreenWindow::mousePressEvent(QMouseEvent* event) { ForwardMouse(MouseEvent::Press, event); }
+
+void ScreenWindow::mouseReleaseEvent(QMouseEvent* event) { ForwardMouse(MouseEvent::Release, event); }
+
+void ScreenWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    ForwardMouse(MouseEvent::DoubleClick, event);
+}
+
+void ScreenWindow::wheelEvent(QWheelEvent* event) {
+    // Fine-grained wheels and touch pads report fractions of a notch; pass on whole notches.
+    wheelRest_ += event->angleDelta().y();
+    const int notches = wheelRest_ / 120;
+    event->accept();
+    if (notches == 0) return;
+    wheelRest_ -= notches * 120;
+    MouseEvent m;
+    m.kind = MouseEvent::Wheel;
+    m.column = static_cast<int>(std::floor(event->position().x() / metrics_.width));
+    m.row = static_cast<int>(std::floor(event->position().y() / metrics_.height));
+    m.shift = KeyMapper::ShiftFlags(event->modifiers());
+    m.wheelDelta = notches * 120;
+    events_.OnMouse(m);
 }
 
 QVariant ScreenWindow::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -40,6 +40,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -49,6 +53,7 @@ private:
     void ScreenChanged();
     void PaintCells(QPainter& painter, const QRect& area);
     QRect CellRect(int column, int row, int width = 1) const;
+    void ForwardMouse(MouseEvent::Kind kind, QMouseEvent* event);
     double TwipsPerPixelX() const;
     double TwipsPerPixelY() const;
 
@@ -61,5 +66,6 @@ private:
     std::vector<Cell> shadow_;
     TextScreen::Caret shownCaret_;
     QString preedit_;
+    int wheelRest_ = 0;  // wheel movement short of a whole notch
     bool closing_ = false;
 };

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -80,6 +82,47 @@ HeadlessDriver& HeadlessDriver::Type(const QString& text) {
     steps_.push_back([this, text] {
         QInputMethodEvent event;
         event.setCommitString(text);
+        QCoreApplication::sendEvent(&Window(), &event);
+    });
+    return *this;
+}
+
+QPointF HeadlessDriver::CellCentre(int column, int row) {
+    const CellMetrics m = Window().Metrics();
+    return QPointF(column * m.width + m.width / 2.0, row * m.height + m.height / 2.0);
+}
+
+void HeadlessDriver::SendMouse(QEvent::Type type, int column, int row, Qt::MouseButton button,
+                               Qt::KeyboardModifiers modifiers) {
+    const QPointF at = CellCentre(column, row);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, Window().mapToGlobal(at), button, held, modifiers);
+    QCoreApplication::sendEvent(&Window(), &event);
+}
+
+HeadlessDriver& HeadlessDriver::Click(int column, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    steps_.push_back([=, this] {
+        SendMouse(QEvent::MouseButtonPress, column, row, button, modifiers);
+        SendMouse(QEvent::MouseButtonRelease, column, row, button, modifiers);
+    });
+    return *this;
+}
+
+HeadlessDriver& HeadlessDriver::DoubleClick(int column, int row) {
+    steps_.push_back([=, this] {
+        SendMouse(QEvent::MouseButtonPress, column, row, Qt::LeftButton, Qt::NoModifier);
+        SendMouse(QEvent::MouseButtonRelease, column, row, Qt::LeftButton, Qt::NoModifier);
+        SendMouse(QEvent::MouseButtonDblClick, column, row, Qt::LeftButton, Qt::NoModifier);
+        SendMouse(QEvent::MouseButtonRelease, column, row, Qt::LeftButton, Qt::NoModifier);
+    });
+    return *this;
+}
+
+HeadlessDriver& HeadlessDriver::Wheel(int column, int row, int delta) {
+    steps_.push_back([=, this] {
+        const QPointF at = CellCentre(column, row);
+        QWheelEvent event(at, Window().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&Window(), &event);
     });
     return *this;

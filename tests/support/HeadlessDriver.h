@@ -39,6 +39,12 @@ public:
     HeadlessDriver& Key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
     HeadlessDriver& Vk(int virtualKey, int shift = 0);
     HeadlessDriver& Type(const QString& text);
+    // Mouse steps on the centre of a cell of the text screen, through the real window.
+    HeadlessDriver& Click(int column, int row, Qt::MouseButton button = Qt::LeftButton,
+                          Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    HeadlessDriver& DoubleClick(int column, int row);
+    // Wheel notches of 120; positive turns it forward.
+    HeadlessDriver& Wheel(int column, int row, int delta);
     HeadlessDriver& Advance(qint64 ms);
     HeadlessDriver& Then(std::function<void()> check);
     // Plays the queued steps; fails the test if a box is still waiting when they run out.
@@ -56,6 +62,9 @@ public:
 
 private:
     void PlayNext();
+    QPointF CellCentre(int column, int row);
+    void SendMouse(QEvent::Type type, int column, int row, Qt::MouseButton button,
+                   Qt::KeyboardModifiers modifiers);
 
     QTemporaryDir root_;
     ManualClock clock_;

@@ -1,0 +1,154 @@
+#pragma once
+// The base of every box drawn in the text screen.
+//
+// Writing a box:
+//
+//   class cFooBox : public cBox {
+//   public:
+//       explicit cFooBox(frmMain& main) : cBox(main, 20, HostArea::MessageBox) {}
+//       QString Show(const QString& title) {
+//           OpenCentered(30, 8);                 // saves and sets the input mode, places the area
+//           Area().DrawFrame(0, 0, 29, 7);
+//           DrawTitle(title);
+//           DrawHint(QStringLiteral("Esc"), LoadMessage(1130), 4, 6, Vk::Escape);
+//           if (!Wait()) return {};              // modal wait; false when the program closes
+//           return answer_;                      // the area, caret and input mode are restored
+//       }
+//   protected:
+//       void OnKey(const KeyEvent& key) override {   // keys after the common conventions
+//           if (key.keyCode == Vk::Escape) Close();
+//       }
+//       void OnMouse(const MouseEvent& m) override { // cells relative to the area
+//           cBox::OnMouse(m);                         // clicks on hints act as their keys
+//       }
+//   };
+//
+// One instance serves one Show. Keys and text reach a box only while its input mode is in
+// force, so a box lying under a newer one never reacts. Set `acceptShift_` when Shift keys mean
+// something to the box and `insertDeleteKeys_` when Ctrl+V/Ctrl+G stand for Ins/Del.
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "platform/ModalLoop.h"
+#include "screen/Color.h"
+#include "screen/KeyEvent.h"
+#include "screen/MouseEvent.h"
+#include "screen/Surface.h"
+#include "screen/TextScreen.h"
+#include "startup/frmMain.h"
+
+// The main window's drawing areas that boxes are shown in.
+namespace HostArea {
+inline const QString MessageBox = QStringLiteral("picMessageBox");
+inline const QString Window = QStringLiteral("picWindow");
+inline const QString InputWindow = QStringLiteral("picInputWindow");
+}  // namespace HostArea
+
+namespace BoxColors {
+inline constexpr Color Text = Colors::White;
+inline constexpr Color Title = Colors::Yellow;
+inline constexpr Color Highlight = Colors::Yellow;  // background of selections and key names
+inline constexpr Color Error = Colors::Red;
+}  // namespace BoxColors
+
+class cBox : public KeyReceiver {
+  public:
+    cBox(frmMain& main, int mode, const QString& hostArea);
+    ~cBox() override;
+    cBox(const cBox&) = delete;
+    cBox& operator=(const cBox&) = delete;
+
+    // KeyReceiver: called only while this box's input mode is in force.
+    int Mode() const override { return mode_; }
+    void KeyDown(const KeyEvent& key) override;
+    void TextInput(const QString& text) override;
+    void Mouse(const MouseEvent& event) override;
+
+    // The common keyboard rules: modifier combinations that are ignored, the Ctrl+letter cursor
+    // keys, keypad Enter as Enter. Returns the key as the box should see it, or nothing.
+    static std::optional<KeyEvent> ApplyKeyConventions(const KeyEvent& key, bool acceptShift,
+                                                       bool insertDeleteKeys);
+
+    // The host area, created hidden on first use.
+    static Surface& HostSurface(TextScreen& screen, const QString& name);
+
+    // A plain key, as hints and the mouse hand them on.
+    static KeyEvent Key(int keyCode) {
+        KeyEvent key;
+        key.keyCode = keyCode;
+        return key;
+    }
+
+  protected:
+    // Shows the host area at (column, row) with w by h cells, cleared to the background colour,
+    // after saving the input mode, the caret and whatever the area showed before.
+    void Open(int column, int row, int width, int height);
+    // As Open, centred in the text screen.
+    void OpenCentered(int width, int height);
+    // Waits until Close(); then restores what Open saved. False when the wait was aborted
+    // because the program is closing.
+    bool Wait();
+    // Ends the wait; the box's answer must be set before.
+    void Close();
+    bool Closed() const { return done_; }
+
+    // Keys after ApplyKeyConventions.
+    virtual void OnKey(const KeyEvent& key) = 0;
+    virtual void OnText(const QString&) {}
+    // Mouse events over the area (the wheel anywhere), in cells relative to the area. The
+    // default makes a left press on a hint act as its key.
+    virtual void OnMouse(const MouseEvent& event);
+    // Called once as the box closes, before the area, caret and input mode are put back.
+    virtual void OnClosing() {}
+
+    // Drawing in the box's conventions.
+    Surface& Area() { return *area_; }
+    frmMain& Main() { return main_; }
+    TextScreen& Screen() const { return main_.Screen(); }
+    QString LoadMessage(int id, bool fullWidth = false) const {
+        return main_.LoadMessage(id, fullWidth);
+    }
+    Color BackColor() const { return main_.settings().ColorBack; }
+    // A title in the top frame line: a gap from `gapColumn`, the text yellow one cell further.
+    void DrawTitle(const QString& title, int gapColumn = 3);
+    // Text in the given colour on the background colour; returns the column after it.
+    int PutText(int column, int row, const QString& text, Color fore = BoxColors::Text);
+    // Text on the highlight (yellow) background in the background colour.
+    int PutHighlighted(int column, int row, const QString& text);
+    // A key hint "key:meaning" (key name highlighted when asked); a left click on its cells acts
+    // as `key`. Returns the column after it.
+    int DrawHint(const QString& keyName, const QString& meaning, int column, int row,
+                 const KeyEvent& key, bool highlightKey = false);
+    // Makes the cells act as the key when clicked.
+    void AddHotSpot(int column, int row, int width, const KeyEvent& key);
+    void ClearHotSpots() { hotSpots_.clear(); }
+    std::optional<KeyEvent> HotSpotAt(int column, int row) const;
+
+    bool acceptShift_ = false;
+    bool insertDeleteKeys_ = false;
+
+  private:
+    void Restore();
+
+    struct HotSpot {
+        int column, row, width;
+        KeyEvent key;
+    };
+    struct SavedArea {
+        bool visible = false;
+        int left = 0, top = 0, columns = 0, rows = 0;
+        std::vector<Cell> cells;
+    };
+
+    frmMain& main_;
+    int mode_;
+    Surface* area_;
+    ModalLoop loop_;
+    bool opened_ = false;
+    bool done_ = false;
+    int savedMode_ = 0;
+    TextScreen::Caret savedCaret_;
+    SavedArea savedArea_;
+    std::vector<HotSpot> hotSpots_;
+};

@@ -1,0 +1,76 @@
+#pragma once
+// The input box: one line of text edited in the field txtInput, with the path and command
+// histories on Up, the placeholder table on Down (macro lines) and the directory tree on Enter
+// in an empty path line.
+#include <QString>
+#include <functional>
+
+#include "boxes/cBox.h"
+#include "boxes/cTextField.h"
+
+// The boxes the input box opens, reached through these until each exists; an unset hook does
+// nothing.
+struct InputBoxHooks {
+    // Up in a path line / a command line: the chosen line, or an empty text.
+    std::function<QString(frmMain&)> pathHistory;
+    std::function<QString(frmMain&)> commandHistory;
+    // Every non-empty path answer goes into the path history.
+    std::function<void(frmMain&, const QString&)> addPathHistory;
+    // Down in a macro line: text to insert at the caret, or an empty text.
+    std::function<QString(frmMain&)> placeholderHelp;
+    // Enter in an empty path line: the tree with its title, message and start path; returns the
+    // chosen path or an empty text.
+    std::function<QString(frmMain&, const QString& title, const QString& message,
+                          const QString& startPath)>
+        directoryTree;
+};
+
+class cInputBox : public cBox {
+  public:
+    enum Type : int { Path = 1, Line = 2, Command = 3, ShortName = 4, Macro = 5 };
+
+    explicit cInputBox(frmMain& main);
+
+    // Asks for one line. Returns it without leading and trailing blanks, or an empty text after
+    // Esc. A path (type 1) comes back absolute and goes into the path history.
+    QString Show(const QString& title, const QString& prompt, const QString& defaultText, int type);
+
+    // True when the last Show ended with Esc.
+    bool CancelButton = false;
+
+    static InputBoxHooks& Hooks();
+
+    // A path as typed, made absolute against `currentDir`; "~" at its start is `homeDir`.
+    static QString AbsolutePath(const QString& typed, const QString& currentDir,
+                                const QString& homeDir);
+
+    // The tree's title and message for a path box of this title; false when the title opens no
+    // tree.
+    bool TreeFor(const QString& title, QString& treeTitle, QString& treeMessage) const;
+
+  protected:
+    void KeyDown(const KeyEvent& key) override;
+    void OnKey(const KeyEvent& key) override;
+    void OnText(const QString& text) override;
+    void OnMouse(const MouseEvent& event) override;
+    void OnClosing() override;
+
+  private:
+    struct Layout {
+        int column, row, width, height;
+        int fieldColumn, fieldRow, fieldWidth;
+        int hintRow;
+    };
+    Layout LayoutFor(int type) const;
+    void Enter();
+    void Cancel();
+    void OpenHistory();
+    void OpenPlaceholderHelp();
+    void OpenTree();
+    QString CurrentDirectory();
+
+    cTextField txtInput;
+    int type_ = Line;
+    QString title_;
+    QString result_;
+};
