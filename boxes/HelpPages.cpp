@@ -2,7 +2,8 @@
 
 namespace {
 
-std::vector<HelpLine> Column(int column, int firstRow, std::vector<std::pair<const char*, int>> lines) {
+std::vector<HelpLine> Column(int column, int firstRow,
+                             std::vector<std::pair<const char*, int>> lines) {
     std::vector<HelpLine> out;
     int row = firstRow;
     for (const auto& [label, message] : lines) {
@@ -12,6 +13,7 @@ std::vector<HelpLine> Column(int column, int firstRow, std::vector<std::pair<con
     return out;
 }
 
+// clang-format off
 std::vector<HelpLine> PageOne() {
     std::vector<HelpLine> page = Column(2, 2, {
         {"[A]ttr      : ", 1017}, {"[C]opy      : ", 1018}, {"[D]elete    : ", 1019},
@@ -21,7 +23,7 @@ std::vector<HelpLine> PageOne() {
         {"[P]ack      : ", 1031}, {"[Q]uit      : ", 1032}, {"[R]un       : ", 1033},
         {"[S]ort      : ", 1034},
     });
-    // ish conversion exists one way only here; "/maj" stays grey.
+    // Only ish files are made; the "/maj" form has no command.
     page[6].parts = {{1023}, {1024, true}, {1025}};
     auto right = Column(38, 2, {
         {"[T]ree      : ", 1035}, {"[U]npack    : ", 1036}, {"[V]iew      : ", 1037},
@@ -54,6 +56,8 @@ std::vector<HelpLine> PageTwo() {
     page.insert(page.end(), right.begin(), right.end());
     return page;
 }
+
+// clang-format on
 
 }  // namespace
 

@@ -7,7 +7,8 @@
 
 #include "platform/ListFile.h"
 
-HistoryList::HistoryList(QString filePath, Kind kind) : filePath_(std::move(filePath)), kind_(kind) {
+HistoryList::HistoryList(QString filePath, Kind kind)
+    : filePath_(std::move(filePath)), kind_(kind) {
     Reload();
 }
 

@@ -7,7 +7,7 @@
 #include "platform/Result.h"
 
 class HistoryList {
-public:
+  public:
     static constexpr int kLimit = 45;
     // Paths are written at most 45 deep; command lines are written as held, so a longer file
     // made by hand survives a round trip.
@@ -40,7 +40,7 @@ public:
     // except for the root. Empty when a component does not exist or it is no directory.
     static QString StoredDirectoryForm(const QString& path);
 
-private:
+  private:
     QString filePath_;
     Kind kind_;
     QStringList entries_;

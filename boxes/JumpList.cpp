@@ -46,14 +46,14 @@ QStringList JumpList::DefaultSlots(const Environment& env) {
     QString temp = env.tempRoot.isEmpty() ? QDir::tempPath() : env.tempRoot;
     while (temp.size() > 1 && temp.endsWith(u'/')) temp.chop(1);
     QStringList places;
-    places << place(QStringLiteral("/etc"))                        // the system's own directory
-          << place(QStringLiteral("/usr/bin"))                    // its programs
-          << place(temp)                                          //
-          << standard(QStandardPaths::DocumentsLocation)          //
-          << standard(QStandardPaths::ApplicationsLocation)       // the user's menu entries
-          << standard(QStandardPaths::DesktopLocation)            //
-          << standard(QStandardPaths::GenericConfigLocation)      // the user's application data
-          << place(QStringLiteral("/usr/share/applications"))     // everyone's menu entries
-          << QString() << QString();
+    places << place(QStringLiteral("/etc"))                     // the system's own directory
+           << place(QStringLiteral("/usr/bin"))                 // its programs
+           << place(temp)                                       //
+           << standard(QStandardPaths::DocumentsLocation)       //
+           << standard(QStandardPaths::ApplicationsLocation)    // the user's menu entries
+           << standard(QStandardPaths::DesktopLocation)         //
+           << standard(QStandardPaths::GenericConfigLocation)   // the user's application data
+           << place(QStringLiteral("/usr/share/applications"))  // everyone's menu entries
+           << QString() << QString();
     return places;
 }

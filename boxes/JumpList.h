@@ -9,7 +9,7 @@
 #include "platform/Result.h"
 
 class JumpList {
-public:
+  public:
     static constexpr int kSlots = 10;
 
     // `defaults` fills the slots when the file does not exist.
@@ -32,7 +32,7 @@ public:
     // menus, the desktop and the user's configuration. Places that do not exist stay empty.
     static QStringList DefaultSlots(const Environment& env);
 
-private:
+  private:
     QString filePath_;
     QStringList slots_;
     bool readFailed_ = false;

@@ -13,7 +13,7 @@
 namespace {
 
 class HistoryListTest : public ::testing::Test {
-protected:
+  protected:
     QString File(const QString& name = QStringLiteral("Tarvik.PHS")) const {
         return dir_.filePath(name);
     }
@@ -61,7 +61,8 @@ TEST_F(HistoryListTest, ReadsAnsiFilesSkippingBlankLinesAndRewritesThemAsUtf16) 
         TextCodec::ToCp932(QStringLiteral("make 日本\r\n\r\n   \r\nls -l\r\n")));
     {
         HistoryList list(File(QStringLiteral("Tarvik.HIS")), HistoryList::Kind::Command);
-        EXPECT_EQ(list.Entries(), (QStringList{QStringLiteral("make 日本"), QStringLiteral("ls -l")}));
+        EXPECT_EQ(list.Entries(),
+                  (QStringList{QStringLiteral("make 日本"), QStringLiteral("ls -l")}));
     }
     const QByteArray bytes = Get(File(QStringLiteral("Tarvik.HIS")));
     EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
@@ -111,7 +112,8 @@ TEST_F(HistoryListTest, LongerHandWrittenFilesAreKeptAsReadAndWrittenByKind) {
         HistoryList::Kind kind;
         int written;
     };
-    for (const Case& c : {Case{HistoryList::Kind::Path, 45}, Case{HistoryList::Kind::Command, 51}}) {
+    for (const Case& c :
+         {Case{HistoryList::Kind::Path, 45}, Case{HistoryList::Kind::Command, 51}}) {
         SCOPED_TRACE(c.written);
         ASSERT_TRUE(WriteListFile(File(), Numbered(QStringLiteral("e"), 50)));
         {
@@ -178,7 +180,8 @@ TEST_F(HistoryListTest, BlankCommandLinesAreNotEnteredOthersStayAsTyped) {
 TEST_F(HistoryListTest, ReloadTakesTheFileAsEdited) {
     HistoryList list(File(), HistoryList::Kind::Path);
     list.Enter(QStringLiteral("/one"));
-    ASSERT_TRUE(WriteListFile(File(), {QStringLiteral("/edited"), QString(), QStringLiteral("/two")}));
+    ASSERT_TRUE(
+        WriteListFile(File(), {QStringLiteral("/edited"), QString(), QStringLiteral("/two")}));
     list.Reload();
     EXPECT_EQ(list.Entries(), (QStringList{QStringLiteral("/edited"), QStringLiteral("/two")}));
     QFile::remove(File());
@@ -201,7 +204,8 @@ TEST_F(HistoryListTest, AFileThatCannotBeReadIsNeitherShownNorReplaced) {
 TEST_F(HistoryListTest, AnUnreadableFileIsLeftAsItWas) {
     Put(File(), "\xFF\xFE/\0\r\0\n\0");
     QFile::setPermissions(File(), QFileDevice::Permissions());
-    if (QFile(File()).open(QIODevice::ReadOnly)) GTEST_SKIP() << "permissions do not bind this user";
+    if (QFile(File()).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "permissions do not bind this user";
     {
         HistoryList list(File(), HistoryList::Kind::Path);
         EXPECT_TRUE(list.Entries().isEmpty());

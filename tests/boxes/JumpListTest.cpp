@@ -13,7 +13,7 @@
 namespace {
 
 class JumpListTest : public ::testing::Test {
-protected:
+  protected:
     QString File() const { return dir_.filePath(QStringLiteral("Tarvik.JMP")); }
     static QStringList Numbered(int count) {
         QStringList lines;
