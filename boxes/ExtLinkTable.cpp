@@ -3,31 +3,15 @@
 #include <QDir>
 #include <cerrno>
 
-#include "platform/ListFile.h"
-
 #include "boxes/MacroLine.h"
+#include "platform/ListFile.h"
+#include "platform/PathMatchSpec.h"
+#include "startup/MessageTable.h"
 
 namespace {
 const ExtLinkTable::Slot kDefault1{QStringLiteral("S01"), QStringLiteral("ﾊﾟｽ貼 , Snibbet $P")};
 const ExtLinkTable::Slot kDefault2{QStringLiteral("S10"), QStringLiteral("ごみ空, Rubbex /W=$W")};
 
-bool MatchFrom(const QString& p, int pi, const QString& n, int ni) {
-    while (pi < p.size()) {
-        const QChar c = p[pi];
-        if (c == u'*') {
-            while (pi < p.size() && p[pi] == u'*') ++pi;
-            if (pi == p.size()) return true;
-            for (int k = ni; k <= n.size(); ++k)
-                if (MatchFrom(p, pi, n, k)) return true;
-            return false;
-        }
-        if (ni >= n.size()) return false;
-        if (c != u'?' && c.toCaseFolded() != n[ni].toCaseFolded()) return false;
-        ++pi;
-        ++ni;
-    }
-    return ni == n.size();
-}
 }  // namespace
 
 ExtLinkTable::ExtLinkTable() {
@@ -83,17 +67,19 @@ QString ExtLinkTable::FunctionKey(const QString& key) const {
     return {};
 }
 
-QStringList ExtLinkTable::FunctionKeyLabels(bool ctrl) const {
+QStringList ExtLinkTable::FunctionKeyLabels(bool ctrl, int cells) const {
     QStringList labels;
     for (int i = 1; i <= 10; ++i) {
-        const QString key = QString(ctrl ? u'C' : u'S') + QString::number(i).rightJustified(2, u'0');
-        labels << MacroLine::Label(FunctionKey(key));
+        const QString key =
+            QString(ctrl ? u'C' : u'S') + QString::number(i).rightJustified(2, u'0');
+        const QString label = MacroLine::Label(FunctionKey(key));
+        labels << (cells > 0 ? FitToCells(label, cells) : label);
     }
     return labels;
 }
 
 bool ExtLinkTable::WildcardMatch(const QString& pattern, const QString& name) {
-    return MatchFrom(pattern, 0, name, 0);
+    return MatchPattern(name, pattern);
 }
 
 QString ExtLinkTable::FilePath(const QString& settingDir, const QString& exeBaseName) {

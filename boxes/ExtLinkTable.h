@@ -9,7 +9,7 @@
 #include "platform/Result.h"
 
 class ExtLinkTable {
-public:
+  public:
     static constexpr int kSlots = 100;
     static constexpr int kMaxChoices = 11;
 
@@ -36,8 +36,9 @@ public:
     QStringList LinkedPrograms(const QString& extension) const;
     // The value of the first slot with the key ("S05", "C01"...); empty when none.
     QString FunctionKey(const QString& key) const;
-    // The labels of S01..S10 (shift) or C01..C10 for the status line, not yet fitted.
-    QStringList FunctionKeyLabels(bool ctrl) const;
+    // The labels of S01..S10 (shift) or C01..C10 for the status line: each value's text before
+    // its first comma, trailing blanks removed; fitted to `cells` cells when that is not 0.
+    QStringList FunctionKeyLabels(bool ctrl, int cells = 0) const;
 
     static QString FilePath(const QString& settingDir, const QString& exeBaseName);
     // The file's table; the defaults when there is none.
@@ -47,6 +48,6 @@ public:
     // Case-insensitive matching of a file name with * and ?.
     static bool WildcardMatch(const QString& pattern, const QString& name);
 
-private:
+  private:
     Slot slots_[kSlots];
 };

@@ -42,15 +42,35 @@ CommandText Expand(const QString& line, const MacroValues& values) {
         CommandText::Piece piece;
         piece.value = true;
         switch (key.unicode()) {
-            case 'P': case 'p': piece.text = values.currentDir; break;
-            case 'D': piece.text = values.driveRoot; break;
-            case 'C': case 'c': piece.text = values.cursorName; break;
-            case 'X': case 'x': piece.text = values.cursorBase; break;
-            case 'W': piece.text = QString::number(values.windowId); break;
-            case 'H': piece.text = values.now.toString(QStringLiteral("yyyyMMdd")); break;
-            case 'J': piece.text = values.now.toString(QStringLiteral("HHmmss")); break;
-            case '$': piece = {QStringLiteral("$"), false}; break;
-            default: continue;
+            case 'P':
+            case 'p':
+                piece.text = values.currentDir;
+                break;
+            case 'D':
+                piece.text = values.driveRoot;
+                break;
+            case 'C':
+            case 'c':
+                piece.text = values.cursorName;
+                break;
+            case 'X':
+            case 'x':
+                piece.text = values.cursorBase;
+                break;
+            case 'W':
+                piece.text = QString::number(values.windowId);
+                break;
+            case 'H':
+                piece.text = values.now.toString(QStringLiteral("yyyyMMdd"));
+                break;
+            case 'J':
+                piece.text = values.now.toString(QStringLiteral("HHmmss"));
+                break;
+            case '$':
+                piece = {QStringLiteral("$"), false};
+                break;
+            default:
+                continue;
         }
         found.push_back({i, piece});
     }

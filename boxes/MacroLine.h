@@ -8,12 +8,12 @@
 #include "commands/CommandText.h"
 
 struct MacroValues {
-    QString currentDir;   // $P: the list's directory with a trailing separator
-    QString driveRoot;    // $D: the root of the volume holding it
-    QString cursorName;   // $C: the cursor entry's name with extension (empty without cursor)
-    QString cursorBase;   // $X: the same without extension
+    QString currentDir;     // $P: the list's directory with a trailing separator
+    QString driveRoot;      // $D: the root of the volume holding it
+    QString cursorName;     // $C: the cursor entry's name with extension (empty without cursor)
+    QString cursorBase;     // $X: the same without extension
     quintptr windowId = 0;  // $W: the window's native id (0 where the display system has none)
-    QDateTime now;        // $H, $J
+    QDateTime now;          // $H, $J
 };
 
 namespace MacroLine {

@@ -9,9 +9,7 @@ MacroTable::MacroTable() {
     for (int i = 0; i < kLines; ++i) lines_ << QString();
 }
 
-QString MacroTable::Line(int n) const {
-    return n >= 1 && n <= kLines ? lines_[n - 1] : QString();
-}
+QString MacroTable::Line(int n) const { return n >= 1 && n <= kLines ? lines_[n - 1] : QString(); }
 
 void MacroTable::SetLine(int n, const QString& text) {
     if (n >= 1 && n <= kLines) lines_[n - 1] = text;
@@ -33,24 +31,28 @@ MacroTable MacroTable::Defaults(const std::function<bool(const QString&)>& exist
     };
     const std::vector<Entry> entries = {
         {19, "Registory Editor        , ", {"dconf-editor"}},
-        {22, "Control Panel           , ",
-         {"gnome-control-center", "systemsettings", "xfce4-settings-manager",
-          "mate-control-center", "cinnamon-settings", "lxqt-config"}},
+        {22,
+         "Control Panel           , ",
+         {"gnome-control-center", "systemsettings", "xfce4-settings-manager", "mate-control-center",
+          "cinnamon-settings", "lxqt-config"}},
         {23, "Copy Disk Dialog        , ", {"gnome-disks"}},
         {24, "Format Drive Dialog     , ", {"gnome-disks"}},
         {25, "Open This Folder        , ", {"xdg-open $P"}},
         {26, "Explore heare           , ", {"xdg-open $P"}},
-        {27, "Set Date & Time Dialog  , ",
+        {27,
+         "Set Date & Time Dialog  , ",
          {"gnome-control-center datetime", "systemsettings kcm_clock", "time-admin"}},
-        {29, "Display Options         , ",
-         {"gnome-control-center display", "systemsettings kcm_kscreen",
-          "xfce4-display-settings", "mate-display-properties", "lxqt-config-monitor",
-          "arandr"}},
-        {31, "System Properties       , ",
+        {29,
+         "Display Options         , ",
+         {"gnome-control-center display", "systemsettings kcm_kscreen", "xfce4-display-settings",
+          "mate-display-properties", "lxqt-config-monitor", "arandr"}},
+        {31,
+         "System Properties       , ",
          {"gnome-control-center about", "kinfocenter", "xfce4-about", "mate-system-monitor"}},
         {32, "Open Recycle.bin        , ", {"xdg-open trash:///"}},
         {33, "Empty RecycleBin        , ", {"Rubbex /W=$W /S=1"}},
-        {34, "Exit Windows            , ",
+        {34,
+         "Exit Windows            , ",
          {"gnome-session-quit --power-off", "xfce4-session-logout",
           "mate-session-save --shutdown-dialog", "lxqt-leave"}},
     };

@@ -8,7 +8,7 @@
 #include "platform/Result.h"
 
 class MacroTable {
-public:
+  public:
     static constexpr int kLines = 108;
     static constexpr int kPerPage = 36;
 
@@ -32,6 +32,6 @@ public:
     static MacroTable Load(const QString& path, const std::function<bool(const QString&)>& exists);
     Result<void> Save(const QString& path) const;
 
-private:
+  private:
     QStringList lines_;
 };

@@ -10,6 +10,12 @@ cBox::cBox(frmMain& main, int mode, const QString& hostArea)
 
 cBox::~cBox() { Restore(); }
 
+QString cBox::BoxTitle(const frmMain& main, int messageId, const QString& subject) {
+    const QString title = main.LoadMessage(messageId, true);
+    if (subject.isEmpty()) return title;
+    return title + QStringLiteral("  [") + subject + QLatin1Char(']');
+}
+
 Surface& cBox::HostSurface(TextScreen& screen, const QString& name) {
     if (Surface* found = screen.Find(name)) return *found;
     Surface& area = screen.AddSurface(name, 1, 1);

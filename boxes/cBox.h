@@ -70,6 +70,11 @@ class cBox : public KeyReceiver {
     static std::optional<KeyEvent> ApplyKeyConventions(const KeyEvent& key, bool acceptShift,
                                                        bool insertDeleteKeys);
 
+    // A box title: the message in its full-width form, then "  [" subject "]" when there is a
+    // subject (a name, or TaggedSubject() for the tagged files).
+    static QString BoxTitle(const frmMain& main, int messageId, const QString& subject = {});
+    static QString TaggedSubject(const frmMain& main) { return main.LoadMessage(1138); }
+
     // The host area, created hidden on first use.
     static Surface& HostSurface(TextScreen& screen, const QString& name);
 

@@ -27,7 +27,14 @@ const QString kRuler =
 }  // namespace
 
 cInputBox::cInputBox(frmMain& main)
-    : cBox(main, 12, HostArea::InputWindow), txtInput(main.Screen()) {}
+    : cBox(main, 12, HostArea::InputWindow), txtInput(main.Screen()) {
+    txtInput.readClipboard = [&main] {
+        return main.Window() ? main.Window()->ClipboardText() : QString();
+    };
+    txtInput.writeClipboard = [&main](const QString& text) {
+        if (main.Window()) main.Window()->SetClipboardText(text);
+    };
+}
 
 InputBoxHooks& cInputBox::Hooks() {
     static InputBoxHooks hooks;
@@ -115,7 +122,10 @@ QString cInputBox::Show(const QString& title, const QString& prompt, const QStri
     return result_;
 }
 
-QString cInputBox::CurrentDirectory() { return Main().Context().env.currentDir; }
+QString cInputBox::CurrentDirectory() {
+    if (Hooks().currentDirectory) return Hooks().currentDirectory(Main());
+    return Main().Context().env.currentDir;
+}
 
 QString cInputBox::AbsolutePath(const QString& typed, const QString& currentDir,
                                 const QString& homeDir) {

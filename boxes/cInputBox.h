@@ -11,6 +11,8 @@
 // The boxes the input box opens, reached through these until each exists; an unset hook does
 // nothing.
 struct InputBoxHooks {
+    // The directory relative paths are taken against (the file list's); unset: the process's.
+    std::function<QString(frmMain&)> currentDirectory;
     // Up in a path line / a command line: the chosen line, or an empty text.
     std::function<QString(frmMain&)> pathHistory;
     std::function<QString(frmMain&)> commandHistory;

@@ -98,6 +98,32 @@ QString CommandText::QuoteIfNeeded(const QString& text) {
     return text;
 }
 
+QString CommandText::QuoteArgument(const QString& text) {
+    bool needs = text.isEmpty();
+    for (QChar c : text)
+        if (c == u' ' || c == u'\t' || c == u',' || c == u'"') needs = true;
+    if (!needs) return text;
+    QString out = QStringLiteral("\"");
+    int backslashes = 0;
+    for (QChar c : text) {
+        if (c == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == u'"') {
+            out += QString(backslashes * 2 + 1, u'\\');
+            out += u'"';
+        } else {
+            out += QString(backslashes, u'\\');
+            out += c;
+        }
+        backslashes = 0;
+    }
+    out += QString(backslashes * 2, u'\\');
+    out += u'"';
+    return out;
+}
+
 QString CommandText::Text() const {
     QString out;
     for (const auto& p : pieces_) out += p.value ? QuoteIfNeeded(p.text) : p.text;

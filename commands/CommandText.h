@@ -9,7 +9,7 @@
 #include <vector>
 
 class CommandText {
-public:
+  public:
     struct Piece {
         QString text;
         bool value = false;  // true: inserted value, taken literally
@@ -45,10 +45,14 @@ public:
 
     // Text quoted when it contains a blank or a comma.
     static QString QuoteIfNeeded(const QString& text);
+    // The text written so that the argument rules read it back as exactly one argument: as it
+    // is when it needs nothing, else in double quotes (always when it has a blank or a comma)
+    // with quotes and the backslashes before them escaped.
+    static QString QuoteArgument(const QString& text);
     // Splits typed text alone by the argument rules.
     static QStringList SplitArguments(const QString& typed);
 
-private:
+  private:
     std::vector<Piece> pieces_;
 };
 

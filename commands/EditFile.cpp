@@ -51,8 +51,8 @@ CommandText Build(const EditorSettings& settings, const MacroValues& values, con
 
 }  // namespace EditFileCommand
 
-bool EditFile(const ExecEnvironment& env, const EditorSettings& settings,
-              const MacroValues& values, const QString& file, bool macroAllowed, int line) {
+bool EditFile(const ExecEnvironment& env, const EditorSettings& settings, const MacroValues& values,
+              const QString& file, bool macroAllowed, int line) {
     if (settings.editor.trimmed().isEmpty()) return false;
     bool macroRun = false;
     const CommandText command =

@@ -8,8 +8,8 @@
 #include "commands/ExecEnvironment.h"
 
 struct EditorSettings {
-    QString editor;            // `Editor`
-    bool viewerOpen = false;   // called from the text viewer
+    QString editor;           // `Editor`
+    bool viewerOpen = false;  // called from the text viewer
 };
 
 namespace EditFileCommand {
@@ -20,5 +20,5 @@ CommandText Build(const EditorSettings& settings, const MacroValues& values, con
 }  // namespace EditFileCommand
 
 // Returns true when the editor changed or removed the file (or ran as a macro).
-bool EditFile(const ExecEnvironment& env, const EditorSettings& settings,
-              const MacroValues& values, const QString& file, bool macroAllowed, int line);
+bool EditFile(const ExecEnvironment& env, const EditorSettings& settings, const MacroValues& values,
+              const QString& file, bool macroAllowed, int line);

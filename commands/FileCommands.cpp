@@ -370,6 +370,7 @@ void FileCommands::TimeStampCommand() {
         return;
     }
     auto editor = host_.CreateTimeStampEditor();
+    if (!editor) return;
     editor->Japanese = Japanese();
     editor->CreateTimeSettable = CanSetCreationTime();
     editor->CreateTime = sample->creation ? sample->creation->ToLocal() : QDateTime();

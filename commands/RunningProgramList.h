@@ -8,7 +8,7 @@
 class cExecute;
 
 class RunningProgramList {
-public:
+  public:
     // Enters a start; the key is "Key:" followed by the number of entries before it.
     QString Add(cExecute* execute);
     void Remove(const QString& key);
@@ -16,6 +16,6 @@ public:
     // Every waiting start stops waiting.
     void LoopEndAll();
 
-private:
+  private:
     std::vector<std::pair<QString, cExecute*>> entries_;
 };

@@ -4,6 +4,8 @@
 // (frmTimeStamp); tests use a fake.
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class TimeStampEditor {
   public:
@@ -20,3 +22,7 @@ class TimeStampEditor {
     // Shows the dialog modally with this caption; sets Result and, after OK, the times.
     virtual void Show(const QString& caption) = 0;
 };
+
+// Makes the dialog; the window front end installs its maker at start, tests may put a fake.
+using TimeStampEditorFactory = std::function<std::unique_ptr<TimeStampEditor>()>;
+TimeStampEditorFactory& TimeStampEditors();

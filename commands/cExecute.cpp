@@ -42,23 +42,27 @@ Result<bool> cExecute::ShellX(const CommandText& line, bool wait) {
     // A document or a folder: the desktop's default application opens it.
     const QString opener = env_.searchPath.FindProgram(QStringLiteral("xdg-open"), {});
     if (opener.isEmpty()) return false;
-    return Launch(opener, {target.program}, wait);
+    int exitCode = 0;
+    Result<bool> opened = Launch(opener, {target.program}, wait, &exitCode);
+    // Waited for, the opener tells whether the desktop had an application for the file.
+    if (opened && *opened && wait && exitCode > 0) return false;
+    return opened;
 }
 
 Result<bool> cExecute::RunInTerminal(const QString& program, const QString& holdMessage,
                                      bool wait) {
-    const QString terminal =
-        env_.searchPath.FindProgram(QStringLiteral("x-terminal-emulator"), {});
+    const QString terminal = env_.searchPath.FindProgram(QStringLiteral("x-terminal-emulator"), {});
     const QString shell = QStringLiteral("/bin/sh");
     if (terminal.isEmpty()) return false;
     // The script is fixed; the program and the message reach it only as $0 and $1.
     const QString hold = QStringLiteral("\"$0\"; printf '\\n%s' \"$1\"; read -r _");
-    return Launch(terminal, {QStringLiteral("-e"), shell, QStringLiteral("-c"), hold, program,
-                             holdMessage},
+    return Launch(terminal,
+                  {QStringLiteral("-e"), shell, QStringLiteral("-c"), hold, program, holdMessage},
                   wait);
 }
 
-Result<bool> cExecute::Launch(const QString& program, const QStringList& arguments, bool wait) {
+Result<bool> cExecute::Launch(const QString& program, const QStringList& arguments, bool wait,
+                              int* exitCode) {
     ProcessSpec spec;
     spec.program = program;
     spec.arguments = arguments;
@@ -69,7 +73,7 @@ Result<bool> cExecute::Launch(const QString& program, const QStringList& argumen
         if (IsNotStartable(started.error().code)) return false;
         return started.error();
     }
-    if (wait) Wait(**started);
+    if (wait && Wait(**started) && exitCode) *exitCode = (*started)->ExitCode();
     return true;
 }
 

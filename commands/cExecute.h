@@ -12,7 +12,7 @@
 #include "platform/Result.h"
 
 class cExecute {
-public:
+  public:
     explicit cExecute(ExecEnvironment env);
 
     // Show the progress window while GetCommandOutput runs.
@@ -31,8 +31,9 @@ public:
     // Starts the command line: a program (an ELF image or a "#!" script with execute
     // permission) directly with its arguments, a document or a folder with the desktop's
     // default application. With `wait`, returns only when the started process has ended or the
-    // wait was ended (LoopEnd, program exit). The value is whether anything was started; an
-    // error is a failure of the system itself.
+    // wait was ended (LoopEnd, program exit). The value is whether anything was started (for a
+    // waited document: whether the desktop had an application for it); an error is a failure
+    // of the system itself.
     Result<bool> ShellX(const CommandText& line, bool wait);
 
     // Starts a program inside a terminal window that stays open until a key is pressed, so
@@ -57,8 +58,9 @@ public:
     // The whole output decoded line by line.
     static QString DecodeOutput(const QByteArray& bytes);
 
-private:
-    Result<bool> Launch(const QString& program, const QStringList& arguments, bool wait);
+  private:
+    Result<bool> Launch(const QString& program, const QStringList& arguments, bool wait,
+                        int* exitCode = nullptr);
     bool Wait(RunningProcess& process);
 
     ExecEnvironment env_;

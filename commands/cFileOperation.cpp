@@ -23,6 +23,9 @@ QByteArray Join(const QByteArray& dir, const QByteArray& name) {
 
 QString Decode(const QByteArray& path) { return QFile::decodeName(path); }
 
+// Files from this size on are copied on the worker thread while window events go on.
+constexpr qint64 kBackgroundSize = 1 << 20;
+
 bool UsableName(const QByteArray& name) {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
            !name.contains('\0');
@@ -167,11 +170,11 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
                 return false;
         }
     }
-    QList<QByteArray> names;
+    QList<DirEntry> entries;
     for (;;) {
-        auto listed = ListDirectory(source);
+        auto listed = ListEntries(source);
         if (listed) {
-            names = *listed;
+            entries = *listed;
             break;
         }
         switch (Prompt(listed.error(), source, target)) {
@@ -186,12 +189,12 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
         }
     }
     bool result = true;
-    for (const QByteArray& name : names) {
-        const QByteArray path = Join(source, name);
-        if (KindOf(path) == EntryKind::Directory)
-            result = TransferTree(path, Join(target, name));
+    for (const DirEntry& entry : entries) {
+        const QByteArray path = Join(source, entry.name);
+        if (entry.kind == EntryKind::Directory)
+            result = TransferTree(path, Join(target, entry.name));
         else
-            result = TransferFile(path, target);
+            result = TransferFile(path, target, true);
         events_->DoEvents();
         if (!result) break;
     }
@@ -201,9 +204,11 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
     return result;
 }
 
-bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& destination) {
+bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& destination,
+                                  bool destinationReady) {
+    qint64 size = 0;
     for (;;) {
-        if (KindOf(source) != EntryKind::Missing) break;
+        if (KindOf(source, &size) != EntryKind::Missing) break;
         switch (
             Prompt(Error{Decode(source) + ": " + ErrorText(ENOENT), ENOENT}, source, destination)) {
             case FileErrorAnswer::Retry:
@@ -214,7 +219,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
                 return false;
         }
     }
-    for (;;) {
+    while (!destinationReady) {
         auto made = MakeDirectories(destination);
         if (made) break;
         switch (Prompt(made.error(), source, destination)) {
@@ -292,14 +297,18 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
         events_->CopyFileStart(Decode(name), cancel);
         if (cancel) return false;
         ::Result<void> done;
-        events_->RunLong([&] {
+        auto work = [&] {
             done =
                 IsMoving ? MoveEntry(source, target, replace) : CopyEntry(source, target, replace);
-        });
+        };
+        // A small file is done sooner than a hand-over to the worker thread would take.
+        if (size < kBackgroundSize)
+            work();
+        else
+            events_->RunLong(work);
         if (Record(done)) return true;
         switch (Prompt(done.error(), source, destination)) {
             case FileErrorAnswer::Retry:
-                // A target written meanwhile by someone else is replaced only if it was before.
                 continue;
             case FileErrorAnswer::Ignore:
                 return true;

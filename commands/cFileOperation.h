@@ -68,7 +68,8 @@ class cFileOperation {
   private:
     bool Transfer(const QByteArray& source, const QByteArray& destination);
     bool TransferTree(const QByteArray& source, const QByteArray& target);
-    bool TransferFile(const QByteArray& source, const QByteArray& destination);
+    bool TransferFile(const QByteArray& source, const QByteArray& destination,
+                      bool destinationReady = false);
     FileErrorAnswer Prompt(const Error& error, const QByteArray& source,
                            const QByteArray& destination);
     bool Record(const ::Result<void>& result);

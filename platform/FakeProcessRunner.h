@@ -9,7 +9,7 @@
 #include "platform/ProcessRunner.h"
 
 class FakeProcess : public RunningProcess {
-public:
+  public:
     bool Running() const override { return running_; }
     int ExitCode() const override { return running_ ? -1 : exitCode_; }
     void SetFinishedHandler(std::function<void()> onFinished) override {
@@ -24,7 +24,7 @@ public:
     // Ends the program now (the finished handler runs at once).
     void Finish(int exitCode = 0);
 
-private:
+  private:
     bool running_ = true;
     int exitCode_ = 0;
     std::function<void()> onFinished_;
@@ -32,7 +32,7 @@ private:
 };
 
 class FakeProcessRunner : public ProcessRunner {
-public:
+  public:
     // What a start does. By default it succeeds and the program ends with status 0 as soon as
     // the event loop runs, after printing `output` when output is captured.
     struct Outcome {

@@ -78,10 +78,12 @@ void CopyUserAttributes(int in, int out) {
 }
 
 // Copies the rest of in to out; returns 0 or the errno, and whether reading failed.
-int CopyContents(int in, int out, off_t& copied, bool& readFault) {
+int CopyContents(int in, int out, off_t expected, off_t& copied, bool& readFault) {
     bool kernel = true;
     readFault = false;
     for (;;) {
+        // Past the size it had, a file is done; one that grew is caught by the check after.
+        if (expected > 0 && copied >= expected) return 0;
         if (kernel) {
             ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
             if (n > 0) {
@@ -135,7 +137,7 @@ Result<void> CopyRegular(const QByteArray& source, const QByteArray& written, bo
     };
     off_t copied = 0;
     bool readFault = false;
-    if (int err = CopyContents(in.fd, out.fd, copied, readFault))
+    if (int err = CopyContents(in.fd, out.fd, st.st_size, copied, readFault))
         return discard(Fail(readFault ? source : written, err));
     // A source that shrank or grew while it was read is not a faithful copy.
     struct stat after {};
@@ -196,9 +198,10 @@ QString SystemErrorText(int code) {
     return QString::fromLocal8Bit(text);
 }
 
-EntryKind KindOf(const QByteArray& path) {
+EntryKind KindOf(const QByteArray& path, qint64* size) {
     struct stat st {};
     if (lstat(path.constData(), &st) != 0) return EntryKind::Missing;
+    if (size) *size = st.st_size;
     if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
     if (S_ISREG(st.st_mode)) return EntryKind::File;
     if (S_ISLNK(st.st_mode)) return EntryKind::Link;
@@ -314,6 +317,41 @@ Result<QList<QByteArray>> ListDirectory(const QByteArray& path) {
     closedir(dir);
     if (err) return Fail(path, err);
     return names;
+}
+
+Result<QList<DirEntry>> ListEntries(const QByteArray& path) {
+    DIR* dir = opendir(path.constData());
+    if (!dir) return Fail(path, errno);
+    QList<DirEntry> entries;
+    errno = 0;
+    while (dirent* e = readdir(dir)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        QByteArray name(e->d_name);
+        EntryKind kind;
+        switch (e->d_type) {
+            case DT_REG:
+                kind = EntryKind::File;
+                break;
+            case DT_DIR:
+                kind = EntryKind::Directory;
+                break;
+            case DT_LNK:
+                kind = EntryKind::Link;
+                break;
+            case DT_UNKNOWN:
+                kind = KindOf(path + "/" + name);
+                break;
+            default:
+                kind = EntryKind::Other;
+                break;
+        }
+        entries.append(DirEntry{std::move(name), kind});
+        errno = 0;
+    }
+    int err = errno;
+    closedir(dir);
+    if (err) return Fail(path, err);
+    return entries;
 }
 
 Result<void> RemoveTree(const QByteArray& path) {

@@ -36,9 +36,17 @@ Result<void> RemoveTree(const QByteArray& path);
 // The entry names of a directory in the order the file system returns them, without . and ..
 Result<QList<QByteArray>> ListDirectory(const QByteArray& path);
 
-// The kind of an entry, not following a final symbolic link.
+// The kind of an entry, not following a final symbolic link; size gets its size in bytes.
 enum class EntryKind { Missing, File, Directory, Link, Other };
-EntryKind KindOf(const QByteArray& path);
+EntryKind KindOf(const QByteArray& path, qint64* size = nullptr);
+
+// The entries of a directory with their kinds (from the directory itself where it tells them),
+// in the order the file system returns them, without . and ..
+struct DirEntry {
+    QByteArray name;
+    EntryKind kind;
+};
+Result<QList<DirEntry>> ListEntries(const QByteArray& path);
 
 // Whether two paths name the same file (same device and inode, final links not followed).
 bool SameEntry(const QByteArray& a, const QByteArray& b);

@@ -6,7 +6,7 @@
 #include <memory>
 
 class LogViewWindow {
-public:
+  public:
     virtual ~LogViewWindow() = default;
     virtual void SetProgress(int percent) = 0;
 };

@@ -16,7 +16,7 @@
 extern char** environ;
 
 class PosixProcess : public RunningProcess {
-public:
+  public:
     PosixProcess(PosixProcessRunner* runner, pid_t pid, int pipeRead)
         : runner_(runner), pid_(pid), pipe_(pipeRead) {}
 
@@ -32,8 +32,7 @@ public:
 #endif
         if (pidfd_ >= 0) {
             exitNotifier_ = std::make_unique<QSocketNotifier>(pidfd_, QSocketNotifier::Read);
-            QObject::connect(exitNotifier_.get(), &QSocketNotifier::activated,
-                             [this] { Reap(); });
+            QObject::connect(exitNotifier_.get(), &QSocketNotifier::activated, [this] { Reap(); });
         } else {
             poll_ = std::make_unique<QTimer>();
             poll_->setInterval(100);
@@ -58,7 +57,7 @@ public:
         onOutput_ = std::move(onOutput);
     }
 
-private:
+  private:
     void Reap() {
         if (exited_) return;
         int status = 0;

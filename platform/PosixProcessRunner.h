@@ -11,7 +11,7 @@
 class PosixProcess;
 
 class PosixProcessRunner : public ProcessRunner {
-public:
+  public:
     PosixProcessRunner();
     ~PosixProcessRunner() override;
     Result<std::shared_ptr<RunningProcess>> Start(const ProcessSpec& spec) override;
@@ -19,7 +19,7 @@ public:
     // Processes still being watched (started and not yet reaped).
     int Watched() const;
 
-private:
+  private:
     void Forget(PosixProcess* process);
 
     std::vector<std::shared_ptr<PosixProcess>> live_;

@@ -1,5 +1,6 @@
-#include "platform/ModalLoop.h"
 #include "platform/ProcessRunner.h"
+
+#include "platform/ModalLoop.h"
 
 bool WaitForProcess(RunningProcess& process, ModalLoop& loop) {
     if (!process.Running()) return true;

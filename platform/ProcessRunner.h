@@ -24,7 +24,7 @@ struct ProcessSpec {
 };
 
 class RunningProcess {
-public:
+  public:
     virtual ~RunningProcess() = default;
     // True until the process has ended and, when its output is captured, the pipe has closed
     // (the pipe stays open while a child of the process still holds it).
@@ -38,7 +38,7 @@ public:
 };
 
 class ProcessRunner {
-public:
+  public:
     virtual ~ProcessRunner() = default;
     // Starts the program. Fails when the file cannot be executed (missing, no permission, not
     // a program image) or the system refuses a new process.

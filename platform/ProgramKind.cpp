@@ -8,10 +8,13 @@
 namespace {
 // Libraries whose presence means the program opens windows of its own.
 constexpr const char* kGuiLibraries[] = {
-    "libX11.so",       "libxcb.so",     "libwayland-client.so", "libQt5Gui.so", "libQt6Gui.so",
-    "libQtGui.so",     "libgtk-",       "libgdk-",              "libSDL2",      "libSDL-",
-    "libglfw.so",      "libfltk",       "libwx_gtk",            "libEGL.so",    "libGL.so",
-    "libgtk4.so",      "libadwaita-",   "libQt5Widgets.so",     "libQt6Widgets.so",
+    "libX11.so",        "libxcb.so",    "libwayland-client.so",
+    "libQt5Gui.so",     "libQt6Gui.so", "libQtGui.so",
+    "libgtk-",          "libgdk-",      "libSDL2",
+    "libSDL-",          "libglfw.so",   "libfltk",
+    "libwx_gtk",        "libEGL.so",    "libGL.so",
+    "libgtk4.so",       "libadwaita-",  "libQt5Widgets.so",
+    "libQt6Widgets.so",
 };
 
 bool IsGuiLibrary(const char* name) {
@@ -22,11 +25,15 @@ bool IsGuiLibrary(const char* name) {
 
 // Reads the DT_NEEDED entries of an ELF image through its section headers.
 class ElfReader {
-public:
+  public:
     ElfReader(const uchar* data, qint64 size) : data_(data), size_(size) {}
 
     bool Valid() const {
-        return size_ >= 52 && std::memcmp(data_, "\x7f" "ELF", 4) == 0 &&
+        return size_ >= 52 &&
+               std::memcmp(data_,
+                           "\x7f"
+                           "ELF",
+                           4) == 0 &&
                (data_[4] == 1 || data_[4] == 2) && (data_[5] == 1 || data_[5] == 2);
     }
 
@@ -51,7 +58,7 @@ public:
             const quint64 entry = is64 ? 16 : 8;
             for (quint64 d = off; d + entry <= off + size; d += entry) {
                 const quint64 tag = is64 ? U64(d) : U32(d);
-                if (tag == 0) break;  // DT_NULL
+                if (tag == 0) break;     // DT_NULL
                 if (tag != 1) continue;  // DT_NEEDED
                 const quint64 val = is64 ? U64(d + 8) : U32(d + 4);
                 if (val >= strSize) continue;
@@ -63,22 +70,25 @@ public:
         return false;
     }
 
-private:
+  private:
     bool Little() const { return data_[5] == 1; }
     bool In(quint64 off, quint64 len) const {
         return off <= quint64(size_) && len <= quint64(size_) - off;
     }
     quint16 U16(quint64 off) const {
         if (!In(off, 2)) return 0;
-        return Little() ? qFromLittleEndian<quint16>(data_ + off) : qFromBigEndian<quint16>(data_ + off);
+        return Little() ? qFromLittleEndian<quint16>(data_ + off)
+                        : qFromBigEndian<quint16>(data_ + off);
     }
     quint32 U32(quint64 off) const {
         if (!In(off, 4)) return 0;
-        return Little() ? qFromLittleEndian<quint32>(data_ + off) : qFromBigEndian<quint32>(data_ + off);
+        return Little() ? qFromLittleEndian<quint32>(data_ + off)
+                        : qFromBigEndian<quint32>(data_ + off);
     }
     quint64 U64(quint64 off) const {
         if (!In(off, 8)) return 0;
-        return Little() ? qFromLittleEndian<quint64>(data_ + off) : qFromBigEndian<quint64>(data_ + off);
+        return Little() ? qFromLittleEndian<quint64>(data_ + off)
+                        : qFromBigEndian<quint64>(data_ + off);
     }
 
     const uchar* data_;
@@ -90,7 +100,11 @@ bool HasProgramImage(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray head = file.read(4);
-    return head == QByteArray("\x7f" "ELF", 4) || head.startsWith("#!");
+    return head == QByteArray(
+                       "\x7f"
+                       "ELF",
+                       4) ||
+           head.startsWith("#!");
 }
 
 ProgramKind DetectProgramKind(const QString& path) {
@@ -100,7 +114,10 @@ ProgramKind DetectProgramKind(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return ProgramKind::NotProgram;
     const QByteArray head = file.peek(4);
     if (head.startsWith("#!")) return ProgramKind::Console;
-    if (head != QByteArray("\x7f" "ELF", 4)) return ProgramKind::NotProgram;
+    if (head != QByteArray("\x7f"
+                           "ELF",
+                           4))
+        return ProgramKind::NotProgram;
     const qint64 size = file.size();
     uchar* data = file.map(0, size);
     if (!data) return ProgramKind::Console;

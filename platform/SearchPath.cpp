@@ -4,9 +4,7 @@
 #include <QFileInfo>
 
 namespace {
-bool IsProgramFile(const QFileInfo& info) {
-    return info.isFile() && info.isExecutable();
-}
+bool IsProgramFile(const QFileInfo& info) { return info.isFile() && info.isExecutable(); }
 
 bool Exists(const QFileInfo& info) { return info.exists(); }
 
@@ -37,7 +35,7 @@ QString SearchPath::Find(const QString& name, const QString& currentDir, bool an
         if (n.contains(u'/')) {
             QFileInfo info(Absolute(n, currentDir));
             return (anyFile ? Exists(info) : IsProgramFile(info)) ? info.absoluteFilePath()
-                                                                   : QString();
+                                                                  : QString();
         }
         for (const QString& dir : pathDirs_) {
             QFileInfo info(QDir(dir).filePath(n));

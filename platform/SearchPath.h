@@ -7,7 +7,7 @@
 #include <QStringList>
 
 class SearchPath {
-public:
+  public:
     SearchPath() = default;
     SearchPath(QStringList pathDirs, QString programDir)
         : pathDirs_(std::move(pathDirs)), programDir_(std::move(programDir)) {}
@@ -27,7 +27,7 @@ public:
     // or directory counts: a document can be "opened" like a program.
     QString FindFile(const QString& name, const QString& currentDir) const;
 
-private:
+  private:
     QString Find(const QString& name, const QString& currentDir, bool anyFile) const;
 
     QStringList pathDirs_;

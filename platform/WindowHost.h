@@ -43,4 +43,7 @@ public:
     virtual void CloseWindow() = 0;
     virtual bool IsActive() const = 0;
     virtual quintptr NativeId() const = 0;
+    // The clipboard's text, for the input line's paste and copy keys.
+    virtual QString ClipboardText() const { return {}; }
+    virtual void SetClipboardText(const QString&) {}
 };

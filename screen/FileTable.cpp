@@ -1,7 +1,9 @@
 #include "screen/FileTable.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QStringList>
+#include <ctime>
 
 #include "platform/DirectoryReader.h"
 #include "platform/PathMatchSpec.h"
@@ -45,6 +47,16 @@ void AppendDate(QString& s, const QDateTime& d) {
     AppendTwo(s, time.minute());
     s += QLatin1Char(':');
     AppendTwo(s, time.second());
+}
+
+// Local time of a file time. The offset comes from localtime_r, which reads the zone once;
+// Qt's own local-time conversion asks the system for the zone file on every call, which a
+// directory of 100,000 entries notices.
+QDateTime LocalTime(int64_t msecs) {
+    const time_t secs = static_cast<time_t>(msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000);
+    struct tm parts;
+    if (!localtime_r(&secs, &parts)) return QDateTime::fromMSecsSinceEpoch(msecs);
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, static_cast<int>(parts.tm_gmtoff));
 }
 
 bool Has(const QString& attributes, int position, char letter) {
@@ -157,6 +169,7 @@ int FileTable::ReadDirectory(const ReadOptions& options) {
 
     int nameWidth = 8, extWidth = 3;
     std::vector<FileEntry> dirs, files;
+    files.reserve(items->size());
     for (DirectoryItem& item : *items) {
         const bool parent = item.name == QLatin1String("..");
         if (!parent) {
@@ -168,7 +181,7 @@ int FileTable::ReadDirectory(const ReadOptions& options) {
         e.rawName = std::move(item.rawName);
         SplitName(e.fileName, e.name, e.extension);
         e.size = item.size;
-        e.date = QDateTime::fromMSecsSinceEpoch(item.mtimeMs);
+        e.date = LocalTime(item.mtimeMs);
         e.attributes = std::move(item.attributes);
         nameWidth = std::max(nameWidth, TextCells(e.name));
         extWidth = std::max(extWidth, TextCells(e.extension));
@@ -240,4 +253,10 @@ QString FileTable::PathOf(int index) const {
     const QString& name = Entry(index).fileName;
     if (curDir_.endsWith(QLatin1Char('/'))) return curDir_ + name;
     return curDir_ + QLatin1Char('/') + name;
+}
+
+QByteArray FileTable::NativePathOf(int index) const {
+    QByteArray path = QFile::encodeName(curDir_);
+    if (!path.endsWith('/')) path += '/';
+    return path + Entry(index).NativeName();
 }

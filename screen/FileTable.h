@@ -2,7 +2,9 @@
 // The file table: the entries of the current directory that every command works on, read with
 // the file mask and the hidden/system filters, sorted directories first by the sort order.
 // Entry indices are 1-based: entries 1 to FileCount().
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -48,8 +50,9 @@ public:
     const std::vector<FileEntry>& Entries() const { return entries_; }
     // Sets an entry's tag; false when the index is outside 1..FileCount().
     bool SetTag(int index, bool state);
-    // Full path of an entry.
+    // Full path of an entry; NativePathOf keeps the bytes of a name that is not UTF-8.
     QString PathOf(int index) const;
+    QByteArray NativePathOf(int index) const;
 
     // The name and extension of a file name, split at its last ".".
     static void SplitName(const QString& fileName, QString& name, QString& extension);

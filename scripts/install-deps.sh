@@ -9,6 +9,7 @@ packages=(
   libarchive-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
+  xdg-utils
   xvfb xauth x11-utils imagemagick
 )
 missing=()

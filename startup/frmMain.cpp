@@ -7,12 +7,29 @@
 #include "platform/ModalLoop.h"
 #include "platform/NetworkShare.h"
 #include "platform/VolumeTable.h"
+#include "screen/FileList.h"
+#include "screen/FileTable.h"
+#include "screen/ScreenFrame.h"
+#include "screen/SortOrderList.h"
+#include "screen/cDirectory.h"
 #include "startup/basTarvik.h"
 #include "startup/SettingsFile.h"
 #include "startup/TitleScreen.h"
 
 frmMain::frmMain(AppContext& context, CommandLine commandLine)
-    : context_(context), commandLine_(std::move(commandLine)), screen_(80, 25) {}
+    : context_(context),
+      commandLine_(std::move(commandLine)),
+      screen_(80, 25),
+      fileTable_(std::make_unique<FileTable>()),
+      fileList_(std::make_unique<FileList>(*fileTable_, screen_, settings_)),
+      sortOrders_(std::make_unique<SortOrderList>()),
+      directory_(std::make_unique<cDirectory>(*this, *fileTable_, *fileList_, *sortOrders_)),
+      frame_(std::make_unique<ScreenFrame>(*this)) {
+    frame_->AttachList(fileList_.get());
+    fileList_->SetObserver(frame_.get());
+    frame_->SetRefresh([this] { directory_->Refresh(std::max(fileList_->ActiveFile(), 1)); });
+    frame_->SetAnyTagged([this] { return fileTable_->AnyTagged(); });
+}
 
 frmMain::~frmMain() = default;
 
@@ -29,6 +46,11 @@ void frmMain::Create() {
     CurrentSortOrder = settings_.SortOrder;
     if (!settings_.KeepSortOrder) CurrentSortOrder = QStringLiteral("X");
     ApplyMessageOptions();
+
+    const QString sortOrderFile = context_.settingDir + QLatin1Char('/') + context_.env.exeBaseName +
+                                  QStringLiteral(".SOD");
+    sortOrders_->Read(sortOrderFile);
+    AtClose.push_back([this, sortOrderFile] { sortOrders_->Save(sortOrderFile); });
 }
 
 void frmMain::SetUpTextScreen() {
@@ -54,6 +76,7 @@ void frmMain::SetUpTextScreen() {
         window_->SetScreenFont(font);
         window_->FitToScreen();
     }
+    frame_->SetUp();
 }
 
 void frmMain::Load() {
@@ -64,6 +87,7 @@ void frmMain::Load() {
     window_->SetBackground(settings_.ColorBack);
     window_->SetCaption(settings_.Title);
     if (settings_.AlphaMode) window_->SetOpacity(255);
+    frame_->StartClock();
 
     const bool skipTitle = settings_.SkipTitle || commandLine_.kind == CommandLine::Kind::NoTitle;
     if (skipTitle && commandLine_.kind == CommandLine::Kind::NoTitle) commandLine_ = CommandLine::Parse(QString());
@@ -79,6 +103,8 @@ void frmMain::Load() {
         });
     if (commandLine_.kind == CommandLine::Kind::Empty) ConnectNetworkDrive();
     ResolveStartDirectory();
+    directory_->SetMaskFile(settings_.MaskFile);
+    directory_->Start(StartDirectory, StartFile);
     if (titleShowing_) WaitOutTitle();
 }
 
@@ -178,16 +204,8 @@ void frmMain::OnMouse(const MouseEvent& event) {
         }
 }
 
-void frmMain::OnActivate(bool active) {
-    if (!settings_.AlphaMode || !window_) return;
-    // The clock's timer fades step by step; the window's own change is applied at once.
-    if (active && faded_) {
-        window_->SetOpacity(255);
-        faded_ = false;
-    } else if (!active && !faded_) {
-        window_->SetOpacity(settings_.AlphaValue);
-        faded_ = true;
-    }
+void frmMain::OnActivate(bool) {
+    // Fading follows the clock's timer (ScreenFrame::Tick), one step per second at most.
 }
 
 bool frmMain::OnCloseRequest() { return RequestClose(); }
@@ -205,6 +223,7 @@ bool frmMain::RequestClose() {
         if (context_.dialogs->MessageBox(ask) != MsgAnswer::Yes) return false;
     }
     closed_ = true;
+    frame_->StopClock();
     // Every box and every waited-on program stops waiting.
     ModalLoop::AbortAll();
     WriteSettingsAtClose();

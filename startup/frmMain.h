@@ -12,6 +12,12 @@
 #include "startup/MessageTable.h"
 #include "startup/Settings.h"
 
+class FileTable;
+class FileList;
+class ScreenFrame;
+class SortOrderList;
+class cDirectory;
+
 // Boxes and modal windows that take keys while their input mode is set.
 class KeyReceiver {
 public:
@@ -65,6 +71,8 @@ public:
     void SetDispatcher(std::function<void(const KeyEvent&)> dispatcher) { dispatcher_ = std::move(dispatcher); }
     // Handler of the file list's mouse events (input mode 0).
     void SetMouseDispatcher(std::function<void(const MouseEvent&)> dispatcher) { mouseDispatcher_ = std::move(dispatcher); }
+    // The screen frame: command head, information panel, status line and clock.
+    ScreenFrame& Frame() { return *frame_; }
 
     // Sets the message-table options from the settings (after reading them).
     void ApplyMessageOptions();
@@ -74,6 +82,12 @@ public:
     std::vector<std::function<void()>> AtClose;
     // Whether the title screen is showing.
     bool TitleShowing() const { return titleShowing_; }
+
+    // The file list: its table, its drawing, directory changes and the per-directory orders.
+    FileTable& Table() { return *fileTable_; }
+    FileList& List() { return *fileList_; }
+    cDirectory& Directory() { return *directory_; }
+    SortOrderList& SortOrders() { return *sortOrders_; }
 
 signals:
     void closed();
@@ -97,5 +111,10 @@ private:
     bool titleShowing_ = false;
     qint64 titleShownAt_ = 0;
     bool closed_ = false;
-    bool faded_ = false;
+
+    std::unique_ptr<FileTable> fileTable_;
+    std::unique_ptr<FileList> fileList_;
+    std::unique_ptr<SortOrderList> sortOrders_;
+    std::unique_ptr<cDirectory> directory_;
+    std::unique_ptr<ScreenFrame> frame_;
 };

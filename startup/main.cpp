@@ -9,6 +9,7 @@
 #include "platform/SystemVolumeTable.h"
 #include "platform/window/QtSystemDialogs.h"
 #include "platform/window/ScreenWindow.h"
+#include "platform/window/frmTimeStamp.h"
 #include "startup/AppContext.h"
 #include "startup/CommandLine.h"
 #include "startup/basTarvik.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     context.createWindow = [&dialogs](TextScreen& screen, ScreenEvents& events) -> std::unique_ptr<WindowHost> {
         auto window = std::make_unique<ScreenWindow>(screen, events);
         dialogs.SetParent(window.get());
+        frmTimeStamp::Install(window.get());
         return window;
     };
 

@@ -1,5 +1,6 @@
 #include "platform/window/ScreenWindow.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -120,6 +121,10 @@ bool ScreenWindow::IsActive() const { return isActiveWindow(); }
 
 quintptr ScreenWindow::NativeId() const { return static_cast<quintptr>(winId()); }
 
+QString ScreenWindow::ClipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+void ScreenWindow::SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
 QRect ScreenWindow::CellRect(int column, int row, int width) const {
     return QRect(column * metrics_.width, row * metrics_.height, width * metrics_.width, metrics_.height);
 }
@@ -201,9 +206,15 @@ void ScreenWindow::PaintCells(QPainter& painter, const QRect& area) {
             painter.setPen(Qt::black);
             painter.drawText(QPoint(pre.left(), pre.top() + ascent_), preedit_);
             painter.drawLine(pre.bottomLeft(), pre.bottomRight());
-        } else if (caret.insert) {
-            painter.fillRect(QRect(rect.left(), rect.bottom() - 1, rect.width(), 2), Qt::white);
         } else {
+            // Inverted, as an edit control's caret: it shows on the white input line as well as
+            // on the screen's background. Insert mode is a bar before the cell, overwrite the
+            // whole character.
+            const size_t at = static_cast<size_t>(caret.row) * cols + caret.column;
+            if (caret.insert)
+                rect.setWidth(2);
+            else if (caret.column < cols && at < shadow_.size() && shadow_[at].part == Cell::WideLead)
+                rect = CellRect(caret.column, caret.row, 2);
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             painter.fillRect(rect, Qt::white);
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -29,6 +29,8 @@ public:
     void CloseWindow() override;
     bool IsActive() const override;
     quintptr NativeId() const override;
+    QString ClipboardText() const override;
+    void SetClipboardText(const QString& text) override;
 
     // Renders the whole screen into an image (for checks and screenshots without a display).
     QImage Snapshot();

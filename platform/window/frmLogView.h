@@ -10,7 +10,7 @@ class QProgressBar;
 
 class frmLogView : public QDialog, public LogViewWindow {
     Q_OBJECT
-public:
+  public:
     frmLogView(QWidget* owner, const QString& caption, const QString& info);
     ~frmLogView() override;
 

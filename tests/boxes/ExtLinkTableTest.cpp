@@ -1,10 +1,9 @@
-#include "boxes/ExtLinkTable.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "boxes/ExtLinkTable.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -109,6 +108,13 @@ TEST(ExtLinkTableTest, FunctionKeysAndLabels) {
     EXPECT_EQ(shift[9], QString("ごみ空"));
     EXPECT_EQ(shift[4], QString());
     EXPECT_EQ(t.FunctionKeyLabels(true)[2], QString("Term"));
+    // Fitted for the status line: six cells, a full-width character counting two.
+    t.Set(7, {"C04", "全角文字です, x"});
+    const QStringList fitted = t.FunctionKeyLabels(true, 6);
+    EXPECT_EQ(fitted[2], QString("Term  "));
+    EXPECT_EQ(fitted[3], QString("全角文"));
+    EXPECT_EQ(fitted[0], QString("      "));
+    EXPECT_EQ(t.FunctionKeyLabels(false, 6)[0], QString("ﾊﾟｽ貼 "));
 }
 
 }  // namespace

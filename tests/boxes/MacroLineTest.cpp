@@ -1,7 +1,6 @@
-#include "boxes/MacroLine.h"
-
 #include <gtest/gtest.h>
 
+#include "boxes/MacroLine.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -53,14 +52,15 @@ TEST(MacroLineTest, NameWithBlankIsQuotedWhenShownAndOneArgument) {
 }
 
 TEST(MacroLineTest, HostileNamesNeverAddArguments) {
-    const QString hostile[] = {"a b", "a,b", "\"x\" y", "; reboot", "$(id)", "`id`", "x\ny",
-                               "$P", "$$", "a\\\" b", "--help"};
+    const QString hostile[] = {"a b",  "a,b", "\"x\" y", "; reboot", "$(id)", "`id`",
+                               "x\ny", "$P",  "$$",      "a\\\" b",  "--help"};
     for (const QString& name : hostile) {
         MacroValues v = Values();
         v.cursorName = name;
         v.currentDir = "/tmp/" + name + "/";
         const CommandText c = MacroLine::Expand("Run, tool -o $P $C", v);
-        EXPECT_EQ(c.Arguments(), QStringList({"tool", "-o", v.currentDir, name})) << name.toStdString();
+        EXPECT_EQ(c.Arguments(), QStringList({"tool", "-o", v.currentDir, name}))
+            << name.toStdString();
     }
 }
 

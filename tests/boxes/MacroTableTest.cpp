@@ -1,14 +1,12 @@
-#include "boxes/MacroTable.h"
-
 #include <gtest/gtest.h>
 
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "boxes/MacroTable.h"
 #include "platform/TextCodec.h"
-#include "support/TestScripts.h"
-
 #include "support/QtPrinters.h"
+#include "support/TestScripts.h"
 
 namespace {
 

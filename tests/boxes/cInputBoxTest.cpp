@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "boxes/Vk.h"
@@ -281,9 +282,18 @@ TEST(cInputBox, CommandLineDefaults) {
         int caret;  // cells from the field's start
     } cases[] = {{"SETUP.exe", "SETUP.exe ", 10},
                  {"run.BAT", "run.BAT ", 8},
-                 {"readme.txt", "readme.txt", 0}};
+                 {"readme.txt", "readme.txt", 0},
+                 {"build.sh", "build.sh ", 9},
+                 {"tool", "tool ", 5},  // executable by its mode, as programs are here
+                 {"plain", "plain", 0},
+                 {"sub/", "sub/", 0}};
     for (const Case& c : cases) {
         HeadlessDriver d;
+        const QString home = d.Context().env.homeDir;
+        QFile tool(home + QStringLiteral("/tool")), plain(home + QStringLiteral("/plain"));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly) && plain.open(QIODevice::WriteOnly));
+        tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+        QDir(home).mkdir(QStringLiteral("sub"));
         d.Then([&] {
             cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
                                      QString::fromUtf8(c.text), 3);
@@ -526,4 +536,41 @@ TEST(cInputBox, ThreeDeepRestoresEveryModeAndPicture) {
     ASSERT_TRUE(d.Start());
     EXPECT_EQ(modes, (std::vector<int>{13, 6, 12, 0}));
     EXPECT_EQ(answer, QStringLiteral("$P"));
+}
+
+TEST(cInputBox, PasteAndCopyThroughTheClipboard) {
+    HooksReset reset;
+    HeadlessDriver d;
+    QString answer;
+    d.Then([&] {
+        d.Main().Window()->SetClipboardText(QStringLiteral("/home/ユーザー/資料\nsecond line"));
+        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
+                                          QStringLiteral("x"), 2);
+    });
+    d.Key(Qt::Key_V, Qt::ControlModifier)
+        .Then([&] { EXPECT_EQ(FieldText(d).trimmed(), QStringLiteral("x/home/ユーザー/資料")); })
+        .Key(Qt::Key_Home)
+        .Key(Qt::Key_Right, Qt::ShiftModifier)
+        .Key(Qt::Key_Insert, Qt::ControlModifier)
+        .Then([&] { EXPECT_EQ(d.Main().Window()->ClipboardText(), QStringLiteral("x")); })
+        .Key(Qt::Key_Delete, Qt::ShiftModifier)  // cut
+        .Key(Qt::Key_End)
+        .Key(Qt::Key_Insert, Qt::ShiftModifier)  // paste
+        .Key(Qt::Key_Return);
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(answer, QStringLiteral("/home/ユーザー/資料x"));
+}
+
+TEST(cInputBox, RelativePathsFollowTheListsDirectory) {
+    HooksReset reset;
+    HeadlessDriver d;
+    cInputBox::Hooks().currentDirectory = [](frmMain&) { return QStringLiteral("/srv/list"); };
+    QString answer;
+    d.Then([&] {
+        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
+                                          QStringLiteral("sub"), 1);
+    });
+    d.Vk(Vk::Return);
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(answer, QStringLiteral("/srv/list/sub"));
 }

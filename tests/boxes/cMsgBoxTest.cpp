@@ -109,7 +109,7 @@ TEST(cMsgBox, LayoutOnA100By30Screen) {
         // The prompt, centred, in yellow (a question).
         EXPECT_EQ(d.Row(11 + 2).mid(28),
                   QStringLiteral("│          Tarvik を終了しますか?          │") +
-                      QString(28, QLatin1Char(' ')));
+                      QString(27, QLatin1Char(' ')) + QStringLiteral("│"));  // the screen frame's edge
         EXPECT_EQ(area->At(11, 2).fore, Colors::Yellow);
         // Yes from column 12 highlighted, No ending before column 32 in white.
         EXPECT_EQ(area->RowText(4), QStringLiteral("│           Y:はい      N:いいえ           │"));

@@ -1,7 +1,6 @@
-#include "commands/CommandText.h"
-
 #include <gtest/gtest.h>
 
+#include "commands/CommandText.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -18,11 +17,11 @@ TEST(CommandTextTest, TypedTextFollowsTheArgumentRules) {
         {"\"C:\\Program Files\\x.exe\" -x", {"C:\\Program Files\\x.exe", "-x"}},
         {"a\"b c\"d", {"ab cd"}},
         {"\"\"", {""}},
-        {"a\\\\b", {"a\\\\b"}},            // backslashes not before a quote stay
-        {"a\\\"b", {"a\"b"}},               // \" is a quote
-        {"a\\\\\"b c\"", {"a\\b c"}},      // \\" is a backslash and opens quotes
-        {"a\\\\\\\"b", {"a\\\"b"}},         // \\\" is a backslash and a quote
-        {"\"a\"\"b\"", {"a\"b"}},           // "" inside quotes is one quote
+        {"a\\\\b", {"a\\\\b"}},        // backslashes not before a quote stay
+        {"a\\\"b", {"a\"b"}},          // \" is a quote
+        {"a\\\\\"b c\"", {"a\\b c"}},  // \\" is a backslash and opens quotes
+        {"a\\\\\\\"b", {"a\\\"b"}},    // \\\" is a backslash and a quote
+        {"\"a\"\"b\"", {"a\"b"}},      // "" inside quotes is one quote
         {"tab\tsep", {"tab", "sep"}},
         {"", {}},
     };
@@ -32,14 +31,27 @@ TEST(CommandTextTest, TypedTextFollowsTheArgumentRules) {
 
 TEST(CommandTextTest, AValueIsAlwaysExactlyOneArgumentWhateverItHolds) {
     const QString hostile[] = {
-        "My File.txt",    "a,b.txt",       "\"quoted\".txt", "x\" y \"z",   "; rm -rf ~",
-        "$(reboot)",      "`id`",          "a\\\"b",         "line\nbreak", "\\\\server\\s",
-        " lead and trail ", "-rf",         "日本語 ファイル.txt", "'single'", "a&b|c>d",
+        "My File.txt",
+        "a,b.txt",
+        "\"quoted\".txt",
+        "x\" y \"z",
+        "; rm -rf ~",
+        "$(reboot)",
+        "`id`",
+        "a\\\"b",
+        "line\nbreak",
+        "\\\\server\\s",
+        " lead and trail ",
+        "-rf",
+        "日本語 ファイル.txt",
+        "'single'",
+        "a&b|c>d",
     };
     for (const QString& name : hostile) {
         CommandText line;
         line.AddText("viewer --mode=x ").AddValue(name).AddText(" tail");
-        EXPECT_EQ(line.Arguments(), QStringList({"viewer", "--mode=x", name, "tail"})) << name.toStdString();
+        EXPECT_EQ(line.Arguments(), QStringList({"viewer", "--mode=x", name, "tail"}))
+            << name.toStdString();
         // Inside typed quotes too.
         CommandText quoted;
         quoted.AddText("viewer \"").AddValue(name).AddText("\"");
@@ -61,7 +73,11 @@ TEST(CommandTextTest, AnEmptyValueAddsNothing) {
 
 TEST(CommandTextTest, TextQuotesValuesWithBlanksOrCommas) {
     CommandText line;
-    line.AddText("notepad ").AddValue("My File.txt").AddText(" ").AddValue("a,b").AddText(" ")
+    line.AddText("notepad ")
+        .AddValue("My File.txt")
+        .AddText(" ")
+        .AddValue("a,b")
+        .AddText(" ")
         .AddValue("plain.txt");
     EXPECT_EQ(line.Text(), QString("notepad \"My File.txt\" \"a,b\" plain.txt"));
 }
@@ -98,6 +114,23 @@ TEST(CommandTextTest, AsNameDropsTypedQuotes) {
     CommandText v;
     v.AddValue("a\"b");
     EXPECT_EQ(v.AsName(), QString("a\"b"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandTextTest, QuoteArgumentReadsBackAsOneArgument) {
+    const QString texts[] = {"plain",       "a b",    "a,b",
+                             "a\"b",        "end\\",  "a b\\",
+                             "\\\"x\\\\\"", "",       "C:\\Program Files\\x",
+                             "tab\there",   "日本 語"};
+    for (const QString& t : texts)
+        EXPECT_EQ(CommandText::SplitArguments("cmd " + CommandText::QuoteArgument(t)),
+                  QStringList({"cmd", t}))
+            << t.toStdString();
+    EXPECT_EQ(CommandText::QuoteArgument("plain"), QString("plain"));
+    EXPECT_EQ(CommandText::QuoteArgument("My File.txt"), QString("\"My File.txt\""));
 }
 
 }  // namespace

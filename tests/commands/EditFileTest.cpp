@@ -1,9 +1,8 @@
-#include "commands/EditFile.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include "commands/EditFile.h"
 #include "commands/RunningProgramList.h"
 #include "platform/FakeProcessRunner.h"
 #include "platform/PosixProcessRunner.h"
@@ -52,7 +51,7 @@ TEST(EditFileCommandTest, CommandLines) {
 }
 
 class EditFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         bin = dir.filePath("bin");

@@ -43,6 +43,8 @@ class FakeCommandHost : public FileCommandHost {
     QString timeStampCaption;
     // Called before each piece of long work: a test presses Esc here.
     std::function<void(int)> beforeLongWork;
+    // Called for each status text: a test presses Esc while a file is being worked on.
+    std::function<void(const QString&)> onStatus;
 
     QStringList log;  // "input:title|prompt|default|type", "msg:...", "head:1005", ...
     QStringList statuses;
@@ -73,7 +75,10 @@ class FakeCommandHost : public FileCommandHost {
     }
     void Reread(bool keepCursor) override { log << QString("reread:%1").arg(keepCursor); }
     void ShowCommandHead(int id) override { log << QString("head:%1").arg(id); }
-    void ShowStatus(const QString& text) override { statuses << text; }
+    void ShowStatus(const QString& text) override {
+        statuses << text;
+        if (onStatus) onStatus(text);
+    }
     int SwapInputMode(int m) override {
         int old = mode;
         mode = m;

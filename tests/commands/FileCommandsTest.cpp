@@ -250,8 +250,10 @@ TEST_F(FileCommandsTest, EscDuringTreeFinishesTheFileAndStartsNoOther) {
     host.PutCursor("d");
     host.inputAnswers = {there};
     // Esc arrives while the second file is being copied.
-    host.beforeLongWork = [&](int n) {
-        if (n == 1 && host.escFlag) *host.escFlag = true;
+    int working = 0;
+    host.onStatus = [&](const QString& text) {
+        if (text.startsWith("Copy files... ") && ++working == 2 && host.escFlag)
+            *host.escFlag = true;
     };
     commands.CopyCommand();
     QStringList copied = QDir(T("d")).entryList(QDir::Files);

@@ -1,5 +1,3 @@
-#include "commands/cExecute.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -8,6 +6,7 @@
 
 #include "commands/RunOperation.h"
 #include "commands/RunningProgramList.h"
+#include "commands/cExecute.h"
 #include "platform/FakeProcessRunner.h"
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextCodec.h"
@@ -18,17 +17,17 @@
 namespace {
 
 class RecordingGauge : public LogViewWindow {
-public:
+  public:
     explicit RecordingGauge(std::vector<int>* log) : log_(log) {}
     ~RecordingGauge() override { log_->push_back(-1); }  // closed
     void SetProgress(int percent) override { log_->push_back(percent); }
 
-private:
+  private:
     std::vector<int>* log_;
 };
 
 class cExecuteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         for (const char* d : {"bin", "prog", "cur", "My Tools"}) QDir(root.path()).mkpath(d);
@@ -115,8 +114,8 @@ TEST_F(cExecuteTest, ExecutableFileInTheCurrentDirectoryNeverShadowsThePath) {
 }
 
 TEST_F(cExecuteTest, HostileFileNamesStayOneArgument) {
-    const QString names[] = {"a b.txt", "x\"; rm -rf ~; \".txt", "$(reboot)", "a,b", "-rf",
-                             "back\\\"slash", "new\nline"};
+    const QString names[] = {"a b.txt", "x\"; rm -rf ~; \".txt", "$(reboot)", "a,b",
+                             "-rf",     "back\\\"slash",         "new\nline"};
     for (const QString& name : names) {
         cExecute x(env);
         CommandText line("tool --open ");

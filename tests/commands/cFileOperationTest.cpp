@@ -62,6 +62,16 @@ TEST_F(FileOperationTest, CopiesTreeWithLinksAsLinksAndEmptyDirectories) {
     EXPECT_EQ(ReadFile(S("tree/one.txt")), "1");
 }
 
+TEST_F(FileOperationTest, LargeFilesAreCopiedAsLongWorkSmallOnesAtOnce) {
+    WriteFile(S("big"), QByteArray(2 << 20, 'b'));
+    WriteFile(S("small"), QByteArray(1000, 's'));
+    EXPECT_TRUE(op.CopyFiles(S("small"), dst));
+    EXPECT_EQ(events.longRuns, 0);
+    EXPECT_TRUE(op.CopyFiles(S("big"), dst));
+    EXPECT_EQ(events.longRuns, 1);
+    EXPECT_EQ(ReadFile(D("big")), QByteArray(2 << 20, 'b'));
+}
+
 TEST_F(FileOperationTest, CreatesMissingDestinationWithParents) {
     WriteFile(S("a.txt"), "x");
     EXPECT_TRUE(op.CopyFiles(S("a.txt"), D("new/deeper")));

@@ -1,21 +1,19 @@
-#include "platform/PosixProcessRunner.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
 #include <QTimer>
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "platform/ModalLoop.h"
+#include "platform/PosixProcessRunner.h"
 #include "support/QtPrinters.h"
 #include "support/TestScripts.h"
 
 namespace {
 
 class PosixProcessRunnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     // Runs to the end and returns the process.
@@ -34,11 +32,19 @@ protected:
 
 TEST_F(PosixProcessRunnerTest, ArgumentsArriveUnchangedAndNothingIsInterpreted) {
     const QString out = dir.filePath("args");
-    const QString script =
-        WriteScript(dir.path(), "args.sh", "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$OUT\"");
+    const QString script = WriteScript(
+        dir.path(), "args.sh", "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$OUT\"");
     qputenv("OUT", out.toUtf8());
-    const QStringList args = {"My File.txt", "; touch " + dir.filePath("pwned"), "$(id)", "`id`",
-                              "a\"b", "x\ny", "", "--", "日本語", "*"};
+    const QStringList args = {"My File.txt",
+                              "; touch " + dir.filePath("pwned"),
+                              "$(id)",
+                              "`id`",
+                              "a\"b",
+                              "x\ny",
+                              "",
+                              "--",
+                              "日本語",
+                              "*"};
     auto p = RunToEnd({script, args, {}});
     qunsetenv("OUT");
     ASSERT_TRUE(p);
@@ -63,8 +69,8 @@ TEST_F(PosixProcessRunnerTest, ExitCodeAndWorkingDirectory) {
 }
 
 TEST_F(PosixProcessRunnerTest, CapturesOutputAndErrorsThroughOnePipe) {
-    const QString script =
-        WriteScript(dir.path(), "both.sh", "echo out; echo err >&2; head -c 5000 /dev/zero | tr '\\0' x");
+    const QString script = WriteScript(
+        dir.path(), "both.sh", "echo out; echo err >&2; head -c 5000 /dev/zero | tr '\\0' x");
     ProcessSpec spec{script, {}, {}};
     spec.captureOutput = true;
     spec.captureErrors = true;
@@ -79,7 +85,8 @@ TEST_F(PosixProcessRunnerTest, CapturesOutputAndErrorsThroughOnePipe) {
     });
     ModalLoop loop;
     EXPECT_TRUE(WaitForProcess(**started, loop));
-    EXPECT_TRUE(got.startsWith("out\nerr\n") || got.startsWith("err\nout\n")) << got.left(10).data();
+    EXPECT_TRUE(got.startsWith("out\nerr\n") || got.startsWith("err\nout\n"))
+        << got.left(10).data();
     EXPECT_EQ(got.size(), 8 + 5000);
     EXPECT_GE(blocks, 5);
 }

@@ -1,10 +1,9 @@
-#include "platform/ProgramKind.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "platform/ProgramKind.h"
 #include "support/TestScripts.h"
 
 namespace {
@@ -14,7 +13,11 @@ TEST(ProgramKindTest, KindsOfFiles) {
     const QString script = WriteScript(dir.path(), "run.sh", "echo hi");
     const QString text = WriteFile(dir.path(), "notes.txt", "hello", true);
     const QString plain = WriteFile(dir.path(), "script.sh", "#!/bin/sh\n", false);
-    const QString fakeElf = WriteFile(dir.path(), "short", QByteArray("\x7f" "ELF", 4), true);
+    const QString fakeElf = WriteFile(dir.path(), "short",
+                                      QByteArray("\x7f"
+                                                 "ELF",
+                                                 4),
+                                      true);
     EXPECT_EQ(DetectProgramKind(script), ProgramKind::Console);
     EXPECT_EQ(DetectProgramKind(text), ProgramKind::NotProgram)
         << "an execute bit alone (files on FAT) does not make a program";

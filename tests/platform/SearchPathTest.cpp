@@ -1,16 +1,15 @@
-#include "platform/SearchPath.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include "platform/SearchPath.h"
 #include "support/QtPrinters.h"
 #include "support/TestScripts.h"
 
 namespace {
 
 class SearchPathTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         QDir(root.path()).mkpath("bin1");

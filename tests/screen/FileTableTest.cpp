@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "screen/SortOrderList.h"
@@ -232,6 +233,7 @@ TEST(FileTable, NamesThatAreNotUtf8KeepTheirBytes) {
     EXPECT_TRUE(e.fileName.contains(QChar(0xFFFD)));
     EXPECT_EQ(e.rawName, QByteArray("bad\xff\xfe.txt"));
     EXPECT_EQ(e.NativeName(), QByteArray("bad\xff\xfe.txt"));
+    EXPECT_EQ(t.NativePathOf(2), QFile::encodeName(tree.Path()) + QByteArray("/bad\xff\xfe.txt"));
 }
 
 TEST(FileTable, UnreadableDirectoryGivesTheSystemsText) {

@@ -7,7 +7,7 @@
 #include "platform/SystemDialogs.h"
 
 class RecordingDialogs : public SystemDialogs {
-public:
+  public:
     std::vector<MsgRequest> shown;
     std::deque<MsgAnswer> answers;
 

@@ -22,8 +22,7 @@ inline QString WriteFile(const QString& dir, const QString& name, const QByteArr
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
     f.write(body);
     f.close();
-    if (executable)
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (executable) f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
 

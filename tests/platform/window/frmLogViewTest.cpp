@@ -1,11 +1,10 @@
-#include "platform/window/frmLogView.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 
+#include "platform/window/frmLogView.h"
 #include "support/QtPrinters.h"
 
 namespace {

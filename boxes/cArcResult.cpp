@@ -1,0 +1,65 @@
+#include "boxes/cArcResult.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "boxes/Vk.h"
+#include "screen/TextCells.h"
+
+cArcResult::cArcResult(frmMain& main) : cBox(main, 17, QStringLiteral("txtArcResult")) {}
+
+QStringList cArcResult::Lines(const QString& text, int tab) {
+    if (tab < 1) tab = 8;
+    QStringList out;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        QString expanded;
+        int cells = 0;
+        for (QChar c : line) {
+            if (c == u'\t') {
+                const int n = tab - cells % tab;
+                expanded += QString(n, u' ');
+                cells += n;
+            } else {
+                expanded += c;
+                cells += TextCells(QString(c));
+            }
+        }
+        out << expanded;
+    }
+    return out;
+}
+
+void cArcResult::Show(const QString& text) {
+    lines_ = Lines(text, Main().settings().ViewerTab);
+    const int rows = Screen().Rows();
+    top_ = std::max(0, static_cast<int>(lines_.size()) - rows);
+    Open(0, 0, Screen().Columns(), rows);
+    Draw();
+    Wait();
+}
+
+void cArcResult::Draw() {
+    const int rows = Screen().Rows(), columns = Screen().Columns();
+    Area().ClearCells(0, 0, columns, rows);
+    for (int r = 0; r < rows && top_ + r < lines_.size(); ++r)
+        PutText(0, r, LeftCells(lines_[top_ + r], columns));
+}
+
+void cArcResult::OnKey(const KeyEvent& key) {
+    const int last = std::max(0, static_cast<int>(lines_.size()) - Screen().Rows());
+    switch (key.keyCode) {
+        case Vk::Up:
+            top_ = std::max(0, top_ - 1);
+            break;
+        case Vk::Down:
+            top_ = std::min(last, top_ + 1);
+            break;
+        case Vk::Left:
+        case Vk::Right:
+            return;
+        default:
+            Close();
+            return;
+    }
+    Draw();
+}

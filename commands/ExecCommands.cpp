@@ -1,0 +1,315 @@
+#include "commands/ExecCommands.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "boxes/ExtLinkTable.h"
+#include "boxes/MacroTable.h"
+#include "commands/EditFile.h"
+#include "commands/ExecHost.h"
+#include "commands/RunOperation.h"
+#include "commands/RunningProgramList.h"
+#include "commands/cExecute.h"
+#include "platform/ProgramKind.h"
+#include "platform/SystemDialogs.h"
+#include "startup/Settings.h"
+
+namespace {
+constexpr int kMsgEdit = 1001;           // "編集"
+constexpr int kMsgRun = 1002;            // "実行"
+constexpr int kMsgHitAnyKey = 1106;      // "何かキーを押してください..."
+constexpr int kMsgEditTitle = 1020;      // "ﾌｧｲﾙの編集"
+constexpr int kMsgRunTitle = 1033;       // "ﾌﾟﾛｸﾞﾗﾑの実行"
+constexpr int kMsgExecuteTitle = 1039;   // "ｺﾏﾝﾄﾞの実行"
+constexpr int kMsgCompressTitle = 1041;  // "COM/EXE/DLLﾌｧｲﾙの圧縮"
+constexpr int kMsgEditPrompt = 1146;
+constexpr int kMsgRunPrompt = 1156;
+constexpr int kMsgParameters = 1184;
+
+const QString kProduct = QStringLiteral("Tarvik Filer");
+const QString kNotPerformedJa = QStringLiteral("は実行できませんでした。");
+const QString kNotPerformedEn = QStringLiteral("has not been performed.");
+
+bool IsElf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray(
+                                                           "\x7f"
+                                                           "ELF",
+                                                           4);
+}
+}  // namespace
+
+OpenSubject ExecCommands::SubjectOf(const FileEntry& entry, const QString& path) {
+    OpenSubject s;
+    s.directory = entry.IsDirectory();
+    s.parent = entry.IsParent();
+    if (!s.directory) {
+        s.hasExtLink = !entry.extension.isEmpty() && host_.ExtLinks().HasLink(entry.extension);
+        s.archiveInNubar = host_.settings().UseNubar && host_.ArchiveViewOpens(path);
+        s.program = DetectProgramKind(path);
+    }
+    return s;
+}
+
+void ExecCommands::Open() {
+    const FileEntry* entry = host_.CursorEntry();
+    if (!entry) return;
+    const FileEntry e = *entry;
+    const QString path = host_.CursorPath();
+    switch (OpenDecision::Open(SubjectOf(e, path))) {
+        case OpenAction::GoParent:
+            host_.GoParent();
+            break;
+        case OpenAction::EnterDirectory:
+            host_.EnterDirectory(path);
+            break;
+        case OpenAction::RunExtLink:
+            RunExtensionLinked(e);
+            break;
+        case OpenAction::OpenArchive:
+            host_.OpenArchive(path);
+            host_.Reread(true);
+            break;
+        case OpenAction::AskConsole:
+            if (AskConsole()) StartInTerminal(path);
+            break;
+        case OpenAction::RunOrView:
+            RunOrView(path);
+            break;
+        default:
+            break;
+    }
+}
+
+void ExecCommands::EditVariant() {
+    const FileEntry* entry = host_.CursorEntry();
+    if (!entry) return;
+    const FileEntry e = *entry;
+    const QString path = host_.CursorPath();
+    switch (OpenDecision::EditVariant(SubjectOf(e, path))) {
+        case OpenAction::GoParent:
+            host_.GoParent();
+            break;
+        case OpenAction::EnterDirectory:
+            host_.EnterDirectory(path);
+            break;
+        case OpenAction::OpenArchive:
+            host_.OpenArchive(path);
+            host_.Reread(true);
+            break;
+        case OpenAction::AskConsole:
+            if (AskConsole()) StartInTerminal(path);
+            break;
+        case OpenAction::Edit: {
+            host_.ShowCommandHead(kMsgEdit);
+            host_.ShowCommandHead(0);
+            EditorSettings s{host_.settings().Editor, false};
+            if (EditFile(host_.Environment(), s, host_.Values(), path, true, 1)) host_.Reread(true);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void ExecCommands::ShellOpen() {
+    const FileEntry* entry = host_.CursorEntry();
+    if (!entry) return;
+    const FileEntry e = *entry;
+    const QString path = host_.CursorPath();
+    switch (OpenDecision::ShellOpen(SubjectOf(e, path))) {
+        case OpenAction::OpenFolder:
+            RunCommand(host_.Environment(), CommandText().AddValue(path), false);
+            break;
+        case OpenAction::AskConsole:
+            // Whatever the answer, the list is not read again.
+            if (AskConsole()) StartInTerminal(path);
+            return;
+        case OpenAction::RunOrView:
+            RunOrView(path);
+            break;
+        default:
+            return;
+    }
+    host_.Reread(true);
+}
+
+void ExecCommands::RunOrView(const QString& path) {
+    if (!RunCommand(host_.Environment(), CommandText().AddValue(path), true)) ViewDispatch();
+}
+
+bool ExecCommands::AskConsole() {
+    const bool ja = host_.settings().Japanese;
+    MsgRequest q;
+    q.text = (ja ? QStringLiteral("このアプリは、コンソールアプリケーションです。")
+                 : QStringLiteral("This file is a console application.")) +
+             u'\n' + (ja ? QStringLiteral("実行しますか？") : QStringLiteral("Does it perform?"));
+    q.caption = host_.settings().Title;
+    q.icon = MsgIcon::Warning;
+    q.buttons = MsgButtons::YesNo;
+    q.defaultButton = 1;
+    return host_.Dialogs().MessageBox(q) == MsgAnswer::Yes;
+}
+
+void ExecCommands::StartInTerminal(const QString& path) {
+    RunInTerminal(host_.Environment(), path, host_.LoadMessage(kMsgHitAnyKey));
+}
+
+void ExecCommands::Run() {
+    host_.ShowCommandHead(kMsgRun);
+    QString initial;
+    if (const FileEntry* e = host_.CursorEntry())
+        initial = e->fileName + (e->IsDirectory() ? QStringLiteral("/") : QString());
+    const QString answer = host_.InputBox(host_.LoadMessage(kMsgRunTitle, true),
+                                          host_.LoadMessage(kMsgRunPrompt), initial, 3);
+    host_.ShowCommandHead(0);
+    if (answer.trimmed().isEmpty()) return;
+    ExecuteTyped(answer);
+    host_.Reread(true);
+}
+
+void ExecCommands::Execute() {
+    const QString answer = host_.InputBox(host_.LoadMessage(kMsgExecuteTitle, true),
+                                          host_.LoadMessage(kMsgRunPrompt), QString(), 3);
+    if (answer.trimmed().isEmpty()) return;
+    ExecuteTyped(answer);
+    host_.Reread(true);
+}
+
+void ExecCommands::ExecuteTyped(const QString& line) {
+    host_.AddCommandHistory(line);
+    RunCommand(host_.Environment(), CommandText(line), false);
+}
+
+void ExecCommands::CommandPrompt() {
+    const QString prompt = host_.settings().DosPrompt;
+    if (prompt.trimmed().isEmpty()) return;
+    RunCommand(host_.Environment(), CommandText(prompt), false);
+}
+
+void ExecCommands::Edit() {
+    host_.ShowCommandHead(kMsgEdit);
+    QString initial;
+    if (const FileEntry* e = host_.CursorEntry(); e && !e->IsDirectory()) initial = e->fileName;
+    const QString answer = host_.InputBox(host_.LoadMessage(kMsgEditTitle, true),
+                                          host_.LoadMessage(kMsgEditPrompt), initial, 2);
+    host_.ShowCommandHead(0);
+    const QString name = answer.trimmed();
+    if (name.isEmpty()) return;
+    const QString file = QDir::cleanPath(QDir(host_.CurrentDir()).filePath(name));
+    EditorSettings s{host_.settings().Editor, false};
+    if (EditFile(host_.Environment(), s, host_.Values(), file, false, 1)) host_.Reread(true);
+}
+
+void ExecCommands::View() {
+    const FileEntry* e = host_.CursorEntry();
+    if (!e || e->IsDirectory()) return;
+    const Settings& s = host_.settings();
+    if (s.UseViewer || s.Viewer.trimmed().isEmpty()) {
+        ViewDispatch();
+        return;
+    }
+    CommandText line(s.Viewer + QStringLiteral(" "));
+    line.AddValue(host_.CursorPath());
+    RunCommand(host_.Environment(), line, false);
+}
+
+int ExecCommands::ViewFor(const QString& extension) {
+    const QString ext = extension.toUpper();
+    if (ext == u"PNG") return 5;
+    static const QStringList pictures = {"BMP", "ICO", "CUR", "RLE", "WMF", "EMF", "GIF", "JPG"};
+    return pictures.contains(ext) ? 3 : 1;
+}
+
+void ExecCommands::ViewDispatch() {
+    const FileEntry* e = host_.CursorEntry();
+    if (!e) return;
+    const QString title = (host_.settings().Japanese ? QStringLiteral("ファイル表示  [")
+                                                     : QStringLiteral("View file  [")) +
+                          e->fileName + u']';
+    host_.View(host_.CursorPath(), title, ViewFor(e->extension));
+}
+
+bool ExecCommands::IsCompressible(const QString& path, const QString& extension) {
+    const QString ext = extension.toUpper();
+    return ext == u"EXE" || ext == u"COM" || ext == u"DLL" || IsElf(path);
+}
+
+void ExecCommands::CompressExecutable(bool decompress) {
+    const FileEntry* e = host_.CursorEntry();
+    if (!e || e->IsDirectory()) return;
+    const QString path = host_.CursorPath();
+    if (!IsCompressible(path, e->extension)) return;
+    const ExecEnvironment env = host_.Environment();
+    if (env.searchPath.FindProgram(QStringLiteral("upx"), {}).isEmpty()) return;
+    const QString proposed =
+        (decompress ? QStringLiteral("upx -d -v --no-color ")
+                    : QStringLiteral("upx ") + host_.settings().UPXPackExOption + u' ') +
+        CommandText::QuoteArgument(path);
+    const QString title = host_.LoadMessage(kMsgCompressTitle);
+    const QString answer = host_.InputBox(title, host_.LoadMessage(kMsgParameters), proposed, 2);
+    if (!answer.trimmed().isEmpty()) {
+        host_.ShowStatus(title + QStringLiteral("..."));
+        cExecute execute(env);
+        QString key;
+        if (env.running) key = env.running->Add(&execute);
+        auto output = execute.GetCommandOutput(CommandText(answer), true, true, true);
+        if (env.running) env.running->Remove(key);
+        host_.ShowStatus(QString());
+        host_.ShowResult((output ? *output : output.error().message) + QStringLiteral("\r\n") +
+                         host_.LoadMessage(kMsgHitAnyKey));
+    }
+    host_.Reread(true);
+}
+
+bool ExecCommands::StartMacro(const QString& macroLine, CommandText* expanded) {
+    // Every expansion goes through a macro table object, which writes the macro file back.
+    const ExecEnvironment env = host_.Environment();
+    MacroTable table = MacroTable::Load(host_.MacroFilePath(), [&](const QString& program) {
+        return !env.searchPath.FindProgram(program, {}).isEmpty();
+    });
+    const CommandText command = MacroLine::Expand(macroLine, host_.Values());
+    table.Save(host_.MacroFilePath());
+    if (expanded) *expanded = command;
+    if (command.IsBlank()) return true;
+    return RunCommand(env, command, false);
+}
+
+void ExecCommands::FunctionKeyMacro(bool ctrl, int n) {
+    if (n < 1 || n > 10) return;
+    const QString key = QString(ctrl ? u'C' : u'S') + QString::number(n).rightJustified(2, u'0');
+    const QString value = host_.ExtLinks().FunctionKey(key);
+    if (value.trimmed().isEmpty()) return;
+    CommandText command;
+    const bool started = StartMacro(value, &command);
+    if (command.IsBlank()) return;
+    if (started) {
+        if (ctrl) host_.Reread(false);
+        return;
+    }
+    MsgRequest m;
+    m.icon = MsgIcon::Warning;
+    if (ctrl) {
+        m.caption = kProduct;
+        m.text = command.Text() + u'\n' + kNotPerformedJa;
+    } else {
+        m.caption = host_.settings().Title;
+        m.text = command.Text() + u'\n' +
+                 (host_.settings().Japanese ? kNotPerformedJa : kNotPerformedEn);
+    }
+    host_.Dialogs().MessageBox(m);
+}
+
+void ExecCommands::RunExtensionLinked(const FileEntry& entry) {
+    const QStringList programs = host_.ExtLinks().LinkedPrograms(entry.extension);
+    if (programs.isEmpty()) return;
+    const QString chosen = programs.size() == 1 ? programs.first() : host_.ChooseProgram(programs);
+    if (chosen.trimmed().isEmpty()) return;
+    CommandText command;
+    if (StartMacro(chosen, &command) || command.IsBlank()) return;
+    MsgRequest m;
+    m.icon = MsgIcon::Warning;
+    m.caption = kProduct;
+    m.text = command.Text() + u'\n' + kNotPerformedJa;
+    host_.Dialogs().MessageBox(m);
+}

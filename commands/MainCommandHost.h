@@ -1,0 +1,73 @@
+#pragma once
+// The file commands' host in the running program: the main window's list, boxes and services.
+// What other parts of the program provide and may not be there yet (the command head line, the
+// choice boxes) is reached through hooks; an unset hook gives the cautious answer (no box: stop,
+// keep, change nothing).
+#include <functional>
+#include <memory>
+
+#include "commands/BackgroundWorker.h"
+#include "commands/FileCommandHost.h"
+#include "platform/Trash.h"
+
+class frmMain;
+
+struct FileCommandHooks {
+    // The command head with the command of this message active (0: none).
+    std::function<void(frmMain&, int messageId)> commandHead;
+    // The overwrite-choice box: cAskCopyBox, or cAskMoveBox when moving.
+    std::function<int(frmMain&, bool moving)> askOverwrite;
+    // cAttrBox with its title and the attribute text; returns the answer or an empty text.
+    std::function<QString(frmMain&, const QString& title, const QString& attributes)> attrBox;
+    // cNameConvBox with its subject; 0 cancel, 1 upper case, 2 lower case.
+    std::function<int(frmMain&, const QString& subject)> nameConvBox;
+    // The system beep.
+    std::function<void()> beep;
+};
+
+class MainCommandHost : public FileCommandHost {
+  public:
+    explicit MainCommandHost(frmMain& main);
+    ~MainCommandHost() override;
+
+    static FileCommandHooks& Hooks();
+
+    const Settings& CurrentSettings() const override;
+    QString LoadMessage(int id, bool fullWidth = false) const override;
+    QString CurrentDirectory() const override;
+    bool ListEmpty() const override;
+    std::optional<ListItem> CursorEntry() const override;
+    QList<ListItem> TaggedEntries() const override;
+    void Reread(bool keepCursor) override;
+    void ShowCommandHead(int messageId) override;
+    void ShowStatus(const QString& text) override;
+    int SwapInputMode(int mode) override;
+    void WatchEsc(bool* flag) override;
+    void Beep() override;
+    QString InputBox(const QString& title, const QString& prompt, const QString& text, int type,
+                     bool* cancelled = nullptr) override;
+    QString DirectoryTree(const QString& title, const QString& message,
+                          const QString& startPath) override;
+    void AddPathHistory(const QString& path) override;
+    int MsgBox(const QString& prompt, int style, const QString& title,
+               bool enterDisabled = false) override;
+    int AskOverwrite(bool moving) override;
+    QString AttrBox(const QString& title, const QString& attributes) override;
+    int NameConvBox(const QString& subject) override;
+    std::unique_ptr<TimeStampEditor> CreateTimeStampEditor() override;
+    FileErrorAnswer ErrorPrompt(const QString& text) override;
+    void RunLong(const std::function<void()>& work) override;
+    void DoEvents() override;
+    Trash* UserTrash() override;
+    Result<void> SetAttributes(const QByteArray& path, unsigned bits) override;
+    QString VolumeLabel(const QString& path) override;
+    Result<void> SetVolumeLabel(const QString& path, const QString& label) override;
+
+  private:
+    class EscWatch;
+
+    frmMain& main_;
+    std::unique_ptr<BackgroundWorker> worker_;
+    std::unique_ptr<Trash> trash_;
+    std::unique_ptr<EscWatch> escWatch_;
+};

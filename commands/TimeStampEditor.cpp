@@ -1,0 +1,6 @@
+#include "commands/TimeStampEditor.h"
+
+TimeStampEditorFactory& TimeStampEditors() {
+    static TimeStampEditorFactory factory;
+    return factory;
+}

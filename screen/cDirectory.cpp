@@ -1,0 +1,236 @@
+#include "screen/cDirectory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/SystemDialogs.h"
+#include "platform/VolumeTable.h"
+#include "screen/FileList.h"
+#include "screen/FileListObserver.h"
+#include "screen/FileTable.h"
+#include "screen/SortOrderList.h"
+#include "screen/TextCells.h"
+#include "startup/frmMain.h"
+
+namespace {
+
+// Red of the empty-list message.
+constexpr Color kEmptyListFill = 255;
+
+bool CanEnter(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::faccessat(AT_FDCWD, native.constData(), X_OK, AT_EACCESS) == 0;
+}
+
+QString ParentOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0) return QStringLiteral("/");
+    return path.left(slash);
+}
+
+QString LastComponent(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// "D" or "D:" alone: a drive.
+bool IsDriveForm(const QString& p) {
+    if (p.isEmpty() || p.size() > 2 || !p[0].isLetter() || p[0].unicode() > 0x7F) return false;
+    return p.size() == 1 || p[1] == QLatin1Char(':');
+}
+
+}  // namespace
+
+cDirectory::cDirectory(frmMain& main, FileTable& table, FileList& list, SortOrderList& sortOrders)
+    : main_(main), table_(table), list_(list), sortOrders_(sortOrders) {}
+
+QString cDirectory::ResolvePath(const QString& text) const {
+    QString p = text;
+    VolumeTable* volumes = main_.Context().volumes;
+    static const QRegularExpression drivePath(QStringLiteral("^([A-Za-z]):[\\\\/](.*)$"));
+    if (const auto m = drivePath.match(p); m.hasMatch() && volumes) {
+        if (const auto v = volumes->VolumeByLetter(m.captured(1)[0]))
+            p = v->mountPoint + QLatin1Char('/') + m.captured(2).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    }
+    if (p == QLatin1String("~") || p.startsWith(QLatin1String("~/")))
+        p = main_.Context().env.homeDir + p.mid(1);
+    if (!p.startsWith(QLatin1Char('/'))) {
+        const QString base = table_.GetCurDir().isEmpty() ? main_.Context().env.currentDir
+                                                          : table_.GetCurDir();
+        p = base + QLatin1Char('/') + p;
+    }
+    return VolumeTable::NormalizePath(p);
+}
+
+QString cDirectory::FallbackDirectory() const {
+    QString p = table_.GetCurDir();
+    if (p.isEmpty()) p = main_.Context().env.currentDir;
+    while (!p.isEmpty() && p != QLatin1String("/") && !CanEnter(p)) p = ParentOf(p);
+    return p.isEmpty() ? QStringLiteral("/") : p;
+}
+
+bool cDirectory::AtDriveRoot() const {
+    const QString& cur = table_.GetCurDir();
+    if (cur == QLatin1String("/")) return true;
+    VolumeTable* volumes = main_.Context().volumes;
+    return volumes && volumes->IsDriveRoot(cur);
+}
+
+bool cDirectory::DriveCheck(const QString& drive) {
+    VolumeTable* volumes = main_.Context().volumes;
+    if (!volumes) return true;
+    const bool letter = IsDriveForm(drive);
+    for (;;) {
+        const auto volume = letter ? volumes->VolumeByLetter(drive[0]) : volumes->VolumeOf(drive);
+        int err = 0;
+        if (!volume) {
+            if (!letter) return true;  // a path outside every volume has no drive to check
+            err = ENODEV;
+        } else if (!volumes->IsReady(volume->mountPoint)) {
+            err = volume->type == DriveType::Removable || volume->type == DriveType::CdRom
+                      ? ENOMEDIUM
+                  : volume->type == DriveType::Remote ? ETIMEDOUT
+                                                      : EIO;
+        }
+        if (err == 0) return true;
+        MsgRequest ask;
+        ask.text = QString::fromLocal8Bit(std::strerror(err)) + QStringLiteral(" : ") +
+                   QString::number(err);
+        ask.caption = main_.settings().Title;
+        ask.icon = MsgIcon::Stop;
+        ask.buttons = MsgButtons::RetryCancel;
+        ask.defaultButton = 1;
+        if (main_.Context().dialogs->MessageBox(ask) != MsgAnswer::Retry) return false;
+    }
+}
+
+bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
+    VolumeTable* volumes = main_.Context().volumes;
+    const QString current = table_.GetCurDir();
+    QString next;
+    if (IsDriveForm(path)) {
+        const QChar letter = path[0].toUpper();
+        const bool sameDrive = volumes && !current.isEmpty() && volumes->LetterOf(current) == letter;
+        if (!sameDrive && !DriveCheck(QString(letter))) return false;
+        next = volumes ? volumes->LastDirectory(letter) : QString();
+        if (next.isEmpty() || !CanEnter(next)) next = FallbackDirectory();
+    } else {
+        const QString wanted = ResolvePath(path);
+        if (volumes) {
+            const auto from = current.isEmpty() ? std::nullopt : volumes->VolumeOf(current);
+            const auto to = volumes->VolumeOf(wanted);
+            const bool sameDrive = from && to && from->mountPoint == to->mountPoint;
+            if (!sameDrive && !DriveCheck(wanted)) return false;
+        }
+        next = CanEnter(wanted) ? wanted : FallbackDirectory();
+    }
+
+    table_.SetCurDir(next);
+    if (volumes) volumes->RememberDirectory(next);
+    FileListObserver* observer = list_.Observer();
+    if (observer) observer->ShowPathFields();
+    ShowWaitNotice();
+
+    list_.ForgetPage();
+    list_.SetActiveFile(-1);
+    const int count = ReadDirectory();
+    if (count < 1) {
+        ShowEmptyList(count);
+    } else {
+        if (observer) observer->ShowTotals();
+        if (cursor >= 1) list_.SetActiveFile(cursor);
+    }
+    table_.SetAllTagged(false);
+    main_.InputMode = 0;
+    return true;
+}
+
+void cDirectory::Refresh(int cursor) { ChangeDirectory(table_.GetCurDir(), cursor); }
+
+int cDirectory::ReadDirectory() {
+    FileTable::ReadOptions options;
+    options.sortOrder = main_.CurrentSortOrder;
+    options.viewHidden = main_.settings().ViewHidden;
+    options.viewSystem = main_.settings().ViewSystem;
+    options.driveRoot = AtDriveRoot();
+    options.sortOrders = &sortOrders_;
+    return table_.ReadDirectory(options);
+}
+
+void cDirectory::ShowWaitNotice() {
+    TextScreen& screen = main_.Screen();
+    Surface& s = screen.Main();
+    const int w = screen.Columns(), h = screen.Rows();
+    s.ClearCells(1, 7, w - 2, h - 8);
+    if (FileListObserver* observer = list_.Observer())
+        observer->StatusLine(main_.LoadMessage(1012), 0);
+    const QString wait = main_.LoadMessage(1011);
+    const int width = TextCells(wait);
+    const int left = (w - (width + 2)) / 2;
+    s.DrawFrame(left, 10, width + 1, 2);
+    s.DrawText(left + 1, 11, wait, Colors::White, -1);
+}
+
+void cDirectory::ShowEmptyList(int count) {
+    TextScreen& screen = main_.Screen();
+    Surface& s = screen.Main();
+    const int w = screen.Columns(), h = screen.Rows();
+    s.ClearCells(1, 7, w - 2, h - 8);
+    FileListObserver* observer = list_.Observer();
+    if (observer) observer->ShowEmptyFields();
+    const QString text = count < 0 ? table_.ReadError() : main_.LoadMessage(1013);
+    s.Locate((w - TextCells(text)) / 2, 11);
+    s.PrintCells(text, kEmptyListFill, main_.settings().ColorBack);
+    list_.SetActiveFile(-1);
+    if (observer) observer->StatusLine(QString(), 1);
+}
+
+QString cDirectory::MaskFile() const { return table_.MaskFile(); }
+
+void cDirectory::SetMaskFile(const QString& mask) {
+    table_.SetMaskFile(mask);
+    main_.settings().MaskFile = mask;
+    if (FileListObserver* observer = list_.Observer()) observer->ShowMask();
+}
+
+void cDirectory::UseDirectorySortOrder() {
+    if (!main_.settings().KeepSortOrder) main_.CurrentSortOrder = QStringLiteral("X");
+}
+
+void cDirectory::PlaceCursorOn(const QString& fileName) {
+    if (table_.FileCount() < 1) return;
+    const int index = fileName.isEmpty() ? -1 : table_.FindEntry(fileName);
+    list_.SetActiveFile(index >= 1 ? index : 1);
+}
+
+void cDirectory::OpenDirectory(int index) {
+    if (index < 1 || index > table_.FileCount()) return;
+    const FileEntry& entry = table_.Entry(index);
+    if (!entry.IsDirectory()) return;
+    if (entry.IsParent()) {
+        ParentDirectory();
+        return;
+    }
+    UseDirectorySortOrder();
+    ChangeDirectory(table_.PathOf(index), 1);
+}
+
+void cDirectory::ParentDirectory() {
+    if (AtDriveRoot()) return;
+    const QString current = table_.GetCurDir();
+    UseDirectorySortOrder();
+    if (!ChangeDirectory(ParentOf(current), 0)) return;
+    PlaceCursorOn(LastComponent(current));
+}
+
+void cDirectory::Start(const QString& directory, const QString& file) {
+    if (!ChangeDirectory(directory, 0)) ChangeDirectory(FallbackDirectory(), 0);
+    PlaceCursorOn(file);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Changing the current directory: the drive check, the read of the file table with its wait
+// notice and empty-list message, and the moves into and out of directories.
+#include <QChar>
+#include <QString>
+
+class FileList;
+class FileTable;
+class SortOrderList;
+class frmMain;
+
+class cDirectory {
+public:
+    cDirectory(frmMain& main, FileTable& table, FileList& list, SortOrderList& sortOrders);
+
+    // Changes the current path to `path` (a directory, a drive "D" or "D:", "D:\dir", or a
+    // path relative to the current one), reads it and draws it. `cursor` 0 places no cursor,
+    // >= 1 puts it on that entry. False when the drive check failed: nothing changed then.
+    bool ChangeDirectory(const QString& path, int cursor);
+    // Reads the current directory again with the cursor on `cursor`.
+    void Refresh(int cursor);
+    // Fills the table from the current path with the settings in force; FileCount or -1.
+    int ReadDirectory();
+    // True when the drive (a letter "D", "D:" or any path on the volume) can be made current;
+    // otherwise asks Retry/Cancel until it can or the user cancels.
+    bool DriveCheck(const QString& drive);
+
+    QString MaskFile() const;
+    // Sets the mask (kept in the settings too) and shows it in the panel.
+    void SetMaskFile(const QString& mask);
+
+    // Enter on a directory entry: into it, or for ".." to the parent with the cursor on the
+    // directory left.
+    void OpenDirectory(int index);
+    // Backspace: the parent with the cursor on the directory left; nothing at a drive root.
+    void ParentDirectory();
+    // The starting directory with the cursor on `file` (entry 1 when it is not listed).
+    void Start(const QString& directory, const QString& file);
+    // The sort order becomes "X" (per-directory orders) unless one order is kept for all.
+    void UseDirectorySortOrder();
+
+    bool AtDriveRoot() const;
+    // The absolute, clean path a typed text names.
+    QString ResolvePath(const QString& text) const;
+
+private:
+    // Where to go when the wanted directory cannot be entered: the current path, or the
+    // nearest directory above it that still exists.
+    QString FallbackDirectory() const;
+    void ShowWaitNotice();
+    void ShowEmptyList(int count);
+    void PlaceCursorOn(const QString& fileName);
+
+    frmMain& main_;
+    FileTable& table_;
+    FileList& list_;
+    SortOrderList& sortOrders_;
+};

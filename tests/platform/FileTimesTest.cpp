@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "commands/FileOpTestSupport.h"
+#include "platform/FileTimes.h"
+
+namespace {
+
+TEST(FileTimesTest, WritesAndReadsNanoseconds) {
+    QTemporaryDir tmp;
+    QString f = tmp.filePath("f");
+    WriteFile(f, "x");
+    ASSERT_TRUE(WriteFileTimes(Bytes(f), {1600000000, 987654321}, {1500000000, 5}).ok());
+    auto t = ReadFileTimes(Bytes(f));
+    ASSERT_TRUE(t.ok());
+    EXPECT_EQ(t->write, (FileStamp{1600000000, 987654321}));
+    EXPECT_EQ(t->access, (FileStamp{1500000000, 5}));
+    EXPECT_TRUE(t->creation.has_value());  // ext4 and tmpfs record it
+    EXPECT_FALSE(CanSetCreationTime());
+}
+
+TEST(FileTimesTest, DirectoriesToo) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(WriteFileTimes(Bytes(tmp.path()), {1234567890, 0}, {1234567890, 0}).ok());
+    EXPECT_EQ(ReadFileTimes(Bytes(tmp.path()))->write.sec, 1234567890);
+}
+
+TEST(FileTimesTest, MissingFileIsAnError) {
+    EXPECT_FALSE(ReadFileTimes("/nonexistent/tarvik").ok());
+    EXPECT_FALSE(WriteFileTimes("/nonexistent/tarvik", {}, {}).ok());
+}
+
+TEST(FileTimesTest, LocalTimeRoundTrip) {
+    QDateTime local(QDate(2020, 2, 29), QTime(12, 0, 1, 250));
+    FileStamp s = FileStamp::FromLocal(local);
+    EXPECT_EQ(s.nsec, 250000000);
+    EXPECT_EQ(s.ToLocal(), local);
+}
+
+}  // namespace
