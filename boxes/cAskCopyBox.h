@@ -1,0 +1,8 @@
+#pragma once
+// The question when a file to copy already exists at the destination.
+#include "boxes/cAskOverwriteBox.h"
+
+class cAskCopyBox : public cAskOverwriteBox {
+  public:
+    explicit cAskCopyBox(frmMain& main) : cAskOverwriteBox(main, 10, 1192, 1193) {}
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The question when a file to move already exists at the destination.
+#include "boxes/cAskOverwriteBox.h"
+
+class cAskMoveBox : public cAskOverwriteBox {
+  public:
+    explicit cAskMoveBox(frmMain& main) : cAskOverwriteBox(main, 11, 1198, 1199) {}
+};

@@ -1,0 +1,68 @@
+#include "boxes/cNameConvBox.h"
+
+#include "boxes/Vk.h"
+
+cNameConvBox::cNameConvBox(frmMain& main) : cBox(main, 21, HostArea::MessageBox) {}
+
+int cNameConvBox::Show(const QString& subject) {
+    selected_ = Upper;
+    answer_ = Cancel;
+    OpenCentered(kWidth, kHeight);
+    Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
+    DrawTitle(LoadMessage(1051, true) + QStringLiteral("  [") + subject + QStringLiteral("]"));
+    DrawChoices();
+    PutText(20, 6, QStringLiteral("Esc:") + LoadMessage(1130));
+    if (!Wait()) return Cancel;
+    return answer_;
+}
+
+void cNameConvBox::DrawChoices() {
+    const QString upper = QStringLiteral("U:") + LoadMessage(1203);
+    const QString lower = QStringLiteral("L:") + LoadMessage(1204);
+    if (selected_ == Upper) {
+        PutHighlighted(8, 2, upper);
+        PutText(8, 4, lower);
+    } else {
+        PutText(8, 2, upper);
+        PutHighlighted(8, 4, lower);
+    }
+}
+
+void cNameConvBox::Answer(int answer) {
+    if (answer != Cancel) {
+        selected_ = answer;
+        DrawChoices();
+    }
+    answer_ = answer;
+    Close();
+}
+
+void cNameConvBox::OnKey(const KeyEvent& key) {
+    switch (key.keyCode) {
+        case 'U':
+            Answer(Upper);
+            break;
+        case 'L':
+            Answer(Lower);
+            break;
+        case Vk::Up:
+        case Vk::Down:
+            selected_ = selected_ == Upper ? Lower : Upper;
+            DrawChoices();
+            break;
+        case Vk::Return:
+            Answer(selected_);
+            break;
+        case Vk::Escape:
+            Answer(Cancel);
+            break;
+        default:
+            break;
+    }
+}
+
+void cNameConvBox::OnMouse(const MouseEvent& event) {
+    // Only the wheel: the box takes no clicks.
+    if (event.kind == MouseEvent::Wheel && event.wheelDelta != 0)
+        OnKey(Key(event.wheelDelta > 0 ? Vk::Up : Vk::Down));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The path history: the last 45 directories typed as destinations or created, in
+// "<program>.PHS" of the settings directory.
+#include <QString>
+#include <functional>
+
+#include "boxes/cHistoryBox.h"
+
+class cPathHistoryBox : public cHistoryBox {
+  public:
+    explicit cPathHistoryBox(frmMain& main);
+
+    // Enters an existing directory first in the list.
+    void AddDirHistory(const QString& path) { List().AddDirHistory(path); }
+
+    // Shift+Enter edits the history file; the editor says whether it changed the file. Unset,
+    // Shift+Enter does nothing.
+    using EditFileFn = std::function<bool(frmMain&, const QString& file)>;
+    static EditFileFn& EditHook();
+
+  protected:
+    void OnShiftEnter() override;
+    QString Fit(const QString& entry) const override;
+};
