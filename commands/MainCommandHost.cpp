@@ -11,6 +11,7 @@
 #include "boxes/cMsgBox.h"
 #include "commands/TimeStampEditor.h"
 #include "platform/FileAttributes.h"
+#include "platform/ModalLoop.h"
 #include "platform/VolumeLabeler.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
@@ -94,6 +95,8 @@ void MainCommandHost::WatchEsc(bool* flag) {
     escWatch_.reset();
     if (flag) escWatch_ = std::make_unique<EscWatch>(main_, flag);
 }
+
+bool MainCommandHost::Closing() const { return main_.Closed() || ModalLoop::Aborting(); }
 
 void MainCommandHost::Beep() {
     if (Hooks().beep) Hooks().beep();

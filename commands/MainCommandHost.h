@@ -44,6 +44,7 @@ class MainCommandHost : public FileCommandHost {
     int SwapInputMode(int mode) override;
     void WatchEsc(bool* flag) override;
     void Beep() override;
+    bool Closing() const override;
     QString InputBox(const QString& title, const QString& prompt, const QString& text, int type,
                      bool* cancelled = nullptr) override;
     QString DirectoryTree(const QString& title, const QString& message,
