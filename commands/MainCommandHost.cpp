@@ -155,12 +155,32 @@ FileErrorAnswer MainCommandHost::ErrorPrompt(const QString& text) {
     return FileErrorAnswer::Abort;
 }
 
+// While window events run inside a command, the file list must not take keys: input mode 0
+// becomes 25 for the time (a copy or move has set it already).
+class MainCommandHost::BusyMode {
+  public:
+    explicit BusyMode(frmMain& main) : main_(main), previous_(main.InputMode) {
+        if (previous_ == 0) main_.InputMode = 25;
+    }
+    ~BusyMode() {
+        if (previous_ == 0) main_.InputMode = 0;
+    }
+
+  private:
+    frmMain& main_;
+    int previous_;
+};
+
 void MainCommandHost::RunLong(const std::function<void()>& work) {
     if (!worker_) worker_ = std::make_unique<BackgroundWorker>();
+    BusyMode busy(main_);
     worker_->Run(work);
 }
 
-void MainCommandHost::DoEvents() { QCoreApplication::processEvents(); }
+void MainCommandHost::DoEvents() {
+    BusyMode busy(main_);
+    QCoreApplication::processEvents();
+}
 
 Trash* MainCommandHost::UserTrash() {
     if (!trash_) {

@@ -66,6 +66,7 @@ class MainCommandHost : public FileCommandHost {
 
   private:
     class EscWatch;
+    class BusyMode;
 
     frmMain& main_;
     std::unique_ptr<BackgroundWorker> worker_;
