@@ -17,6 +17,7 @@
 #include "screen/FileList.h"
 #include "screen/FileListObserver.h"
 #include "screen/FileTable.h"
+#include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
 #include "startup/frmMain.h"
 
@@ -77,7 +78,8 @@ void MainCommandHost::Reread(bool keepCursor) {
 }
 
 void MainCommandHost::ShowCommandHead(int messageId) {
-    if (Hooks().commandHead) Hooks().commandHead(main_, messageId);
+    // The head's items 1 to 10 are the commands of messages 1001 to 1010.
+    main_.Frame().SetCommandHead(messageId > 1000 && messageId <= 1010 ? messageId - 1000 : 0);
 }
 
 void MainCommandHost::ShowStatus(const QString& text) {

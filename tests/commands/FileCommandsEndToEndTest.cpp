@@ -16,6 +16,7 @@
 #include "platform/window/frmTimeStamp.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
+#include "screen/ScreenFrame.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
@@ -70,8 +71,12 @@ TEST(FileCommandsEndToEnd, CopyTaggedFilesThroughTheInputBox) {
         EXPECT_FALSE(Exists(tree.PathOf("dst/b.txt")));
         EXPECT_EQ(d.Main().InputMode, 0);
         EXPECT_EQ(d.Main().List().ActiveFile(), d.Main().Table().FindEntry("b.txt"));
+        EXPECT_EQ(d.Main().Frame().CommandHead(), 0);
     });
-    d.Then([&] { modeDuring = d.Main().InputMode; });
+    d.Then([&] {
+        modeDuring = d.Main().InputMode;
+        EXPECT_EQ(d.Main().Frame().CommandHead(), 5);  // "複写" lit while asking
+    });
     d.Type(tree.PathOf("dst"));
     d.Vk(Vk::Return);
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
