@@ -49,6 +49,8 @@ class FileCommandHost {
     // While a transfer runs (mode 25), Esc sets *flag; nullptr ends the watch.
     virtual void WatchEsc(bool* flag) = 0;
     virtual void Beep() = 0;
+    // The program is closing: a running transfer stops before its next file.
+    virtual bool Closing() const { return false; }
 
     // Boxes. InputBox returns the trimmed answer or an empty text; cancelled tells Esc apart.
     virtual QString InputBox(const QString& title, const QString& prompt, const QString& text,

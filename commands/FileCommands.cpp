@@ -181,7 +181,7 @@ void FileCommands::Answers::ShowWorking(const QString& fileName) {
 }
 
 void FileCommands::Answers::CopyFileStart(const QString& fileName, bool& cancel) {
-    if (owner_.AbortFlag) {
+    if (owner_.AbortFlag || owner_.host_.Closing()) {
         cancel = true;
         return;
     }

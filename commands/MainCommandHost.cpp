@@ -11,11 +11,13 @@
 #include "boxes/cMsgBox.h"
 #include "commands/TimeStampEditor.h"
 #include "platform/FileAttributes.h"
+#include "platform/ModalLoop.h"
 #include "platform/VolumeLabeler.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
 #include "screen/FileListObserver.h"
 #include "screen/FileTable.h"
+#include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
 #include "startup/frmMain.h"
 
@@ -76,7 +78,8 @@ void MainCommandHost::Reread(bool keepCursor) {
 }
 
 void MainCommandHost::ShowCommandHead(int messageId) {
-    if (Hooks().commandHead) Hooks().commandHead(main_, messageId);
+    // The head's items 1 to 10 are the commands of messages 1001 to 1010.
+    main_.Frame().SetCommandHead(messageId > 1000 && messageId <= 1010 ? messageId - 1000 : 0);
 }
 
 void MainCommandHost::ShowStatus(const QString& text) {
@@ -94,6 +97,8 @@ void MainCommandHost::WatchEsc(bool* flag) {
     escWatch_.reset();
     if (flag) escWatch_ = std::make_unique<EscWatch>(main_, flag);
 }
+
+bool MainCommandHost::Closing() const { return main_.Closed() || ModalLoop::Aborting(); }
 
 void MainCommandHost::Beep() {
     if (Hooks().beep) Hooks().beep();
@@ -152,12 +157,32 @@ FileErrorAnswer MainCommandHost::ErrorPrompt(const QString& text) {
     return FileErrorAnswer::Abort;
 }
 
+// While window events run inside a command, the file list must not take keys: input mode 0
+// becomes 25 for the time (a copy or move has set it already).
+class MainCommandHost::BusyMode {
+  public:
+    explicit BusyMode(frmMain& main) : main_(main), previous_(main.InputMode) {
+        if (previous_ == 0) main_.InputMode = 25;
+    }
+    ~BusyMode() {
+        if (previous_ == 0) main_.InputMode = 0;
+    }
+
+  private:
+    frmMain& main_;
+    int previous_;
+};
+
 void MainCommandHost::RunLong(const std::function<void()>& work) {
     if (!worker_) worker_ = std::make_unique<BackgroundWorker>();
+    BusyMode busy(main_);
     worker_->Run(work);
 }
 
-void MainCommandHost::DoEvents() { QCoreApplication::processEvents(); }
+void MainCommandHost::DoEvents() {
+    BusyMode busy(main_);
+    QCoreApplication::processEvents();
+}
 
 Trash* MainCommandHost::UserTrash() {
     if (!trash_) {

@@ -1,8 +1,7 @@
 #pragma once
 // The file commands' host in the running program: the main window's list, boxes and services.
-// What other parts of the program provide and may not be there yet (the command head line, the
-// choice boxes) is reached through hooks; an unset hook gives the cautious answer (no box: stop,
-// keep, change nothing).
+// The choice boxes, which other parts of the program provide, are reached through hooks; an
+// unset hook gives the cautious answer (no box: stop, keep, change nothing).
 #include <functional>
 #include <memory>
 
@@ -13,8 +12,6 @@
 class frmMain;
 
 struct FileCommandHooks {
-    // The command head with the command of this message active (0: none).
-    std::function<void(frmMain&, int messageId)> commandHead;
     // The overwrite-choice box: cAskCopyBox, or cAskMoveBox when moving.
     std::function<int(frmMain&, bool moving)> askOverwrite;
     // cAttrBox with its title and the attribute text; returns the answer or an empty text.
@@ -44,6 +41,7 @@ class MainCommandHost : public FileCommandHost {
     int SwapInputMode(int mode) override;
     void WatchEsc(bool* flag) override;
     void Beep() override;
+    bool Closing() const override;
     QString InputBox(const QString& title, const QString& prompt, const QString& text, int type,
                      bool* cancelled = nullptr) override;
     QString DirectoryTree(const QString& title, const QString& message,
@@ -65,6 +63,7 @@ class MainCommandHost : public FileCommandHost {
 
   private:
     class EscWatch;
+    class BusyMode;
 
     frmMain& main_;
     std::unique_ptr<BackgroundWorker> worker_;

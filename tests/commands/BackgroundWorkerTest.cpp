@@ -1,10 +1,10 @@
-#include "commands/BackgroundWorker.h"
-
 #include <gtest/gtest.h>
 
 #include <QTimer>
 #include <future>
 #include <thread>
+
+#include "commands/BackgroundWorker.h"
 
 namespace {
 

@@ -87,6 +87,8 @@ class FakeCommandHost : public FileCommandHost {
     }
     void WatchEsc(bool* flag) override { escFlag = flag; }
     void Beep() override { ++beeps; }
+    bool closing = false;
+    bool Closing() const override { return closing; }
     QString InputBox(const QString& title, const QString& prompt, const QString& text, int type,
                      bool* cancelled) override {
         log << QString("input:%1|%2|%3|%4").arg(title, prompt, text).arg(type);

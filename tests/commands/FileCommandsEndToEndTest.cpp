@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "boxes/Vk.h"
+#include "commands/FileCommandKeys.h"
 #include "commands/FileCommands.h"
 #include "commands/FileOpTestSupport.h"
 #include "commands/MainCommandHost.h"
@@ -15,6 +16,7 @@
 #include "platform/window/frmTimeStamp.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
+#include "screen/ScreenFrame.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
@@ -69,8 +71,12 @@ TEST(FileCommandsEndToEnd, CopyTaggedFilesThroughTheInputBox) {
         EXPECT_FALSE(Exists(tree.PathOf("dst/b.txt")));
         EXPECT_EQ(d.Main().InputMode, 0);
         EXPECT_EQ(d.Main().List().ActiveFile(), d.Main().Table().FindEntry("b.txt"));
+        EXPECT_EQ(d.Main().Frame().CommandHead(), 0);
     });
-    d.Then([&] { modeDuring = d.Main().InputMode; });
+    d.Then([&] {
+        modeDuring = d.Main().InputMode;
+        EXPECT_EQ(d.Main().Frame().CommandHead(), 5);  // "複写" lit while asking
+    });
     d.Type(tree.PathOf("dst"));
     d.Vk(Vk::Return);
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
@@ -366,6 +372,60 @@ TEST(FileCommandsEndToEnd, CaseConversionRenamesAndKeepsTheCursor) {
     });
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
     MainCommandHost::Hooks().nameConvBox = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileCommandsEndToEnd, KeysRunTheCommands) {
+    FixtureTree tree;
+    tree.CreateFile("src/a", "a");
+    tree.CreateFile("src/b", "b");
+    HeadlessDriver d;
+    d.WriteSettings(kSettings);
+    bool unknownHandled = true;
+    d.Then([&] {
+        d.Main().SetDispatcher([&](const KeyEvent& key) { FileCommandKey(d.Main(), key); });
+        KeyEvent shiftCtrlC;
+        shiftCtrlC.keyCode = 'C';
+        shiftCtrlC.shift = Shift::Ctrl | Shift::ShiftKey;
+        unknownHandled = FileCommandKey(d.Main(), shiftCtrlC);
+        Select(d.Main(), "a");
+    });
+    d.Vk('C');  // copy a
+    d.Type(tree.PathOf("dst")).Vk(Vk::Return).Vk('Y');
+    d.Then([&] { Select(d.Main(), "b"); });
+    d.Vk('D').Vk('Y');  // delete b
+    ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
+    // Steps may run while a command still works; by now every command has returned.
+    EXPECT_EQ(ReadFile(tree.PathOf("dst/a")), "a");
+    EXPECT_FALSE(Exists(tree.PathOf("src/b")));
+    EXPECT_EQ(d.Main().Table().FindEntry("b"), -1);
+    EXPECT_EQ(d.Main().InputMode, 0);
+    EXPECT_FALSE(unknownHandled);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileCommandsEndToEnd, KeysDuringATransferStartNoOtherCommand) {
+    FixtureTree tree;
+    for (int i = 0; i < 10; ++i) tree.CreateFile(QString("src/d/%1").arg(i), "x");
+    HeadlessDriver d;
+    d.WriteSettings(kSettings);
+    d.Then([&] {
+        d.Main().SetDispatcher([&](const KeyEvent& key) { FileCommandKey(d.Main(), key); });
+        Select(d.Main(), "d");
+    });
+    d.Vk('C');
+    d.Type(tree.PathOf("dst")).Vk(Vk::Return).Vk('Y');
+    d.Vk('D');  // arrives while the tree is copied: no delete question opens
+    ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
+    EXPECT_EQ(QDir(tree.PathOf("dst/d")).entryList(QDir::Files).size(), 10);
+    EXPECT_TRUE(Exists(tree.PathOf("src/d/0")));
+    EXPECT_EQ(d.Main().InputMode, 0);
 }
 
 }  // namespace

@@ -263,6 +263,18 @@ TEST_F(FileCommandsTest, EscDuringTreeFinishesTheFileAndStartsNoOther) {
     EXPECT_EQ(host.mode, 0);
 }
 
+TEST_F(FileCommandsTest, ClosingProgramStopsTheTransferBeforeTheNextFile) {
+    for (int i = 0; i < 4; ++i) WriteFile(H(QString("d/%1").arg(i)), "x");
+    host.ReadList();
+    host.PutCursor("d");
+    host.inputAnswers = {there};
+    host.onStatus = [&](const QString& text) {
+        if (text.startsWith("Copy files... ")) host.closing = true;
+    };
+    commands.CopyCommand();
+    EXPECT_EQ(QDir(T("d")).entryList(QDir::Files).size(), 1);
+}
+
 TEST_F(FileCommandsTest, FailurePromptNamesFileAndDestination) {
     WriteFile(H("a"), "a");
     host.ReadList();
