@@ -1,0 +1,201 @@
+#include "commands/MainExecHost.h"
+
+#include <QDir>
+
+#include "boxes/cArcResult.h"
+#include "boxes/cExtMacroBox.h"
+#include "boxes/cInputBox.h"
+#include "boxes/cMCHelpBox.h"
+#include "boxes/cMacroBox.h"
+#include "commands/ExecCommands.h"
+#include "platform/PosixProcessRunner.h"
+#include "platform/VolumeTable.h"
+#include "screen/FileList.h"
+#include "screen/FileTable.h"
+#include "screen/cDirectory.h"
+#include "startup/frmMain.h"
+
+ExecState& ExecState::Get() {
+    static ExecState state;
+    return state;
+}
+
+QString ExecState::ExtLinkPath(frmMain& main) {
+    return ExtLinkTable::FilePath(main.Context().settingDir, main.Context().env.exeBaseName);
+}
+
+void ExecState::Install(frmMain& main) {
+    ExecState& state = Get();
+    state.links = ExtLinkTable::Load(ExtLinkPath(main));
+    if (!cInputBox::Hooks().placeholderHelp)
+        cInputBox::Hooks().placeholderHelp = [](frmMain& m) {
+            cMCHelpBox(m).Show();
+            return QString();
+        };
+    main.AtClose.push_back([&main] {
+        ExecState& s = Get();
+        s.running.LoopEndAll();
+        s.links.Save(ExtLinkPath(main));
+    });
+}
+
+ExecEnvironment MainExecHost::Environment() {
+    ExecState& state = ExecState::Get();
+    if (!state.runner) {
+        if (!state.ownRunner_) state.ownRunner_ = std::make_unique<PosixProcessRunner>();
+        state.runner = state.ownRunner_.get();
+    }
+    ExecEnvironment env;
+    env.runner = state.runner;
+    env.searchPath = SearchPath::FromEnvironment(main_.Context().env.executableDir);
+    env.currentDir = CurrentDir();
+    env.running = &state.running;
+    env.dialogs = main_.Context().dialogs;
+    env.createLogView = state.createLogView;
+    env.japanese = main_.settings().Japanese;
+    return env;
+}
+
+const Settings& MainExecHost::settings() { return main_.settings(); }
+
+QString MainExecHost::LoadMessage(int id, bool fullWidth) {
+    return main_.LoadMessage(id, fullWidth);
+}
+
+SystemDialogs& MainExecHost::Dialogs() { return *main_.Context().dialogs; }
+
+QString MainExecHost::MacroFilePath() {
+    return MacroTable::FilePath(main_.Context().settingDir, main_.Context().env.exeBaseName);
+}
+
+const FileEntry* MainExecHost::CursorEntry() {
+    const int active = main_.List().ActiveFile();
+    if (active < 1 || active > main_.Table().FileCount()) return nullptr;
+    return &main_.Table().Entry(active);
+}
+
+QString MainExecHost::CursorPath() {
+    const int active = main_.List().ActiveFile();
+    return active >= 1 ? main_.Table().PathOf(active) : QString();
+}
+
+QString MainExecHost::CurrentDir() { return main_.Table().GetCurDir(); }
+
+MacroValues MainExecHost::Values() {
+    MacroValues v;
+    QString dir = CurrentDir();
+    if (!dir.endsWith(u'/')) dir += u'/';
+    v.currentDir = dir;
+    if (VolumeTable* volumes = main_.Context().volumes) {
+        if (auto volume = volumes->VolumeOf(CurrentDir())) v.driveRoot = volume->mountPoint;
+    }
+    if (v.driveRoot.isEmpty()) v.driveRoot = QStringLiteral("/");
+    if (const FileEntry* e = CursorEntry()) {
+        v.cursorName = e->fileName;
+        v.cursorBase = e->name;
+    }
+    v.windowId = main_.Window() ? main_.Window()->NativeId() : 0;
+    v.now = main_.Context().clock ? main_.Context().clock->Now() : QDateTime::currentDateTime();
+    return v;
+}
+
+void MainExecHost::EnterDirectory(const QString&) {
+    main_.Directory().OpenDirectory(main_.List().ActiveFile());
+}
+
+void MainExecHost::GoParent() { main_.Directory().OpenDirectory(main_.List().ActiveFile()); }
+
+void MainExecHost::Reread(bool keepCursor) {
+    main_.Directory().Refresh(keepCursor ? std::max(1, main_.List().ActiveFile()) : 1);
+}
+
+// The command head and status line belong to the screen frame; until it offers them here
+// these show nothing.
+void MainExecHost::ShowCommandHead(int) {}
+void MainExecHost::ShowStatus(const QString&) {}
+
+QString MainExecHost::InputBox(const QString& title, const QString& prompt, const QString& text,
+                               int type) {
+    cInputBox box(main_);
+    return box.Show(title, prompt, text, type);
+}
+
+// The command history arrives with the history boxes.
+void MainExecHost::AddCommandHistory(const QString&) {}
+
+QString MainExecHost::ChooseProgram(const QStringList& lines) {
+    cExtMacroBox box(main_);
+    return box.Show(lines);
+}
+
+void MainExecHost::ShowResult(const QString& text) {
+    cArcResult box(main_);
+    box.Show(text);
+}
+
+// The archive view and the built-in viewer arrive with their own parts of the program.
+bool MainExecHost::ArchiveViewOpens(const QString&) { return false; }
+void MainExecHost::OpenArchive(const QString&) {}
+void MainExecHost::View(const QString&, const QString&, int) {}
+
+bool MainExecHost::DispatchKey(frmMain& main, const KeyEvent& key) {
+    const int shift = key.shift & 7;
+    if (shift == 3 || shift > 4) return false;
+    MainExecHost host(main);
+    ExecCommands commands(host);
+    const bool swap = main.settings().SwapEditKey;
+    const int vk = key.keyCode;
+    const bool enter = vk == 13 || vk == 108;
+    if (shift == 0) {
+        if (enter) {
+            swap ? commands.EditVariant() : commands.Open();
+        } else if (vk == 'E') {
+            commands.Edit();
+        } else if (vk == 'R') {
+            commands.Run();
+        } else if (vk == 'X') {
+            commands.Execute();
+        } else if (vk == 'V') {
+            commands.View();
+        } else if (vk == 'Z') {
+            commands.CompressExecutable(false);
+        } else if (vk == 114) {  // F3
+            commands.CommandPrompt();
+        } else if (vk == 113) {  // F2
+            QString corner;
+            if (const FileEntry* e = host.CursorEntry())
+                corner = main.LoadMessage(1141) + u':' + e->fileName +
+                         (e->IsDirectory() ? QStringLiteral("/") : QString());
+            cMacroBox box(main, host);
+            box.Show(corner);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (shift == 1) {
+        if (enter) {
+            swap ? commands.Open() : commands.EditVariant();
+        } else if (vk == 'Z') {
+            commands.CompressExecutable(true);
+        } else if (vk >= 112 && vk <= 121) {
+            commands.FunctionKeyMacro(false, vk - 111);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (shift == 2) {
+        if (enter) {
+            commands.ShellOpen();
+        } else if (vk == 'M') {  // Ctrl+M is Enter
+            swap ? commands.EditVariant() : commands.Open();
+        } else if (vk >= 112 && vk <= 121) {
+            commands.FunctionKeyMacro(true, vk - 111);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    return false;
+}

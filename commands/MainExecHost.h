@@ -1,0 +1,66 @@
+#pragma once
+// The main window as the run and edit commands see it, and the program-wide state of starting
+// programs: the process runner, the running-program list and the extension-link table.
+#include <memory>
+
+#include "boxes/ExtLinkTable.h"
+#include "commands/ExecHost.h"
+#include "commands/RunningProgramList.h"
+#include "platform/LogViewWindow.h"
+
+class frmMain;
+class ProcessRunner;
+struct KeyEvent;
+
+// One per program run.
+struct ExecState {
+    ProcessRunner* runner = nullptr;  // the real runner unless a test sets one
+    LogViewFactory createLogView;     // set by the window front end
+    RunningProgramList running;
+    ExtLinkTable links;
+    static ExecState& Get();
+    // Reads the extension-link table and registers what happens at close: every wait ends and
+    // the table is written. Called once when the main window is created.
+    static void Install(frmMain& main);
+    static QString ExtLinkPath(frmMain& main);
+
+  private:
+    std::unique_ptr<ProcessRunner> ownRunner_;
+    friend class MainExecHost;
+};
+
+class MainExecHost : public ExecHost {
+  public:
+    explicit MainExecHost(frmMain& main) : main_(main) {}
+
+    ExecEnvironment Environment() override;
+    const Settings& settings() override;
+    QString LoadMessage(int id, bool fullWidth) override;
+    SystemDialogs& Dialogs() override;
+    ExtLinkTable& ExtLinks() override { return ExecState::Get().links; }
+    QString MacroFilePath() override;
+    const FileEntry* CursorEntry() override;
+    QString CursorPath() override;
+    QString CurrentDir() override;
+    MacroValues Values() override;
+    void EnterDirectory(const QString& path) override;
+    void GoParent() override;
+    void Reread(bool keepCursor) override;
+    void ShowCommandHead(int messageId) override;
+    void ShowStatus(const QString& text) override;
+    QString InputBox(const QString& title, const QString& prompt, const QString& text,
+                     int type) override;
+    void AddCommandHistory(const QString& line) override;
+    QString ChooseProgram(const QStringList& lines) override;
+    void ShowResult(const QString& text) override;
+    bool ArchiveViewOpens(const QString& path) override;
+    void OpenArchive(const QString& path) override;
+    void View(const QString& path, const QString& title, int view) override;
+
+    // The keys of the file list this part of the program answers (Enter, Shift+Enter,
+    // Ctrl+Enter, E, R, X, V, Z, Shift+Z, F2, F3, Shift/Ctrl+F1..F10). False for other keys.
+    static bool DispatchKey(frmMain& main, const KeyEvent& key);
+
+  private:
+    frmMain& main_;
+};

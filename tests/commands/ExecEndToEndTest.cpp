@@ -1,0 +1,259 @@
+// Starting programs from the running program: the keys of the file list through the real
+// boxes, with a fake process runner (and a real one where it matters).
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "boxes/Vk.h"
+#include "commands/MainExecHost.h"
+#include "platform/FakeProcessRunner.h"
+#include "platform/ModalLoop.h"
+#include "platform/PosixProcessRunner.h"
+#include "screen/FileList.h"
+#include "screen/FileTable.h"
+#include "startup/frmMain.h"
+#include "support/FixtureTree.h"
+#include "support/HeadlessDriver.h"
+#include "support/QtPrinters.h"
+#include "support/TestScripts.h"
+
+namespace {
+
+const QString kSettled =
+    QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n");
+
+class ExecEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(bin.isValid());
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        WriteScript(bin.path(), "xdg-open", "true");
+        WriteScript(bin.path(), "x-terminal-emulator", "true");
+        WriteScript(bin.path(), "tool", "true");
+        WriteScript(bin.path(), "ed", "true");
+        ExecState::Get().runner = &runner;
+    }
+    void TearDown() override {
+        qputenv("PATH", savedPath);
+        ExecState::Get().runner = nullptr;
+        ExecState::Get().links = ExtLinkTable();
+    }
+
+    // Installs the run commands as the file list's key handler, after the start routine.
+    void Wire(HeadlessDriver& d) {
+        d.Then([&d] {
+            ExecState::Install(d.Main());
+            d.Main().SetDispatcher(
+                [&d](const KeyEvent& key) { MainExecHost::DispatchKey(d.Main(), key); });
+        });
+    }
+    void CursorOn(HeadlessDriver& d, const QString& name) {
+        d.Then([&d, name] {
+            const int index = d.Main().Table().FindEntry(name);
+            ASSERT_GT(index, 0) << name.toStdString();
+            d.Main().List().SetActiveFile(index);
+        });
+    }
+    // Steps without action: a waited program of the fake runner ends after the step that
+    // follows its start.
+    static void Settle(HeadlessDriver& d, int steps = 1) {
+        for (int i = 0; i < steps; ++i) d.Then([] {});
+    }
+    QStringList Started() const {
+        QStringList out;
+        for (const auto& c : runner.calls)
+            out << QFileInfo(c.spec.program).fileName() + " " + c.spec.arguments.join(" | ");
+        return out;
+    }
+
+    QTemporaryDir bin;
+    QByteArray savedPath;
+    FakeProcessRunner runner;
+    FixtureTree tree;
+};
+
+QString Quoted(const QString& path) { return u'"' + path + u'"'; }
+
+TEST_F(ExecEndToEnd, EnterOnEachKindOfEntry) {
+    tree.CreateFiles({"sub/", "doc one.txt"});
+    WriteScript(tree.Path(), "job.sh", "echo hi");
+    HeadlessDriver d;
+    d.WriteSettings(kSettled);
+    Wire(d);
+    CursorOn(d, "doc one.txt");
+    d.Vk(Vk::Return);
+    Settle(d);
+    d.Then([&] { EXPECT_EQ(Started(), QStringList({"xdg-open " + tree.PathOf("doc one.txt")})); });
+    CursorOn(d, "job.sh");
+    d.Then([&] { d.Dialogs().Answer(MsgAnswer::No); });
+    d.Vk(Vk::Return).Then([&] {
+        ASSERT_EQ(d.Dialogs().shown.size(), 1u);
+        EXPECT_EQ(d.Dialogs().shown[0].text,
+                  QString("このアプリは、コンソールアプリケーションです。\n実行しますか？"));
+        EXPECT_EQ(runner.calls.size(), 1u);
+    });
+    CursorOn(d, "sub");
+    d.Vk(Vk::Return).Then([&] { EXPECT_EQ(d.Main().Table().GetCurDir(), tree.PathOf("sub")); });
+    d.Vk(Vk::Return).Then([&] {  // on ".." back up, cursor on "sub"
+        EXPECT_EQ(d.Main().Table().GetCurDir(), tree.Path());
+        EXPECT_EQ(d.Main().Table().Entry(d.Main().List().ActiveFile()).fileName, QString("sub"));
+    });
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+}
+
+TEST_F(ExecEndToEnd, SwapEditKeyAndCtrlEnter) {
+    tree.CreateFiles({"a.txt"});
+    HeadlessDriver d;
+    d.WriteSettings(kSettled + "SwapEditKey=True\r\nEditor=ed\r\n");
+    Wire(d);
+    CursorOn(d, "a.txt");
+    d.Vk(Vk::Return);  // edits
+    Settle(d);
+    d.Vk(Vk::Return, Shift::ShiftKey);  // opens
+    Settle(d);
+    d.Vk(Vk::Return, Shift::Ctrl);  // opens through the desktop, waiting
+    Settle(d);
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+    EXPECT_EQ(Started(),
+              QStringList({"ed " + tree.PathOf("a.txt"), "xdg-open " + tree.PathOf("a.txt"),
+                           "xdg-open " + tree.PathOf("a.txt")}));
+}
+
+TEST_F(ExecEndToEnd, EditNoticesTheChangeAndReadsTheListAgain) {
+    tree.CreateFiles({"a.txt"});
+    HeadlessDriver d;
+    d.WriteSettings(kSettled + "Editor=ed\r\n");
+    runner.script = [&](const ProcessSpec& spec) {
+        // The editor saves its file and a backup beside it.
+        WriteFile(tree.Path(), "a.txt", "changed");
+        WriteFile(tree.Path(), "a.txt~", "x");
+        EXPECT_EQ(spec.arguments, QStringList({tree.PathOf("a.txt")}));
+        return FakeProcessRunner::Outcome{};
+    };
+    Wire(d);
+    CursorOn(d, "a.txt");
+    d.Vk('E').Then([&] {
+        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_TRUE(d.Screen().Text().contains("a.txt"));
+    });
+    d.Vk(Vk::Return);
+    Settle(d);
+    d.Then([&] { EXPECT_GT(d.Main().Table().FindEntry("a.txt~"), 0); });
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+    EXPECT_EQ(runner.calls.size(), 1u);
+}
+
+TEST_F(ExecEndToEnd, RunAndExecuteStartTypedCommandsInTheListDirectory) {
+    tree.CreateFiles({"a b.txt"});
+    HeadlessDriver d;
+    d.WriteSettings(kSettled);
+    Wire(d);
+    CursorOn(d, "a b.txt");
+    d.Vk('R').Then([&] { EXPECT_EQ(d.Main().InputMode, 12); });
+    d.Vk(Vk::Home).Type("tool ").Vk(Vk::Return);
+    d.Vk('X').Type("tool \"x y\" z").Vk(Vk::Return);
+    d.Vk('X').Vk(Vk::Escape);
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+    ASSERT_EQ(runner.calls.size(), 2u);
+    EXPECT_EQ(Started(), QStringList({"tool a | b.txt", "tool x y | z"}))
+        << "typed text is split as typed: the name was not quoted";
+    EXPECT_EQ(runner.calls[0].spec.workingDir, tree.Path());
+}
+
+TEST_F(ExecEndToEnd, FunctionKeyMacrosAndTheirFailures) {
+    tree.CreateFiles({"x.txt"});
+    HeadlessDriver d;
+    d.WriteSettings(kSettled + "Title=My Title\r\n");
+    Wire(d);
+    d.Then([] {
+        ExecState::Get().links.Set(4, {"S03", "Three, tool $P"});
+        ExecState::Get().links.Set(5, {"C04", "Four , missing $C"});
+    });
+    d.Vk(112 + 2, Shift::ShiftKey);  // Shift+F3
+    d.Vk(112 + 4, Shift::ShiftKey);  // Shift+F5: no S05
+    d.Vk(112 + 3, Shift::Ctrl);      // Ctrl+F4 fails
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+    EXPECT_EQ(Started(), QStringList({"tool " + tree.Path() + "/"}));
+    ASSERT_EQ(d.Dialogs().shown.size(), 1u);
+    EXPECT_EQ(d.Dialogs().shown[0].caption, QString("Tarvik Filer"));
+    EXPECT_TRUE(d.Dialogs().shown[0].text.startsWith("missing "));
+}
+
+TEST_F(ExecEndToEnd, F2OpensTheMacroBoxWithTheCursorName) {
+    tree.CreateFiles({"sub/"});
+    HeadlessDriver d;
+    d.WriteSettings(kSettled);
+    Wire(d);
+    CursorOn(d, "sub");
+    d.Vk(113).Then([&] {
+        EXPECT_EQ(d.Main().InputMode, 5);
+        EXPECT_TRUE(d.Screen().Text().contains("ｶﾚﾝﾄﾌｧｲﾙ:sub/"));
+    });
+    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+}
+
+TEST_F(ExecEndToEnd, WaitsNestAndEndWhenTheProgramCloses) {
+    tree.CreateFiles({"a.txt", "b.txt"});
+    runner.script = [](const ProcessSpec&) {
+        FakeProcessRunner::Outcome o;
+        o.endsAtOnce = false;
+        return o;
+    };
+    HeadlessDriver d;
+    d.WriteSettings(kSettled);
+    Wire(d);
+    CursorOn(d, "a.txt");
+    d.Vk(Vk::Return);  // waits for the first program; keys go on
+    CursorOn(d, "b.txt");
+    d.Vk(Vk::Return, Shift::Ctrl);  // a second wait inside the first
+    d.Then([&] {
+        EXPECT_EQ(ExecState::Get().running.Count(), 2);
+        d.Main().RequestClose();
+    });
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+    EXPECT_EQ(ExecState::Get().running.Count(), 0);
+    EXPECT_EQ(runner.RunningCount(), 2) << "the programs themselves go on";
+    EXPECT_TRUE(QFile::exists(ExtLinkTable::FilePath(d.Context().settingDir, "Tarvik")))
+        << "the extension links are written at close";
+}
+
+// The real runner, keeping what it started so the test can wait for it.
+class KeepingRunner : public ProcessRunner {
+  public:
+    Result<std::shared_ptr<RunningProcess>> Start(const ProcessSpec& spec) override {
+        auto started = real.Start(spec);
+        if (started) kept.push_back(*started);
+        return started;
+    }
+    void WaitAll() {
+        for (auto& p : kept) {
+            ModalLoop loop;
+            WaitForProcess(*p, loop);
+        }
+    }
+    PosixProcessRunner real;
+    std::vector<std::shared_ptr<RunningProcess>> kept;
+};
+
+TEST_F(ExecEndToEnd, RealViewerGetsTheFileAsOneArgument) {
+    KeepingRunner real;
+    ExecState::Get().runner = &real;
+    const QString log = bin.filePath("opened");
+    WriteScript(bin.path(), "viewer", "printf '%s\\n' \"$#\" \"$1\" > '" + log.toUtf8() + "'");
+    const QString hostile = "x; $(touch pwned) 'q\".txt";
+    tree.CreateFiles({hostile});
+    HeadlessDriver d;
+    d.WriteSettings(kSettled + "UseViewer=False\r\nViewer=viewer\r\n");
+    Wire(d);
+    CursorOn(d, hostile);
+    d.Vk('V');
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+    ASSERT_EQ(real.kept.size(), 1u);
+    real.WaitAll();
+    EXPECT_EQ(ReadAll(log), "1\n" + tree.PathOf(hostile).toUtf8() + "\n");
+    EXPECT_FALSE(QFile::exists(tree.PathOf("pwned")));
+}
+
+}  // namespace
