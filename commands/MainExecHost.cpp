@@ -12,6 +12,7 @@
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
+#include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
 #include "startup/frmMain.h"
 
@@ -32,6 +33,8 @@ void ExecState::Install(frmMain& main) {
             cMCHelpBox(m).Show();
             return QString();
         };
+    // The status line shows the live table's labels while Shift or Ctrl is held.
+    main.Frame().SetMacroLabels([](bool ctrl) { return Get().links.FunctionKeyLabels(ctrl); });
     main.AtClose.push_back([&main] {
         ExecState& s = Get();
         s.running.LoopEndAll();
@@ -109,10 +112,14 @@ void MainExecHost::Reread(bool keepCursor) {
     main_.Directory().Refresh(keepCursor ? std::max(1, main_.List().ActiveFile()) : 1);
 }
 
-// The command head and status line belong to the screen frame; until it offers them here
-// these show nothing.
-void MainExecHost::ShowCommandHead(int) {}
-void MainExecHost::ShowStatus(const QString&) {}
+void MainExecHost::ShowCommandHead(int messageId) {
+    // Items 1 to 10 are the commands of messages 1001 to 1010.
+    main_.Frame().SetCommandHead(messageId >= 1001 && messageId <= 1010 ? messageId - 1000 : 0);
+}
+
+void MainExecHost::ShowStatus(const QString& text) {
+    main_.Frame().StatusLine(text, ScreenFrame::Message);
+}
 
 QString MainExecHost::InputBox(const QString& title, const QString& prompt, const QString& text,
                                int type) {

@@ -11,6 +11,7 @@
 #include "platform/PosixProcessRunner.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
+#include "screen/ScreenFrame.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
@@ -150,12 +151,16 @@ TEST_F(ExecEndToEnd, RunAndExecuteStartTypedCommandsInTheListDirectory) {
     d.WriteSettings(kSettled);
     Wire(d);
     CursorOn(d, "a b.txt");
-    d.Vk('R').Then([&] { EXPECT_EQ(d.Main().InputMode, 12); });
+    d.Vk('R').Then([&] {
+        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().Frame().CommandHead(), 2);
+    });
     d.Vk(Vk::Home).Type("tool ").Vk(Vk::Return);
     d.Vk('X').Type("tool \"x y\" z").Vk(Vk::Return);
     d.Vk('X').Vk(Vk::Escape);
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
     ASSERT_EQ(runner.calls.size(), 2u);
+    EXPECT_EQ(d.Main().Frame().CommandHead(), 0);
     EXPECT_EQ(Started(), QStringList({"tool a | b.txt", "tool x y | z"}))
         << "typed text is split as typed: the name was not quoted";
     EXPECT_EQ(runner.calls[0].spec.workingDir, tree.Path());
@@ -178,6 +183,20 @@ TEST_F(ExecEndToEnd, FunctionKeyMacrosAndTheirFailures) {
     ASSERT_EQ(d.Dialogs().shown.size(), 1u);
     EXPECT_EQ(d.Dialogs().shown[0].caption, QString("Tarvik Filer"));
     EXPECT_TRUE(d.Dialogs().shown[0].text.startsWith("missing "));
+}
+
+TEST_F(ExecEndToEnd, ShiftShowsTheLabelsOfTheLiveTable) {
+    HeadlessDriver d;
+    d.WriteSettings(kSettled);
+    Wire(d);
+    d.Then([&] {
+        ExecState::Get().links.Set(4, {"S03", "Third   , tool $P"});
+        d.Main().Frame().StatusLine(QString(), ScreenFrame::ShiftLabels);
+        const QString row = d.Row(d.Screen().Rows() - 1);
+        EXPECT_TRUE(row.startsWith("Shift ﾊﾟｽ貼  ")) << row.toStdString();
+        EXPECT_TRUE(row.contains("Third ")) << row.toStdString();
+    });
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 
 TEST_F(ExecEndToEnd, F2OpensTheMacroBoxWithTheCursorName) {
