@@ -18,8 +18,8 @@ using KD = KeyDispatcher;
 
 std::vector<KD::Binding> BuildBindings() {
     std::vector<KD::Binding> b;
-    auto add = [&b](std::initializer_list<int> keys, KD::Table table, ListCommand command, int parameter = 0,
-                    bool needsCursor = false) {
+    auto add = [&b](std::initializer_list<int> keys, KD::Table table, ListCommand command,
+                    int parameter = 0, bool needsCursor = false) {
         for (int key : keys) b.push_back({key, table, command, parameter, needsCursor});
     };
     constexpr bool cursor = true;
@@ -122,7 +122,8 @@ const std::vector<KeyDispatcher::Binding>& KeyDispatcher::Bindings() {
 }
 
 const KeyDispatcher::Binding* KeyDispatcher::Find(int keyCode, int shift) {
-    const bool withShift = shift & Shift::ShiftKey, withCtrl = shift & Shift::Ctrl, withAlt = shift & Shift::Alt;
+    const bool withShift = shift & Shift::ShiftKey, withCtrl = shift & Shift::Ctrl,
+               withAlt = shift & Shift::Alt;
     // Shift with Ctrl, and Alt with either, are no command; Alt alone is none either.
     if (withShift && withCtrl) return nullptr;
     if (withAlt) return nullptr;
@@ -232,8 +233,10 @@ void KeyDispatcher::InstallOwnCommands() {
     SetHandler(C::FirstEntry, [this](int) {
         if (main_.Table().FileCount() >= 1) main_.List().FirstEntry();
     });
-    SetHandler(C::ScrollNameLeft, [this](int) { main_.List().ScrollName(main_.List().ActiveFile(), -1); });
-    SetHandler(C::ScrollNameRight, [this](int) { main_.List().ScrollName(main_.List().ActiveFile(), +1); });
+    SetHandler(C::ScrollNameLeft,
+               [this](int) { main_.List().ScrollName(main_.List().ActiveFile(), -1); });
+    SetHandler(C::ScrollNameRight,
+               [this](int) { main_.List().ScrollName(main_.List().ActiveFile(), +1); });
     SetHandler(C::ColumnMode, [this](int mode) { main_.List().SetColumnMode(mode); });
 
     SetHandler(C::Drive, [this](int number) {

@@ -14,21 +14,21 @@ class frmMain;
 
 enum class ListCommand {
     // Plain keys
-    Open,             // Enter: open (Alternative with SwapEditKey)
-    Parent,           // Backspace
-    TagToggle,        // Tab, Space
-    QuitAsk,          // Esc
-    PreviousPage,     // PgUp
-    NextPage,         // PgDn
-    Help,             // End, F1
-    TagAll,           // Home
+    Open,          // Enter: open (Alternative with SwapEditKey)
+    Parent,        // Backspace
+    TagToggle,     // Tab, Space
+    QuitAsk,       // Esc
+    PreviousPage,  // PgUp
+    NextPage,      // PgDn
+    Help,          // End, F1
+    TagAll,        // Home
     CursorLeft,
     CursorRight,
     CursorUp,
     CursorDown,
-    Drive,            // 1-9: drive A: to I: (parameter: 1 to 9)
-    Root,             // the root of the current path
-    HomeDirectory,    // HOME
+    Drive,          // 1-9: drive A: to I: (parameter: 1 to 9)
+    Root,           // the root of the current path
+    HomeDirectory,  // HOME
     LastOfPage,
     FirstOfPage,
     MacroBox,         // F2
@@ -60,35 +60,35 @@ enum class ListCommand {
     PackExecutable,   // Z
     PopUpMenu,        // Apps
     // Shift keys
-    Alternative,      // Shift+Enter: the alternative action (Open with SwapEditKey)
-    ShiftLabels,      // Shift itself
-    ReverseTags,      // Shift+Home
-    ScrollNameLeft,   // Shift+Left
-    ScrollNameRight,  // Shift+Right
-    ColumnMode,       // Shift+1/2/3/5/9 (parameter: 1, 2, 3, 5 or 9)
-    ArchiverBox,      // Shift+A
-    ViewAttributeBox, // Shift+D
-    IshBox,           // Shift+I
-    SkipPathSwitch,   // Shift+P
-    DriveInformation, // Shift+V
-    UnpackExecutable, // Shift+Z
-    LastEntry,        // Shift+.
-    FirstEntry,       // Shift+,
-    PathRoot,         // Shift+/ and Shift+¥: the current path cut after its first separator
-    ShiftMacro,       // Shift+F1 to F10 (parameter: 1 to 10)
+    Alternative,       // Shift+Enter: the alternative action (Open with SwapEditKey)
+    ShiftLabels,       // Shift itself
+    ReverseTags,       // Shift+Home
+    ScrollNameLeft,    // Shift+Left
+    ScrollNameRight,   // Shift+Right
+    ColumnMode,        // Shift+1/2/3/5/9 (parameter: 1, 2, 3, 5 or 9)
+    ArchiverBox,       // Shift+A
+    ViewAttributeBox,  // Shift+D
+    IshBox,            // Shift+I
+    SkipPathSwitch,    // Shift+P
+    DriveInformation,  // Shift+V
+    UnpackExecutable,  // Shift+Z
+    LastEntry,         // Shift+.
+    FirstEntry,        // Shift+,
+    PathRoot,          // Shift+/ and Shift+¥: the current path cut after its first separator
+    ShiftMacro,        // Shift+F1 to F10 (parameter: 1 to 10)
     // Ctrl keys
-    DirectRun,        // Ctrl+Enter
-    CtrlLabels,       // Ctrl itself
-    CaseConversion,   // Ctrl+G
-    Split,            // Ctrl+J
-    CompressMove,     // Ctrl+P
-    TimeStamp,        // Ctrl+T
-    VolumeLabel,      // Ctrl+V
-    CtrlMacro,        // Ctrl+F1 to F10 (parameter: 1 to 10)
+    DirectRun,       // Ctrl+Enter
+    CtrlLabels,      // Ctrl itself
+    CaseConversion,  // Ctrl+G
+    Split,           // Ctrl+J
+    CompressMove,    // Ctrl+P
+    TimeStamp,       // Ctrl+T
+    VolumeLabel,     // Ctrl+V
+    CtrlMacro,       // Ctrl+F1 to F10 (parameter: 1 to 10)
 };
 
 class KeyDispatcher {
-public:
+  public:
     enum Table { Plain = 0, WithShift = 1, WithCtrl = 2 };
 
     struct Binding {
@@ -126,7 +126,7 @@ public:
     using FileOpener = std::function<void(int index, bool edit)>;
     void SetFileOpener(FileOpener opener);
 
-private:
+  private:
     void InstallOwnCommands();
     bool HasCursor() const;
     void OpenEntry(bool edit);

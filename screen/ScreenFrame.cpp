@@ -8,10 +8,10 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "boxes/ExtLinkTable.h"
 #include "platform/Clock.h"
 #include "platform/VolumeTable.h"
 #include "platform/WindowHost.h"
-#include "boxes/ExtLinkTable.h"
 #include "screen/FileEntry.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -71,8 +71,9 @@ QString ScreenFrame::EraDateText(const QDate& date) {
 }
 
 QString ScreenFrame::VersionText(const QString& title) {
-    const QString version =
-        QStringLiteral("V%1.%2").arg(ProgramVersion::Major).arg(ProgramVersion::Minor, 2, 10, QLatin1Char('0'));
+    const QString version = QStringLiteral("V%1.%2")
+                                .arg(ProgramVersion::Major)
+                                .arg(ProgramVersion::Minor, 2, 10, QLatin1Char('0'));
     if (title == QStringLiteral("Tarvik Filer")) return QStringLiteral("Tarvik  ") + version;
     return LeftCells(title + QStringLiteral("       "), 7) + QLatin1Char(' ') + version;
 }
@@ -81,10 +82,13 @@ QString ScreenFrame::PageIndicator(int page, int pages, const QString& pageWord)
     if (pages <= 0) return QStringLiteral("**/** ") + pageWord;
     const int countWidth = pages > 98 ? 3 : 2;
     return QString::number(page).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('/') +
-           QString::number(pages).rightJustified(countWidth, QLatin1Char(' ')) + QLatin1Char(' ') + pageWord;
+           QString::number(pages).rightJustified(countWidth, QLatin1Char(' ')) + QLatin1Char(' ') +
+           pageWord;
 }
 
-QString ScreenFrame::NumberField(uint64_t value, bool comma) { return ::SizeField(value, 10, 11, comma); }
+QString ScreenFrame::NumberField(uint64_t value, bool comma) {
+    return ::SizeField(value, 10, 11, comma);
+}
 
 QString ScreenFrame::SizeField(const FileEntry& entry, bool comma) {
     if (entry.IsDirectory()) return QStringLiteral(" < DIR >");
@@ -248,10 +252,12 @@ void ScreenFrame::ShowPathFields(const QString& path) {
 
 void ScreenFrame::DrawCount(int column, int row, int count) {
     Screen().ClearCells(column, row, 4, 1);
-    Screen().DrawText(column, row, QString::number(count).rightJustified(4, QLatin1Char(' ')), Colors::White, -1);
+    Screen().DrawText(column, row, QString::number(count).rightJustified(4, QLatin1Char(' ')),
+                      Colors::White, -1);
 }
 
-void ScreenFrame::ShowTotals(uint64_t totalSize, int fileCount, uint64_t taggedSize, int taggedCount) {
+void ScreenFrame::ShowTotals(uint64_t totalSize, int fileCount, uint64_t taggedSize,
+                             int taggedCount) {
     Surface& s = Screen();
     s.ClearCells(7, 4, 10, 1);
     s.DrawText(7, 4, NumberField(totalSize, main_.settings().Comma), Colors::White, -1);
@@ -307,7 +313,8 @@ void ScreenFrame::ShowFileFields(const FileEntry& entry) {
 void ScreenFrame::ShowEmptyFields() {
     Surface& s = Screen();
     const int w = W();
-    const QString zeros = QStringLiteral("0").rightJustified(10, QLatin1Char(' ')) + QStringLiteral("    0");
+    const QString zeros =
+        QStringLiteral("0").rightJustified(10, QLatin1Char(' ')) + QStringLiteral("    0");
     s.ClearCells(7, 4, 15, 1);
     s.DrawText(7, 4, zeros, Colors::White, -1);
     s.ClearCells(7, 5, 15, 1);
@@ -356,7 +363,8 @@ void ScreenFrame::StatusLine(const QString& text, int form) {
             s.Locate(2, row);
             s.PrintCells(QString(), set.ColorStatus, set.ColorStatusFont, w - 4);
             s.Locate(w - 22, row);
-            s.PrintCells(QStringLiteral("F1:") + main_.LoadMessage(1014), set.ColorStatus, set.ColorStatusFont);
+            s.PrintCells(QStringLiteral("F1:") + main_.LoadMessage(1014), set.ColorStatus,
+                         set.ColorStatusFont);
             s.Locate(set.Japanese ? w - 12 : w - 14, row);
             s.PrintCells(PageIndicator(page, pages, main_.LoadMessage(1015)), set.ColorStatus,
                          set.ColorStatusFont);
@@ -366,7 +374,8 @@ void ScreenFrame::StatusLine(const QString& text, int form) {
         case CtrlLabels: {
             const bool ctrl = form == CtrlLabels;
             s.ClearCells(0, row, w, 1);
-            s.DrawText(0, row, ctrl ? QStringLiteral("Ctrl  ") : QStringLiteral("Shift "), Colors::White, -1);
+            s.DrawText(0, row, ctrl ? QStringLiteral("Ctrl  ") : QStringLiteral("Shift "),
+                       Colors::White, -1);
             const QStringList labels = MacroLabels(ctrl);
             s.Locate(6, row);
             for (int i = 0; i < 10; ++i) {
@@ -383,7 +392,8 @@ void ScreenFrame::StatusLine(const QString& text, int form) {
 
 QStringList ScreenFrame::MacroLabels(bool ctrl) {
     if (macroLabels_) return macroLabels_(ctrl);
-    const QString path = ExtLinkTable::FilePath(main_.Context().settingDir, main_.Context().env.exeBaseName);
+    const QString path =
+        ExtLinkTable::FilePath(main_.Context().settingDir, main_.Context().env.exeBaseName);
     if (!QFileInfo::exists(path)) return {};
     return ExtLinkTable::Load(path).FunctionKeyLabels(ctrl);
 }

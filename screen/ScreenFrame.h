@@ -19,7 +19,7 @@ class Timer;
 struct FileEntry;
 
 class ScreenFrame : public FileListObserver {
-public:
+  public:
     // Forms of the status line.
     enum StatusForm { Message = 0, Normal = 1, ShiftLabels = 2, CtrlLabels = 3 };
 
@@ -62,7 +62,9 @@ public:
     void SetPages(int page, int pages);
     // The labels of the ten function-key macros (entries of the function-key table). Without
     // a provider they come from the table's file when there is one.
-    void SetMacroLabels(std::function<QStringList(bool ctrl)> provider) { macroLabels_ = std::move(provider); }
+    void SetMacroLabels(std::function<QStringList(bool ctrl)> provider) {
+        macroLabels_ = std::move(provider);
+    }
 
     // Clock and the timer's side duties.
     void StartClock();
@@ -94,7 +96,7 @@ public:
     // A function-key macro's label: the text before its first comma, trailing blanks removed.
     static QString MacroLabel(const QString& macro);
 
-private:
+  private:
     Surface& Screen();
     int W() const;
     int H() const;

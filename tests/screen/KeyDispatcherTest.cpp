@@ -1,15 +1,15 @@
 // The file list's key table and the commands it carries out itself, in the running program.
-#include "screen/KeyDispatcher.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <gtest/gtest.h>
 
 #include "boxes/ExtLinkTable.h"
 #include "platform/ProfileFile.h"
 #include "platform/window/ScreenWindow.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
+#include "screen/KeyDispatcher.h"
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
 #include "startup/frmMain.h"
@@ -19,7 +19,8 @@
 
 namespace {
 
-const QString kSettled = QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\n");
+const QString kSettled =
+    QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\n");
 
 QString Quoted(const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 
@@ -52,25 +53,16 @@ TEST(KeyTable, ModifierRules) {
         {67, 5, false, C::Copy, 0},  // Alt+Shift+C
         {67, 6, false, C::Copy, 0},  // Alt+Ctrl+C
         {67, 4, false, C::Copy, 0},  // Alt+C
-        {67, 0, true, C::Copy, 0},
-        {67, 2, true, C::NextPage, 0},
-        {48, 0, false, C::Copy, 0},  // key 0
-        {51, 0, true, C::Drive, 3},
-        {99, 0, true, C::Drive, 3},  // keypad 3
-        {57, 1, true, C::ColumnMode, 9},
-        {52, 1, false, C::Copy, 0},  // Shift+4 is no column mode
-        {101, 1, true, C::ColumnMode, 5},
-        {16, 1, true, C::ShiftLabels, 0},
-        {17, 2, true, C::CtrlLabels, 0},
-        {220, 0, true, C::Root, 0},
-        {220, 1, true, C::PathRoot, 0},
-        {111, 0, true, C::HomeDirectory, 0},
-        {187, 1, true, C::LastEntry, 0},
-        {189, 0, true, C::FirstOfPage, 0},
-        {121, 2, true, C::CtrlMacro, 10},
-        {112, 1, true, C::ShiftMacro, 1},
-        {112, 0, true, C::Help, 0},
-        {46, 0, false, C::Copy, 0},  // Del has no command
+        {67, 0, true, C::Copy, 0},        {67, 2, true, C::NextPage, 0},
+        {48, 0, false, C::Copy, 0},                                    // key 0
+        {51, 0, true, C::Drive, 3},       {99, 0, true, C::Drive, 3},  // keypad 3
+        {57, 1, true, C::ColumnMode, 9},  {52, 1, false, C::Copy, 0},  // Shift+4 is no column mode
+        {101, 1, true, C::ColumnMode, 5}, {16, 1, true, C::ShiftLabels, 0},
+        {17, 2, true, C::CtrlLabels, 0},  {220, 0, true, C::Root, 0},
+        {220, 1, true, C::PathRoot, 0},   {111, 0, true, C::HomeDirectory, 0},
+        {187, 1, true, C::LastEntry, 0},  {189, 0, true, C::FirstOfPage, 0},
+        {121, 2, true, C::CtrlMacro, 10}, {112, 1, true, C::ShiftMacro, 1},
+        {112, 0, true, C::Help, 0},       {46, 0, false, C::Copy, 0},  // Del has no command
     };
     for (const Case& c : cases) {
         const KeyDispatcher::Binding* b = KeyDispatcher::Find(c.key, c.shift);
@@ -174,7 +166,9 @@ TEST(KeyDispatch, TagsAndTotals) {
         EXPECT_EQ(d.Main().Table().MarkFileCount(), 0);
         EXPECT_EQ(d.Row(5).mid(7, 15), QStringLiteral("         0    0"));
     });
-    d.Key(Qt::Key_Home, Qt::ShiftModifier).Then([&] { EXPECT_EQ(d.Main().Table().MarkFileCount(), 2); });
+    d.Key(Qt::Key_Home, Qt::ShiftModifier).Then([&] {
+        EXPECT_EQ(d.Main().Table().MarkFileCount(), 2);
+    });
     d.Vk(90, 2).Then([&] { EXPECT_EQ(d.Main().Table().MarkFileCount(), 0); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
@@ -249,7 +243,9 @@ TEST(KeyDispatch, DriveKeysRootAndHome) {
         EXPECT_EQ(d.Main().Frame().CommandHead(), 0);
     });
     d.Key(Qt::Key_4).Then([&] { EXPECT_EQ(d.Main().Table().GetCurDir(), tree.PathOf("stick")); });
-    d.Key(Qt::Key_Slash).Then([&] { EXPECT_EQ(d.Main().Table().GetCurDir(), tree.PathOf("home")); });
+    d.Key(Qt::Key_Slash).Then([&] {
+        EXPECT_EQ(d.Main().Table().GetCurDir(), tree.PathOf("home"));
+    });
     d.Key(Qt::Key_0).Then([&] {  // no command
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree.PathOf("home"));
         EXPECT_TRUE(d.Dialogs().shown.empty());
@@ -300,7 +296,9 @@ TEST(KeyDispatch, ColumnModesAndNameScroll) {
     tree.CreateFiles({"a-name-much-longer-than-its-field.txt"});
     HeadlessDriver d;
     d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\n"));
-    d.Key(Qt::Key_Exclam, Qt::ShiftModifier).Then([&] { EXPECT_EQ(d.Main().settings().ColumnCount, 1); });
+    d.Key(Qt::Key_Exclam, Qt::ShiftModifier).Then([&] {
+        EXPECT_EQ(d.Main().settings().ColumnCount, 1);
+    });
     d.Key(Qt::Key_Percent, Qt::ShiftModifier).Then([&] {
         EXPECT_EQ(d.Main().settings().ColumnCount, 5);
         EXPECT_FALSE(d.Main().settings().AutoColumn);
@@ -313,7 +311,9 @@ TEST(KeyDispatch, ColumnModesAndNameScroll) {
     d.Key(Qt::Key_Right, Qt::ShiftModifier).Key(Qt::Key_Right, Qt::ShiftModifier).Then([&] {
         EXPECT_EQ(d.Row(8).mid(3, 3), QStringLiteral("nam"));
     });
-    d.Key(Qt::Key_Left, Qt::ShiftModifier).Then([&] { EXPECT_EQ(d.Row(8).mid(3, 3), QStringLiteral("-na")); });
+    d.Key(Qt::Key_Left, Qt::ShiftModifier).Then([&] {
+        EXPECT_EQ(d.Row(8).mid(3, 3), QStringLiteral("-na"));
+    });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 
@@ -366,7 +366,8 @@ TEST(KeyDispatch, ShiftHeldShowsTheMacroLabelsUntilAKeyIsReleased) {
         EXPECT_EQ(d.Screen().CellAt(0, 24).glyph, Glyph::BottomLeft);
         EXPECT_EQ(d.Row(24).mid(68, 8), QStringLiteral("  1/ 1 頁"));
     });
-    d.Vk(17, 2).Then([&] { EXPECT_TRUE(d.Row(24).startsWith(QStringLiteral("Ctrl         Two"))); });
+    d.Vk(17, 2).Then(
+        [&] { EXPECT_TRUE(d.Row(24).startsWith(QStringLiteral("Ctrl         Two"))); });
     d.Then([&] { Release(d, Qt::Key_Control); });
     d.Then([&] { EXPECT_EQ(d.Screen().CellAt(0, 24).glyph, Glyph::BottomLeft); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
@@ -394,8 +395,9 @@ TEST(KeyDispatch, QuitClosesAndWritesTheKeyboardSettings) {
     d.Key(Qt::Key_NumberSign, Qt::ShiftModifier);  // Shift+3: three columns
     d.Key(Qt::Key_Q).Then([&] { EXPECT_TRUE(d.Main().Closed()); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
-    EXPECT_EQ(ProfileFile::Read(d.IniPath(), QStringLiteral("Tarvik"), QStringLiteral("ColumnCount")),
-              std::optional<QString>(QStringLiteral("3")));
+    EXPECT_EQ(
+        ProfileFile::Read(d.IniPath(), QStringLiteral("Tarvik"), QStringLiteral("ColumnCount")),
+        std::optional<QString>(QStringLiteral("3")));
 }
 
 TEST(KeyDispatch, EscAsksBeforeQuitting) {
@@ -420,9 +422,15 @@ TEST(KeyDispatch, ShiftPSwitchesThePathInputSkip) {
     FixtureTree tree;
     HeadlessDriver d;
     d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\n"));
-    d.Key(Qt::Key_P, Qt::ShiftModifier).Vk(89).Then([&] { EXPECT_TRUE(d.Main().settings().SkipPath); });
-    d.Key(Qt::Key_P, Qt::ShiftModifier).Vk(78).Then([&] { EXPECT_FALSE(d.Main().settings().SkipPath); });
+    d.Key(Qt::Key_P, Qt::ShiftModifier).Vk(89).Then([&] {
+        EXPECT_TRUE(d.Main().settings().SkipPath);
+    });
+    d.Key(Qt::Key_P, Qt::ShiftModifier).Vk(78).Then([&] {
+        EXPECT_FALSE(d.Main().settings().SkipPath);
+    });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
     // Kept for this run only.
-    EXPECT_FALSE(ProfileFile::Read(d.IniPath(), QStringLiteral("Tarvik"), QStringLiteral("SkipPath")).has_value());
+    EXPECT_FALSE(
+        ProfileFile::Read(d.IniPath(), QStringLiteral("Tarvik"), QStringLiteral("SkipPath"))
+            .has_value());
 }

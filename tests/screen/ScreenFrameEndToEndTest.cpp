@@ -13,19 +13,26 @@
 
 namespace {
 
-const QString kSettled = QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\n");
+const QString kSettled =
+    QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\n");
 
 QString Quoted(const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 
 // The real window, with the activity a test decides and every opacity step recorded.
 class RecordingWindow : public WindowHost {
-public:
+  public:
     explicit RecordingWindow(std::unique_ptr<WindowHost> real) : real_(std::move(real)) {}
-    CellMetrics SetScreenFont(const ScreenFont& font) override { return real_->SetScreenFont(font); }
+    CellMetrics SetScreenFont(const ScreenFont& font) override {
+        return real_->SetScreenFont(font);
+    }
     CellMetrics Metrics() const override { return real_->Metrics(); }
     void FitToScreen() override { real_->FitToScreen(); }
-    void PlaceTwips(std::optional<float> left, std::optional<float> top) override { real_->PlaceTwips(left, top); }
-    std::optional<QPointF> NormalPositionTwips() const override { return real_->NormalPositionTwips(); }
+    void PlaceTwips(std::optional<float> left, std::optional<float> top) override {
+        real_->PlaceTwips(left, top);
+    }
+    std::optional<QPointF> NormalPositionTwips() const override {
+        return real_->NormalPositionTwips();
+    }
     void SetCaption(const QString& caption) override { real_->SetCaption(caption); }
     void SetBackground(Color color) override { real_->SetBackground(color); }
     void SetOpacity(int alpha) override {
@@ -41,7 +48,7 @@ public:
     bool active = true;
     std::vector<int> opacity;
 
-private:
+  private:
     std::unique_ptr<WindowHost> real_;
 };
 
@@ -63,12 +70,17 @@ TEST(ScreenFrameEndToEnd, FrameAt80By25InBothStyles) {
         tree.SetSize("file.txt", 123456789);
         HeadlessDriver d;
         d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\nRoundFrame=") +
-                        (style.round ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral("\r\n"));
+                        (style.round ? QStringLiteral("True") : QStringLiteral("False")) +
+                        QStringLiteral("\r\n"));
         d.Then([&] {
-            EXPECT_TRUE(d.Row(1).startsWith(QString::fromUtf8(style.top))) << d.Row(1).toStdString();
-            EXPECT_TRUE(d.Row(3).startsWith(QString::fromUtf8(style.pathBottom))) << d.Row(3).toStdString();
-            EXPECT_TRUE(d.Row(6).startsWith(QString::fromUtf8(style.panelBottom))) << d.Row(6).toStdString();
-            EXPECT_EQ(d.Screen().CellAt(0, 1).glyphStyle & GlyphStyle::Round, style.round ? GlyphStyle::Round : 0);
+            EXPECT_TRUE(d.Row(1).startsWith(QString::fromUtf8(style.top)))
+                << d.Row(1).toStdString();
+            EXPECT_TRUE(d.Row(3).startsWith(QString::fromUtf8(style.pathBottom)))
+                << d.Row(3).toStdString();
+            EXPECT_TRUE(d.Row(6).startsWith(QString::fromUtf8(style.panelBottom)))
+                << d.Row(6).toStdString();
+            EXPECT_EQ(d.Screen().CellAt(0, 1).glyphStyle & GlyphStyle::Round,
+                      style.round ? GlyphStyle::Round : 0);
             EXPECT_EQ(d.Screen().CellAt(18, 1).glyph, Glyph::TeeDown);
             EXPECT_EQ(d.Screen().CellAt(25, 6).glyph, Glyph::TeeUp);
             EXPECT_EQ(d.Screen().CellAt(79, 3).glyph, Glyph::TeeLeft);
@@ -82,9 +94,9 @@ TEST(ScreenFrameEndToEnd, FrameAt80By25InBothStyles) {
             EXPECT_EQ(d.Screen().CellAt(20, 2).ch, U'/');
             EXPECT_EQ(d.Main().Table().GetCurDir(), tree.Path());
             EXPECT_EQ(d.Screen().CellAt(33, 4).ch, U'.');
-            EXPECT_EQ(d.Screen().CellAt(55, 4).ch, U'D');  // " < DIR >"
+            EXPECT_EQ(d.Screen().CellAt(55, 4).ch, U'D');              // " < DIR >"
             EXPECT_EQ(d.Screen().CellAt(77, 5).back, Colors::Yellow);  // D of the attributes
-            EXPECT_EQ(d.Screen().CellAt(69, 4).ch, U'*');               // the mask "*.*"
+            EXPECT_EQ(d.Screen().CellAt(69, 4).ch, U'*');              // the mask "*.*"
             EXPECT_EQ(d.Screen().CellAt(0, 0).ch, U'E');
         });
         d.Key(Qt::Key_Down).Key(Qt::Key_Down).Then([&] {
@@ -118,7 +130,9 @@ TEST(ScreenFrameEndToEnd, DelayedRefreshAfterChangeNotices) {
     tree.CreateFiles({"a", "b", "c"});
     HeadlessDriver d;
     d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\nChangeTime=3\r\n"));
-    auto listed = [&](const char* name) { return d.Main().Table().FindEntry(QString::fromUtf8(name)) >= 1; };
+    auto listed = [&](const char* name) {
+        return d.Main().Table().FindEntry(QString::fromUtf8(name)) >= 1;
+    };
     d.Key(Qt::Key_Down).Key(Qt::Key_Down).Then([&] {
         tree.CreateFiles({"new1"});
         d.Main().Frame().MarkChangePending();
@@ -162,12 +176,14 @@ TEST(ScreenFrameEndToEnd, InactiveWindowFadesOnTheClockTick) {
     HeadlessDriver d;
     RecordingWindow* window = nullptr;
     WindowFactory real = d.Context().createWindow;
-    d.Context().createWindow = [&, real](TextScreen& screen, ScreenEvents& events) -> std::unique_ptr<WindowHost> {
+    d.Context().createWindow = [&, real](TextScreen& screen,
+                                         ScreenEvents& events) -> std::unique_ptr<WindowHost> {
         auto wrapped = std::make_unique<RecordingWindow>(real(screen, events));
         window = wrapped.get();
         return wrapped;
     };
-    d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\nAlphaMode=True\r\nAlphaValue=200\r\n"));
+    d.WriteSettings(kSettled +
+                    QStringLiteral("SkipTitle=True\r\nAlphaMode=True\r\nAlphaValue=200\r\n"));
     d.Then([&] {
         ASSERT_NE(window, nullptr);
         window->opacity.clear();
@@ -200,7 +216,8 @@ TEST(ScreenFrameEndToEnd, NoFadingWithoutAlphaMode) {
     HeadlessDriver d;
     RecordingWindow* window = nullptr;
     WindowFactory real = d.Context().createWindow;
-    d.Context().createWindow = [&, real](TextScreen& screen, ScreenEvents& events) -> std::unique_ptr<WindowHost> {
+    d.Context().createWindow = [&, real](TextScreen& screen,
+                                         ScreenEvents& events) -> std::unique_ptr<WindowHost> {
         auto wrapped = std::make_unique<RecordingWindow>(real(screen, events));
         window = wrapped.get();
         return wrapped;

@@ -1,9 +1,8 @@
-#include "screen/ScreenFrame.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ManualClock.h"
 #include "screen/FileEntry.h"
+#include "screen/ScreenFrame.h"
 #include "startup/frmMain.h"
 #include "support/QtPrinters.h"
 
@@ -71,7 +70,8 @@ TEST(ScreenFrameText, VersionTextFollowsTheTitle) {
         {"A much longer title", "A much  V0.69"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ScreenFrame::VersionText(QString::fromUtf8(c.title)), QString::fromUtf8(c.text)) << c.title;
+        EXPECT_EQ(ScreenFrame::VersionText(QString::fromUtf8(c.title)), QString::fromUtf8(c.text))
+            << c.title;
 }
 
 TEST(ScreenFrameText, PageIndicatorWidths) {
@@ -79,7 +79,8 @@ TEST(ScreenFrameText, PageIndicatorWidths) {
     EXPECT_EQ(ScreenFrame::PageIndicator(2, 2, page), QStringLiteral("  2/ 2 頁"));
     EXPECT_EQ(ScreenFrame::PageIndicator(12, 98, page), QStringLiteral(" 12/98 頁"));
     EXPECT_EQ(ScreenFrame::PageIndicator(2, 99, page), QStringLiteral("  2/ 99 頁"));
-    EXPECT_EQ(ScreenFrame::PageIndicator(150, 200, QStringLiteral("Page")), QStringLiteral("150/200 Page"));
+    EXPECT_EQ(ScreenFrame::PageIndicator(150, 200, QStringLiteral("Page")),
+              QStringLiteral("150/200 Page"));
     EXPECT_EQ(ScreenFrame::PageIndicator(0, 0, page), QStringLiteral("**/** 頁"));
 }
 
@@ -99,17 +100,21 @@ TEST(ScreenFrameText, SizeFieldsFallBackToTheShortForm) {
         {0, true, "       0", "         0"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ScreenFrame::SizeField(Entry(QStringLiteral("f"), c.size, QStringLiteral("-------")), c.comma),
+        EXPECT_EQ(ScreenFrame::SizeField(
+                      Entry(QStringLiteral("f"), c.size, QStringLiteral("-------")), c.comma),
                   QString::fromUtf8(c.field8))
             << c.size;
-        EXPECT_EQ(ScreenFrame::NumberField(c.size, c.comma), QString::fromUtf8(c.field10)) << c.size;
+        EXPECT_EQ(ScreenFrame::NumberField(c.size, c.comma), QString::fromUtf8(c.field10))
+            << c.size;
     }
-    EXPECT_EQ(ScreenFrame::SizeField(Entry(QStringLiteral("d"), 0, QStringLiteral("----D--")), false),
-              QStringLiteral(" < DIR >"));
+    EXPECT_EQ(
+        ScreenFrame::SizeField(Entry(QStringLiteral("d"), 0, QStringLiteral("----D--")), false),
+        QStringLiteral(" < DIR >"));
 }
 
 TEST(ScreenFrameText, MacroLabelIsTheTextBeforeTheComma) {
-    EXPECT_EQ(ScreenFrame::MacroLabel(QStringLiteral("ﾊﾟｽ貼 , Snibbet.exe $P")), QStringLiteral("ﾊﾟｽ貼"));
+    EXPECT_EQ(ScreenFrame::MacroLabel(QStringLiteral("ﾊﾟｽ貼 , Snibbet.exe $P")),
+              QStringLiteral("ﾊﾟｽ貼"));
     EXPECT_EQ(ScreenFrame::MacroLabel(QStringLiteral("  Edit  ,x,y")), QStringLiteral("  Edit"));
     EXPECT_EQ(ScreenFrame::MacroLabel(QStringLiteral("no comma ")), QStringLiteral("no comma"));
 }
@@ -135,7 +140,8 @@ TEST_F(FrameFixture, LabelsCaptionsAndJunctions) {
     EXPECT_EQ(screen().CellAt(0, 6).glyph, Glyph::TeeRight);
     EXPECT_EQ(screen().CellAt(79, 6).glyph, Glyph::TeeLeft);
     EXPECT_EQ(screen().CellAt(79, 3).glyph, Glyph::TeeLeft);
-    for (int c : {18, 25, 61}) EXPECT_EQ(screen().CellAt(c, c == 18 ? 1 : 3).glyph, Glyph::TeeDown) << c;
+    for (int c : {18, 25, 61})
+        EXPECT_EQ(screen().CellAt(c, c == 18 ? 1 : 3).glyph, Glyph::TeeDown) << c;
     for (int c : {25, 61}) EXPECT_EQ(screen().CellAt(c, 6).glyph, Glyph::TeeUp) << c;
     EXPECT_EQ(screen().CellAt(0, 24).glyph, Glyph::BottomLeft);
     EXPECT_EQ(screen().CellAt(79, 24).glyph, Glyph::BottomRight);
@@ -148,7 +154,10 @@ TEST_F(FrameFixture, LabelsCaptionsAndJunctions) {
 TEST_F(FrameFixture, CommandHeadHighlightsOneItem) {
     Build();
     const Settings& s = main->settings();
-    EXPECT_EQ(screen().RowText(0), QStringLiteral("E:編集  R:実行  T:ツリー  L:装置  C:複写  M:移動  D:削除  N:名前  A:属性  Q:終了"));
+    EXPECT_EQ(
+        screen().RowText(0),
+        QStringLiteral(
+            "E:編集  R:実行  T:ツリー  L:装置  C:複写  M:移動  D:削除  N:名前  A:属性  Q:終了"));
     EXPECT_EQ(screen().CellAt(0, 0).back, s.ColorCmdHead);
     EXPECT_EQ(screen().CellAt(1, 0).back, s.ColorBack);
     EXPECT_EQ(screen().CellAt(2, 0).fore, s.ColorCmdName);
@@ -159,12 +168,15 @@ TEST_F(FrameFixture, CommandHeadHighlightsOneItem) {
     main->settings().ColorCmdHeadFont = Colors::Red;
     frame().SetCommandHead(6);
     EXPECT_EQ(screen().CellAt(42, 0).back, s.ColorCmdHead);
-    EXPECT_EQ(screen().CellAt(42, 0).fore, s.ColorBack);  // the move item keeps the background colour
+    EXPECT_EQ(screen().CellAt(42, 0).fore,
+              s.ColorBack);  // the move item keeps the background colour
     frame().SetCommandHead(0);
     EXPECT_EQ(screen().CellAt(27, 0).back, s.ColorBack);
     Build(false);
-    EXPECT_EQ(screen().RowText(0).trimmed(),
-              QStringLiteral("E:Edit  R:Run  T:Tree  L:Log disk  C:Copy  M:Move  D:Del  N:Name  A:Attr  Q:Quit"));
+    EXPECT_EQ(
+        screen().RowText(0).trimmed(),
+        QStringLiteral(
+            "E:Edit  R:Run  T:Tree  L:Log disk  C:Copy  M:Move  D:Del  N:Name  A:Attr  Q:Quit"));
 }
 
 TEST_F(FrameFixture, AttributesHighlightGreenWhenCompressed) {
@@ -184,7 +196,8 @@ TEST_F(FrameFixture, AttributesHighlightGreenWhenCompressed) {
 
 TEST_F(FrameFixture, FileFieldsOfTheCursorEntry) {
     Build();
-    frame().ShowFileFields(Entry(QStringLiteral("a-rather-long-name.txt"), 123456789, QStringLiteral("-------")));
+    frame().ShowFileFields(
+        Entry(QStringLiteral("a-rather-long-name.txt"), 123456789, QStringLiteral("-------")));
     EXPECT_EQ(Cells(33, 4, 12), QStringLiteral("a-rather-lon"));
     EXPECT_EQ(Cells(52, 4, 8), QStringLiteral("  117 MB"));
     EXPECT_EQ(Cells(33, 5, 10), QStringLiteral("2024-03-05"));
