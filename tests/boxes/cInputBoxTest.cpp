@@ -597,3 +597,22 @@ TEST(cInputBox, RelativePathsFollowTheListsDirectory) {
     ASSERT_TRUE(d.Start());
     EXPECT_EQ(answer, QStringLiteral("/srv/list/sub"));
 }
+
+TEST(cInputBox, CharactersOfKeysWithoutACodeStillType) {
+    HooksReset reset;
+    HeadlessDriver d;
+    QString answer;
+    int dispatched = 0;
+    d.Then([&] { d.Main().SetDispatcher([&](const KeyEvent&) { ++dispatched; }); });
+    // Outside the input line such a key is nothing at all.
+    d.Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ä"));
+    d.Then([&] {
+        EXPECT_EQ(dispatched, 0);
+        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2);
+    });
+    d.Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("日"))
+        .Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ä"))
+        .Key(Qt::Key_Return);
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(answer, QStringLiteral("日ä"));
+}
