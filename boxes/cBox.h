@@ -10,7 +10,7 @@
 //           OpenCentered(30, 8);                 // saves and sets the input mode, places the area
 //           Area().DrawFrame(0, 0, 29, 7);
 //           DrawTitle(title);
-//           DrawHint(QStringLiteral("Esc"), LoadMessage(1130), 4, 6, Vk::Escape);
+//           DrawHint(QStringLiteral("Esc"), LoadMessage(1130), 4, 6, Key(Vk::Escape));
 //           if (!Wait()) return {};              // modal wait; false when the program closes
 //           return answer_;                      // the area, caret and input mode are restored
 //       }
@@ -25,7 +25,10 @@
 //
 // One instance serves one Show. Keys and text reach a box only while its input mode is in
 // force, so a box lying under a newer one never reacts. Set `acceptShift_` when Shift keys mean
-// something to the box and `insertDeleteKeys_` when Ctrl+V/Ctrl+G stand for Ins/Del.
+// something to the box and `insertDeleteKeys_` when Ctrl+V/Ctrl+G stand for Ins/Del. A box
+// that wants keys before the conventions (the input box's line) overrides KeyDown itself.
+// Closing restores what the host area showed before, so a box may even share its area with an
+// open one beneath.
 #include <QString>
 #include <optional>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "boxes/Vk.h"
+#include "boxes/cMCHelpBox.h"
 #include "screen/TextCells.h"
 
 namespace {
@@ -241,12 +242,10 @@ void cInputBox::OpenHistory() {
 }
 
 void cInputBox::OpenPlaceholderHelp() {
-    if (!Hooks().placeholderHelp) return;
     txtInput.SetEnabled(false);
-    const QString text = Hooks().placeholderHelp(Main());
+    cMCHelpBox help(Main());
+    help.Show();
     txtInput.SetEnabled(true);
-    if (!text.isEmpty()) txtInput.InsertText(text);
-    txtInput.Draw();
 }
 
 bool cInputBox::TreeFor(const QString& title, QString& treeTitle, QString& treeMessage) const {

@@ -8,8 +8,8 @@
 #include "boxes/cBox.h"
 #include "boxes/cTextField.h"
 
-// The boxes the input box opens, reached through these until each exists; an unset hook does
-// nothing.
+// The boxes the input box opens that are not built yet, reached through these until each
+// exists; an unset hook does nothing.
 struct InputBoxHooks {
     // The directory relative paths are taken against (the file list's); unset: the process's.
     std::function<QString(frmMain&)> currentDirectory;
@@ -18,8 +18,6 @@ struct InputBoxHooks {
     std::function<QString(frmMain&)> commandHistory;
     // Every non-empty path answer goes into the path history.
     std::function<void(frmMain&, const QString&)> addPathHistory;
-    // Down in a macro line: text to insert at the caret, or an empty text.
-    std::function<QString(frmMain&)> placeholderHelp;
     // Enter in an empty path line: the tree with its title, message and start path; returns the
     // chosen path or an empty text.
     std::function<QString(frmMain&, const QString& title, const QString& message,

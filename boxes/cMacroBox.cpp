@@ -2,7 +2,6 @@
 
 #include "boxes/Vk.h"
 #include "boxes/cInputBox.h"
-#include "boxes/cMCHelpBox.h"
 #include "boxes/cMsgBox.h"
 #include "commands/ExecCommands.h"
 #include "commands/ExecHost.h"
@@ -115,12 +114,6 @@ void cMacroBox::StartEntry(int index) {
 }
 
 void cMacroBox::EditEntry() {
-    // Down in the macro line shows the placeholder table.
-    if (!cInputBox::Hooks().placeholderHelp)
-        cInputBox::Hooks().placeholderHelp = [](frmMain& main) {
-            cMCHelpBox(main).Show();
-            return QString();
-        };
     cInputBox box(Main());
     const QString answer = box.Show(LoadMessage(1113), LoadMessage(1114),
                                     table_.Line(LineOf(selected_)), cInputBox::Macro);

@@ -242,7 +242,15 @@ QImage ScreenWindow::Snapshot() {
 
 void ScreenWindow::keyPressEvent(QKeyEvent* event) {
     const VirtualKey vk = keys_.Map(*event);
-    if (vk.code == 0) return;
+    if (vk.code == 0) {
+        // A character from a key no key table knows (a layout's extra key, a keysym put on a
+        // spare key code) still types into the input line.
+        const QString text = event->text();
+        if (screen_.GetCaret().column >= 0 && !text.isEmpty() && text.front().unicode() >= 0x20 &&
+            text.front().unicode() != 0x7F)
+            events_.OnTextInput(text);
+        return;
+    }
     events_.OnKeyDown(KeyEvent{vk.code, vk.shift, event->text(), event->isAutoRepeat()});
 }
 

@@ -153,13 +153,7 @@ TEST(cInputBox, GeometryOfEveryType) {
 TEST(cInputBox, MacroBoxRulerAndPlaceholderHelp) {
     HooksReset reset;
     HeadlessDriver d;
-    int helps = 0;
     QString answer;
-    cInputBox::Hooks().placeholderHelp = [&](frmMain& main) {
-        ++helps;
-        EXPECT_EQ(main.InputMode, 12);  // the hook stands for a box that sets its own mode
-        return QStringLiteral("$F");
-    };
     d.Then([&] {
         answer = cInputBox(d.Main()).Show(QStringLiteral("M"), QStringLiteral("P"),
                                           QStringLiteral("x "), 5);
@@ -170,10 +164,21 @@ TEST(cInputBox, MacroBoxRulerAndPlaceholderHelp) {
         EXPECT_EQ(a.At(2, 4).fore, Colors::Yellow);
         EXPECT_EQ(Cells(a, 7, 57 - 13, 13), QStringLiteral("↓:マクロ命令"));
     });
-    d.Vk(Vk::Down).Vk('X', 2).Vk(Vk::Return);
+    d.Vk(Vk::Down).Then([&] {
+        EXPECT_EQ(d.Main().InputMode, 6);
+        EXPECT_TRUE(d.Screen().Find(QStringLiteral("picMessageBox"))->Visible());
+        EXPECT_EQ(d.Screen().GetCaret().column, -1);
+    });
+    d.Type(QStringLiteral("zz")).Vk('Q');  // the help box has them, not the line
+    d.Vk(Vk::Escape).Then([&] {
+        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Screen().GetCaret().column, 2 + 2 + 2);
+    });
+    d.Vk('X', 2).Then([&] { EXPECT_EQ(d.Main().InputMode, 6); });
+    d.Click(7 + 5, 3 + 5);  // a click in the help box (65 by 14 at 7, 3) closes it
+    d.Type(QStringLiteral("y")).Vk(Vk::Return);
     ASSERT_TRUE(d.Start());
-    EXPECT_EQ(helps, 2);
-    EXPECT_EQ(answer, QStringLiteral("x $F$F"));
+    EXPECT_EQ(answer, QStringLiteral("x y"));
 }
 
 TEST(cInputBox, TypingKeysAndJapaneseInput) {
@@ -503,39 +508,57 @@ TEST(cInputBox, NestedBoxesRestoreTheScreenBeneath) {
 }
 
 TEST(cInputBox, ThreeDeepRestoresEveryModeAndPicture) {
+    // A box in picWindow opens a macro-line input box, which opens the placeholder help.
     HooksReset reset;
     HeadlessDriver d;
     std::vector<int> modes;
-    std::vector<Cell> before0, before1, before2;
-    cInputBox::Hooks().placeholderHelp = [&](frmMain& main) {
-        before1 = main.Screen().Compose();
-        cStubListBox help(main, 6, HostArea::MessageBox);
-        help.onM = [&] {
-            // A message box over the help box, in the same host area.
-            before2 = main.Screen().Compose();
-            cMsgBox(main).Show(QStringLiteral("third"), 0);
-            EXPECT_EQ(main.Screen().Compose(), before2);
-            modes.push_back(main.InputMode);
-        };
-        const QString text = help.Show(QStringLiteral("$P"));
-        EXPECT_EQ(main.Screen().Compose(), before1);
-        modes.push_back(main.InputMode);
-        return text;
-    };
-    QString answer;
+    std::vector<Cell> beforeOuter, beforeInput, beforeHelp;
     d.Then([&] {
-        before0 = d.Screen().Compose();
-        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 5);
-        EXPECT_EQ(d.Screen().Compose(), before0);
+        beforeOuter = d.Screen().Compose();
+        cStubListBox outer(d.Main(), 5, HostArea::Window);
+        outer.onM = [&] {
+            beforeInput = d.Screen().Compose();
+            cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 5);
+            EXPECT_EQ(d.Screen().Compose(), beforeInput);
+            modes.push_back(d.Main().InputMode);
+        };
+        outer.Show({});
+        EXPECT_EQ(d.Screen().Compose(), beforeOuter);
         modes.push_back(d.Main().InputMode);
     });
-    d.Vk(Vk::Down).Vk('M');
-    d.Then([&] { modes.push_back(d.Main().InputMode); });
-    d.Vk(Vk::Space);  // closes the message box
-    d.Vk(Vk::Return).Vk(Vk::Return);
+    d.Vk('M').Then([&] { beforeHelp = d.Screen().Compose(); });
+    d.Vk(Vk::Down).Then([&] { modes.push_back(d.Main().InputMode); });
+    d.Vk(Vk::Escape).Then([&] {
+        EXPECT_EQ(d.Screen().Compose(), beforeHelp);
+        modes.push_back(d.Main().InputMode);
+    });
+    d.Vk(Vk::Return).Vk(Vk::Escape);
     ASSERT_TRUE(d.Start());
-    EXPECT_EQ(modes, (std::vector<int>{13, 6, 12, 0}));
-    EXPECT_EQ(answer, QStringLiteral("$P"));
+    EXPECT_EQ(modes, (std::vector<int>{6, 12, 5, 0}));
+}
+
+TEST(cInputBox, BoxOverABoxInTheSameAreaPutsItBack) {
+    HooksReset reset;
+    HeadlessDriver d;
+    std::vector<Cell> beforeStub, beforeMessage;
+    int modeAfterMessage = -1;
+    d.Then([&] {
+        beforeStub = d.Screen().Compose();
+        cStubListBox stub(d.Main(), 2, HostArea::MessageBox);
+        stub.onM = [&] {
+            beforeMessage = d.Screen().Compose();
+            cMsgBox(d.Main()).Show(QStringLiteral("over it"), 0);
+            EXPECT_EQ(d.Screen().Compose(), beforeMessage);
+            EXPECT_TRUE(d.Screen().Text().contains(QStringLiteral("stub list")));
+            modeAfterMessage = d.Main().InputMode;
+        };
+        stub.Show({});
+        EXPECT_EQ(d.Screen().Compose(), beforeStub);
+    });
+    d.Vk('M').Then([&] { EXPECT_FALSE(d.Screen().Text().contains(QStringLiteral("stub list"))); });
+    d.Vk(Vk::Space).Vk(Vk::Escape);
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(modeAfterMessage, 2);
 }
 
 TEST(cInputBox, PasteAndCopyThroughTheClipboard) {
@@ -573,4 +596,23 @@ TEST(cInputBox, RelativePathsFollowTheListsDirectory) {
     d.Vk(Vk::Return);
     ASSERT_TRUE(d.Start());
     EXPECT_EQ(answer, QStringLiteral("/srv/list/sub"));
+}
+
+TEST(cInputBox, CharactersOfKeysWithoutACodeStillType) {
+    HooksReset reset;
+    HeadlessDriver d;
+    QString answer;
+    int dispatched = 0;
+    d.Then([&] { d.Main().SetDispatcher([&](const KeyEvent&) { ++dispatched; }); });
+    // Outside the input line such a key is nothing at all.
+    d.Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ä"));
+    d.Then([&] {
+        EXPECT_EQ(dispatched, 0);
+        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2);
+    });
+    d.Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("日"))
+        .Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ä"))
+        .Key(Qt::Key_Return);
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(answer, QStringLiteral("日ä"));
 }
