@@ -3,6 +3,7 @@
 #include "boxes/ListFiles.h"
 #include "boxes/Vk.h"
 #include "boxes/cInputBox.h"
+#include "screen/FileTable.h"
 #include "screen/TextCells.h"
 
 namespace {
@@ -68,6 +69,7 @@ void cDirJumpBox::Choose(int slot) {
 
 void cDirJumpBox::EditSlot() {
     QString current = list_.Slot(selected_);
+    if (current.isEmpty()) current = Main().Table().GetCurDir();
     if (current.isEmpty()) current = Main().Context().env.currentDir;
     cInputBox input(Main());
     const QString answer =

@@ -4,10 +4,11 @@
 #include <QTemporaryDir>
 
 #include "boxes/BoxChecks.h"
-#include "boxes/ListBoxHooks.h"
+#include "boxes/BoxHooks.h"
 #include "boxes/ListFiles.h"
 #include "boxes/Vk.h"
 #include "boxes/cInputBox.h"
+#include "commands/MainCommandHost.h"
 #include "platform/ListFile.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
@@ -15,17 +16,22 @@
 
 namespace {
 
-class ListBoxHooksTest : public ::testing::Test {
+class BoxHooksTest : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = cInputBox::Hooks();
-        InstallListBoxHooks();
+        savedFiles_ = MainCommandHost::Hooks();
+        InstallBoxHooks();
     }
-    void TearDown() override { cInputBox::Hooks() = saved_; }
+    void TearDown() override {
+        cInputBox::Hooks() = saved_;
+        MainCommandHost::Hooks() = savedFiles_;
+    }
     InputBoxHooks saved_;
+    FileCommandHooks savedFiles_;
 };
 
-TEST_F(ListBoxHooksTest, UpInAPathLineOpensThePathHistoryAboveTheInputBox) {
+TEST_F(BoxHooksTest, UpInAPathLineOpensThePathHistoryAboveTheInputBox) {
     HeadlessDriver d;
     QString answer = QStringLiteral("<not shown>");
     std::vector<Cell> underHistory;
@@ -55,7 +61,7 @@ TEST_F(ListBoxHooksTest, UpInAPathLineOpensThePathHistoryAboveTheInputBox) {
     EXPECT_EQ(d.Main().InputMode, 0);
 }
 
-TEST_F(ListBoxHooksTest, EscInTheHistoryRestoresTheScreenExactly) {
+TEST_F(BoxHooksTest, EscInTheHistoryRestoresTheScreenExactly) {
     HeadlessDriver d;
     std::vector<Cell> before;
     d.Then([&] {
@@ -71,7 +77,7 @@ TEST_F(ListBoxHooksTest, EscInTheHistoryRestoresTheScreenExactly) {
     ASSERT_TRUE(d.Start());
 }
 
-TEST_F(ListBoxHooksTest, UpInACommandLineOpensTheCommandHistory) {
+TEST_F(BoxHooksTest, UpInACommandLineOpensTheCommandHistory) {
     HeadlessDriver d;
     QString answer;
     d.Then([&] {
@@ -86,7 +92,7 @@ TEST_F(ListBoxHooksTest, UpInACommandLineOpensTheCommandHistory) {
     EXPECT_EQ(answer, QStringLiteral("make all"));
 }
 
-TEST_F(ListBoxHooksTest, PathAnswersEnterThePathHistoryWhenTheDirectoryExists) {
+TEST_F(BoxHooksTest, PathAnswersEnterThePathHistoryWhenTheDirectoryExists) {
     HeadlessDriver d;
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("work"));
