@@ -164,10 +164,9 @@ TEST(FileCommandsEndToEnd, KeysRunTheCommands) {
     EXPECT_FALSE(unknownHandled);
 }
 
-TEST(FileCommandsEndToEnd, KeysDuringLongWorkStartNoOtherCommand) {
+TEST(FileCommandsEndToEnd, KeysDuringATransferStartNoOtherCommand) {
     FixtureTree tree;
     for (int i = 0; i < 10; ++i) tree.CreateFile(QString("src/d/%1").arg(i), "x");
-    for (const char* n : {"f1", "f2", "f3"}) tree.CreateFile(QString("src/") + n, "f");
     HeadlessDriver d;
     d.WriteSettings(kSettings);
     d.Then([&] {
@@ -177,13 +176,25 @@ TEST(FileCommandsEndToEnd, KeysDuringLongWorkStartNoOtherCommand) {
     d.Vk('C');
     d.Type(tree.PathOf("dst")).Vk(Vk::Return).Vk('Y');
     d.Vk('D');  // arrives while the tree is copied: no delete question opens
-    d.Then([&] { Select(d.Main(), "", {"f1", "f2", "f3"}); });
-    d.Vk('D').Vk('Y');
-    d.Vk('C');  // arrives between two deletions: no copy box opens
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
     EXPECT_EQ(QDir(tree.PathOf("dst/d")).entryList(QDir::Files).size(), 10);
     EXPECT_TRUE(Exists(tree.PathOf("src/d/0")));
-    EXPECT_FALSE(Exists(tree.PathOf("src/f3")));
+    EXPECT_EQ(d.Main().InputMode, 0);
+}
+
+TEST(FileCommandsEndToEnd, KeysDuringDeletionStartNoOtherCommand) {
+    FixtureTree tree;
+    for (const char* n : {"f1", "f2", "f3"}) tree.CreateFile(QString("src/") + n, "f");
+    HeadlessDriver d;
+    d.WriteSettings(kSettings);
+    d.Then([&] {
+        d.Main().SetDispatcher([&](const KeyEvent& key) { FileCommandKey(d.Main(), key); });
+        Select(d.Main(), "", {"f1", "f2", "f3"});
+    });
+    d.Vk('D').Vk('Y');
+    d.Vk('C');  // arrives between two deletions: no copy box opens
+    ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
+    for (const char* n : {"f1", "f2", "f3"}) EXPECT_FALSE(Exists(tree.PathOf(QString("src/") + n)));
     EXPECT_EQ(d.Main().InputMode, 0);
 }
 
