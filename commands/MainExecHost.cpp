@@ -5,7 +5,6 @@
 #include "boxes/cArcResult.h"
 #include "boxes/cExtMacroBox.h"
 #include "boxes/cInputBox.h"
-#include "boxes/cMCHelpBox.h"
 #include "boxes/cMacroBox.h"
 #include "commands/ExecCommands.h"
 #include "platform/PosixProcessRunner.h"
@@ -28,11 +27,6 @@ QString ExecState::ExtLinkPath(frmMain& main) {
 void ExecState::Install(frmMain& main) {
     ExecState& state = Get();
     state.links = ExtLinkTable::Load(ExtLinkPath(main));
-    if (!cInputBox::Hooks().placeholderHelp)
-        cInputBox::Hooks().placeholderHelp = [](frmMain& m) {
-            cMCHelpBox(m).Show();
-            return QString();
-        };
     // The status line shows the live table's labels while Shift or Ctrl is held.
     main.Frame().SetMacroLabels([](bool ctrl) { return Get().links.FunctionKeyLabels(ctrl); });
     main.AtClose.push_back([&main] {
