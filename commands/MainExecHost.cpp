@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "boxes/cArcResult.h"
+#include "boxes/cCmdHistoryBox.h"
 #include "boxes/cExtMacroBox.h"
 #include "boxes/cInputBox.h"
 #include "boxes/cMacroBox.h"
@@ -121,8 +122,9 @@ QString MainExecHost::InputBox(const QString& title, const QString& prompt, cons
     return box.Show(title, prompt, text, type);
 }
 
-// The command history arrives with the history boxes.
-void MainExecHost::AddCommandHistory(const QString&) {}
+void MainExecHost::AddCommandHistory(const QString& line) {
+    cCmdHistoryBox(main_).AddCmdHistory(line);
+}
 
 QString MainExecHost::ChooseProgram(const QStringList& lines) {
     cExtMacroBox box(main_);
@@ -139,64 +141,12 @@ bool MainExecHost::ArchiveViewOpens(const QString&) { return false; }
 void MainExecHost::OpenArchive(const QString&) {}
 void MainExecHost::View(const QString&, const QString&, int) {}
 
-bool MainExecHost::DispatchKey(frmMain& main, const KeyEvent& key) {
-    const int shift = key.shift & 7;
-    if (shift == 3 || shift > 4) return false;
-    MainExecHost host(main);
-    ExecCommands commands(host);
-    const bool swap = main.settings().SwapEditKey;
-    const int vk = key.keyCode;
-    const bool enter = vk == 13 || vk == 108;
-    if (shift == 0) {
-        if (enter) {
-            swap ? commands.EditVariant() : commands.Open();
-        } else if (vk == 'E') {
-            commands.Edit();
-        } else if (vk == 'R') {
-            commands.Run();
-        } else if (vk == 'X') {
-            commands.Execute();
-        } else if (vk == 'V') {
-            commands.View();
-        } else if (vk == 'Z') {
-            commands.CompressExecutable(false);
-        } else if (vk == 114) {  // F3
-            commands.CommandPrompt();
-        } else if (vk == 113) {  // F2
-            QString corner;
-            if (const FileEntry* e = host.CursorEntry())
-                corner = main.LoadMessage(1141) + u':' + e->fileName +
-                         (e->IsDirectory() ? QStringLiteral("/") : QString());
-            cMacroBox box(main, host);
-            box.Show(corner);
-        } else {
-            return false;
-        }
-        return true;
-    }
-    if (shift == 1) {
-        if (enter) {
-            swap ? commands.Open() : commands.EditVariant();
-        } else if (vk == 'Z') {
-            commands.CompressExecutable(true);
-        } else if (vk >= 112 && vk <= 121) {
-            commands.FunctionKeyMacro(false, vk - 111);
-        } else {
-            return false;
-        }
-        return true;
-    }
-    if (shift == 2) {
-        if (enter) {
-            commands.ShellOpen();
-        } else if (vk == 'M') {  // Ctrl+M is Enter
-            swap ? commands.EditVariant() : commands.Open();
-        } else if (vk >= 112 && vk <= 121) {
-            commands.FunctionKeyMacro(true, vk - 111);
-        } else {
-            return false;
-        }
-        return true;
-    }
-    return false;
+void MainExecHost::ShowMacroBox() {
+    // The box's corner names the cursor entry.
+    QString corner;
+    if (const FileEntry* e = CursorEntry())
+        corner = main_.LoadMessage(1141) + u':' + e->fileName +
+                 (e->IsDirectory() ? QStringLiteral("/") : QString());
+    cMacroBox box(main_, *this);
+    box.Show(corner);
 }

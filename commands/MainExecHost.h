@@ -10,7 +10,6 @@
 
 class frmMain;
 class ProcessRunner;
-struct KeyEvent;
 
 // One per program run.
 struct ExecState {
@@ -57,9 +56,8 @@ class MainExecHost : public ExecHost {
     void OpenArchive(const QString& path) override;
     void View(const QString& path, const QString& title, int view) override;
 
-    // The keys of the file list this part of the program answers (Enter, Shift+Enter,
-    // Ctrl+Enter, E, R, X, V, Z, Shift+Z, F2, F3, Shift/Ctrl+F1..F10). False for other keys.
-    static bool DispatchKey(frmMain& main, const KeyEvent& key);
+    // F2: the macro box, its corner naming the cursor entry.
+    void ShowMacroBox();
 
   private:
     frmMain& main_;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "commands/CommandKeys.h"
 #include "platform/ModalLoop.h"
 #include "platform/NetworkShare.h"
 #include "platform/VolumeTable.h"
@@ -53,6 +54,7 @@ void frmMain::Create() {
                                   QStringLiteral(".SOD");
     sortOrders_->Read(sortOrderFile);
     AtClose.push_back([this, sortOrderFile] { sortOrders_->Save(sortOrderFile); });
+    InstallCommandKeys(*this);
 }
 
 void frmMain::SetUpTextScreen() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 
@@ -255,8 +257,19 @@ TEST(cPathHistoryBox, ShiftEnterEditsTheFileAndClosesTheBox) {
 }
 
 TEST(cPathHistoryBox, ShiftEnterWithoutAnEditorDoesNothing) {
-    EXPECT_EQ(Answer({QStringLiteral("/a")}, {{Vk::Return, 1}, {Vk::Return}}),
-              QStringLiteral("/a"));
+    HeadlessDriver d;
+    QString answer;
+    cPathHistoryBox::EditFileFn saved;
+    d.Then([&] {
+        // The running program always sets one; the box alone has none.
+        saved = std::exchange(cPathHistoryBox::EditHook(), nullptr);
+        WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), {"/a"});
+        answer = cPathHistoryBox(d.Main()).Show();
+    });
+    d.Vk(Vk::Return, 1).Vk(Vk::Return);
+    ASSERT_TRUE(d.Start());
+    cPathHistoryBox::EditHook() = saved;
+    EXPECT_EQ(answer, QStringLiteral("/a"));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "boxes/Vk.h"
-#include "commands/FileCommandKeys.h"
 #include "commands/FileCommands.h"
 #include "commands/FileOpTestSupport.h"
 #include "commands/MainCommandHost.h"

@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 
 #include "boxes/Vk.h"
+#include "boxes/ListFiles.h"
 #include "commands/MainExecHost.h"
+#include "platform/ListFile.h"
 #include "platform/FakeProcessRunner.h"
 #include "platform/ModalLoop.h"
 #include "platform/PosixProcessRunner.h"
@@ -41,14 +43,6 @@ class ExecEndToEnd : public ::testing::Test {
         ExecState::Get().links = ExtLinkTable();
     }
 
-    // Installs the run commands as the file list's key handler, after the start routine.
-    void Wire(HeadlessDriver& d) {
-        d.Then([&d] {
-            ExecState::Install(d.Main());
-            d.Main().SetDispatcher(
-                [&d](const KeyEvent& key) { MainExecHost::DispatchKey(d.Main(), key); });
-        });
-    }
     void CursorOn(HeadlessDriver& d, const QString& name) {
         d.Then([&d, name] {
             const int index = d.Main().Table().FindEntry(name);
@@ -81,7 +75,6 @@ TEST_F(ExecEndToEnd, EnterOnEachKindOfEntry) {
     WriteScript(tree.Path(), "job.sh", "echo hi");
     HeadlessDriver d;
     d.WriteSettings(kSettled);
-    Wire(d);
     CursorOn(d, "doc one.txt");
     d.Vk(Vk::Return);
     Settle(d);
@@ -107,7 +100,6 @@ TEST_F(ExecEndToEnd, SwapEditKeyAndCtrlEnter) {
     tree.CreateFiles({"a.txt"});
     HeadlessDriver d;
     d.WriteSettings(kSettled + "SwapEditKey=True\r\nEditor=ed\r\n");
-    Wire(d);
     CursorOn(d, "a.txt");
     d.Vk(Vk::Return);  // edits
     Settle(d);
@@ -132,7 +124,6 @@ TEST_F(ExecEndToEnd, EditNoticesTheChangeAndReadsTheListAgain) {
         EXPECT_EQ(spec.arguments, QStringList({tree.PathOf("a.txt")}));
         return FakeProcessRunner::Outcome{};
     };
-    Wire(d);
     CursorOn(d, "a.txt");
     d.Vk('E').Then([&] {
         EXPECT_EQ(d.Main().InputMode, 12);
@@ -149,7 +140,6 @@ TEST_F(ExecEndToEnd, RunAndExecuteStartTypedCommandsInTheListDirectory) {
     tree.CreateFiles({"a b.txt"});
     HeadlessDriver d;
     d.WriteSettings(kSettled);
-    Wire(d);
     CursorOn(d, "a b.txt");
     d.Vk('R').Then([&] {
         EXPECT_EQ(d.Main().InputMode, 12);
@@ -166,11 +156,35 @@ TEST_F(ExecEndToEnd, RunAndExecuteStartTypedCommandsInTheListDirectory) {
     EXPECT_EQ(runner.calls[0].spec.workingDir, tree.Path());
 }
 
+TEST_F(ExecEndToEnd, TypedLinesGoIntoTheCommandHistoryAndItsFileIsEditable) {
+    tree.CreateFiles({"a.txt"});
+    HeadlessDriver d;
+    d.WriteSettings(kSettled + "Editor=ed\r\n");
+    QString historyFile;
+    d.Then([&] { historyFile = ListFilePath(d.Main().Context(), ".HIS"); });
+    d.Vk('X').Type("tool one").Vk(Vk::Return);
+    d.Vk('X').Type("tool two").Vk(Vk::Return);
+    d.Then([&] {
+        auto lines = ReadListFile(historyFile);
+        ASSERT_TRUE(lines);
+        EXPECT_EQ(*lines, QStringList({"tool two", "tool one"}));
+    });
+    // Up in the command line opens the history; Enter there takes the line.
+    d.Vk('X').Vk(Vk::Up).Vk(Vk::Down).Vk(Vk::Return).Vk(Vk::Return);
+    // Up in a path line opens the path history; Shift+Enter edits its file.
+    d.Vk('H').Vk(Vk::Up).Vk(Vk::Return, Shift::ShiftKey);
+    Settle(d);
+    d.Vk(Vk::Escape);
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+    ASSERT_EQ(runner.calls.size(), 4u);
+    EXPECT_EQ(Started()[2], "tool one");
+    EXPECT_EQ(Started()[3], "ed " + ListFilePath(d.Main().Context(), ".PHS"));
+}
+
 TEST_F(ExecEndToEnd, FunctionKeyMacrosAndTheirFailures) {
     tree.CreateFiles({"x.txt"});
     HeadlessDriver d;
     d.WriteSettings(kSettled + "Title=My Title\r\n");
-    Wire(d);
     d.Then([] {
         ExecState::Get().links.Set(4, {"S03", "Three, tool $P"});
         ExecState::Get().links.Set(5, {"C04", "Four , missing $C"});
@@ -188,7 +202,6 @@ TEST_F(ExecEndToEnd, FunctionKeyMacrosAndTheirFailures) {
 TEST_F(ExecEndToEnd, ShiftShowsTheLabelsOfTheLiveTable) {
     HeadlessDriver d;
     d.WriteSettings(kSettled);
-    Wire(d);
     d.Then([&] {
         ExecState::Get().links.Set(4, {"S03", "Third   , tool $P"});
         d.Main().Frame().StatusLine(QString(), ScreenFrame::ShiftLabels);
@@ -203,7 +216,6 @@ TEST_F(ExecEndToEnd, F2OpensTheMacroBoxWithTheCursorName) {
     tree.CreateFiles({"sub/"});
     HeadlessDriver d;
     d.WriteSettings(kSettled);
-    Wire(d);
     CursorOn(d, "sub");
     d.Vk(113).Then([&] {
         EXPECT_EQ(d.Main().InputMode, 5);
@@ -222,7 +234,6 @@ TEST_F(ExecEndToEnd, WaitsNestAndEndWhenTheProgramCloses) {
     };
     HeadlessDriver d;
     d.WriteSettings(kSettled);
-    Wire(d);
     CursorOn(d, "a.txt");
     d.Vk(Vk::Return);  // waits for the first program; keys go on
     CursorOn(d, "b.txt");
@@ -265,7 +276,6 @@ TEST_F(ExecEndToEnd, RealViewerGetsTheFileAsOneArgument) {
     tree.CreateFiles({hostile});
     HeadlessDriver d;
     d.WriteSettings(kSettled + "UseViewer=False\r\nViewer=viewer\r\n");
-    Wire(d);
     CursorOn(d, hostile);
     d.Vk('V');
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));

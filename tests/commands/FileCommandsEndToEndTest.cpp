@@ -142,15 +142,7 @@ TEST(FileCommandsEndToEnd, KeysRunTheCommands) {
     tree.CreateFile("src/b", "b");
     HeadlessDriver d;
     d.WriteSettings(kSettings);
-    bool unknownHandled = true;
-    d.Then([&] {
-        d.Main().SetDispatcher([&](const KeyEvent& key) { FileCommandKey(d.Main(), key); });
-        KeyEvent shiftCtrlC;
-        shiftCtrlC.keyCode = 'C';
-        shiftCtrlC.shift = Shift::Ctrl | Shift::ShiftKey;
-        unknownHandled = FileCommandKey(d.Main(), shiftCtrlC);
-        Select(d.Main(), "a");
-    });
+    d.Then([&] { Select(d.Main(), "a"); });
     d.Vk('C');  // copy a
     d.Type(tree.PathOf("dst")).Vk(Vk::Return).Vk('Y');
     d.Then([&] { Select(d.Main(), "b"); });
@@ -161,7 +153,6 @@ TEST(FileCommandsEndToEnd, KeysRunTheCommands) {
     EXPECT_FALSE(Exists(tree.PathOf("src/b")));
     EXPECT_EQ(d.Main().Table().FindEntry("b"), -1);
     EXPECT_EQ(d.Main().InputMode, 0);
-    EXPECT_FALSE(unknownHandled);
 }
 
 TEST(FileCommandsEndToEnd, KeysDuringATransferStartNoOtherCommand) {
@@ -169,10 +160,7 @@ TEST(FileCommandsEndToEnd, KeysDuringATransferStartNoOtherCommand) {
     for (int i = 0; i < 10; ++i) tree.CreateFile(QString("src/d/%1").arg(i), "x");
     HeadlessDriver d;
     d.WriteSettings(kSettings);
-    d.Then([&] {
-        d.Main().SetDispatcher([&](const KeyEvent& key) { FileCommandKey(d.Main(), key); });
-        Select(d.Main(), "d");
-    });
+    d.Then([&] { Select(d.Main(), "d"); });
     d.Vk('C');
     d.Type(tree.PathOf("dst")).Vk(Vk::Return).Vk('Y');
     d.Vk('D');  // arrives while the tree is copied: no delete question opens
@@ -187,10 +175,7 @@ TEST(FileCommandsEndToEnd, KeysDuringDeletionStartNoOtherCommand) {
     for (const char* n : {"f1", "f2", "f3"}) tree.CreateFile(QString("src/") + n, "f");
     HeadlessDriver d;
     d.WriteSettings(kSettings);
-    d.Then([&] {
-        d.Main().SetDispatcher([&](const KeyEvent& key) { FileCommandKey(d.Main(), key); });
-        Select(d.Main(), "", {"f1", "f2", "f3"});
-    });
+    d.Then([&] { Select(d.Main(), "", {"f1", "f2", "f3"}); });
     d.Vk('D').Vk('Y');
     d.Vk('C');  // arrives between two deletions: no copy box opens
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));

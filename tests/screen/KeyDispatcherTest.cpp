@@ -210,11 +210,6 @@ TEST(KeyDispatch, EnterWalksIntoDirectoriesAndBack) {
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree.Path());
         EXPECT_EQ(d.Main().Table().Entry(Active(d)).fileName, QStringLiteral("inner"));
     });
-    // Enter on a file is the run command's business: nothing here, and no message.
-    d.Key(Qt::Key_Down).Key(Qt::Key_Return).Then([&] {
-        EXPECT_EQ(d.Main().Table().GetCurDir(), tree.Path());
-        EXPECT_TRUE(d.Dialogs().shown.empty());
-    });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 
@@ -373,7 +368,7 @@ TEST(KeyDispatch, ShiftHeldShowsTheMacroLabelsUntilAKeyIsReleased) {
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 
-TEST(KeyDispatch, NoFunctionKeyFileMeansEmptyLabels) {
+TEST(KeyDispatch, WithoutALinkFileShiftShowsTheDefaultLabels) {
     FixtureTree tree;
     tree.CreateFiles({"a"});
     HeadlessDriver d;
@@ -381,7 +376,7 @@ TEST(KeyDispatch, NoFunctionKeyFileMeansEmptyLabels) {
     d.Key(Qt::Key_Shift, Qt::ShiftModifier);  // press and release
     d.Then([&] { EXPECT_EQ(d.Screen().CellAt(0, 24).glyph, Glyph::BottomLeft); });
     d.Vk(16, 1).Then([&] {
-        EXPECT_EQ(d.Row(24).left(12), QStringLiteral("Shift       "));
+        EXPECT_EQ(d.Row(24).left(12), QStringLiteral("Shift ﾊﾟｽ貼  "));
         EXPECT_EQ(d.Screen().CellAt(6, 24).back, d.Main().settings().ColorStatus);
     });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
