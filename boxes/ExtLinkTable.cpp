@@ -5,7 +5,7 @@
 
 #include "boxes/MacroLine.h"
 #include "platform/ListFile.h"
-#include "platform/PathMatchSpec.h"
+#include "platform/WildcardMatch.h"
 #include "startup/MessageTable.h"
 
 namespace {

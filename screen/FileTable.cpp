@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "platform/DirectoryReader.h"
-#include "platform/PathMatchSpec.h"
+#include "platform/WildcardMatch.h"
 #include "screen/QuickSortKeys.h"
 #include "screen/SortOrderList.h"
 #include "screen/TextCells.h"

@@ -1,4 +1,4 @@
-#include "platform/PathMatchSpec.h"
+#include "platform/WildcardMatch.h"
 
 #include <gtest/gtest.h>
 
