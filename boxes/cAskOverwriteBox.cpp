@@ -84,10 +84,7 @@ void cAskOverwriteBox::OnKey(const KeyEvent& key) {
 }
 
 void cAskOverwriteBox::OnMouse(const MouseEvent& event) {
-    if (event.kind == MouseEvent::Wheel) {
-        if (event.wheelDelta != 0) OnKey(Key(event.wheelDelta > 0 ? Vk::Up : Vk::Down));
-        return;
-    }
+    if (WheelAsArrows(event)) return;
     if (event.kind != MouseEvent::Press || event.button != MouseEvent::Left) return;
     const int index = event.row - kFirstRow;
     if (index >= 0 && index < 4 && event.column > 0 && event.column < kWidth - 1) {

@@ -101,6 +101,12 @@ void cBox::OnMouse(const MouseEvent& event) {
     if (auto key = HotSpotAt(event.column, event.row)) OnKey(*key);
 }
 
+bool cBox::WheelAsArrows(const MouseEvent& event) {
+    if (event.kind != MouseEvent::Wheel) return false;
+    if (event.wheelDelta != 0) OnKey(Key(event.wheelDelta > 0 ? Vk::Up : Vk::Down));
+    return true;
+}
+
 void cBox::Open(int column, int row, int width, int height) {
     if (opened_) return;
     opened_ = true;

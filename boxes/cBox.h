@@ -107,6 +107,8 @@ class cBox : public KeyReceiver {
     // Mouse events over the area (the wheel anywhere), in cells relative to the area. The
     // default makes a left press on a hint act as its key.
     virtual void OnMouse(const MouseEvent& event);
+    // The wheel moves the selection as Up and Down do. True when the event was the wheel.
+    bool WheelAsArrows(const MouseEvent& event);
     // Called once as the box closes, before the area, caret and input mode are put back.
     virtual void OnClosing() {}
 

@@ -112,10 +112,7 @@ void cDirJumpBox::OnKey(const KeyEvent& key) {
 }
 
 void cDirJumpBox::OnMouse(const MouseEvent& event) {
-    if (event.kind == MouseEvent::Wheel) {
-        if (event.wheelDelta != 0) OnKey(Key(event.wheelDelta > 0 ? Vk::Up : Vk::Down));
-        return;
-    }
+    if (WheelAsArrows(event)) return;
     if (event.kind != MouseEvent::Press || event.button != MouseEvent::Left) return;
     if (event.row >= kFirstRow && event.row < kFirstRow + JumpList::kSlots && event.column > 0 &&
         event.column < kWidth - 1) {

@@ -107,10 +107,8 @@ void cDriveBox::OnKey(const KeyEvent& key) {
 }
 
 void cDriveBox::OnMouse(const MouseEvent& event) {
+    if (WheelAsArrows(event)) return;
     switch (event.kind) {
-        case MouseEvent::Wheel:
-            if (event.wheelDelta != 0) OnKey(Key(event.wheelDelta > 0 ? Vk::Up : Vk::Down));
-            return;
         case MouseEvent::DoubleClick:
             if (event.button == MouseEvent::Left) OnKey(Key(Vk::Return));
             return;

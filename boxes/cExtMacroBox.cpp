@@ -74,9 +74,6 @@ void cExtMacroBox::OnKey(const KeyEvent& key) {
 }
 
 void cExtMacroBox::OnMouse(const MouseEvent& event) {
-    if (event.kind == MouseEvent::Wheel) {
-        OnKey(Key(event.wheelDelta > 0 ? Vk::Up : Vk::Down));
-        return;
-    }
+    if (WheelAsArrows(event)) return;
     cBox::OnMouse(event);
 }

@@ -115,10 +115,8 @@ void cHistoryBox::OnKey(const KeyEvent& key) {
 }
 
 void cHistoryBox::OnMouse(const MouseEvent& event) {
+    if (WheelAsArrows(event)) return;
     switch (event.kind) {
-        case MouseEvent::Wheel:
-            if (event.wheelDelta != 0) OnKey(Key(event.wheelDelta > 0 ? Vk::Up : Vk::Down));
-            return;
         case MouseEvent::Press:
             if (event.button == MouseEvent::Right) {
                 OnKey(Key(Vk::Escape));

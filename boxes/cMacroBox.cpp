@@ -175,9 +175,6 @@ void cMacroBox::OnKey(const KeyEvent& key) {
 }
 
 void cMacroBox::OnMouse(const MouseEvent& event) {
-    if (event.kind == MouseEvent::Wheel) {
-        OnKey(Key(event.wheelDelta > 0 ? Vk::Up : Vk::Down));
-        return;
-    }
+    if (WheelAsArrows(event)) return;
     cBox::OnMouse(event);
 }

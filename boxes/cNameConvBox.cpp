@@ -63,6 +63,5 @@ void cNameConvBox::OnKey(const KeyEvent& key) {
 
 void cNameConvBox::OnMouse(const MouseEvent& event) {
     // Only the wheel: the box takes no clicks.
-    if (event.kind == MouseEvent::Wheel && event.wheelDelta != 0)
-        OnKey(Key(event.wheelDelta > 0 ? Vk::Up : Vk::Down));
+    WheelAsArrows(event);
 }

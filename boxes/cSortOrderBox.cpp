@@ -155,9 +155,6 @@ void cSortOrderBox::OnKey(const KeyEvent& key) {
 }
 
 void cSortOrderBox::OnMouse(const MouseEvent& event) {
-    if (event.kind == MouseEvent::Wheel) {
-        if (event.wheelDelta != 0) OnKey(Key(event.wheelDelta > 0 ? Vk::Up : Vk::Down));
-        return;
-    }
+    if (WheelAsArrows(event)) return;
     cBox::OnMouse(event);
 }

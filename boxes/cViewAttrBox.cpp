@@ -87,10 +87,7 @@ void cViewAttrBox::OnKey(const KeyEvent& key) {
 }
 
 void cViewAttrBox::OnMouse(const MouseEvent& event) {
-    if (event.kind == MouseEvent::Wheel) {
-        if (event.wheelDelta != 0) OnKey(Key(event.wheelDelta > 0 ? Vk::Up : Vk::Down));
-        return;
-    }
+    if (WheelAsArrows(event)) return;
     if (event.kind != MouseEvent::Press || event.button != MouseEvent::Left) return;
     const int first = japanese_ ? 3 : 9, last = japanese_ ? 27 : 26;
     const int index = event.row - kFirstRow;

@@ -51,12 +51,16 @@ OpenSubject ExecCommands::SubjectOf(const FileEntry& entry, const QString& path)
     return s;
 }
 
-void ExecCommands::Open() {
+void ExecCommands::Open() { OpenAs(&OpenDecision::Open); }
+
+void ExecCommands::EditVariant() { OpenAs(&OpenDecision::EditVariant); }
+
+void ExecCommands::OpenAs(OpenAction (*decide)(const OpenSubject&)) {
     const FileEntry* entry = host_.CursorEntry();
     if (!entry) return;
     const FileEntry e = *entry;
     const QString path = host_.CursorPath();
-    switch (OpenDecision::Open(SubjectOf(e, path))) {
+    switch (decide(SubjectOf(e, path))) {
         case OpenAction::GoParent:
             host_.GoParent();
             break;
@@ -75,30 +79,6 @@ void ExecCommands::Open() {
             break;
         case OpenAction::RunOrView:
             RunOrView(path);
-            break;
-        default:
-            break;
-    }
-}
-
-void ExecCommands::EditVariant() {
-    const FileEntry* entry = host_.CursorEntry();
-    if (!entry) return;
-    const FileEntry e = *entry;
-    const QString path = host_.CursorPath();
-    switch (OpenDecision::EditVariant(SubjectOf(e, path))) {
-        case OpenAction::GoParent:
-            host_.GoParent();
-            break;
-        case OpenAction::EnterDirectory:
-            host_.EnterDirectory(path);
-            break;
-        case OpenAction::OpenArchive:
-            host_.OpenArchive(path);
-            host_.Reread(true);
-            break;
-        case OpenAction::AskConsole:
-            if (AskConsole()) StartInTerminal(path);
             break;
         case OpenAction::Edit: {
             host_.ShowCommandHead(kMsgEdit);

@@ -47,6 +47,8 @@ class ExecCommands {
     static bool IsCompressible(const QString& path, const QString& extension);
 
   private:
+    // Carries out what `decide` makes of the cursor entry.
+    void OpenAs(OpenAction (*decide)(const OpenSubject&));
     OpenSubject SubjectOf(const FileEntry& entry, const QString& path);
     bool AskConsole();
     void RunOrView(const QString& path);

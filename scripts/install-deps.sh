@@ -9,7 +9,7 @@ packages=(
   libarchive-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
-  xdg-utils
+  xdg-utils xterm libglib2.0-bin
   xvfb xauth x11-utils imagemagick
 )
 missing=()
