@@ -1,5 +1,3 @@
-#include "platform/BackgroundTask.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/BackgroundTask.h"
 #include "platform/ModalLoop.h"
 
 namespace {

@@ -106,9 +106,8 @@ TEST_F(DirectoryReadEndToEnd, TheWindowStaysLiveAndKeysStartNothingUntilTheListA
         d.Main().Frame().MarkChangePending();
     });
     // The clock goes on.
-    d.Advance(1000).Then([&] {
-        EXPECT_EQ(d.Row(1).mid(36, 21), QStringLiteral(" 2026-12-14  09:30:01"));
-    });
+    d.Advance(1000).Then(
+        [&] { EXPECT_EQ(d.Row(1).mid(36, 21), QStringLiteral(" 2026-12-14  09:30:01")); });
     d.Advance(1000);
     // "H" would open the change-directory box.
     d.Key(Qt::Key_H, Qt::NoModifier, QStringLiteral("h")).Then([&] {
