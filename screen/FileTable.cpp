@@ -144,27 +144,43 @@ void FileTable::Clear() {
 }
 
 int FileTable::ReadDirectory(const ReadOptions& options) {
-    Clear();
-    readError_.clear();
-    QString order = options.sortOrder;
-    if (order == QLatin1String("X")) {
+    return Install(List(Request(options)));
+}
+
+FileTable::ReadRequest FileTable::Request(const ReadOptions& options) const {
+    ReadRequest request;
+    request.directory = curDir_;
+    request.patterns = patterns_;
+    request.order = options.sortOrder;
+    if (request.order == QLatin1String("X")) {
         QString stored = options.sortOrders ? options.sortOrders->Lookup(curDir_) : QString();
-        if (!stored.isEmpty()) order = stored;
+        if (!stored.isEmpty()) request.order = stored;
     }
-    usedOrder_ = order;
+    request.viewHidden = options.viewHidden;
+    request.viewSystem = options.viewSystem;
+    request.driveRoot = options.driveRoot;
+    return request;
+}
+
+FileTable::ReadResult FileTable::List(const ReadRequest& request) {
+    ReadResult result;
+    const QString& order = request.order;
+    result.order = order;
 
     DirectoryReadOptions readOptions;
-    readOptions.includeParent = !options.driveRoot;
-    const bool everything = patterns_.contains(QStringLiteral("*.*")) ||
-                            patterns_.contains(QStringLiteral("*"));
+    readOptions.includeParent = !request.driveRoot;
+    const QStringList& patterns = request.patterns;
+    const bool everything = patterns.contains(QStringLiteral("*.*")) ||
+                            patterns.contains(QStringLiteral("*"));
     if (!everything)
-        readOptions.keepFile = [this](const QString& name) { return MatchesMask(name, patterns_); };
-    auto items = ReadDirectoryItems(curDir_, readOptions);
+        readOptions.keepFile = [&patterns](const QString& name) { return MatchesMask(name, patterns); };
+    auto items = ReadDirectoryItems(request.directory, readOptions);
     if (!items) {
-        readError_ = items.error().message;
-        if (readError_.isEmpty())
-            readError_ = QStringLiteral("Unknown err: %1").arg(items.error().code);
-        return -1;
+        result.failed = true;
+        result.error = items.error().message;
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("Unknown err: %1").arg(items.error().code);
+        return result;
     }
 
     int nameWidth = 8, extWidth = 3;
@@ -173,8 +189,8 @@ int FileTable::ReadDirectory(const ReadOptions& options) {
     for (DirectoryItem& item : *items) {
         const bool parent = item.name == QLatin1String("..");
         if (!parent) {
-            if (!options.viewSystem && item.attributes[2] == QLatin1Char('S')) continue;
-            if (!options.viewHidden && item.attributes[1] == QLatin1Char('H')) continue;
+            if (!request.viewSystem && item.attributes[2] == QLatin1Char('S')) continue;
+            if (!request.viewHidden && item.attributes[1] == QLatin1Char('H')) continue;
         }
         FileEntry e;
         e.fileName = std::move(item.name);
@@ -206,24 +222,35 @@ int FileTable::ReadDirectory(const ReadOptions& options) {
     const std::vector<int> dirOrder = sorted(dirs);
     const std::vector<int> fileOrder = sorted(files);
 
-    entries_.reserve(dirs.size() + files.size());
+    std::vector<FileEntry>& entries = result.entries;
+    entries.reserve(dirs.size() + files.size());
     auto take = [&](std::vector<FileEntry>& list, const std::vector<int>& order, bool keepParent) {
         if (!descending) {
-            for (int i : order) entries_.push_back(std::move(list[static_cast<size_t>(i)]));
+            for (int i : order) entries.push_back(std::move(list[static_cast<size_t>(i)]));
             return;
         }
         size_t stop = 0;
         if (keepParent && !order.empty() && list[static_cast<size_t>(order[0])].IsParent()) {
-            entries_.push_back(std::move(list[static_cast<size_t>(order[0])]));
+            entries.push_back(std::move(list[static_cast<size_t>(order[0])]));
             stop = 1;
         }
         for (size_t k = order.size(); k > stop; --k)
-            entries_.push_back(std::move(list[static_cast<size_t>(order[k - 1])]));
+            entries.push_back(std::move(list[static_cast<size_t>(order[k - 1])]));
     };
     take(dirs, dirOrder, true);
     take(files, fileOrder, false);
-    for (const FileEntry& e : entries_)
-        if (!e.IsDirectory()) totalSize_ += e.size;
+    for (const FileEntry& e : entries)
+        if (!e.IsDirectory()) result.totalSize += e.size;
+    return result;
+}
+
+int FileTable::Install(ReadResult result) {
+    Clear();
+    usedOrder_ = std::move(result.order);
+    readError_ = std::move(result.error);
+    if (result.failed) return -1;
+    entries_ = std::move(result.entries);
+    totalSize_ = result.totalSize;
     return FileCount();
 }
 

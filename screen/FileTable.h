@@ -27,9 +27,33 @@ public:
     const QString& MaskFile() const { return mask_; }
     void SetMaskFile(const QString& mask);
 
+    // What a read needs, copied so that the listing can run on another thread.
+    struct ReadRequest {
+        QString directory;
+        QStringList patterns;
+        QString order;  // "X" already resolved
+        bool viewHidden = false;
+        bool viewSystem = false;
+        bool driveRoot = false;
+    };
+    // What a read found.
+    struct ReadResult {
+        std::vector<FileEntry> entries;  // in list order
+        uint64_t totalSize = 0;
+        bool failed = false;
+        QString error;  // the system's text when failed
+        QString order;
+    };
+
     // Fills the table from the current path; FileCount(), or -1 when it cannot be read (the
-    // system's text is then in ReadError()).
+    // system's text is then in ReadError()). The same as Install(List(Request(options))).
     int ReadDirectory(const ReadOptions& options);
+    // The read of the current path with these options.
+    ReadRequest Request(const ReadOptions& options) const;
+    // Lists and sorts. It touches nothing but its argument, so it may run on any thread.
+    static ReadResult List(const ReadRequest& request);
+    // Makes a read's result the table's contents: FileCount(), or -1 for a failed read.
+    int Install(ReadResult result);
     // Empties the table (a read that has not happened yet).
     void Clear();
 

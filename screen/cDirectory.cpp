@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
+#include "platform/BackgroundTask.h"
 #include "platform/SystemDialogs.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
@@ -22,6 +24,8 @@ namespace {
 
 // Red of the empty-list message.
 constexpr Color kEmptyListFill = 255;
+// While a read waits the file list takes no keys, as during a copy.
+constexpr int kBusyMode = 25;
 
 bool CanEnter(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
@@ -112,6 +116,7 @@ bool cDirectory::DriveCheck(const QString& drive) {
 }
 
 bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
+    if (reading_) return false;
     VolumeTable* volumes = main_.Context().volumes;
     const QString current = table_.GetCurDir();
     QString next;
@@ -140,7 +145,9 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
 
     list_.ForgetPage();
     list_.SetActiveFile(-1);
-    const int count = ReadDirectory();
+    const std::optional<int> read = ReadWaiting();
+    if (!read) return true;  // closing: nothing more to show
+    const int count = *read;
     if (count < 1) {
         ShowEmptyList(count);
     } else {
@@ -154,14 +161,39 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
 
 void cDirectory::Refresh(int cursor) { ChangeDirectory(table_.GetCurDir(), cursor); }
 
-int cDirectory::ReadDirectory() {
+int cDirectory::ReadDirectory() { return ReadWaiting().value_or(0); }
+
+std::function<void()>& cDirectory::ListingHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::optional<int> cDirectory::ReadWaiting() {
     FileTable::ReadOptions options;
     options.sortOrder = main_.CurrentSortOrder;
     options.viewHidden = main_.settings().ViewHidden;
     options.viewSystem = main_.settings().ViewSystem;
     options.driveRoot = AtDriveRoot();
     options.sortOrders = &sortOrders_;
-    return table_.ReadDirectory(options);
+    const FileTable::ReadRequest request = table_.Request(options);
+    table_.Clear();
+    if (main_.Closed()) return std::nullopt;
+
+    // The worker owns its request and result: after a close it may finish long after this
+    // window is gone.
+    auto result = std::make_shared<FileTable::ReadResult>();
+    std::function<void()> work = [request, result, hook = ListingHook()] {
+        if (hook) hook();
+        *result = FileTable::List(request);
+    };
+    reading_ = true;
+    modeBeforeRead_ = main_.InputMode;
+    main_.InputMode = kBusyMode;
+    const bool finished = BackgroundTask::Run(std::move(work));
+    main_.InputMode = modeBeforeRead_;
+    reading_ = false;
+    if (!finished) return std::nullopt;
+    return table_.Install(std::move(*result));
 }
 
 void cDirectory::ShowWaitNotice() {

@@ -3,6 +3,8 @@
 // notice and empty-list message, and the moves into and out of directories.
 #include <QChar>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class FileList;
 class FileTable;
@@ -15,12 +17,22 @@ public:
 
     // Changes the current path to `path` (a directory, a drive "D" or "D:", "D:\dir", or a
     // path relative to the current one), reads it and draws it. `cursor` 0 places no cursor,
-    // >= 1 puts it on that entry. False when the drive check failed: nothing changed then.
+    // >= 1 puts it on that entry. False when the drive check failed or another read is still
+    // waiting: nothing changed then.
     bool ChangeDirectory(const QString& path, int cursor);
     // Reads the current directory again with the cursor on `cursor`.
     void Refresh(int cursor);
     // Fills the table from the current path with the settings in force; FileCount or -1.
+    // The listing runs on a worker while the window stays live; the table stays empty when the
+    // program closes meanwhile.
     int ReadDirectory();
+
+    // Whether a read is waiting for its listing, and the input mode in force before it began
+    // (the read takes the keys away from the file list meanwhile).
+    bool Reading() const { return reading_; }
+    int ModeBeforeRead() const { return modeBeforeRead_; }
+    // Runs on the reading thread before each listing; tests hold a read there.
+    static std::function<void()>& ListingHook();
     // True when the drive (a letter "D", "D:" or any path on the volume) can be made current;
     // otherwise asks Retry/Cancel until it can or the user cancels.
     bool DriveCheck(const QString& drive);
@@ -47,6 +59,8 @@ private:
     // Where to go when the wanted directory cannot be entered: the current path, or the
     // nearest directory above it that still exists.
     QString FallbackDirectory() const;
+    // The read of ReadDirectory(); nothing when the wait was given up (the program closes).
+    std::optional<int> ReadWaiting();
     void ShowWaitNotice();
     void ShowEmptyList(int count);
     void PlaceCursorOn(const QString& fileName);
@@ -55,4 +69,6 @@ private:
     FileTable& table_;
     FileList& list_;
     SortOrderList& sortOrders_;
+    bool reading_ = false;
+    int modeBeforeRead_ = 0;
 };

@@ -110,7 +110,7 @@ void frmMain::Load() {
     ResolveStartDirectory();
     directory_->SetMaskFile(settings_.MaskFile);
     directory_->Start(StartDirectory, StartFile);
-    if (titleShowing_) WaitOutTitle();
+    if (titleShowing_ && !closed_) WaitOutTitle();
 }
 
 void frmMain::ResolveStartDirectory() {
@@ -221,7 +221,9 @@ bool frmMain::OnCloseRequest() { return RequestClose(); }
 
 bool frmMain::RequestClose() {
     if (closed_) return true;
-    if (InputMode != 0) {
+    // A directory read leaves nothing behind: what counts is the mode it interrupted.
+    const int mode = directory_->Reading() ? directory_->ModeBeforeRead() : InputMode;
+    if (mode != 0) {
         MsgRequest ask;
         ask.text = QStringLiteral(
             "ファイルリスト表示モード以外で終了させると、作業ディレクトリにゴミが残る可能性があります。\r\n強制終了しますか？");

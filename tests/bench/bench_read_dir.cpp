@@ -1,5 +1,6 @@
 // Reading and sorting a directory of 100,000 files in every sort order, next to `ls -l` on the
-// same directory. Run: build/bench/bench_read_dir [--files=N] [benchmark flags]
+// same directory; once more on a worker with the window thread waiting in its loop, as the
+// program reads. Run: build/bench/bench_read_dir [--files=N] [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,8 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/BackgroundTask.h"
 #include "screen/FileTable.h"
 
 namespace {
@@ -81,6 +86,21 @@ void ReadAndSort(benchmark::State& state, const char* order) {
     }
 }
 
+void ReadAndSortOnWorker(benchmark::State& state) {
+    FileTable table;
+    table.SetCurDir(g_dir);
+    FileTable::ReadOptions options;
+    for (auto _ : state) {
+        const FileTable::ReadRequest request = table.Request(options);
+        auto result = std::make_shared<FileTable::ReadResult>();
+        if (!BackgroundTask::Run([request, result] { *result = FileTable::List(request); }))
+            state.SkipWithError("wait aborted");
+        const int count = table.Install(std::move(*result));
+        benchmark::DoNotOptimize(count);
+        if (count < 1) state.SkipWithError("read failed");
+    }
+}
+
 void LsLong(benchmark::State& state) {
     const std::string command = "ls -l '" + g_dir.toStdString() + "' > /dev/null";
     const double before = ChildCpuSeconds();
@@ -97,6 +117,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--files=", 8) == 0) files = std::atoi(argv[i] + 8);
     benchmark::Initialize(&argc, argv);
+    QCoreApplication app(argc, argv);  // the worker's wait runs an event loop
 
     QTemporaryDir temp;
     g_dir = temp.path();
@@ -112,20 +133,30 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("read+sort ") + order).c_str(), ReadAndSort, order)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
+    const char* const worker = "read+sort n, worker";
+    benchmark::RegisterBenchmark(worker, ReadAndSortOnWorker)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()  // the work is on another thread
+        ->Iterations(5);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     const double ls = collector.seconds["ls -l"];
     const double lsCpu = collector.cpu["ls -l"];
-    std::printf("\n%-14s %10s %8s %10s %8s\n", "", "wall s", "x ls -l", "cpu s", "x ls -l");
-    std::printf("%-14s %10.3f %8.2f %10.3f %8.2f\n", "ls -l", ls, 1.0, lsCpu, 1.0);
-    for (const char* order : orders) {
-        const std::string name = std::string("read+sort ") + order;
+    std::printf("\n%-20s %10s %8s %10s %8s\n", "", "wall s", "x ls -l", "cpu s", "x ls -l");
+    std::printf("%-20s %10.3f %8.2f %10.3f %8.2f\n", "ls -l", ls, 1.0, lsCpu, 1.0);
+    std::vector<std::string> names;
+    for (const char* order : orders) names.push_back(std::string("read+sort ") + order);
+    names.push_back(worker);
+    for (const std::string& name : names) {
         const double s = collector.seconds[name];
         const double c = collector.cpu[name];
-        std::printf("%-14s %10.3f %8.2f %10.3f %8.2f\n", name.c_str(), s, ls > 0 ? s / ls : 0.0,
+        std::printf("%-20s %10.3f %8.2f %10.3f %8.2f\n", name.c_str(), s, ls > 0 ? s / ls : 0.0,
                     c, lsCpu > 0 ? c / lsCpu : 0.0);
     }
+    const double sync = collector.seconds["read+sort n"];
+    if (sync > 0)
+        std::printf("\nworker / same thread (order n): %.3f\n", collector.seconds[worker] / sync);
     benchmark::Shutdown();
     return 0;
 }

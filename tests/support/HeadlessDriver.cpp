@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/BackgroundTask.h"
 #include "platform/ModalLoop.h"
 #include "platform/window/ScreenWindow.h"
+#include "screen/cDirectory.h"
 #include "startup/frmMain.h"
 
 HeadlessDriver::HeadlessDriver() {
@@ -141,6 +143,12 @@ HeadlessDriver& HeadlessDriver::Then(std::function<void()> check) {
 void HeadlessDriver::PlayNext() {
     // Let posted work (repaint notices, queued signals) settle before each step.
     QCoreApplication::sendPostedEvents();
+    if (!stepsDuringReads_ && start_ && start_->MainWindow() && Main().Directory().Reading()) {
+        // The listing needs nothing from this thread; once it is done its wait ends.
+        BackgroundTask::WaitIdle();
+        QTimer::singleShot(0, [this] { PlayNext(); });
+        return;
+    }
     if (steps_.empty()) {
         if (ModalLoop::Depth() > 0) {
             ADD_FAILURE() << "the steps ran out while " << ModalLoop::Depth() << " modal wait(s) were open";

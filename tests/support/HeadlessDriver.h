@@ -49,6 +49,9 @@ public:
     HeadlessDriver& Then(std::function<void()> check);
     // Plays the queued steps; fails the test if a box is still waiting when they run out.
     void Run();
+    // Steps wait for a directory read to end, as they did when reads did not wait in a loop;
+    // a test that looks at a waiting read lets them run meanwhile.
+    void StepsDuringReads(bool on) { stepsDuringReads_ = on; }
 
     frmMain& Main();
     ScreenWindow& Window();
@@ -76,4 +79,5 @@ private:
     std::deque<std::function<void()>> steps_;
     bool playing_ = false;
     bool done_ = false;
+    bool stepsDuringReads_ = false;
 };
