@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <cerrno>
 
+#include "platform/NativePath.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -105,7 +106,8 @@ Result<void> WriteListFile(const QString& path, const QStringList& lines) {
     for (const QString& line : lines) length += line.size() + 2;
     text.reserve(length);
     for (const QString& line : lines) {
-        text += line;
+        // A path keeping bytes that are not UTF-8 (lone surrogates) is stored as it is shown.
+        text += DisplayPath(line);
         text += QStringLiteral("\r\n");
     }
     QByteArray bytes;

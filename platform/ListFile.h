@@ -14,7 +14,7 @@
 Result<QStringList> ReadListFile(const QString& path);
 
 // Replaces the file with the lines, each ended by CRLF, through a temporary file and a rename:
-// on failure the old file is left as it was.
+// on failure the old file is left as it was. Lone surrogates are written as U+FFFD.
 Result<void> WriteListFile(const QString& path, const QStringList& lines);
 
 // Text of a file's bytes: UTF-16 (either byte order) when a byte-order mark starts it, else UTF-8

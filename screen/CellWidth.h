@@ -7,7 +7,8 @@
 // East Asian Width (wide and full-width characters take two cells).
 int CharCells(char32_t c);
 
-// Calls f(codePoint, cells) for every code point of the text (surrogate pairs joined).
+// Calls f(codePoint) for every code point of the text (surrogate pairs joined). A lone
+// surrogate (a byte of a file name that is not UTF-8) comes as U+FFFD: it is never shown.
 template <typename F>
 void ForEachCodePoint(const QString& text, F&& f) {
     const qsizetype n = text.size();
@@ -16,6 +17,8 @@ void ForEachCodePoint(const QString& text, F&& f) {
         if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
+        } else if (QChar::isSurrogate(c)) {
+            c = QChar::ReplacementCharacter;
         }
         f(c);
     }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <vector>
 
+#include "platform/NativePath.h"
 #include "platform/window/frmChkMsgBox.h"
 
 namespace {
@@ -38,7 +39,9 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
 }
 
 // Windows separates message lines with CR; Qt wants LF.
+// A path that keeps bytes that are not UTF-8 shows them replaced.
 QString Lines(QString text) {
+    text = DisplayPath(text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
