@@ -8,9 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include <QFile>
-
 #include "platform/FileAttributes.h"
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ bool KnownNotDirectory(unsigned char type) {
 
 Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
                                                       const DirectoryReadOptions& options) {
-    const QByteArray dirPath = QFile::encodeName(path);
+    const QByteArray dirPath = EncodePath(path);
     int fd = open(dirPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         int err = errno;

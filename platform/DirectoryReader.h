@@ -28,7 +28,8 @@ struct DirectoryReadOptions {
     std::function<bool(const QString& name)> keepFile;
 };
 
-// The directory's entries in the order the file system returns them. Fails (errno in the
-// error code, the system's text as message) when the directory cannot be opened.
+// The directory's entries in the order the file system returns them; `path` as DecodePath
+// gives it. Fails (errno in the error code, the system's text as message) when the directory
+// cannot be opened.
 Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
                                                       const DirectoryReadOptions& options = {});

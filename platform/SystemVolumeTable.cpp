@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/NativePath.h"
+
 struct SystemVolumeTable::Watchdog {
     std::mutex lock;
     std::set<QString> busy;  // mount points with a call still out
@@ -74,7 +76,7 @@ struct StatvfsAnswer {
 };
 
 std::function<StatvfsAnswer()> StatvfsCall(const QString& path) {
-    return [native = QFile::encodeName(path)] {
+    return [native = EncodePath(path)] {
         StatvfsAnswer a;
         if (::statvfs(native.constData(), &a.st) != 0) a.error = errno;
         return a;

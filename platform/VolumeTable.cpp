@@ -3,7 +3,8 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QFile>
+
+#include "platform/NativePath.h"
 
 VolumeTable::~VolumeTable() = default;
 
@@ -76,5 +77,5 @@ QString VolumeTable::LastDirectory(QChar letter) {
 
 bool VolumeTable::DirectoryExists(const QString& path) {
     struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/NativePath.h"
+
 struct FileEntry {
     bool tag = false;
     QString fileName;    // the whole name as shown (invalid UTF-8 shows replacement characters)
@@ -19,4 +21,7 @@ struct FileEntry {
     bool IsParent() const { return fileName == QStringLiteral(".."); }
     // The name to hand to the file system: the original bytes when the name was not valid UTF-8.
     QByteArray NativeName() const { return rawName.isEmpty() ? fileName.toUtf8() : rawName; }
+    // The name for building paths: like fileName, but bytes that are not UTF-8 survive (see
+    // DecodePath). Not for showing.
+    QString PathName() const { return rawName.isEmpty() ? fileName : DecodePath(rawName); }
 };

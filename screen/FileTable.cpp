@@ -1,11 +1,11 @@
 #include "screen/FileTable.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QStringList>
 #include <ctime>
 
 #include "platform/DirectoryReader.h"
+#include "platform/NativePath.h"
 #include "platform/WildcardMatch.h"
 #include "screen/QuickSortKeys.h"
 #include "screen/SortOrderList.h"
@@ -255,6 +255,11 @@ int FileTable::Install(ReadResult result) {
 }
 
 int FileTable::FindEntry(const QString& fileName) const {
+    if (HasEscapedBytes(fileName)) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (!entries_[i].rawName.isEmpty() && entries_[i].PathName() == fileName)
+                return static_cast<int>(i) + 1;
+    }
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].fileName.compare(fileName, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i) + 1;
@@ -277,13 +282,13 @@ bool FileTable::SetTag(int index, bool state) {
 }
 
 QString FileTable::PathOf(int index) const {
-    const QString& name = Entry(index).fileName;
+    const QString name = Entry(index).PathName();
     if (curDir_.endsWith(QLatin1Char('/'))) return curDir_ + name;
     return curDir_ + QLatin1Char('/') + name;
 }
 
 QByteArray FileTable::NativePathOf(int index) const {
-    QByteArray path = QFile::encodeName(curDir_);
+    QByteArray path = EncodePath(curDir_);
     if (!path.endsWith('/')) path += '/';
     return path + Entry(index).NativeName();
 }

@@ -22,6 +22,8 @@ public:
         const SortOrderList* sortOrders = nullptr;
     };
 
+    // The current directory as DecodePath gives it: a name that is not UTF-8 keeps its bytes as
+    // lone surrogates, so show it through DisplayPath.
     const QString& GetCurDir() const { return curDir_; }
     void SetCurDir(const QString& path) { curDir_ = path; }
     const QString& MaskFile() const { return mask_; }
@@ -61,6 +63,7 @@ public:
     int MarkFileCount() const { return markCount_; }
     bool AnyTagged() const { return markCount_ > 0; }
     // Index of the first entry whose file name equals the text without regard to case, or -1.
+    // A name with bytes that are not UTF-8 is found by its PathName first.
     int FindEntry(const QString& fileName) const;
     uint64_t TaggedSize() const;
     uint64_t TotalSize() const { return totalSize_; }
@@ -74,7 +77,7 @@ public:
     const std::vector<FileEntry>& Entries() const { return entries_; }
     // Sets an entry's tag; false when the index is outside 1..FileCount().
     bool SetTag(int index, bool state);
-    // Full path of an entry; NativePathOf keeps the bytes of a name that is not UTF-8.
+    // Full path of an entry, built from PathName (see GetCurDir); NativePathOf is its bytes.
     QString PathOf(int index) const;
     QByteArray NativePathOf(int index) const;
 

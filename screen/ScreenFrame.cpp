@@ -10,6 +10,7 @@
 
 #include "boxes/ExtLinkTable.h"
 #include "platform/Clock.h"
+#include "platform/NativePath.h"
 #include "platform/VolumeTable.h"
 #include "platform/WindowHost.h"
 #include "screen/FileEntry.h"
@@ -237,7 +238,7 @@ void ScreenFrame::ShowPathFields(const QString& path) {
     s.DrawText(2, 2, LeftCells(label, 15), Colors::White, -1);
 
     s.ClearCells(20, 2, w - 22, 1);
-    QString shown = path;
+    QString shown = DisplayPath(path);
     if (!root && shown.size() > 1 && shown.endsWith(QLatin1Char('/'))) shown.chop(1);
     // A mount point normally fits as it is; a long one is shortened like any other path.
     s.Locate(20, 2);

@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "platform/BackgroundTask.h"
+#include "platform/NativePath.h"
 #include "platform/SystemDialogs.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
@@ -28,7 +28,7 @@ constexpr Color kEmptyListFill = 255;
 constexpr int kBusyMode = 25;
 
 bool CanEnter(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = EncodePath(path);
     struct stat st;
     return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
            ::faccessat(AT_FDCWD, native.constData(), X_OK, AT_EACCESS) == 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,27 @@ QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 }  // namespace
 
 FixtureTree::FixtureTree() { EXPECT_TRUE(dir_.isValid()); }
+
+FixtureTree::~FixtureTree() {
+    if (!dir_.isValid()) return;
+    const QByteArray root = Native(dir_.path());
+    // Directories first get their rights back (a test may have taken them), then everything
+    // goes, deepest first.
+    nftw(
+        root.constData(),
+        [](const char* path, const struct stat* st, int type, struct FTW*) {
+            if (type == FTW_D || type == FTW_DNR) ::chmod(path, (st->st_mode & 07777) | S_IRWXU);
+            return 0;
+        },
+        16, FTW_PHYS);
+    nftw(
+        root.constData(),
+        [](const char* path, const struct stat*, int, struct FTW*) {
+            ::remove(path);
+            return 0;
+        },
+        16, FTW_PHYS | FTW_DEPTH);
+}
 
 QString FixtureTree::PathOf(const QString& relative) const {
     return relative.isEmpty() ? dir_.path() : dir_.path() + QLatin1Char('/') + relative;

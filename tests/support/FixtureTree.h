@@ -11,6 +11,8 @@
 class FixtureTree {
 public:
     FixtureTree();
+    // Removes the tree on bytes: QTemporaryDir cannot remove names that are not UTF-8.
+    ~FixtureTree();
 
     bool IsValid() const { return dir_.isValid(); }
     QString Path() const { return dir_.path(); }
