@@ -139,7 +139,7 @@ void ExecCommands::Run() {
     host_.ShowCommandHead(kMsgRun);
     QString initial;
     if (const FileEntry* e = host_.CursorEntry())
-        initial = e->fileName + (e->IsDirectory() ? QStringLiteral("/") : QString());
+        initial = e->PathName() + (e->IsDirectory() ? QStringLiteral("/") : QString());
     const QString answer = host_.InputBox(host_.LoadMessage(kMsgRunTitle, true),
                                           host_.LoadMessage(kMsgRunPrompt), initial, 3);
     host_.ShowCommandHead(0);
@@ -170,7 +170,7 @@ void ExecCommands::CommandPrompt() {
 void ExecCommands::Edit() {
     host_.ShowCommandHead(kMsgEdit);
     QString initial;
-    if (const FileEntry* e = host_.CursorEntry(); e && !e->IsDirectory()) initial = e->fileName;
+    if (const FileEntry* e = host_.CursorEntry(); e && !e->IsDirectory()) initial = e->PathName();
     const QString answer = host_.InputBox(host_.LoadMessage(kMsgEditTitle, true),
                                           host_.LoadMessage(kMsgEditPrompt), initial, 2);
     host_.ShowCommandHead(0);

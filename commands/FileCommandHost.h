@@ -32,7 +32,7 @@ class FileCommandHost {
     virtual QString LoadMessage(int id, bool fullWidth = false) const = 0;
 
     // The list: its directory, whether it has entries at all, the cursor entry (".." included)
-    // and the tagged entries in list order.
+    // and the tagged entries in list order. The directory is as DecodePath gives it.
     virtual QString CurrentDirectory() const = 0;
     virtual bool ListEmpty() const = 0;
     virtual std::optional<ListItem> CursorEntry() const = 0;

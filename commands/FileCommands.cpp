@@ -1,13 +1,15 @@
 #include "commands/FileCommands.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "commands/TimeStampEditor.h"
 #include "commands/cFileOperation.h"
 #include "platform/FileTimes.h"
 #include "platform/FileTransfer.h"
+#include "platform/NativePath.h"
 #include "startup/Settings.h"
 
 namespace {
@@ -45,7 +47,10 @@ constexpr int kYesNo = 4;
 constexpr int kCritical = 16;
 constexpr int kYes = 6;
 
-bool IsDirectory(const QString& path) { return QFileInfo(path).isDir(); }
+bool IsDirectory(const QString& path) {
+    struct stat st;
+    return ::stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 }  // namespace
 
@@ -75,7 +80,7 @@ QList<ListItem> FileCommands::Targets() const {
 }
 
 QByteArray FileCommands::PathOf(const ListItem& item) const {
-    QByteArray dir = QFile::encodeName(host_.CurrentDirectory());
+    QByteArray dir = EncodePath(host_.CurrentDirectory());
     if (!dir.endsWith('/')) dir += '/';
     return dir + item.native;
 }
@@ -128,7 +133,7 @@ void FileCommands::Transfer(bool moving) {
         // A tree into itself is refused before anything, the destination included, is made.
         for (const ListItem& item : items) {
             if (auto refusal = cFileOperation::CheckDestination(
-                    PathOf(item), QFile::encodeName(destination), moving, japanese)) {
+                    PathOf(item), EncodePath(destination), moving, japanese)) {
                 host_.MsgBox(*refusal, kCritical, host_.LoadMessage(kErrorTitle, true));
                 host_.ShowCommandHead(0);
                 return;
@@ -139,7 +144,7 @@ void FileCommands::Transfer(bool moving) {
                                          : QStringLiteral("複写先ディレクトリを作成しますか?"))
                                : QStringLiteral("Do you makeing new directory ?");
         if (host_.MsgBox(ask, kYesNo, QString()) != kYes) continue;
-        if (!MakeDirectories(QFile::encodeName(destination))) {
+        if (!MakeDirectories(EncodePath(destination))) {
             host_.MsgBox(japanese ? QStringLiteral("パスが見つかりません.")
                                   : QStringLiteral("Cannot find the path."),
                          kCritical, host_.LoadMessage(kErrorTitle, true));
@@ -158,7 +163,7 @@ void FileCommands::Transfer(bool moving) {
         Answers answers(*this, moving);
         cFileOperation operation(&answers);
         operation.Japanese = japanese;
-        const QByteArray dest = QFile::encodeName(destination);
+        const QByteArray dest = EncodePath(destination);
         for (const ListItem& item : items) {
             bool ok = moving ? operation.MoveFiles(PathOf(item), dest)
                              : operation.CopyFiles(PathOf(item), dest);
@@ -299,16 +304,19 @@ void FileCommands::RenameCommand() {
     cFileOperation operation;
     bool renamed = false;
     for (const ListItem& item : items) {
-        QString answer = host_.InputBox(Title(kRenameTitle, subject),
-                                        host_.LoadMessage(kNewNamePrompt), item.name, 2);
+        // Edited in the form that keeps bytes that are not UTF-8, so an edit leaves them be.
+        const QString old = DecodePath(item.native);
+        QString answer =
+            host_.InputBox(Title(kRenameTitle, subject), host_.LoadMessage(kNewNamePrompt), old, 2);
         if (answer.isEmpty()) break;
         renamed = true;
-        if (answer == item.name) continue;
-        const QByteArray newName = QFile::encodeName(answer);
+        const QByteArray newName = EncodePath(answer);
+        if (newName == item.native) continue;
         bool goOn = WithRetry([&]() -> Result<void> {
             // The answer is a name in this directory, not a path elsewhere.
             if (newName.contains('/') || newName == "." || newName == "..")
-                return Error{answer + QStringLiteral(": ") + SystemErrorText(EINVAL), EINVAL};
+                return Error{DisplayPath(answer) + QStringLiteral(": ") + SystemErrorText(EINVAL),
+                             EINVAL};
             QByteArray dir = PathOf(item);
             dir.chop(item.native.size());
             if (operation.Rename(PathOf(item), dir + newName)) return {};

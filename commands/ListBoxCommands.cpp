@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 
@@ -15,6 +14,7 @@
 #include "boxes/cInputBox.h"
 #include "boxes/cSortOrderBox.h"
 #include "boxes/cViewAttrBox.h"
+#include "platform/NativePath.h"
 #include "platform/Result.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -43,7 +43,7 @@ Result<void> MakePath(const QString& path) {
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         partial += u'/' + part;
-        const QByteArray native = QFile::encodeName(partial);
+        const QByteArray native = EncodePath(partial);
         if (::mkdir(native.constData(), 0777) == 0) continue;
         const int err = errno;
         struct stat st {};

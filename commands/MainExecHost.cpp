@@ -89,8 +89,10 @@ MacroValues MainExecHost::Values() {
     }
     if (v.driveRoot.isEmpty()) v.driveRoot = QStringLiteral("/");
     if (const FileEntry* e = CursorEntry()) {
-        v.cursorName = e->fileName;
-        v.cursorBase = e->name;
+        // The macros hand the name on to commands: bytes that are not UTF-8 must survive.
+        QString extension;
+        v.cursorName = e->PathName();
+        FileTable::SplitName(v.cursorName, v.cursorBase, extension);
     }
     v.windowId = main_.Window() ? main_.Window()->NativeId() : 0;
     v.now = main_.Context().clock ? main_.Context().clock->Now() : QDateTime::currentDateTime();

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/FileTransfer.h"
+#include "platform/NativePath.h"
 #include "platform/Trash.h"
 
 namespace {
@@ -51,11 +52,11 @@ bool cFileOperation::MoveFiles(const QByteArray& source, const QByteArray& desti
 }
 
 bool cFileOperation::CopyFiles(const QString& source, const QString& destination) {
-    return CopyFiles(QFile::encodeName(source), QFile::encodeName(destination));
+    return CopyFiles(EncodePath(source), EncodePath(destination));
 }
 
 bool cFileOperation::MoveFiles(const QString& source, const QString& destination) {
-    return MoveFiles(QFile::encodeName(source), QFile::encodeName(destination));
+    return MoveFiles(EncodePath(source), EncodePath(destination));
 }
 
 std::optional<QString> cFileOperation::CheckDestination(const QByteArray& source,
@@ -263,18 +264,19 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
             }
         }
         if (action_ == GiveNewName) {
-            QString newName = Decode(name);
+            // Bytes of the name that are not UTF-8 survive the edit.
+            QString newName = DecodePath(name);
             bool cancel = false;
             events_->Rename(newName, cancel);
             if (cancel || newName.isEmpty()) return false;
-            QByteArray encoded = QFile::encodeName(newName);
+            QByteArray encoded = EncodePath(newName);
             if (UsableName(encoded)) {
                 name = encoded;
                 continue;
             }
             QString why = Japanese ? QStringLiteral("ファイル名が正しくありません")
                                    : QStringLiteral("Invalid file name");
-            switch (Prompt(Error{newName + ": " + why, EINVAL}, source, destination)) {
+            switch (Prompt(Error{DisplayPath(newName) + ": " + why, EINVAL}, source, destination)) {
                 case FileErrorAnswer::Retry:
                     continue;
                 case FileErrorAnswer::Ignore:

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/NativePath.h"
+
 extern char** environ;
 
 class PosixProcess : public RunningProcess {
@@ -175,7 +177,8 @@ Result<std::shared_ptr<RunningProcess>> PosixProcessRunner::Start(const ProcessS
         else
             posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
     }
-    const QByteArray dir = QFile::encodeName(spec.workingDir);
+    // Paths may keep bytes that are not UTF-8 (see DecodePath).
+    const QByteArray dir = EncodePath(spec.workingDir);
     if (!spec.workingDir.isEmpty())
         posix_spawn_file_actions_addchdir_np(&setup.actions, dir.constData());
 
@@ -190,8 +193,8 @@ Result<std::shared_ptr<RunningProcess>> PosixProcessRunner::Start(const ProcessS
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     std::vector<QByteArray> args;
-    args.push_back(QFile::encodeName(spec.program));
-    for (const QString& a : spec.arguments) args.push_back(QFile::encodeName(a));
+    args.push_back(EncodePath(spec.program));
+    for (const QString& a : spec.arguments) args.push_back(EncodePath(a));
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
