@@ -1,7 +1,10 @@
 #include "commands/ExecCommands.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
-#include <QFile>
+#include <cstring>
 
 #include "boxes/ExtLinkTable.h"
 #include "boxes/MacroTable.h"
@@ -10,6 +13,7 @@
 #include "commands/RunOperation.h"
 #include "commands/RunningProgramList.h"
 #include "commands/cExecute.h"
+#include "platform/NativePath.h"
 #include "platform/ProgramKind.h"
 #include "platform/SystemDialogs.h"
 #include "startup/Settings.h"
@@ -31,11 +35,14 @@ const QString kNotPerformedJa = QStringLiteral("は実行できませんでし�
 const QString kNotPerformedEn = QStringLiteral("has not been performed.");
 
 bool IsElf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray(
-                                                           "\x7f"
-                                                           "ELF",
-                                                           4);
+    // The path may keep bytes that are not UTF-8 (see DecodePath).
+    const int fd = ::open(EncodePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    constexpr char kElfMagic[4] = {0x7f, 'E', 'L', 'F'};
+    char head[4] = {};
+    const bool elf = ::read(fd, head, sizeof head) == 4 && std::memcmp(head, kElfMagic, 4) == 0;
+    ::close(fd);
+    return elf;
 }
 }  // namespace
 

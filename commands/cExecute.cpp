@@ -1,14 +1,23 @@
 #include "commands/cExecute.h"
 
+#include <sys/stat.h>
+
 #include <QFileInfo>
 #include <QUrl>
 #include <cerrno>
 
+#include "platform/NativePath.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ProgramKind.h"
 #include "platform/TextCodec.h"
 
 namespace {
+// The list's directory may keep bytes that are not UTF-8 (see DecodePath).
+bool IsDirectory(const QString& path) {
+    struct stat st;
+    return !path.isEmpty() && ::stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // Start failures that mean "this cannot be started" rather than a fault of the system.
 bool IsNotStartable(int code) {
     return code == ENOENT || code == EACCES || code == ENOEXEC || code == ENOTDIR ||
@@ -67,7 +76,7 @@ Result<bool> cExecute::Launch(const QString& program, const QStringList& argumen
     spec.program = program;
     spec.arguments = arguments;
     spec.workingDir = env_.currentDir;
-    if (!QFileInfo(spec.workingDir).isDir()) spec.workingDir.clear();
+    if (!IsDirectory(spec.workingDir)) spec.workingDir.clear();
     auto started = env_.runner->Start(spec);
     if (!started) {
         if (IsNotStartable(started.error().code)) return false;
@@ -121,7 +130,7 @@ Result<QString> cExecute::GetCommandOutput(const CommandText& line, bool capture
     ProcessSpec spec;
     spec.program = target.program;
     spec.arguments = target.arguments;
-    spec.workingDir = QFileInfo(env_.currentDir).isDir() ? env_.currentDir : QString();
+    spec.workingDir = IsDirectory(env_.currentDir) ? env_.currentDir : QString();
     spec.captureOutput = captureOutput;
     spec.captureErrors = captureErrors;
     auto started = env_.runner->Start(spec);

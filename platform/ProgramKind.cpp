@@ -1,11 +1,25 @@
 #include "platform/ProgramKind.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 #include <cstring>
 
+#include "platform/NativePath.h"
+
 namespace {
+// Opened on the path's bytes, which may hold some that are not UTF-8 (see DecodePath).
+bool OpenForReading(QFile& file, const QString& path) {
+    const int fd = ::open(EncodePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
+}
+
 // Libraries whose presence means the program opens windows of its own.
 constexpr const char* kGuiLibraries[] = {
     "libX11.so",        "libxcb.so",    "libwayland-client.so",
@@ -97,8 +111,8 @@ class ElfReader {
 }  // namespace
 
 bool HasProgramImage(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (!OpenForReading(file, path)) return false;
     const QByteArray head = file.read(4);
     return head == QByteArray(
                        "\x7f"
@@ -108,10 +122,13 @@ bool HasProgramImage(const QString& path) {
 }
 
 ProgramKind DetectProgramKind(const QString& path) {
-    QFileInfo info(path);
-    if (!info.isFile() || !info.isExecutable()) return ProgramKind::NotProgram;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ProgramKind::NotProgram;
+    const QByteArray native = EncodePath(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::access(native.constData(), X_OK) != 0)
+        return ProgramKind::NotProgram;
+    QFile file;
+    if (!OpenForReading(file, path)) return ProgramKind::NotProgram;
     const QByteArray head = file.peek(4);
     if (head.startsWith("#!")) return ProgramKind::Console;
     if (head != QByteArray("\x7f"

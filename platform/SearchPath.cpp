@@ -1,12 +1,29 @@
 #include "platform/SearchPath.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
-#include <QFileInfo>
+
+#include "platform/NativePath.h"
 
 namespace {
-bool IsProgramFile(const QFileInfo& info) { return info.isFile() && info.isExecutable(); }
+// Looked at on the path's bytes: it may keep some that are not UTF-8 (see DecodePath).
+bool IsProgramFile(const QString& path) {
+    const QByteArray native = EncodePath(path);
+    struct stat st;
+    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(native.constData(), X_OK) == 0;
+}
 
-bool Exists(const QFileInfo& info) { return info.exists(); }
+bool Exists(const QString& path) {
+    struct stat st;
+    return ::stat(EncodePath(path).constData(), &st) == 0;
+}
+
+QString AbsoluteOf(const QString& path) {
+    return QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+}
 
 QString Absolute(const QString& name, const QString& base) {
     if (QDir::isAbsolutePath(name)) return QDir::cleanPath(name);
@@ -33,21 +50,20 @@ QString SearchPath::Find(const QString& name, const QString& currentDir, bool an
     if (name.isEmpty() || name.contains(QChar(0))) return {};
     auto look = [&](const QString& n) -> QString {
         if (n.contains(u'/')) {
-            QFileInfo info(Absolute(n, currentDir));
-            return (anyFile ? Exists(info) : IsProgramFile(info)) ? info.absoluteFilePath()
-                                                                  : QString();
+            const QString path = Absolute(n, currentDir);
+            return (anyFile ? Exists(path) : IsProgramFile(path)) ? path : QString();
         }
         for (const QString& dir : pathDirs_) {
-            QFileInfo info(QDir(dir).filePath(n));
-            if (QDir::isAbsolutePath(dir) && IsProgramFile(info)) return info.absoluteFilePath();
+            const QString path = QDir(dir).filePath(n);
+            if (QDir::isAbsolutePath(dir) && IsProgramFile(path)) return path;
         }
         if (!programDir_.isEmpty()) {
-            QFileInfo info(QDir(programDir_).filePath(n));
-            if (IsProgramFile(info)) return info.absoluteFilePath();
+            const QString path = QDir(programDir_).filePath(n);
+            if (IsProgramFile(path)) return AbsoluteOf(path);
         }
         if (!currentDir.isEmpty()) {
-            QFileInfo info(QDir(currentDir).filePath(n));
-            if (anyFile ? Exists(info) : IsProgramFile(info)) return info.absoluteFilePath();
+            const QString path = QDir(currentDir).filePath(n);
+            if (anyFile ? Exists(path) : IsProgramFile(path)) return AbsoluteOf(path);
         }
         return {};
     };

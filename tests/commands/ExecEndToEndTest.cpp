@@ -10,6 +10,7 @@
 #include "platform/ListFile.h"
 #include "platform/FakeProcessRunner.h"
 #include "platform/ModalLoop.h"
+#include "platform/NativePath.h"
 #include "platform/PosixProcessRunner.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -18,6 +19,7 @@
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
+#include "support/RawNames.h"
 #include "support/TestScripts.h"
 
 namespace {
@@ -283,6 +285,31 @@ TEST_F(ExecEndToEnd, RealViewerGetsTheFileAsOneArgument) {
     real.WaitAll();
     EXPECT_EQ(ReadAll(log), "1\n" + tree.PathOf(hostile).toUtf8() + "\n");
     EXPECT_FALSE(QFile::exists(tree.PathOf("pwned")));
+}
+
+TEST_F(ExecEndToEnd, EnterOnAProgramInADirectoryWhoseNameIsNotUtf8HandsOnItsBytes) {
+    KeepingRunner real;
+    ExecState::Get().runner = &real;
+    const QString log = bin.filePath("started");
+    // The terminal gets "-e /bin/sh -c <hold script> <program> <message>".
+    WriteScript(bin.path(), "x-terminal-emulator",
+                "{ printf '%s\\n' \"$5\"; pwd -P; } > '" + log.toUtf8() + "'");
+    const QByteArray dir = RawPath(tree.Path(), "bad\xFF\xFE");
+    const QByteArray program = dir + "/job\xE9.sh";
+    MakeRawDir(dir);
+    WriteRawFile(program, "#!/bin/sh\ntrue\n");
+    ASSERT_EQ(::chmod(program.constData(), 0755), 0);
+    HeadlessDriver d;
+    d.WriteSettings(kSettled);
+    d.Dialogs().Answer(MsgAnswer::Yes);  // a console program: run it
+    CursorOn(d, DecodePath("bad\xFF\xFE"));
+    d.Vk(Vk::Return);
+    CursorOn(d, DecodePath("job\xE9.sh"));
+    d.Vk(Vk::Return);
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+    ASSERT_EQ(real.kept.size(), 1u);
+    real.WaitAll();
+    EXPECT_EQ(ReadAll(log), program + "\n" + dir + "\n");
 }
 
 }  // namespace

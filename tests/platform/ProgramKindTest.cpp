@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 
+#include "platform/NativePath.h"
 #include "platform/ProgramKind.h"
 #include "support/TestScripts.h"
 
@@ -27,6 +31,16 @@ TEST(ProgramKindTest, KindsOfFiles) {
     EXPECT_EQ(DetectProgramKind(dir.filePath("missing")), ProgramKind::NotProgram);
     EXPECT_TRUE(HasProgramImage(plain));
     EXPECT_FALSE(HasProgramImage(text));
+}
+
+TEST(ProgramKindTest, ScriptWhoseNameIsNotUtf8) {
+    QTemporaryDir dir;
+    const QString script = WriteScript(dir.path(), "run.sh", "echo hi");
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/run\xFF.sh";
+    ASSERT_EQ(::rename(QFile::encodeName(script).constData(), raw.constData()), 0);
+    EXPECT_EQ(DetectProgramKind(DecodePath(raw)), ProgramKind::Console);
+    EXPECT_TRUE(HasProgramImage(DecodePath(raw)));
+    ::unlink(raw.constData());
 }
 
 TEST(ProgramKindTest, ElfLinkedToAGuiToolkitIsWindowed) {
