@@ -1,11 +1,12 @@
 #include "startup/frmMain.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <sys/stat.h>
 #include <algorithm>
 
 #include "commands/CommandKeys.h"
 #include "platform/ModalLoop.h"
+#include "platform/NativePath.h"
 #include "platform/NetworkShare.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
@@ -122,13 +123,16 @@ void frmMain::ResolveStartDirectory() {
     QString path = p;
     if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/")))
         path = context_.env.homeDir + path.mid(1);
-    QFileInfo info(QDir(context_.env.currentDir), path);
-    if (!info.exists()) return;
-    if (info.isDir()) {
-        StartDirectory = QDir::cleanPath(info.absoluteFilePath());
+    // Checked on the path's own bytes: a name that is not UTF-8 still starts there.
+    const QString absolute = QDir::cleanPath(QDir(context_.env.currentDir).absoluteFilePath(path));
+    struct stat st;
+    if (::stat(EncodePath(absolute).constData(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        StartDirectory = absolute;
     } else {
-        StartDirectory = QDir::cleanPath(info.absolutePath());
-        StartFile = info.fileName();
+        const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+        StartDirectory = slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
+        StartFile = absolute.mid(slash + 1);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Environment.h"
+#include "platform/NativePath.h"
 #include "platform/NetworkShare.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemVolumeTable.h"
@@ -47,8 +48,10 @@ int main(int argc, char** argv) {
         return window;
     };
 
-    QStringList arguments = app.arguments();
-    arguments.removeFirst();
+    // Arguments from their bytes (Qt's own options are gone by now): a path that is not UTF-8
+    // must keep every byte.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << DecodePath(QByteArray(argv[i]));
     basTarvik start(context);
     if (!start.Main(CommandLine::Join(arguments))) return start.ExitCode();
     return app.exec();

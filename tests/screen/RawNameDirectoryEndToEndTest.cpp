@@ -57,4 +57,31 @@ TEST(RawNameDirectory, EnterShowsItsFilesAndBackspaceReturnsOntoIt) {
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 
+TEST(RawNameDirectory, StartsInItOrOnAFileInItFromTheCommandLine) {
+    FixtureTree tree;
+    const QByteArray bad("bad\xFF\xFE");
+    MakeRawDir(RawPath(tree.Path(), bad));
+    WriteRawFile(RawPath(tree.Path(), bad + "/a.txt"), "a");
+    WriteRawFile(RawPath(tree.Path(), bad + "/z\xE9.txt"), "z");
+    struct Case {
+        QByteArray argument;
+        QByteArray cursorName;  // empty: the first entry
+    };
+    for (const Case& c : {Case{bad, {}}, Case{bad + "/z\xE9.txt", "z\xE9.txt"}}) {
+        SCOPED_TRACE(c.argument.toStdString());
+        HeadlessDriver d;
+        d.WriteSettings(kSettings);
+        d.Then([&] {
+            FileTable& table = d.Main().Table();
+            EXPECT_EQ(EncodePath(table.GetCurDir()), RawPath(tree.Path(), bad));
+            const int active = d.Main().List().ActiveFile();
+            ASSERT_GE(active, 1);
+            if (!c.cursorName.isEmpty()) {
+                EXPECT_EQ(table.Entry(active).NativeName(), c.cursorName);
+            }
+        });
+        ASSERT_TRUE(d.Start(Quoted(DecodePath(RawPath(tree.Path(), c.argument)))));
+    }
+}
+
 }  // namespace
