@@ -1,22 +1,25 @@
 #include "commands/EditFile.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <sys/stat.h>
 
 #include "commands/RunOperation.h"
+#include "platform/NativePath.h"
 
 namespace {
 struct Stamp {
     bool exists = false;
-    QDateTime modified;
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
     qint64 size = 0;
     bool operator==(const Stamp&) const = default;
 };
 
+// Looked at on the name's own bytes, to the nanosecond: a quick save within the same second
+// still counts as a change.
 Stamp StampOf(const QString& file) {
-    QFileInfo info(file);
-    if (!info.exists()) return {};
-    return {true, info.lastModified(), info.size()};
+    struct stat st;
+    if (::stat(EncodePath(file).constData(), &st) != 0) return {};
+    return {true, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
 }
 }  // namespace
 

@@ -5,8 +5,10 @@
 #include "commands/EditFile.h"
 #include "commands/RunningProgramList.h"
 #include "platform/FakeProcessRunner.h"
+#include "platform/NativePath.h"
 #include "platform/PosixProcessRunner.h"
 #include "support/QtPrinters.h"
+#include "support/RawNames.h"
 #include "support/TestScripts.h"
 
 namespace {
@@ -115,6 +117,19 @@ TEST_F(EditFileTest, RealEditorThatWritesAndOneThatDoesNot) {
     EXPECT_TRUE(EditFile(env, {"appender"}, Values(dir.path()), file, true, 1));
     EXPECT_EQ(ReadAll(file), QByteArray("beforemore"));
     EXPECT_FALSE(EditFile(env, {"reader"}, Values(dir.path()), file, true, 1));
+}
+
+TEST_F(EditFileTest, ANameThatIsNotUtf8IsLookedAtOnItsBytes) {
+    WriteScript(bin, "ed", "true");
+    const QByteArray raw = RawPath(dir.path(), "bad\xFF.txt");
+    WriteRawFile(raw, "before");
+    const QString path = DecodePath(raw);
+    EXPECT_FALSE(EditFile(env, {"ed"}, Values(dir.path()), path, true, 1));
+    runner.script = [&](const ProcessSpec&) {
+        WriteRawFile(raw, "after, longer");
+        return FakeProcessRunner::Outcome{};
+    };
+    EXPECT_TRUE(EditFile(env, {"ed"}, Values(dir.path()), path, true, 1));
 }
 
 }  // namespace
