@@ -4,7 +4,7 @@
 #include <QString>
 
 // True when the name matches one of the patterns of the spec. A pattern "*.*" matches every
-// name, also one without a dot; blanks around patterns are ignored; an empty spec matches nothing.
+// name, also one without a dot; blanks around patterns are ignored; an empty pattern list matches nothing.
 bool PathMatchSpec(const QString& name, const QString& spec);
 
 // One pattern, no ";" handling.
