@@ -41,8 +41,8 @@ bool MatchPattern(const QString& name, const QString& pattern) {
     return pi == p.size();
 }
 
-bool PathMatchSpec(const QString& name, const QString& spec) {
-    for (QStringView part : QStringView(spec).split(QLatin1Char(';'))) {
+bool PathMatchSpec(const QString& name, const QString& patterns) {
+    for (QStringView part : QStringView(patterns).split(QLatin1Char(';'))) {
         part = part.trimmed();
         if (part.isEmpty()) continue;
         if (MatchPattern(name, part.toString())) return true;

@@ -3,9 +3,10 @@
 // exactly one, letters compared without regard to case, several patterns separated by ";".
 #include <QString>
 
-// True when the name matches one of the patterns of the spec. A pattern "*.*" matches every
-// name, also one without a dot; blanks around patterns are ignored; an empty pattern list matches nothing.
-bool PathMatchSpec(const QString& name, const QString& spec);
+// True when the name matches one of the patterns (separated by ";"). A pattern "*.*" matches every
+// name, also one without a dot; blanks around patterns are ignored; an empty pattern list matches
+// nothing.
+bool PathMatchSpec(const QString& name, const QString& patterns);
 
 // One pattern, no ";" handling.
 bool MatchPattern(const QString& name, const QString& pattern);

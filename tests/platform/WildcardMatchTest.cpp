@@ -7,7 +7,7 @@
 TEST(PathMatchSpec, PatternTable) {
     struct Row {
         const char* name;
-        const char* spec;
+        const char* patterns;
         bool match;
     } rows[] = {
         {"readme", "*.*", true},  // no dot, still listed
@@ -37,6 +37,6 @@ TEST(PathMatchSpec, PatternTable) {
         {"😀.txt", "?.txt", true},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(PathMatchSpec(QString::fromUtf8(row.name), QString::fromUtf8(row.spec)), row.match)
-            << row.name << " / " << row.spec;
+        EXPECT_EQ(PathMatchSpec(QString::fromUtf8(row.name), QString::fromUtf8(row.patterns)), row.match)
+            << row.name << " / " << row.patterns;
 }
