@@ -217,8 +217,11 @@ void frmMain::OnKeyUp(const KeyEvent& key) {
     if (!closed_ && keyUp_) keyUp_(key);
 }
 
-void frmMain::OnActivate(bool) {
+void frmMain::OnActivate(bool active) {
     // Fading follows the clock's timer (ScreenFrame::Tick), one step per second at most.
+    // A Shift or Ctrl released while a dialog or another window has the keyboard never reaches
+    // us: the labels it showed go when the keyboard goes.
+    if (!active && !closed_ && keyUp_) keyUp_(KeyEvent{});
 }
 
 bool frmMain::OnCloseRequest() { return RequestClose(); }

@@ -379,6 +379,12 @@ TEST(KeyDispatch, WithoutALinkFileShiftShowsTheDefaultLabels) {
         EXPECT_EQ(d.Row(24).left(12), QStringLiteral("Shift ﾊﾟｽ貼  "));
         EXPECT_EQ(d.Screen().CellAt(6, 24).back, d.Main().settings().ColorStatus);
     });
+    // Released while a dialog has the keyboard: the labels go with the keyboard.
+    d.Then([&] {
+        d.Main().OnActivate(false);
+        EXPECT_FALSE(d.Main().Keys().ModifierHelp());
+        EXPECT_EQ(d.Screen().CellAt(0, 24).glyph, Glyph::BottomLeft);
+    });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 
