@@ -89,14 +89,7 @@ bool FileCommands::WithRetry(const std::function<Result<void>()>& step) {
     for (;;) {
         Result<void> done = step();
         if (done) return true;
-        switch (host_.ErrorPrompt(done.error().message)) {
-            case FileErrorAnswer::Retry:
-                continue;
-            case FileErrorAnswer::Ignore:
-                return true;
-            case FileErrorAnswer::Abort:
-                return false;
-        }
+        if (auto settled = Settled(host_.ErrorPrompt(done.error().message))) return *settled;
     }
 }
 

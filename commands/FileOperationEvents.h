@@ -4,10 +4,18 @@
 // window (stop on a clash, abort on an error, work runs inline), which is what tests build on.
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "platform/Result.h"
 
 enum class FileErrorAnswer { Abort, Retry, Ignore };
+
+// What an answer makes of a failed step: nothing yet on Retry (try it again), done on Ignore
+// (true: go on with the next), stopped on Abort (false).
+inline std::optional<bool> Settled(FileErrorAnswer answer) {
+    if (answer == FileErrorAnswer::Retry) return std::nullopt;
+    return answer == FileErrorAnswer::Ignore;
+}
 
 class FileOperationEvents {
   public:

@@ -115,14 +115,10 @@ bool cFileOperation::Transfer(const QByteArray& source, const QByteArray& destin
     for (;;) {
         EntryKind kind = KindOf(src);
         if (kind == EntryKind::Missing) {
-            switch (Prompt(Error{Decode(src) + ": " + ErrorText(ENOENT), ENOENT}, src, dest)) {
-                case FileErrorAnswer::Retry:
-                    continue;
-                case FileErrorAnswer::Ignore:
-                    return true;
-                case FileErrorAnswer::Abort:
-                    return false;
-            }
+            if (auto settled = Settled(
+                    Prompt(Error{Decode(src) + ": " + ErrorText(ENOENT), ENOENT}, src, dest)))
+                return *settled;
+            continue;
         }
         if (kind != EntryKind::Directory) return TransferFile(src, dest);
         break;
@@ -162,14 +158,8 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
         } else {
             made = Error{Decode(target) + ": " + ErrorText(ENOTDIR), ENOTDIR};
         }
-        switch (Prompt(made.error(), source, target)) {
-            case FileErrorAnswer::Retry:
-                continue;
-            case FileErrorAnswer::Ignore:
-                return true;
-            case FileErrorAnswer::Abort:
-                return false;
-        }
+        if (auto settled = Settled(Prompt(made.error(), source, target))) return *settled;
+        continue;
     }
     QList<DirEntry> entries;
     for (;;) {
@@ -178,15 +168,9 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
             entries = *listed;
             break;
         }
-        switch (Prompt(listed.error(), source, target)) {
-            case FileErrorAnswer::Retry:
-                continue;
-            case FileErrorAnswer::Ignore:
-                if (created) CopyDirectoryMetadata(source, target, IsMoving);
-                return true;
-            case FileErrorAnswer::Abort:
-                if (created) CopyDirectoryMetadata(source, target, IsMoving);
-                return false;
+        if (auto settled = Settled(Prompt(listed.error(), source, target))) {
+            if (created) CopyDirectoryMetadata(source, target, IsMoving);
+            return *settled;
         }
     }
     bool result = true;
@@ -210,27 +194,16 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
     qint64 size = 0;
     for (;;) {
         if (KindOf(source, &size) != EntryKind::Missing) break;
-        switch (
-            Prompt(Error{Decode(source) + ": " + ErrorText(ENOENT), ENOENT}, source, destination)) {
-            case FileErrorAnswer::Retry:
-                continue;
-            case FileErrorAnswer::Ignore:
-                return true;
-            case FileErrorAnswer::Abort:
-                return false;
-        }
+        if (auto settled = Settled(Prompt(Error{Decode(source) + ": " + ErrorText(ENOENT), ENOENT},
+                                          source, destination)))
+            return *settled;
+        continue;
     }
     while (!destinationReady) {
         auto made = MakeDirectories(destination);
         if (made) break;
-        switch (Prompt(made.error(), source, destination)) {
-            case FileErrorAnswer::Retry:
-                continue;
-            case FileErrorAnswer::Ignore:
-                return true;
-            case FileErrorAnswer::Abort:
-                return false;
-        }
+        if (auto settled = Settled(Prompt(made.error(), source, destination))) return *settled;
+        continue;
     }
 
     QByteArray name = NameOf(source);
@@ -253,15 +226,11 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
             // Replacing a file by itself would destroy it.
             QString why = Japanese ? QStringLiteral("同じファイルには上書きできません")
                                    : QStringLiteral("A file cannot overwrite itself");
-            switch (Prompt(Error{Decode(target) + ": " + why, EEXIST}, source, destination)) {
-                case FileErrorAnswer::Retry:
-                    forceAsk = true;
-                    continue;
-                case FileErrorAnswer::Ignore:
-                    return true;
-                case FileErrorAnswer::Abort:
-                    return false;
-            }
+            if (auto settled = Settled(
+                    Prompt(Error{Decode(target) + ": " + why, EEXIST}, source, destination)))
+                return *settled;
+            forceAsk = true;
+            continue;
         }
         if (action_ == GiveNewName) {
             // Bytes of the name that are not UTF-8 survive the edit.
@@ -276,14 +245,10 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
             }
             QString why = Japanese ? QStringLiteral("ファイル名が正しくありません")
                                    : QStringLiteral("Invalid file name");
-            switch (Prompt(Error{DisplayPath(newName) + ": " + why, EINVAL}, source, destination)) {
-                case FileErrorAnswer::Retry:
-                    continue;
-                case FileErrorAnswer::Ignore:
-                    return true;
-                case FileErrorAnswer::Abort:
-                    return false;
-            }
+            if (auto settled = Settled(
+                    Prompt(Error{DisplayPath(newName) + ": " + why, EINVAL}, source, destination)))
+                return *settled;
+            continue;
         }
         if (action_ == OnlyIfNewer) {
             if (itself || !NewerThan(source, target)) return true;
@@ -309,14 +274,8 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
         else
             events_->RunLong(work);
         if (Record(done)) return true;
-        switch (Prompt(done.error(), source, destination)) {
-            case FileErrorAnswer::Retry:
-                continue;
-            case FileErrorAnswer::Ignore:
-                return true;
-            case FileErrorAnswer::Abort:
-                return false;
-        }
+        if (auto settled = Settled(Prompt(done.error(), source, destination))) return *settled;
+        continue;
     }
 }
 

@@ -168,21 +168,9 @@ void KeyDispatcher::Install() {
     main_.SetKeyUpHandler([this](const KeyEvent& key) { KeyUp(key); });
 }
 
-void KeyDispatcher::SetFileOpener(FileOpener opener) { fileOpener_ = std::move(opener); }
-
 bool KeyDispatcher::HasCursor() const {
     const int active = main_.List().ActiveFile();
     return active >= 1 && active <= main_.Table().FileCount();
-}
-
-void KeyDispatcher::OpenEntry(bool edit) {
-    if (!HasCursor()) return;
-    const int index = main_.List().ActiveFile();
-    if (main_.Table().Entry(index).IsDirectory()) {
-        main_.Directory().OpenDirectory(index);
-        return;
-    }
-    if (fileOpener_) fileOpener_(index, edit);
 }
 
 QString KeyDispatcher::DriveRootOfCurrentPath() const {
@@ -212,8 +200,6 @@ void KeyDispatcher::InstallOwnCommands() {
     auto list = [this](void (FileList::*move)()) {
         return [this, move](int) { (main_.List().*move)(); };
     };
-    SetHandler(C::Open, [this](int) { OpenEntry(main_.settings().SwapEditKey); });
-    SetHandler(C::Alternative, [this](int) { OpenEntry(!main_.settings().SwapEditKey); });
     SetHandler(C::Parent, [this](int) { main_.Directory().ParentDirectory(); });
     SetHandler(C::TagToggle, list(&FileList::ToggleTag));
     SetHandler(C::PreviousPage, list(&FileList::PreviousPage));

@@ -115,27 +115,19 @@ class KeyDispatcher {
     // Command modules install what a key does; a command without handler does nothing.
     using Handler = std::function<void(int parameter)>;
     void SetHandler(ListCommand command, Handler handler);
-    bool HasHandler(ListCommand command) const { return handlers_.count(command) > 0; }
     void Run(ListCommand command, int parameter = 0);
 
     // While Shift or Ctrl labels are on the status line.
     bool ModifierHelp() const { return modifierHelp_; }
 
-    // Enter on a file (the Open and its edit variant): installed by the run and edit commands.
-    // Directories are entered here.
-    using FileOpener = std::function<void(int index, bool edit)>;
-    void SetFileOpener(FileOpener opener);
-
   private:
     void InstallOwnCommands();
     bool HasCursor() const;
-    void OpenEntry(bool edit);
     QString DriveRootOfCurrentPath() const;
     void GoToRoot();
     void GoHome();
 
     frmMain& main_;
     std::map<ListCommand, Handler> handlers_;
-    FileOpener fileOpener_;
     bool modifierHelp_ = false;
 };
