@@ -1,12 +1,12 @@
 #include "boxes/ErrorPrompt.h"
 
-#include "platform/SystemDialogs.h"
-#include "startup/basTarvik.h"
+#include "grid/SystemDialogs.h"
+#include "config/Version.h"
 
 ErrorChoice ErrorPrompt(SystemDialogs& dialogs, const QString& description) {
     MsgRequest request;
     request.text = description;
-    request.caption = basTarvik::ProductTitle;
+    request.caption = ProgramVersion::ProductTitle;
     request.icon = MsgIcon::Warning;
     request.buttons = MsgButtons::AbortRetryIgnore;
     switch (dialogs.MessageBox(request)) {

@@ -6,7 +6,7 @@
 #include "boxes/MacroLine.h"
 #include "platform/ListFile.h"
 #include "platform/WildcardMatch.h"
-#include "startup/MessageTable.h"
+#include "config/MessageTable.h"
 
 namespace {
 const ExtLinkTable::Slot kDefault1{QStringLiteral("S01"), QStringLiteral("ﾊﾟｽ貼 , Snibbet $P")};

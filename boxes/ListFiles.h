@@ -3,7 +3,7 @@
 // ("Tarvik.PHS", "Tarvik.HIS", "Tarvik.JMP", ...).
 #include <QString>
 
-#include "startup/AppContext.h"
+#include "host/AppContext.h"
 
 inline QString ListFilePath(const AppContext& context, const QString& extension) {
     const QString dir = context.settingDir.isEmpty() ? context.env.programDir : context.settingDir;

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "commands/CommandText.h"
+#include "boxes/CommandText.h"
 
 struct MacroValues {
     QString currentDir;     // $P: the list's directory with a trailing separator

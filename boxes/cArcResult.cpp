@@ -3,10 +3,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "boxes/Vk.h"
-#include "screen/TextCells.h"
+#include "grid/Vk.h"
+#include "grid/TextCells.h"
 
-cArcResult::cArcResult(frmMain& main) : cBox(main, 17, QStringLiteral("txtArcResult")) {}
+cArcResult::cArcResult(BoxHost& main) : cBox(main, InputMode::ArcResult, QStringLiteral("txtArcResult")) {}
 
 QStringList cArcResult::Lines(const QString& text, int tab) {
     if (tab < 1) tab = 8;

@@ -7,7 +7,7 @@
 
 class cArcResult : public cBox {
   public:
-    explicit cArcResult(frmMain& main);
+    explicit cArcResult(BoxHost& main);
     void Show(const QString& text);
 
     // The text as screen lines: line ends of any kind, tabs expanded to `tab` columns.

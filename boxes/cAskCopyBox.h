@@ -4,5 +4,5 @@
 
 class cAskCopyBox : public cAskOverwriteBox {
   public:
-    explicit cAskCopyBox(frmMain& main) : cAskOverwriteBox(main, 10, 1192, 1193) {}
+    explicit cAskCopyBox(BoxHost& main) : cAskOverwriteBox(main, InputMode::AskCopy, 1192, 1193) {}
 };

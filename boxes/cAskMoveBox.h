@@ -4,5 +4,5 @@
 
 class cAskMoveBox : public cAskOverwriteBox {
   public:
-    explicit cAskMoveBox(frmMain& main) : cAskOverwriteBox(main, 11, 1198, 1199) {}
+    explicit cAskMoveBox(BoxHost& main) : cAskOverwriteBox(main, InputMode::AskMove, 1198, 1199) {}
 };

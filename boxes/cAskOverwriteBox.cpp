@@ -1,7 +1,7 @@
 #include "boxes/cAskOverwriteBox.h"
 
-#include "boxes/Vk.h"
-#include "screen/TextCells.h"
+#include "grid/Vk.h"
+#include "grid/TextCells.h"
 
 namespace {
 constexpr int kFirstRow = 4;
@@ -10,7 +10,7 @@ constexpr int kHintRow = 9;
 constexpr char kLetters[] = {'U', 'O', 'C', 'N'};
 }  // namespace
 
-cAskOverwriteBox::cAskOverwriteBox(frmMain& main, int mode, int question, int firstChoice)
+cAskOverwriteBox::cAskOverwriteBox(BoxHost& main, int mode, int question, int firstChoice)
     : cBox(main, mode, HostArea::Window), question_(question), firstChoice_(firstChoice) {
     acceptShift_ = true;
 }

@@ -23,7 +23,7 @@ class cAskOverwriteBox : public cBox {
 
   protected:
     // `question` is the prompt's message; the four choices' messages follow `firstChoice`.
-    cAskOverwriteBox(frmMain& main, int mode, int question, int firstChoice);
+    cAskOverwriteBox(BoxHost& main, int mode, int question, int firstChoice);
 
     void OnKey(const KeyEvent& key) override;
     void OnMouse(const MouseEvent& event) override;

@@ -1,7 +1,7 @@
 #include "boxes/cAttrBox.h"
 
-#include "boxes/Vk.h"
-#include "screen/TextCells.h"
+#include "grid/Vk.h"
+#include "grid/TextCells.h"
 
 namespace {
 constexpr int kFirstRow = 3;
@@ -11,7 +11,7 @@ constexpr char kLetters[] = {'R', 'H', 'S', 'A'};
 QString OnOff(bool on) { return on ? QStringLiteral("ON") : QStringLiteral("OFF"); }
 }  // namespace
 
-cAttrBox::cAttrBox(frmMain& main) : cBox(main, 3, HostArea::Window) {}
+cAttrBox::cAttrBox(BoxHost& main) : cBox(main, InputMode::AttrBox, HostArea::Window) {}
 
 QString cAttrBox::Show(const QString& title, const QString& attributes) {
     attributes_ = attributes;

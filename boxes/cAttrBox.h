@@ -7,7 +7,7 @@
 
 class cAttrBox : public cBox {
   public:
-    explicit cAttrBox(frmMain& main);
+    explicit cAttrBox(BoxHost& main);
 
     // `attributes` is an entry's attribute text ("R--A-..."); the edited text comes back with
     // only its first four letters changed, or an empty text after Esc.

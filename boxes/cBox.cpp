@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "boxes/Vk.h"
-#include "screen/TextCells.h"
+#include "grid/Vk.h"
+#include "grid/TextCells.h"
 
-cBox::cBox(frmMain& main, int mode, const QString& hostArea)
-    : main_(main), mode_(mode), area_(&HostSurface(main.Screen(), hostArea)) {}
+cBox::cBox(BoxHost& main, int mode, const QString& hostArea)
+    : main_(main), mode_(mode), area_(&HostSurface(main.Screen(), hostArea)), loop_(main.Context().loops) {}
 
 cBox::~cBox() { Restore(); }
 
-QString cBox::BoxTitle(const frmMain& main, int messageId, const QString& subject) {
+QString cBox::BoxTitle(const BoxHost& main, int messageId, const QString& subject) {
     const QString title = main.LoadMessage(messageId, true);
     if (subject.isEmpty()) return title;
     return title + QStringLiteral("  [") + subject + QLatin1Char(']');
@@ -110,7 +110,7 @@ bool cBox::WheelAsArrows(const MouseEvent& event) {
 void cBox::Open(int column, int row, int width, int height) {
     if (opened_) return;
     opened_ = true;
-    savedMode_ = main_.InputMode;
+    savedMode_ = main_.CurrentInputMode();
     savedCaret_ = Screen().GetCaret();
     Surface& area = *area_;
     // A box sharing its area with one still open beneath keeps that one's picture to put back.
@@ -133,7 +133,7 @@ void cBox::Open(int column, int row, int width, int height) {
     area.SetVisible(true);
     Screen().Raise(area);
     main_.PushKeyReceiver(this);
-    main_.InputMode = mode_;
+    main_.SetInputMode(mode_);
 }
 
 void cBox::OpenCentered(int width, int height) {
@@ -171,7 +171,7 @@ void cBox::Restore() {
     }
     Screen().SetCaret(savedCaret_);
     main_.PopKeyReceiver(this);
-    main_.InputMode = savedMode_;
+    main_.SetInputMode(savedMode_);
 }
 
 void cBox::DrawTitle(const QString& title, int gapColumn) {

@@ -5,7 +5,7 @@
 //
 //   class cFooBox : public cBox {
 //   public:
-//       explicit cFooBox(frmMain& main) : cBox(main, 20, HostArea::MessageBox) {}
+//       explicit cFooBox(BoxHost& main) : cBox(main, InputMode::SortOrder, HostArea::MessageBox) {}
 //       QString Show(const QString& title) {
 //           OpenCentered(30, 8);                 // saves and sets the input mode, places the area
 //           Area().DrawFrame(0, 0, 29, 7);
@@ -34,12 +34,16 @@
 #include <vector>
 
 #include "platform/ModalLoop.h"
-#include "screen/Color.h"
-#include "screen/KeyEvent.h"
-#include "screen/MouseEvent.h"
-#include "screen/Surface.h"
-#include "screen/TextScreen.h"
-#include "startup/frmMain.h"
+#include "grid/Color.h"
+#include "grid/KeyEvent.h"
+#include "grid/MouseEvent.h"
+#include "grid/Surface.h"
+#include "grid/TextScreen.h"
+#include "config/InputMode.h"
+#include "config/MessageTable.h"
+#include "config/Settings.h"
+#include "host/AppContext.h"
+#include "host/BoxHost.h"
 
 // The main window's drawing areas that boxes are shown in.
 namespace HostArea {
@@ -57,7 +61,7 @@ inline constexpr Color Error = Colors::Red;
 
 class cBox : public KeyReceiver {
   public:
-    cBox(frmMain& main, int mode, const QString& hostArea);
+    cBox(BoxHost& main, int mode, const QString& hostArea);
     ~cBox() override;
     cBox(const cBox&) = delete;
     cBox& operator=(const cBox&) = delete;
@@ -75,8 +79,8 @@ class cBox : public KeyReceiver {
 
     // A box title: the message in its full-width form, then "  [" subject "]" when there is a
     // subject (a name, or TaggedSubject() for the tagged files).
-    static QString BoxTitle(const frmMain& main, int messageId, const QString& subject = {});
-    static QString TaggedSubject(const frmMain& main) { return main.LoadMessage(1138); }
+    static QString BoxTitle(const BoxHost& main, int messageId, const QString& subject = {});
+    static QString TaggedSubject(const BoxHost& main) { return main.LoadMessage(1138); }
 
     // The host area, created hidden on first use.
     static Surface& HostSurface(TextScreen& screen, const QString& name);
@@ -114,7 +118,7 @@ class cBox : public KeyReceiver {
 
     // Drawing in the box's conventions.
     Surface& Area() { return *area_; }
-    frmMain& Main() { return main_; }
+    BoxHost& Main() { return main_; }
     TextScreen& Screen() const { return main_.Screen(); }
     QString LoadMessage(int id, bool fullWidth = false) const {
         return main_.LoadMessage(id, fullWidth);
@@ -151,7 +155,7 @@ class cBox : public KeyReceiver {
         std::vector<Cell> cells;
     };
 
-    frmMain& main_;
+    BoxHost& main_;
     int mode_;
     Surface* area_;
     ModalLoop loop_;

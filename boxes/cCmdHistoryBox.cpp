@@ -1,8 +1,8 @@
 #include "boxes/cCmdHistoryBox.h"
 
-#include "screen/TextCells.h"
+#include "grid/TextCells.h"
 
-cCmdHistoryBox::cCmdHistoryBox(frmMain& main)
-    : cHistoryBox(main, 8, 1161, QStringLiteral(".HIS"), HistoryList::Kind::Command) {}
+cCmdHistoryBox::cCmdHistoryBox(BoxHost& main)
+    : cHistoryBox(main, InputMode::CommandHistory, 1161, QStringLiteral(".HIS"), HistoryList::Kind::Command) {}
 
 QString cCmdHistoryBox::Fit(const QString& entry) const { return LeftCells(entry, 60); }

@@ -7,7 +7,7 @@
 
 class cCmdHistoryBox : public cHistoryBox {
   public:
-    explicit cCmdHistoryBox(frmMain& main);
+    explicit cCmdHistoryBox(BoxHost& main);
 
     // Enters a command line first in the list; a blank line is not kept.
     void AddCmdHistory(const QString& commandLine) { List().AddCmdHistory(commandLine); }

@@ -1,10 +1,9 @@
 #include "boxes/cDirJumpBox.h"
 
 #include "boxes/ListFiles.h"
-#include "boxes/Vk.h"
+#include "grid/Vk.h"
 #include "boxes/cInputBox.h"
-#include "screen/FileTable.h"
-#include "screen/TextCells.h"
+#include "grid/TextCells.h"
 
 namespace {
 constexpr int kFirstRow = 2;    // F1 on row 2 to F10 on row 11
@@ -13,8 +12,8 @@ constexpr int kPathCells = 66;
 constexpr int kRightEnd = 73;
 }  // namespace
 
-cDirJumpBox::cDirJumpBox(frmMain& main)
-    : cBox(main, 14, HostArea::Window),
+cDirJumpBox::cDirJumpBox(BoxHost& main)
+    : cBox(main, InputMode::DirJump, HostArea::Window),
       list_(ListFilePath(main.Context(), QStringLiteral(".JMP")),
             JumpList::DefaultSlots(main.Context().env)) {
     insertDeleteKeys_ = true;
@@ -69,7 +68,7 @@ void cDirJumpBox::Choose(int slot) {
 
 void cDirJumpBox::EditSlot() {
     QString current = list_.Slot(selected_);
-    if (current.isEmpty()) current = Main().Table().GetCurDir();
+    if (current.isEmpty()) current = Main().ListDirectory();
     if (current.isEmpty()) current = Main().Context().env.currentDir;
     cInputBox input(Main());
     const QString answer =

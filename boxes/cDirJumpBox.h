@@ -8,7 +8,7 @@
 
 class cDirJumpBox : public cBox {
   public:
-    explicit cDirJumpBox(frmMain& main);
+    explicit cDirJumpBox(BoxHost& main);
 
     // The chosen slot's directory without blanks at either end, or an empty text.
     QString Show();

@@ -1,15 +1,15 @@
 #include "boxes/cDriveBox.h"
 
-#include "boxes/Vk.h"
+#include "grid/Vk.h"
 #include "platform/VolumeTable.h"
-#include "screen/TextCells.h"
+#include "grid/TextCells.h"
 
 namespace {
 constexpr int kHeight = 7;
 constexpr int kNumpad0 = 0x60;
 }  // namespace
 
-cDriveBox::cDriveBox(frmMain& main) : cBox(main, 2, HostArea::MessageBox) {}
+cDriveBox::cDriveBox(BoxHost& main) : cBox(main, InputMode::DriveBox, HostArea::MessageBox) {}
 
 QString cDriveBox::Show(const QString& title, const QString& prompt, const QString& defaultPath) {
     VolumeTable* volumes = Main().Context().volumes;

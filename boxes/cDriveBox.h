@@ -8,7 +8,7 @@
 
 class cDriveBox : public cBox {
   public:
-    explicit cDriveBox(frmMain& main);
+    explicit cDriveBox(BoxHost& main);
 
     // Starts on the drive of `defaultPath` ("D:..." or a path on a volume). Returns the drive
     // as a letter and a colon ("D:"), or an empty text after Esc.

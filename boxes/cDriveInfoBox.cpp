@@ -2,49 +2,37 @@
 
 #include <optional>
 
-#include "boxes/Vk.h"
+#include "grid/Vk.h"
 #include "boxes/cDriveBox.h"
 #include "platform/VolumeTable.h"
-#include "screen/TextCells.h"
+#include "grid/TextCells.h"
 
 namespace {
 
 struct InfoRow {
     int row;
-    const char16_t* japanese;
-    const char16_t* english;
-    const char16_t* unitJapanese;
-    const char16_t* unitEnglish;
+    int label;
+    int unit;
 };
 
+// The rows: their line in the box, then the messages of their label and unit (0: none).
 constexpr InfoRow kRows[] = {
-    {2, u"ディスク装置名               :", u"Disk Drive             :", u" ﾄﾞﾗｲﾌﾞ", u" drive"},
-    {3, u"ディスクの種類               :", u"Drive Type             :", u" ﾄﾞﾗｲﾌﾞ", u" drive"},
-    {4, u"ファイルシステム             :", u"File system            :", u"", u""},
-    {5, u"ボリュームラベル             :", u"Volumn Label           :", u"", u""},
-    {6, u"ボリュームシリアル           :", u"Volumn Serial          :", u"", u""},
-    {7, u"全ディスク容量               :", u"Total disk space       :", u" ﾊﾞｲﾄ", u" byte"},
-    {8, u"使用可能ディスク容量         :", u"Available on disk      :", u" ﾊﾞｲﾄ", u" byte"},
-    {9, u"１クラスタあたりのセクタ数   :", u"Sector per cluster     :", u" ｾｸﾀ/ｸﾗｽﾀ",
-     u" sectors/cluster"},
-    {10, u"１セクタあたりのバイト数     :", u"Byte per sector        :", u" ﾊﾞｲﾄ/ｾｸﾀ",
-     u" byte/sector"},
-    {11, u"総クラスタ数                 :", u"Total cluster          :", u" ｸﾗｽﾀ", u" clustor"},
-    {12, u"圧縮サポート                 :", u"File Compression       :", u"", u""},
-    {13, u"暗号サポート                 :", u"File Encryption        :", u"", u""},
+    {2, 1306, 1318}, {3, 1307, 1318}, {4, 1308, 0},  {5, 1309, 0},   {6, 1310, 0},
+    {7, 1311, 1319}, {8, 1312, 1319}, {9, 1313, 1320}, {10, 1314, 1321}, {11, 1315, 1322},
+    {12, 1316, 0},   {13, 1317, 0},
 };
 
 constexpr int kLeft = 3;
 constexpr int kField = 12;
 
-QString TypeText(DriveType type, bool japanese) {
+QString TypeText(DriveType type, const MessageTable& messages) {
     switch (type) {
         case DriveType::Removable:
-            return japanese ? QStringLiteral("ﾘﾑｰﾊﾞﾌﾞﾙ") : QStringLiteral("Removable");
+            return messages.LoadMessage(1301);
         case DriveType::Fixed:
-            return japanese ? QStringLiteral("固定") : QStringLiteral("Fixed");
+            return messages.LoadMessage(1302);
         case DriveType::Remote:
-            return japanese ? QStringLiteral("ﾘﾓｰﾄ") : QStringLiteral("Remote");
+            return messages.LoadMessage(1303);
         case DriveType::CdRom:
             return QStringLiteral("CD-ROM");
         case DriveType::RamDisk:
@@ -54,22 +42,20 @@ QString TypeText(DriveType type, bool japanese) {
     }
 }
 
-QString YesNo(bool yes, bool japanese) {
-    if (japanese) return yes ? QStringLiteral("はい") : QStringLiteral("いいえ");
-    return yes ? QStringLiteral("Yes") : QStringLiteral("No");
-}
+QString YesNo(bool yes, const MessageTable& messages) { return messages.LoadMessage(yes ? 1304 : 1305); }
 
 }  // namespace
 
-cDriveInfoBox::cDriveInfoBox(frmMain& main) : cBox(main, 18, HostArea::MessageBox) {}
+cDriveInfoBox::cDriveInfoBox(BoxHost& main) : cBox(main, InputMode::DriveInfo, HostArea::MessageBox) {}
 
 QStringList cDriveInfoBox::Values(const Volume& volume, const DiskSpace* space,
                                   const VolumeDetails* details, bool japanese) {
     auto hex4 = [](uint32_t v) {
         return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper();
     };
+    const MessageTable messages({.Japanese = japanese});
     QStringList values;
-    values << QString(volume.letter) << TypeText(volume.type, japanese)
+    values << QString(volume.letter) << TypeText(volume.type, messages)
            << (details ? details->fileSystem : volume.fsType) << volume.label
            << hex4(volume.serial >> 16) + u'-' + hex4(volume.serial & 0xFFFF);
     if (space)
@@ -79,8 +65,8 @@ QStringList cDriveInfoBox::Values(const Volume& volume, const DiskSpace* space,
     if (details)
         values << QString::number(details->sectorsPerCluster)
                << QString::number(details->bytesPerSector)
-               << QString::number(details->totalClusters) << YesNo(details->compression, japanese)
-               << YesNo(details->encryption, japanese);
+               << QString::number(details->totalClusters) << YesNo(details->compression, messages)
+               << YesNo(details->encryption, messages);
     else
         values << QString() << QString() << QString() << QString() << QString();
     return values;
@@ -115,8 +101,8 @@ void cDriveInfoBox::Show(const QString& path) {
     DrawTitle(LoadMessage(1071, true));
     for (size_t i = 0; i < std::size(kRows); ++i) {
         const InfoRow& r = kRows[i];
-        const QString label = QString::fromUtf16(japanese ? r.japanese : r.english);
-        const QString unit = QString::fromUtf16(japanese ? r.unitJapanese : r.unitEnglish);
+        const QString label = LoadMessage(r.label);
+        const QString unit = r.unit ? LoadMessage(r.unit) : QString();
         // A value wider than its field (a long label, a 13-digit size) widens it as far as the
         // frame allows rather than losing digits.
         const int room = kWidth - 1 - kLeft - TextCells(label) - TextCells(unit);

@@ -12,7 +12,7 @@ struct VolumeDetails;
 
 class cDriveInfoBox : public cBox {
   public:
-    explicit cDriveInfoBox(frmMain& main);
+    explicit cDriveInfoBox(BoxHost& main);
 
     // `path` gives the drive the question starts on.
     void Show(const QString& path);

@@ -1,7 +1,7 @@
 #include "boxes/cExtMacroBox.h"
 
-#include "boxes/Vk.h"
-#include "screen/TextCells.h"
+#include "grid/Vk.h"
+#include "grid/TextCells.h"
 
 namespace {
 constexpr int kWidth = 74;
@@ -11,15 +11,14 @@ constexpr int kFirstRow = 2;
 constexpr int kValueColumn = 9;
 }  // namespace
 
-cExtMacroBox::cExtMacroBox(frmMain& main) : cBox(main, 23, HostArea::Window) {}
+cExtMacroBox::cExtMacroBox(BoxHost& main) : cBox(main, InputMode::ExtMacroBox, HostArea::Window) {}
 
 QString cExtMacroBox::Show(const QStringList& lines) {
     lines_ = lines.mid(0, kRows);
     const int w = Screen().Columns(), h = Screen().Rows();
     Open((w - kWidth) / 2, (h - kHeight) / 2 + 1, kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(Main().settings().Japanese ? QStringLiteral("拡張子連動実行・プログラム選択")
-                                         : QStringLiteral("Program select"));
+    DrawTitle(LoadMessage(1331));
     const QString meaning = LoadMessage(1130);
     const int hintWidth = TextCells(QStringLiteral("Esc:") + meaning);
     DrawHint(QStringLiteral("Esc"), meaning, 71 - hintWidth + 1, kHeight - 1, Key(Vk::Escape),

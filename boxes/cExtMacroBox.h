@@ -7,7 +7,7 @@
 
 class cExtMacroBox : public cBox {
   public:
-    explicit cExtMacroBox(frmMain& main);
+    explicit cExtMacroBox(BoxHost& main);
     // The chosen macro line, or an empty text.
     QString Show(const QStringList& lines);
 

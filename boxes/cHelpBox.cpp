@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "boxes/HelpPages.h"
-#include "boxes/Vk.h"
-#include "screen/TextCells.h"
+#include "grid/Vk.h"
+#include "grid/TextCells.h"
 
 namespace {
 constexpr int kRightEnd = 73;
@@ -12,7 +12,7 @@ constexpr int kRightEnd = 73;
 constexpr Color kGrey = 0x808080;
 }  // namespace
 
-cHelpBox::cHelpBox(frmMain& main) : cBox(main, 4, HostArea::Window) {}
+cHelpBox::cHelpBox(BoxHost& main) : cBox(main, InputMode::HelpBox, HostArea::Window) {}
 
 void cHelpBox::Show() {
     page_ = 1;

@@ -4,7 +4,7 @@
 
 class cHelpBox : public cBox {
   public:
-    explicit cHelpBox(frmMain& main);
+    explicit cHelpBox(BoxHost& main);
 
     void Show();
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "boxes/ListFiles.h"
-#include "boxes/Vk.h"
-#include "screen/TextCells.h"
+#include "grid/Vk.h"
+#include "grid/TextCells.h"
 
 namespace {
 constexpr int kFirstRow = 2;  // rows 2 to 16 hold the entries
@@ -13,7 +13,7 @@ constexpr int kBarCells = 61;  // the cursor bar, columns 3 to 63
 constexpr int kRightEnd = 63;  // page mark and hints end here
 }  // namespace
 
-cHistoryBox::cHistoryBox(frmMain& main, int mode, int titleMessage, const QString& extension,
+cHistoryBox::cHistoryBox(BoxHost& main, int mode, int titleMessage, const QString& extension,
                          HistoryList::Kind kind)
     : cBox(main, mode, HostArea::Window),
       list_(ListFilePath(main.Context(), extension), kind),

@@ -19,7 +19,7 @@ class cHistoryBox : public cBox {
     static constexpr int kPages = 3;
 
   protected:
-    cHistoryBox(frmMain& main, int mode, int titleMessage, const QString& extension,
+    cHistoryBox(BoxHost& main, int mode, int titleMessage, const QString& extension,
                 HistoryList::Kind kind);
 
     void OnKey(const KeyEvent& key) override;

@@ -1,11 +1,13 @@
 #include "boxes/cInputBox.h"
 
+#include "host/AppContext.h"
+
 #include <QDir>
 #include <QFileInfo>
 
-#include "boxes/Vk.h"
+#include "grid/Vk.h"
 #include "boxes/cMCHelpBox.h"
-#include "screen/TextCells.h"
+#include "grid/TextCells.h"
 
 namespace {
 // Blanks as the line's trimming knows them: the ASCII space only.
@@ -27,19 +29,14 @@ const QString kRuler =
     QStringLiteral("････+････1････+････2････+････3････+････4････+････5････+････6････+････7･･");
 }  // namespace
 
-cInputBox::cInputBox(frmMain& main)
-    : cBox(main, 12, HostArea::InputWindow), txtInput(main.Screen()) {
+cInputBox::cInputBox(BoxHost& main)
+    : cBox(main, InputMode::InputBox, HostArea::InputWindow), txtInput(main.Screen()) {
     txtInput.readClipboard = [&main] {
         return main.Window() ? main.Window()->ClipboardText() : QString();
     };
     txtInput.writeClipboard = [&main](const QString& text) {
         if (main.Window()) main.Window()->SetClipboardText(text);
     };
-}
-
-InputBoxHooks& cInputBox::Hooks() {
-    static InputBoxHooks hooks;
-    return hooks;
 }
 
 cInputBox::Layout cInputBox::LayoutFor(int type) const {
@@ -124,8 +121,7 @@ QString cInputBox::Show(const QString& title, const QString& prompt, const QStri
 }
 
 QString cInputBox::CurrentDirectory() {
-    if (Hooks().currentDirectory) return Hooks().currentDirectory(Main());
-    return Main().Context().env.currentDir;
+    return Main().Context().boxes.currentDirectory(Main());
 }
 
 QString cInputBox::AbsolutePath(const QString& typed, const QString& currentDir,
@@ -220,7 +216,7 @@ void cInputBox::Enter() {
     result_ = line;
     if (type_ == Path) {
         result_ = AbsolutePath(line, CurrentDirectory(), Main().Context().env.homeDir);
-        if (!result_.isEmpty() && Hooks().addPathHistory) Hooks().addPathHistory(Main(), result_);
+        if (!result_.isEmpty()) Main().Context().boxes.addPathHistory(Main(), result_);
     }
     Close();
 }
@@ -233,8 +229,8 @@ void cInputBox::Cancel() {
 }
 
 void cInputBox::OpenHistory() {
-    const auto& hook = type_ == Path ? Hooks().pathHistory : Hooks().commandHistory;
-    if (!hook) return;
+    const BoxServices& boxes = Main().Context().boxes;
+    const auto& hook = type_ == Path ? boxes.pathHistory : boxes.commandHistory;
     txtInput.SetEnabled(false);
     const QString line = hook(Main());
     txtInput.SetEnabled(true);
@@ -282,9 +278,10 @@ bool cInputBox::TreeFor(const QString& title, QString& treeTitle, QString& treeM
 
 void cInputBox::OpenTree() {
     QString treeTitle, treeMessage;
-    if (!Hooks().directoryTree || !TreeFor(title_, treeTitle, treeMessage)) return;
+    const auto& tree = Main().Context().boxes.directoryTree;
+    if (!tree || !TreeFor(title_, treeTitle, treeMessage)) return;
     txtInput.SetEnabled(false);
-    const QString path = Hooks().directoryTree(Main(), treeTitle, treeMessage, CurrentDirectory());
+    const QString path = tree(Main(), treeTitle, treeMessage, CurrentDirectory());
     txtInput.SetEnabled(true);
     // The chosen path waits in the line for another Enter.
     txtInput.SetText(TrimBlanks(path));

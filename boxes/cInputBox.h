@@ -8,28 +8,11 @@
 #include "boxes/cBox.h"
 #include "boxes/cTextField.h"
 
-// The boxes the input box opens that are not built yet, reached through these until each
-// exists; an unset hook does nothing.
-struct InputBoxHooks {
-    // The directory relative paths are taken against (the file list's); unset: the process's.
-    std::function<QString(frmMain&)> currentDirectory;
-    // Up in a path line / a command line: the chosen line, or an empty text.
-    std::function<QString(frmMain&)> pathHistory;
-    std::function<QString(frmMain&)> commandHistory;
-    // Every non-empty path answer goes into the path history.
-    std::function<void(frmMain&, const QString&)> addPathHistory;
-    // Enter in an empty path line: the tree with its title, message and start path; returns the
-    // chosen path or an empty text.
-    std::function<QString(frmMain&, const QString& title, const QString& message,
-                          const QString& startPath)>
-        directoryTree;
-};
-
 class cInputBox : public cBox {
   public:
     enum Type : int { Path = 1, Line = 2, Command = 3, ShortName = 4, Macro = 5 };
 
-    explicit cInputBox(frmMain& main);
+    explicit cInputBox(BoxHost& main);
 
     // Asks for one line. Returns it without leading and trailing blanks, or an empty text after
     // Esc. A path (type 1) comes back absolute and goes into the path history.
@@ -37,8 +20,6 @@ class cInputBox : public cBox {
 
     // True when the last Show ended with Esc.
     bool CancelButton = false;
-
-    static InputBoxHooks& Hooks();
 
     // A path as typed, made absolute against `currentDir`; "~" at its start is `homeDir`.
     static QString AbsolutePath(const QString& typed, const QString& currentDir,

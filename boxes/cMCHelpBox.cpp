@@ -1,7 +1,7 @@
 #include "boxes/cMCHelpBox.h"
 
 #include "boxes/MacroLine.h"
-#include "boxes/Vk.h"
+#include "grid/Vk.h"
 
 namespace {
 constexpr int kWidth = 65;
@@ -14,7 +14,7 @@ int MessageOf(QChar placeholder) {
 }
 }  // namespace
 
-cMCHelpBox::cMCHelpBox(frmMain& main) : cBox(main, 6, HostArea::MessageBox) {}
+cMCHelpBox::cMCHelpBox(BoxHost& main) : cBox(main, InputMode::MacroHelp, HostArea::MessageBox) {}
 
 void cMCHelpBox::Show() {
     const int w = Screen().Columns(), h = Screen().Rows();

@@ -5,7 +5,7 @@
 
 class cMCHelpBox : public cBox {
   public:
-    explicit cMCHelpBox(frmMain& main);
+    explicit cMCHelpBox(BoxHost& main);
     void Show();
 
   protected:

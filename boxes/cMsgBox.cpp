@@ -1,9 +1,9 @@
 #include "boxes/cMsgBox.h"
 
-#include "boxes/Vk.h"
-#include "screen/TextCells.h"
+#include "grid/Vk.h"
+#include "grid/TextCells.h"
 
-cMsgBox::cMsgBox(frmMain& main) : cBox(main, 13, HostArea::MessageBox) {}
+cMsgBox::cMsgBox(BoxHost& main) : cBox(main, InputMode::MessageBox, HostArea::MessageBox) {}
 
 int cMsgBox::Show(const QString& prompt, int style, const QString& title) {
     yesNo_ = style & YesNo;

@@ -9,7 +9,7 @@ class cMsgBox : public cBox {
     // Answers.
     enum : int { AnyKey = 1, Yes = 6, No = 7 };
 
-    explicit cMsgBox(frmMain& main);
+    explicit cMsgBox(BoxHost& main);
 
     // While set, Enter does not answer a Yes/No box (the delete confirmation sets it).
     bool EnterDisabled = false;

@@ -1,8 +1,8 @@
 #include "boxes/cNameConvBox.h"
 
-#include "boxes/Vk.h"
+#include "grid/Vk.h"
 
-cNameConvBox::cNameConvBox(frmMain& main) : cBox(main, 21, HostArea::MessageBox) {}
+cNameConvBox::cNameConvBox(BoxHost& main) : cBox(main, InputMode::NameConv, HostArea::MessageBox) {}
 
 int cNameConvBox::Show(const QString& subject) {
     selected_ = Upper;

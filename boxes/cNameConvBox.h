@@ -8,7 +8,7 @@ class cNameConvBox : public cBox {
   public:
     enum : int { Cancel = 0, Upper = 1, Lower = 2 };
 
-    explicit cNameConvBox(frmMain& main);
+    explicit cNameConvBox(BoxHost& main);
 
     // `subject` is the entry's name, or the tagged files' word.
     int Show(const QString& subject);

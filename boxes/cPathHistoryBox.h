@@ -8,15 +8,13 @@
 
 class cPathHistoryBox : public cHistoryBox {
   public:
-    explicit cPathHistoryBox(frmMain& main);
+    explicit cPathHistoryBox(BoxHost& main);
 
     // Enters an existing directory first in the list.
     void AddDirHistory(const QString& path) { List().AddDirHistory(path); }
 
-    // Shift+Enter edits the history file; the editor says whether it changed the file. Unset,
-    // Shift+Enter does nothing.
-    using EditFileFn = std::function<bool(frmMain&, const QString& file)>;
-    static EditFileFn& EditHook();
+    // Shift+Enter edits the history file (the program's editFile service); the editor says
+    // whether it changed the file.
 
   protected:
     void OnShiftEnter() override;

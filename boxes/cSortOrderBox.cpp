@@ -1,7 +1,7 @@
 #include "boxes/cSortOrderBox.h"
 
-#include "boxes/Vk.h"
-#include "screen/TextCells.h"
+#include "grid/Vk.h"
+#include "grid/TextCells.h"
 
 namespace {
 constexpr char16_t kKeys[] = {u'n', u'e', u's', u'd', u'X'};
@@ -17,7 +17,7 @@ int KeyIndex(QChar key) {
 }
 }  // namespace
 
-cSortOrderBox::cSortOrderBox(frmMain& main) : cBox(main, 20, HostArea::MessageBox) {}
+cSortOrderBox::cSortOrderBox(BoxHost& main) : cBox(main, InputMode::SortOrder, HostArea::MessageBox) {}
 
 QString cSortOrderBox::Show(const QString& order) {
     const QChar given = order.isEmpty() ? QChar(u'X') : order.at(0);
@@ -29,7 +29,7 @@ QString cSortOrderBox::Show(const QString& order) {
     const bool japanese = Main().settings().Japanese;
     OpenCentered(kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(japanese ? QStringLiteral("ファイルのソート") : QStringLiteral("Sort files"));
+    DrawTitle(LoadMessage(1323));
     const QString cancel = LoadMessage(1016);
     PutText(japanese ? 20 : 19, 6, cancel);
     DrawKeys();
@@ -39,18 +39,12 @@ QString cSortOrderBox::Show(const QString& order) {
 
 void cSortOrderBox::DrawKeys() {
     const bool japanese = Main().settings().Japanese;
-    static const QString kJapanese[] = {QStringLiteral("N:名前"), QStringLiteral("E:拡張子"),
-                                        QStringLiteral("S:サイズ"), QStringLiteral("D:日付"),
-                                        QStringLiteral("X:なし")};
-    static const QString kEnglish[] = {QStringLiteral("N:Name"), QStringLiteral("E:Extension"),
-                                       QStringLiteral("S:Size"), QStringLiteral("D:Date"),
-                                       QStringLiteral("X:None")};
     ClearHotSpots();
     int column = kLeft;
     const int current = KeyIndex(key_);
     for (int i = 0; i < kKeyCount; ++i) {
         if (i > 0) column = PutText(column, kKeyRow, QStringLiteral("  "));
-        const QString& item = japanese ? kJapanese[i] : kEnglish[i];
+        const QString item = LoadMessage(1326 + i);
         const int start = column;
         column =
             i == current ? PutHighlighted(column, kKeyRow, item) : PutText(column, kKeyRow, item);
@@ -63,9 +57,8 @@ void cSortOrderBox::DrawKeys() {
 }
 
 void cSortOrderBox::DrawDirections() {
-    const bool japanese = Main().settings().Japanese;
-    const QString up = japanese ? QStringLiteral("U:昇順") : QStringLiteral("U:Ascend");
-    const QString down = japanese ? QStringLiteral("D:降順") : QStringLiteral("D:Descend");
+    const QString up = LoadMessage(1324);
+    const QString down = LoadMessage(1325);
     Area().ClearCells(1, kDirectionRow, kWidth - 2, 1);
     DrawKeys();
     if (level_ != 2) return;

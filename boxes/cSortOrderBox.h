@@ -6,7 +6,7 @@
 
 class cSortOrderBox : public cBox {
   public:
-    explicit cSortOrderBox(frmMain& main);
+    explicit cSortOrderBox(BoxHost& main);
 
     // `order` is "n", "e", "s", "d" (ascending), their capitals (descending) or "X". Returns
     // the chosen order, or an empty text after Esc.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "boxes/Vk.h"
-#include "screen/CellWidth.h"
-#include "screen/Surface.h"
-#include "screen/TextCells.h"
-#include "screen/TextScreen.h"
+#include "grid/Vk.h"
+#include "grid/CellWidth.h"
+#include "grid/Surface.h"
+#include "grid/TextCells.h"
+#include "grid/TextScreen.h"
 
 namespace {
 // Long enough for any path or command line, short enough that a stray paste stays usable.

@@ -6,8 +6,8 @@
 #include <QString>
 #include <functional>
 
-#include "screen/Color.h"
-#include "screen/KeyEvent.h"
+#include "grid/Color.h"
+#include "grid/KeyEvent.h"
 
 class Surface;
 class TextScreen;

@@ -1,7 +1,7 @@
 #include "boxes/cViewAttrBox.h"
 
-#include "boxes/Vk.h"
-#include "screen/TextCells.h"
+#include "grid/Vk.h"
+#include "grid/TextCells.h"
 
 namespace {
 constexpr int kHeight = 8;
@@ -9,7 +9,7 @@ constexpr int kFirstRow = 2;
 constexpr int kHintRow = 5;
 }  // namespace
 
-cViewAttrBox::cViewAttrBox(frmMain& main) : cBox(main, 27, HostArea::MessageBox) {}
+cViewAttrBox::cViewAttrBox(BoxHost& main) : cBox(main, InputMode::ViewAttr, HostArea::MessageBox) {}
 
 int cViewAttrBox::Width() const { return japanese_ ? 31 : 35; }
 

@@ -4,7 +4,7 @@
 
 class cViewAttrBox : public cBox {
   public:
-    explicit cViewAttrBox(frmMain& main);
+    explicit cViewAttrBox(BoxHost& main);
 
     // True when accepted; the settings ViewSystem and ViewHidden then hold the shown states.
     bool Show();

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "boxes/MacroLine.h"
-#include "commands/CommandText.h"
+#include "boxes/CommandText.h"
 #include "commands/ExecEnvironment.h"
 
 struct EditorSettings {

@@ -1,5 +1,7 @@
 #include "commands/ExecCommands.h"
 
+#include "config/MessageTable.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,10 +17,13 @@
 #include "commands/cExecute.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramKind.h"
-#include "platform/SystemDialogs.h"
-#include "startup/Settings.h"
+#include "grid/SystemDialogs.h"
+#include "config/Settings.h"
 
 namespace {
+
+// These reports are always in Japanese, whatever the language setting.
+QString NotPerformedJapanese() { return MessageTable::Raw(1334).value_or(QString()); }
 constexpr int kMsgEdit = 1001;           // "編集"
 constexpr int kMsgRun = 1002;            // "実行"
 constexpr int kMsgHitAnyKey = 1106;      // "何かキーを押してください..."
@@ -31,8 +36,6 @@ constexpr int kMsgRunPrompt = 1156;
 constexpr int kMsgParameters = 1184;
 
 const QString kProduct = QStringLiteral("Tarvik Filer");
-const QString kNotPerformedJa = QStringLiteral("は実行できませんでした。");
-const QString kNotPerformedEn = QStringLiteral("has not been performed.");
 
 bool IsElf(const QString& path) {
     // The path may keep bytes that are not UTF-8 (see DecodePath).
@@ -211,9 +214,7 @@ int ExecCommands::ViewFor(const QString& extension) {
 void ExecCommands::ViewDispatch() {
     const FileEntry* e = host_.CursorEntry();
     if (!e) return;
-    const QString title = (host_.settings().Japanese ? QStringLiteral("ファイル表示  [")
-                                                     : QStringLiteral("View file  [")) +
-                          e->fileName + u']';
+    const QString title = host_.LoadMessage(1333, false) + e->fileName + u']';
     host_.View(host_.CursorPath(), title, ViewFor(e->extension));
 }
 
@@ -278,11 +279,10 @@ void ExecCommands::FunctionKeyMacro(bool ctrl, int n) {
     m.icon = MsgIcon::Warning;
     if (ctrl) {
         m.caption = kProduct;
-        m.text = command.Text() + u'\n' + kNotPerformedJa;
+        m.text = command.Text() + u'\n' + NotPerformedJapanese();
     } else {
         m.caption = host_.settings().Title;
-        m.text = command.Text() + u'\n' +
-                 (host_.settings().Japanese ? kNotPerformedJa : kNotPerformedEn);
+        m.text = command.Text() + u'\n' + host_.LoadMessage(1334, false);
     }
     host_.Dialogs().MessageBox(m);
 }
@@ -297,6 +297,6 @@ void ExecCommands::RunExtensionLinked(const FileEntry& entry) {
     MsgRequest m;
     m.icon = MsgIcon::Warning;
     m.caption = kProduct;
-    m.text = command.Text() + u'\n' + kNotPerformedJa;
+    m.text = command.Text() + u'\n' + NotPerformedJapanese();
     host_.Dialogs().MessageBox(m);
 }

@@ -3,7 +3,7 @@
 // R, X, E, V, F3, Z and Shift+Z, the function-key macros and the extension-linked programs.
 #include <QString>
 
-#include "commands/CommandText.h"
+#include "boxes/CommandText.h"
 #include "commands/OpenDecision.h"
 
 class ExecHost;

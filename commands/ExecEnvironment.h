@@ -4,15 +4,17 @@
 // system message boxes and the progress window.
 #include <QString>
 
-#include "platform/LogViewWindow.h"
+#include "grid/LogViewWindow.h"
 #include "platform/SearchPath.h"
 
+class ModalLoops;
 class ProcessRunner;
 class RunningProgramList;
 class SystemDialogs;
 
 struct ExecEnvironment {
     ProcessRunner* runner = nullptr;
+    ModalLoops* loops = nullptr;  // where waits on started programs are registered
     SearchPath searchPath;
     QString currentDir;
     RunningProgramList* running = nullptr;

@@ -1,20 +1,22 @@
 #include "commands/FileCommands.h"
 
+#include "config/InputMode.h"
+
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 
-#include "commands/TimeStampEditor.h"
+#include "grid/TimeStampEditor.h"
 #include "commands/cFileOperation.h"
 #include "platform/FileTimes.h"
 #include "platform/FileTransfer.h"
 #include "platform/NativePath.h"
-#include "startup/Settings.h"
+#include "config/Settings.h"
 
 namespace {
 
-constexpr int kTransferMode = 25;
+constexpr int kTransferMode = InputMode::Busy;
 
 // Message ids of the command heads and titles.
 enum : int {
@@ -133,13 +135,10 @@ void FileCommands::Transfer(bool moving) {
             }
         }
         if (IsDirectory(destination)) break;
-        QString ask = japanese ? (moving ? QStringLiteral("移動先ディレクトリを作成しますか?")
-                                         : QStringLiteral("複写先ディレクトリを作成しますか?"))
-                               : QStringLiteral("Do you makeing new directory ?");
+        QString ask = host_.LoadMessage(moving ? 1335 : 1336);
         if (host_.MsgBox(ask, kYesNo, QString()) != kYes) continue;
         if (!MakeDirectories(EncodePath(destination))) {
-            host_.MsgBox(japanese ? QStringLiteral("パスが見つかりません.")
-                                  : QStringLiteral("Cannot find the path."),
+            host_.MsgBox(host_.LoadMessage(1337),
                          kCritical, host_.LoadMessage(kErrorTitle, true));
             host_.ShowCommandHead(0);
             return;
@@ -171,10 +170,7 @@ void FileCommands::Transfer(bool moving) {
 }
 
 void FileCommands::Answers::ShowWorking(const QString& fileName) {
-    QString text = owner_.Japanese() ? (moving_ ? QStringLiteral("ファイル移動中... ")
-                                                : QStringLiteral("ファイル複写中... "))
-                                     : (moving_ ? QStringLiteral("Move files... ")
-                                                : QStringLiteral("Copy files... "));
+    const QString text = owner_.host_.LoadMessage(moving_ ? 1338 : 1339);
     owner_.host_.ShowStatus(text + fileName);
 }
 
@@ -255,8 +251,7 @@ void FileCommands::DeleteCommand() {
         for (const ListItem& item : items) {
             host_.ShowStatus(host_.LoadMessage(kDeleting) + item.name);
             if (item.directory &&
-                host_.MsgBox(Japanese() ? QStringLiteral("ディレクトリです。削除しますか?")
-                                        : QStringLiteral("Directory ! Are you sure delete ?"),
+                host_.MsgBox(host_.LoadMessage(1340),
                              kYesNo, QString(), enterOff) != kYes)
                 continue;
             accepted << PathOf(item);

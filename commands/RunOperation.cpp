@@ -2,7 +2,7 @@
 
 #include "commands/RunningProgramList.h"
 #include "commands/cExecute.h"
-#include "platform/SystemDialogs.h"
+#include "grid/SystemDialogs.h"
 
 namespace {
 template <typename Start>

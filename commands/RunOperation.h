@@ -2,7 +2,7 @@
 // The one way commands start a program: a cExecute entered into the running-program list for
 // as long as the start (and its wait) lasts. A failure of the system itself is shown in a
 // warning box captioned with the product title; the result is then false.
-#include "commands/CommandText.h"
+#include "boxes/CommandText.h"
 #include "commands/ExecEnvironment.h"
 
 bool RunCommand(const ExecEnvironment& env, const CommandText& line, bool wait);

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <cerrno>
 
+#include "config/MessageTable.h"
 #include "platform/NativePath.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ProgramKind.h"
@@ -26,7 +27,9 @@ bool IsNotStartable(int code) {
 }
 }  // namespace
 
-cExecute::cExecute(ExecEnvironment env) : env_(std::move(env)) {}
+cExecute::cExecute(ExecEnvironment env) : env_(std::move(env)) {
+    if (!env_.loops) qFatal("cExecute: no modal-loop registry in the environment");
+}
 
 cExecute::Target cExecute::SplitProgram(const CommandText& line) const {
     const CommandText trimmed = line.Trimmed();
@@ -88,7 +91,7 @@ Result<bool> cExecute::Launch(const QString& program, const QStringList& argumen
 
 bool cExecute::Wait(RunningProcess& process) {
     if (stop_) return false;
-    ModalLoop loop;
+    ModalLoop loop(*env_.loops);
     loop_ = &loop;
     const bool ended = WaitForProcess(process, loop);
     loop_ = nullptr;
@@ -119,8 +122,7 @@ Result<QString> cExecute::GetCommandOutput(const CommandText& line, bool capture
         return Error{QStringLiteral("Invalid procedure call or argument"), 5};
     std::unique_ptr<LogViewWindow> gauge;
     if (ShowGuage && env_.createLogView) {
-        const QString info = env_.japanese ? QStringLiteral("しばらくお待ちください...")
-                                           : QStringLiteral("Just moment please...");
+        const QString info = MessageTable({.Japanese = env_.japanese}).LoadMessage(1341);
         gauge = env_.createLogView(caption.isEmpty() ? line.Text() : caption, info);
         if (gauge) gauge->SetProgress(10);
     }

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "commands/CommandText.h"
+#include "boxes/CommandText.h"
 #include "commands/ExecEnvironment.h"
 #include "platform/ModalLoop.h"
 #include "platform/ProcessRunner.h"

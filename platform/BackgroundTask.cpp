@@ -26,10 +26,6 @@ struct Task {
     ModalLoop* loop = nullptr;  // window thread only
 };
 
-std::mutex runningMutex;
-std::condition_variable idle;
-int running = 0;
-
 // The worker tells the window thread through a posted call on the application object, which
 // must not be used once the application is being destroyed (a given-up read may end then).
 std::mutex postMutex;
@@ -65,7 +61,18 @@ void Work(const std::shared_ptr<Task>& task) {
 
 }  // namespace
 
-bool BackgroundTask::Run(std::function<void()> work) {
+// The work started and not yet finished, shared with the threads that may outlive the waiter.
+struct BackgroundTask::Running {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int count = 0;
+};
+
+BackgroundTask::BackgroundTask(ModalLoops& loops) : loops_(loops), running_(std::make_shared<Running>()) {}
+
+BackgroundTask::~BackgroundTask() = default;
+
+bool BackgroundTask::Run(std::function<void()> work, WhenClosing whenClosing) {
     static const bool watched = [] {
         qAddPostRoutine(ApplicationGoing);
         return true;
@@ -75,23 +82,23 @@ bool BackgroundTask::Run(std::function<void()> work) {
     auto task = std::make_shared<Task>();
     task->work = std::move(work);
     {
-        std::lock_guard lock(runningMutex);
-        ++running;
+        std::lock_guard lock(running_->mutex);
+        ++running_->count;
     }
     try {
-        std::thread([task] {
+        std::thread([task, running = running_] {
             Work(task);
-            std::lock_guard lock(runningMutex);
-            --running;
-            idle.notify_all();
+            std::lock_guard lock(running->mutex);
+            --running->count;
+            running->idle.notify_all();
         }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: do the work here, as before there were threads.
         {
-            std::lock_guard lock(runningMutex);
-            --running;
+            std::lock_guard lock(running_->mutex);
+            --running_->count;
         }
-        idle.notify_all();
+        running_->idle.notify_all();
         task->work();
         return true;
     }
@@ -100,7 +107,8 @@ bool BackgroundTask::Run(std::function<void()> work) {
         std::unique_lock lock(task->mutex);
         if (task->finished.wait_for(lock, kQuickWork, [&] { return task->done; })) return true;
     }
-    ModalLoop loop;
+    ++loopWaits_;
+    ModalLoop loop(loops_);
     task->loop = &loop;
     bool done = false;
     for (;;) {
@@ -112,10 +120,16 @@ bool BackgroundTask::Run(std::function<void()> work) {
         if (done || !quitted) break;
     }
     task->loop = nullptr;
+    if (!done && whenClosing == WhenClosing::Finish) {
+        // Closing: the work is never cut short, so wait for it without the loop.
+        std::unique_lock lock(task->mutex);
+        task->finished.wait(lock, [&] { return task->done; });
+        done = true;
+    }
     return done;
 }
 
-void BackgroundTask::WaitIdle() {
-    std::unique_lock lock(runningMutex);
-    idle.wait(lock, [] { return running == 0; });
+bool BackgroundTask::WaitIdle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(running_->mutex);
+    return running_->idle.wait_for(lock, limit, [this] { return running_->count == 0; });
 }

@@ -1,33 +1,34 @@
 #include "platform/ModalLoop.h"
 
 #include <algorithm>
-#include <vector>
 
-namespace {
-std::vector<ModalLoop*>& Open() {
-    static std::vector<ModalLoop*> open;
-    return open;
+void ModalLoops::Opened(ModalLoop* loop) { open_.push_back(loop); }
+
+void ModalLoops::Closed(ModalLoop* loop) {
+    open_.erase(std::remove(open_.begin(), open_.end(), loop), open_.end());
+    if (open_.empty()) aborting_ = false;
 }
-bool aborting = false;
-}  // namespace
 
-ModalLoop::ModalLoop() = default;
+void ModalLoops::AbortAll() {
+    if (open_.empty()) return;
+    aborting_ = true;
+    for (ModalLoop* loop : open_) loop->loop_.quit();
+}
+
+ModalLoop::ModalLoop(ModalLoops& loops) : loops_(loops) {}
 
 ModalLoop::~ModalLoop() {
-    auto& open = Open();
-    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+    if (running_) loops_.Closed(this);
 }
 
 bool ModalLoop::Exec() {
-    if (aborting) return false;
+    if (loops_.Aborting()) return false;
     quit_ = false;
     running_ = true;
-    Open().push_back(this);
+    loops_.Opened(this);
     loop_.exec();
-    auto& open = Open();
-    open.erase(std::remove(open.begin(), open.end(), this), open.end());
     running_ = false;
-    if (open.empty()) aborting = false;
+    loops_.Closed(this);
     return quit_;
 }
 
@@ -35,13 +36,3 @@ void ModalLoop::Quit() {
     quit_ = true;
     loop_.quit();
 }
-
-int ModalLoop::Depth() { return static_cast<int>(Open().size()); }
-
-void ModalLoop::AbortAll() {
-    if (Open().empty()) return;
-    aborting = true;
-    for (ModalLoop* loop : Open()) loop->loop_.quit();
-}
-
-bool ModalLoop::Aborting() { return aborting; }

@@ -1,11 +1,13 @@
 #pragma once
 // A nested event loop for modal waits: timers, repaints and keys keep running while a box or a
-// started program is waited on. Loops nest; closing the program ends them all.
+// started program is waited on. Loops nest; closing the program ends them all (ModalLoops).
 #include <QEventLoop>
+
+#include "platform/ModalLoops.h"
 
 class ModalLoop {
 public:
-    ModalLoop();
+    explicit ModalLoop(ModalLoops& loops);
     ~ModalLoop();
     ModalLoop(const ModalLoop&) = delete;
     ModalLoop& operator=(const ModalLoop&) = delete;
@@ -14,14 +16,11 @@ public:
     bool Exec();
     void Quit();
     bool Running() const { return running_; }
-
-    // How many modal waits are open right now.
-    static int Depth();
-    // Ends every open wait, innermost first; their Exec() returns false.
-    static void AbortAll();
-    static bool Aborting();
+    ModalLoops& Loops() const { return loops_; }
 
 private:
+    friend class ModalLoops;
+    ModalLoops& loops_;
     QEventLoop loop_;
     bool running_ = false;
     bool quit_ = false;

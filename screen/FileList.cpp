@@ -4,10 +4,12 @@
 
 #include "screen/FileListObserver.h"
 #include "screen/FileTable.h"
+#include "screen/PagedList.h"
 #include "screen/SizeText.h"
-#include "screen/TextCells.h"
-#include "screen/TextScreen.h"
-#include "startup/Settings.h"
+#include "grid/TextCells.h"
+#include "grid/TextScreen.h"
+#include "config/MessageTable.h"
+#include "config/Settings.h"
 
 namespace {
 
@@ -43,27 +45,57 @@ QString LongDate(const FileEntry& e) {
 QString ShortDate(const FileEntry& e) { return e.date.toString(QStringLiteral("yy-MM-dd hh:mm")); }
 
 QString ParentText(const FileEntry& e, int w, int columns, bool japanese) {
-    const QString jp = QStringLiteral("親 ﾃﾞｨﾚｸﾄﾘ");
-    const QString en = QStringLiteral("..");
+    const QString name = MessageTable(MessageOptions{.Japanese = japanese}).LoadMessage(1332);
     const QString dir = QStringLiteral("< DIR >");
     switch (columns) {
         case 1:
-            return (japanese ? jp + Blanks(w - 51) : en + Blanks(w - 43)) + dir +
-                   QStringLiteral("  ") + LongDate(e) + QStringLiteral("  ") + e.attributes.left(5);
+            return name + Blanks(japanese ? w - 51 : w - 43) + dir + QStringLiteral("  ") + LongDate(e) +
+                   QStringLiteral("  ") + e.attributes.left(5);
         case 2:
-            return (japanese ? jp + Blanks(w / 2 - 37) : en + Blanks(w / 2 - 29)) + dir +
-                   QStringLiteral("  ") + ShortDate(e);
+            return name + Blanks(japanese ? w / 2 - 37 : w / 2 - 29) + dir + QStringLiteral("  ") +
+                   ShortDate(e);
         case 3:
-            return (japanese ? jp + Blanks(w / 3 - 22) : en + Blanks(w / 3 - 14)) + dir;
+            return name + Blanks(japanese ? w / 3 - 22 : w / 3 - 14) + dir;
         default:
-            return japanese ? jp : en + QChar(kDirectoryMark);
+            return japanese ? name : name + QChar(kDirectoryMark);
     }
 }
 
 }  // namespace
 
+// The file table as the paged list sees it.
+class FileList::Items : public PagedListSource {
+  public:
+    explicit Items(FileList& list) : list_(list) {}
+    int Count() const override { return list_.table_.FileCount(); }
+    QString Text(int index, int* offset) override { return list_.EntryText(index, offset); }
+    Color Fore(int index) const override { return list_.EntryColor(list_.table_.Entry(index)); }
+    bool Tagged(int index) const override { return list_.table_.Entry(index).tag; }
+    bool SetTagged(int index, bool state) override { return list_.table_.SetTag(index, state); }
+    bool Taggable(int index) const override { return !list_.table_.Entry(index).IsParent(); }
+
+  private:
+    FileList& list_;
+};
+
 FileList::FileList(FileTable& table, TextScreen& screen, Settings& settings)
-    : table_(table), screen_(screen), settings_(settings) {}
+    : table_(table),
+      screen_(screen),
+      settings_(settings),
+      items_(std::make_unique<Items>(*this)),
+      pages_(std::make_unique<PagedList>(
+          *items_, screen.Main(), [this] { return Geometry(); }, [this] { return settings_.ColorBack; })) {
+    pages_->onCursor = [this](int index) {
+        scrolled_ = index;
+        offset_ = 0;
+        if (observer_) observer_->ShowFileFields(index);
+    };
+    pages_->onPage = [this] {
+        if (observer_) observer_->StatusLine(QString(), 1);
+    };
+}
+
+FileList::~FileList() = default;
 
 QString FileList::FormatEntry(const FileEntry& e, const Format& f, int* offset) {
     const int w = f.screenColumns;
@@ -117,7 +149,7 @@ int FileList::EntryWidth() { return Geometry().EntryWidth(); }
 
 int FileList::PageCount() { return Geometry().PageCount(table_.FileCount()); }
 
-uint64_t FileList::TaggedSize() const { return page_ < 0 ? 0 : table_.TaggedSize(); }
+uint64_t FileList::TaggedSize() const { return pages_->CurrentPage() < 0 ? 0 : table_.TaggedSize(); }
 
 QString FileList::EntryText(int index, int* offset) {
     Format f;
@@ -138,93 +170,28 @@ Color FileList::EntryColor(const FileEntry& e) const {
     return settings_.ColorNomal;
 }
 
-void FileList::DrawPlain(int index) {
-    const ListGeometry g = Geometry();
-    Surface& s = screen_.Main();
-    const int origin = g.OriginOf(index), row = g.RowOf(index), width = g.EntryWidth();
-    if (g.Columns() == 5) s.ClearCells(origin, row, width, 1);
-    s.Locate(origin, row);
-    s.PrintCells(PadCells(EntryText(index), width), settings_.ColorBack,
-                 EntryColor(table_.Entry(index)), width);
-}
+int FileList::ActiveFile() const { return pages_->Active(); }
 
-void FileList::DrawHighlighted(int index, int offset) {
-    const ListGeometry g = Geometry();
-    Surface& s = screen_.Main();
-    const int origin = g.OriginOf(index), row = g.RowOf(index), width = g.EntryWidth();
-    s.Locate(origin, row);
-    s.PrintCells(PadCells(EntryText(index, &offset), width), EntryColor(table_.Entry(index)),
-                 settings_.ColorBack, width);
-}
+void FileList::SetActiveFile(int index) { pages_->SetActive(index); }
 
-void FileList::DrawTagMark(int index) {
-    const ListGeometry g = Geometry();
-    Surface& s = screen_.Main();
-    const int origin = g.OriginOf(index), row = g.RowOf(index);
-    if (table_.Entry(index).tag)
-        s.PutGlyph(origin - 2, row, Glyph::TagMark, 2);
-    else
-        s.ClearCells(origin - 2, row, 2, 1);
-}
+void FileList::DrawPage(int page) { pages_->DrawPage(page); }
 
-bool FileList::OnShownPage(int index) {
-    if (page_ < 1) return false;
-    const ListGeometry g = Geometry();
-    return index >= g.FirstOfPage(page_) && index <= g.PerPage() * page_;
-}
+void FileList::ForgetPage() { pages_->ForgetPage(); }
 
-void FileList::SetActiveFile(int index) {
-    if (index == -1 || table_.FileCount() < 1) {
-        active_ = -1;
-        return;
-    }
-    const int n = table_.FileCount();
-    index = std::clamp(index, 1, n);
-    const ListGeometry g = Geometry();
-    if (g.PageOf(index) == page_) {
-        if (active_ >= 1 && active_ <= n && OnShownPage(active_)) DrawPlain(active_);
-    } else {
-        DrawPage(g.PageOf(index));
-    }
-    DrawHighlighted(index, 0);
-    active_ = index;
-    scrolled_ = index;
-    offset_ = 0;
-    if (observer_) observer_->ShowFileFields(index);
-}
+int FileList::CurrentPage() const { return pages_->CurrentPage(); }
 
-void FileList::DrawPage(int page) {
-    if (page == page_) return;
-    const ListGeometry g = Geometry();
-    const int n = table_.FileCount();
-    if (page > g.PageCount(n) || page < 1) page = 1;
-    page_ = page;
-    Surface& s = screen_.Main();
-    s.ClearCells(1, g.FirstRow(), screen_.Columns() - 2, g.Lines());
-    const int last = g.LastOfPage(page, n);
-    for (int i = g.FirstOfPage(page); i <= last; ++i) {
-        const FileEntry& e = table_.Entry(i);
-        const int origin = g.OriginOf(i), row = g.RowOf(i);
-        s.DrawText(origin, row, EntryText(i), EntryColor(e), -1);
-        if (e.tag) s.PutGlyph(origin - 2, row, Glyph::TagMark, 2);
-    }
-    if (observer_) observer_->StatusLine(QString(), 1);
-}
-
-void FileList::SetTag(int index, bool state) {
-    if (!table_.SetTag(index, state)) return;
-    if (OnShownPage(index)) DrawTagMark(index);
-}
+void FileList::SetTag(int index, bool state) { pages_->SetTag(index, state); }
 
 void FileList::ShowTagTotals() {
     if (observer_) observer_->ShowTagTotals();
 }
 
 void FileList::ToggleTag() {
-    if (active_ < 1) return;
-    const FileEntry& e = table_.Entry(active_);
+    const int active = pages_->Active();
+    if (active < 1) return;
+    const FileEntry& e = table_.Entry(active);
     if (!e.IsParent()) {
-        SetTag(active_, !e.tag);
+        SetTag(active, !e.tag);
         ShowTagTotals();
     }
     CursorDown();
@@ -264,78 +231,19 @@ void FileList::ReverseTags() {
     ShowTagTotals();
 }
 
-void FileList::Move(int index) { SetActiveFile(index); }
-
-void FileList::CursorDown() {
-    if (active_ < 1) return;
-    if (active_ < table_.FileCount()) Move(active_ + 1);
-}
-
-void FileList::CursorUp() {
-    if (active_ < 1) return;
-    if (active_ >= 2) Move(active_ - 1);
-}
-
-void FileList::CursorRight() {
-    if (active_ < 1) return;
-    const ListGeometry g = Geometry();
-    const int i = active_, n = table_.FileCount(), l = g.Lines(), p = g.PerPage();
-    const int page = page_ >= 1 ? page_ : g.PageOf(i);
-    if (p * page + 1 < i + l)
-        Move(std::min(p * page + 1, n));
-    else if (i + l <= n)
-        Move(i + l);
-}
-
-void FileList::CursorLeft() {
-    if (active_ < 1) return;
-    const ListGeometry g = Geometry();
-    const int i = active_, l = g.Lines(), p = g.PerPage();
-    const int page = page_ >= 1 ? page_ : g.PageOf(i);
-    if (i - l <= 0) return;
-    Move(i - l < p * (page - 1) ? p * (page - 1) : i - l);
-}
-
-void FileList::NextPage() {
-    if (active_ < 1) return;
-    const ListGeometry g = Geometry();
-    const int page = page_ >= 1 ? page_ : g.PageOf(active_);
-    Move(std::min(g.PerPage() * page + 1, table_.FileCount()));
-}
-
-void FileList::PreviousPage() {
-    if (active_ < 1) return;
-    const ListGeometry g = Geometry();
-    const int page = page_ >= 1 ? page_ : g.PageOf(active_);
-    Move(std::max(g.PerPage() * (page - 2) + 1, 1));
-}
-
-void FileList::LastOfPage() {
-    if (active_ < 1) return;
-    const ListGeometry g = Geometry();
-    const int page = page_ >= 1 ? page_ : g.PageOf(active_);
-    Move(std::min(page * g.Lines() * g.Columns(), table_.FileCount()));
-}
-
-void FileList::FirstOfPage() {
-    if (active_ < 1) return;
-    const ListGeometry g = Geometry();
-    const int page = page_ >= 1 ? page_ : g.PageOf(active_);
-    Move((page - 1) * g.Lines() * g.Columns() + 1);
-}
-
-void FileList::LastEntry() {
-    if (active_ < 1) return;
-    Move(table_.FileCount());
-}
-
-void FileList::FirstEntry() {
-    if (active_ < 1) return;
-    Move(1);
-}
+void FileList::CursorDown() { pages_->Down(); }
+void FileList::CursorUp() { pages_->Up(); }
+void FileList::CursorRight() { pages_->Right(); }
+void FileList::CursorLeft() { pages_->Left(); }
+void FileList::NextPage() { pages_->NextPage(); }
+void FileList::PreviousPage() { pages_->PreviousPage(); }
+void FileList::LastOfPage() { pages_->LastOfPage(); }
+void FileList::FirstOfPage() { pages_->FirstOfPage(); }
+void FileList::LastEntry() { pages_->Last(); }
+void FileList::FirstEntry() { pages_->First(); }
 
 void FileList::ScrollName(int index, int d) {
-    if (active_ < 1 || index < 1 || index > table_.FileCount()) return;
+    if (pages_->Active() < 1 || index < 1 || index > table_.FileCount()) return;
     if (index != scrolled_) {
         scrolled_ = index;
         offset_ = 0;
@@ -343,7 +251,7 @@ void FileList::ScrollName(int index, int d) {
     if (offset_ + d != TextCells(table_.Entry(index).name)) offset_ += d;
     if (offset_ < 0) offset_ = 0;
     EntryText(index, &offset_);
-    DrawHighlighted(index, offset_);
+    pages_->DrawHighlighted(index, offset_);
 }
 
 void FileList::SetColumnMode(int mode) {
@@ -352,6 +260,6 @@ void FileList::SetColumnMode(int mode) {
         UpdateColumns();
     else
         settings_.ColumnCount = static_cast<int16_t>(mode);
-    page_ = -1;
-    if (active_ >= 1) SetActiveFile(active_);
+    pages_->ForgetPage();
+    if (pages_->Active() >= 1) SetActiveFile(pages_->Active());
 }

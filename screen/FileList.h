@@ -1,15 +1,18 @@
 #pragma once
-// The file list on the text screen: pages of one, two, three or five columns, the cursor bar,
-// tag marks and the name scroll of the cursor entry. Indices are 1-based like the file table.
-// Only one page is ever drawn, and moving the cursor within it redraws two entries.
+// The file list on the text screen: the file table on the paged-list engine (pages of one, two,
+// three or five columns, the cursor bar, tag marks), with the file list's own tag rules, entry
+// texts and colours and the name scroll of the cursor entry. Indices are 1-based like the file
+// table.
 #include <QString>
 #include <cstdint>
+#include <memory>
 
-#include "screen/Color.h"
+#include "grid/Color.h"
 #include "screen/FileEntry.h"
 #include "screen/ListGeometry.h"
 
 class FileListObserver;
+class PagedList;
 class FileTable;
 class TextScreen;
 struct Settings;
@@ -17,6 +20,7 @@ struct Settings;
 class FileList {
 public:
     FileList(FileTable& table, TextScreen& screen, Settings& settings);
+    ~FileList();
 
     void SetObserver(FileListObserver* observer) { observer_ = observer; }
     FileListObserver* Observer() const { return observer_; }
@@ -24,14 +28,14 @@ public:
 
     // The cursor. Setting it places the cursor (limited to 1..N) and draws what that needs;
     // -1 removes it without drawing.
-    int ActiveFile() const { return active_; }
+    int ActiveFile() const;
     void SetActiveFile(int index);
     // Draws page p (1 when beyond the last); nothing when it is already shown.
     void DrawPage(int page);
     // Forgets the drawn page (after a read), so the next placement draws one.
-    void ForgetPage() { page_ = -1; }
+    void ForgetPage();
     // Page now drawn, -1 for none; number of pages (0 for an empty list).
-    int CurrentPage() const { return page_; }
+    int CurrentPage() const;
     int PageCount();
     // Sum of the sizes of the tagged entries; 0 while no page is shown.
     uint64_t TaggedSize() const;
@@ -82,19 +86,15 @@ public:
     static QString FormatEntry(const FileEntry& entry, const Format& format, int* offset = nullptr);
 
 private:
+    class Items;
     void UpdateColumns();
-    void DrawPlain(int index);
-    void DrawHighlighted(int index, int offset);
-    void DrawTagMark(int index);
-    bool OnShownPage(int index);
-    void Move(int index);
 
     FileTable& table_;
     TextScreen& screen_;
     Settings& settings_;
     FileListObserver* observer_ = nullptr;
-    int active_ = -1;
-    int page_ = -1;
+    std::unique_ptr<Items> items_;
+    std::unique_ptr<PagedList> pages_;
     int scrolled_ = -1;  // the entry the name offset belongs to
     int offset_ = 0;
 };

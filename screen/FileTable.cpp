@@ -9,7 +9,7 @@
 #include "platform/WildcardMatch.h"
 #include "screen/QuickSortKeys.h"
 #include "screen/SortOrderList.h"
-#include "screen/TextCells.h"
+#include "grid/TextCells.h"
 
 namespace {
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 ListGeometry::ListGeometry(int screenColumns, int screenRows, int columnCount)
-    : width_(screenColumns), columns_(columnCount), lines_(std::max(screenRows - 8, 1)) {
+    : ListGeometry(screenColumns, 7, screenRows - 8, columnCount) {}
+
+ListGeometry::ListGeometry(int screenColumns, int firstRow, int lines, int columnCount)
+    : width_(screenColumns), columns_(columnCount), lines_(std::max(lines, 1)), firstRow_(firstRow) {
     // A hand-edited setting outside 1, 2, 3, 5 is shown as the nearest mode below it.
     if (columns_ < 1) columns_ = 1;
     if (columns_ == 4) columns_ = 3;

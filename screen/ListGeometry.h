@@ -1,11 +1,14 @@
 #pragma once
-// Where the file list puts its entries: lines per column, pages, column slots and text origins
-// for a screen of W by H cells and C columns. Entry indices are 1-based like the file table.
+// Where a paged list puts its items: lines per column, pages, column slots and text origins for
+// a list W cells wide with C columns. The file list starts at row 7 and takes all rows but 8 of
+// the screen; other lists (the archive view, hit lists) give their own first row and lines.
+// Item indices are 1-based like the file table.
 #include <cstdint>
 
 class ListGeometry {
 public:
     ListGeometry(int screenColumns, int screenRows, int columnCount);
+    ListGeometry(int screenColumns, int firstRow, int lines, int columnCount);
 
     // Column count of the automatic mode for n entries on a screen of the given rows.
     static int AutoColumns(int entries, int screenRows);
@@ -13,7 +16,9 @@ public:
     int Columns() const { return columns_; }
     int Lines() const { return lines_; }
     int PerPage() const { return lines_ * columns_; }
-    int FirstRow() const { return 7; }
+    int FirstRow() const { return firstRow_; }
+    // The cells a page occupies: from column 1 to the frame on the right.
+    int Width() const { return width_; }
 
     int PageOf(int index) const;
     int RowOf(int index) const;
@@ -31,4 +36,5 @@ private:
     int width_;
     int columns_;
     int lines_;
+    int firstRow_ = 7;
 };

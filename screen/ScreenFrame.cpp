@@ -12,15 +12,18 @@
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
 #include "platform/VolumeTable.h"
-#include "platform/WindowHost.h"
+#include "grid/WindowHost.h"
 #include "screen/FileEntry.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
 #include "screen/SizeText.h"
-#include "screen/TextCells.h"
-#include "screen/TextScreen.h"
-#include "startup/Version.h"
-#include "startup/frmMain.h"
+#include "grid/TextCells.h"
+#include "grid/TextScreen.h"
+#include "config/Version.h"
+#include "config/Settings.h"
+#include "host/AppContext.h"
+#include "config/InputMode.h"
+#include "host/BoxHost.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ const char kCommandKeys[] = "ERTLCMDNAQ";
 
 }  // namespace
 
-ScreenFrame::ScreenFrame(frmMain& main) : main_(main) {}
+ScreenFrame::ScreenFrame(BoxHost& main) : main_(main) {}
 
 ScreenFrame::~ScreenFrame() = default;
 
@@ -430,7 +433,7 @@ void ScreenFrame::AutoRefresh() {
     const int due = std::max<int>(main_.settings().ChangeTime, 0);
     if (refreshCounter_ < due) ++refreshCounter_;
     if (refreshCounter_ < due) return;
-    if (!changePending_ || main_.InputMode != 0 || (anyTagged_ && anyTagged_())) return;
+    if (!changePending_ || main_.CurrentInputMode() != InputMode::FileList || (anyTagged_ && anyTagged_())) return;
     changePending_ = false;
     refreshCounter_ = 0;
     if (refresh_) refresh_();

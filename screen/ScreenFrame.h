@@ -13,7 +13,7 @@
 #include "screen/FileListObserver.h"
 
 class FileList;
-class frmMain;
+class BoxHost;
 class Surface;
 class Timer;
 struct FileEntry;
@@ -23,7 +23,7 @@ class ScreenFrame : public FileListObserver {
     // Forms of the status line.
     enum StatusForm { Message = 0, Normal = 1, ShiftLabels = 2, CtrlLabels = 3 };
 
-    explicit ScreenFrame(frmMain& main);
+    explicit ScreenFrame(BoxHost& main);
     ~ScreenFrame() override;
     ScreenFrame(const ScreenFrame&) = delete;
     ScreenFrame& operator=(const ScreenFrame&) = delete;
@@ -110,7 +110,7 @@ class ScreenFrame : public FileListObserver {
 
     QStringList MacroLabels(bool ctrl);
 
-    frmMain& main_;
+    BoxHost& main_;
     FileList* list_ = nullptr;
     int commandHead_ = 0;
     int page_ = 0;

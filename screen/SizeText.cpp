@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "platform/StrFormatByteSize.h"
-#include "screen/TextCells.h"
+#include "grid/TextCells.h"
 
 QString SizeDigits(uint64_t size, bool comma) {
     QString digits = QString::number(size);

@@ -11,21 +11,23 @@
 
 #include "platform/BackgroundTask.h"
 #include "platform/NativePath.h"
-#include "platform/SystemDialogs.h"
+#include "grid/SystemDialogs.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
 #include "screen/FileListObserver.h"
 #include "screen/FileTable.h"
 #include "screen/SortOrderList.h"
-#include "screen/TextCells.h"
-#include "startup/frmMain.h"
+#include "grid/TextCells.h"
+#include "config/Settings.h"
+#include "host/AppContext.h"
+#include "config/InputMode.h"
+#include "host/BoxHost.h"
 
 namespace {
 
 // Red of the empty-list message.
 constexpr Color kEmptyListFill = 255;
 // While a read waits the file list takes no keys, as during a copy.
-constexpr int kBusyMode = 25;
 
 bool CanEnter(const QString& path) {
     const QByteArray native = EncodePath(path);
@@ -52,7 +54,7 @@ bool IsDriveForm(const QString& p) {
 
 }  // namespace
 
-cDirectory::cDirectory(frmMain& main, FileTable& table, FileList& list, SortOrderList& sortOrders)
+cDirectory::cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrderList& sortOrders)
     : main_(main), table_(table), list_(list), sortOrders_(sortOrders) {}
 
 QString cDirectory::ResolvePath(const QString& text) const {
@@ -155,7 +157,7 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
         if (cursor >= 1) list_.SetActiveFile(cursor);
     }
     table_.SetAllTagged(false);
-    main_.InputMode = 0;
+    main_.SetInputMode(InputMode::FileList);
     return true;
 }
 
@@ -163,14 +165,9 @@ void cDirectory::Refresh(int cursor) { ChangeDirectory(table_.GetCurDir(), curso
 
 int cDirectory::ReadDirectory() { return ReadWaiting().value_or(0); }
 
-std::function<void()>& cDirectory::ListingHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 std::optional<int> cDirectory::ReadWaiting() {
     FileTable::ReadOptions options;
-    options.sortOrder = main_.CurrentSortOrder;
+    options.sortOrder = main_.SortOrderInForce();
     options.viewHidden = main_.settings().ViewHidden;
     options.viewSystem = main_.settings().ViewSystem;
     options.driveRoot = AtDriveRoot();
@@ -182,15 +179,15 @@ std::optional<int> cDirectory::ReadWaiting() {
     // The worker owns its request and result: after a close it may finish long after this
     // window is gone.
     auto result = std::make_shared<FileTable::ReadResult>();
-    std::function<void()> work = [request, result, hook = ListingHook()] {
+    std::function<void()> work = [request, result, hook = main_.Context().beforeListing] {
         if (hook) hook();
         *result = FileTable::List(request);
     };
     reading_ = true;
-    modeBeforeRead_ = main_.InputMode;
-    main_.InputMode = kBusyMode;
-    const bool finished = BackgroundTask::Run(std::move(work));
-    main_.InputMode = modeBeforeRead_;
+    modeBeforeRead_ = main_.CurrentInputMode();
+    main_.SetInputMode(InputMode::Busy);
+    const bool finished = main_.Context().background.Run(std::move(work));
+    main_.SetInputMode(modeBeforeRead_);
     reading_ = false;
     if (!finished) return std::nullopt;
     return table_.Install(std::move(*result));
@@ -233,7 +230,7 @@ void cDirectory::SetMaskFile(const QString& mask) {
 }
 
 void cDirectory::UseDirectorySortOrder() {
-    if (!main_.settings().KeepSortOrder) main_.CurrentSortOrder = QStringLiteral("X");
+    if (!main_.settings().KeepSortOrder) main_.SortOrderInForce() = QStringLiteral("X");
 }
 
 void cDirectory::PlaceCursorOn(const QString& fileName) {

@@ -9,11 +9,11 @@
 class FileList;
 class FileTable;
 class SortOrderList;
-class frmMain;
+class BoxHost;
 
 class cDirectory {
 public:
-    cDirectory(frmMain& main, FileTable& table, FileList& list, SortOrderList& sortOrders);
+    cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrderList& sortOrders);
 
     // Changes the current path to `path` (a directory, a drive "D" or "D:", "D:\dir", or a
     // path relative to the current one), reads it and draws it. `cursor` 0 places no cursor,
@@ -31,8 +31,6 @@ public:
     // (the read takes the keys away from the file list meanwhile).
     bool Reading() const { return reading_; }
     int ModeBeforeRead() const { return modeBeforeRead_; }
-    // Runs on the reading thread before each listing; tests hold a read there.
-    static std::function<void()>& ListingHook();
     // True when the drive (a letter "D", "D:" or any path on the volume) can be made current;
     // otherwise asks Retry/Cancel until it can or the user cancels.
     bool DriveCheck(const QString& drive);
@@ -65,7 +63,7 @@ private:
     void ShowEmptyList(int count);
     void PlaceCursorOn(const QString& fileName);
 
-    frmMain& main_;
+    BoxHost& main_;
     FileTable& table_;
     FileList& list_;
     SortOrderList& sortOrders_;

@@ -1,8 +1,8 @@
 #include "startup/TitleScreen.h"
 
-#include "screen/CellWidth.h"
-#include "screen/TextScreen.h"
-#include "startup/Version.h"
+#include "grid/CellWidth.h"
+#include "grid/TextScreen.h"
+#include "config/Version.h"
 
 const char* const TitleScreen::Logo[7] = {
     "ﾛ   ﾛ  ﾛﾛﾛ   ﾛﾛﾛﾛ   ﾛ   ﾛ  ﾛﾛﾛﾛﾛ  ﾛ",

@@ -3,8 +3,8 @@
 #include <QDir>
 
 #include "platform/Environment.h"
-#include "startup/SettingsFile.h"
-#include "startup/Version.h"
+#include "config/SettingsFile.h"
+#include "config/Version.h"
 #include "startup/frmMain.h"
 
 basTarvik::basTarvik(AppContext& context) : context_(context) {}

@@ -5,15 +5,16 @@
 #include <functional>
 #include <memory>
 
-#include "startup/AppContext.h"
-#include "startup/CommandLine.h"
+#include "host/AppContext.h"
+#include "config/CommandLine.h"
+#include "config/Version.h"
 
 class frmMain;
 class SettingsFile;
 
 class basTarvik {
 public:
-    static inline const QString ProductTitle = QStringLiteral("Tarvik Filer");
+    static inline const QString ProductTitle = ProgramVersion::ProductTitle;
     static inline const QString HomePage = QStringLiteral("https://tarvik.example.org/");
 
     explicit basTarvik(AppContext& context);

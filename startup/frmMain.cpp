@@ -4,19 +4,20 @@
 #include <sys/stat.h>
 #include <algorithm>
 
-#include "commands/CommandKeys.h"
+#include "startup/CommandKeys.h"
+#include "startup/MainExecHost.h"
 #include "platform/ModalLoop.h"
 #include "platform/NativePath.h"
 #include "platform/NetworkShare.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
-#include "screen/KeyDispatcher.h"
+#include "startup/KeyDispatcher.h"
 #include "screen/ScreenFrame.h"
 #include "screen/SortOrderList.h"
 #include "screen/cDirectory.h"
 #include "startup/basTarvik.h"
-#include "startup/SettingsFile.h"
+#include "config/SettingsFile.h"
 #include "startup/TitleScreen.h"
 
 frmMain::frmMain(AppContext& context, CommandLine commandLine)
@@ -28,7 +29,8 @@ frmMain::frmMain(AppContext& context, CommandLine commandLine)
       sortOrders_(std::make_unique<SortOrderList>()),
       directory_(std::make_unique<cDirectory>(*this, *fileTable_, *fileList_, *sortOrders_)),
       frame_(std::make_unique<ScreenFrame>(*this)),
-      keys_(std::make_unique<KeyDispatcher>(*this)) {
+      keys_(std::make_unique<KeyDispatcher>(*this)),
+      exec_(std::make_unique<ExecState>()) {
     frame_->AttachList(fileList_.get());
     fileList_->SetObserver(frame_.get());
     frame_->SetRefresh([this] { directory_->Refresh(std::max(fileList_->ActiveFile(), 1)); });
@@ -56,6 +58,10 @@ void frmMain::Create() {
     sortOrders_->Read(sortOrderFile);
     AtClose.push_back([this, sortOrderFile] { sortOrders_->Save(sortOrderFile); });
     InstallCommandKeys(*this);
+    // Everything the program asks its services for must be there: better to stop here, loudly,
+    // than to have a box or a dialog that silently answers "no" later.
+    const QStringList missing = context_.Missing();
+    if (!missing.isEmpty()) qFatal("Missing program services: %s", qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 void frmMain::SetUpTextScreen() {
@@ -164,13 +170,15 @@ void frmMain::WaitOutTitle() {
     const qint64 due = titleShownAt_ + 3000;
     const qint64 now = context_.clock->SteadyMs();
     if (now < due) {
-        ModalLoop wait;
+        ModalLoop wait(context_.loops);
         auto timer = context_.clock->StartSingleShot(static_cast<int>(due - now), [&wait] { wait.Quit(); });
         wait.Exec();
     }
     TitleScreen::Hide(screen_);
     titleShowing_ = false;
 }
+
+QString frmMain::ListDirectory() const { return fileTable_->GetCurDir(); }
 
 void frmMain::PushKeyReceiver(KeyReceiver* receiver) { receivers_.push_back(receiver); }
 
@@ -180,7 +188,7 @@ void frmMain::PopKeyReceiver(KeyReceiver* receiver) {
 
 void frmMain::OnKeyDown(const KeyEvent& key) {
     if (closed_) return;
-    if (InputMode == 0) {
+    if (InputMode == InputMode::FileList) {
         if (dispatcher_) dispatcher_(key);
         return;
     }
@@ -192,7 +200,7 @@ void frmMain::OnKeyDown(const KeyEvent& key) {
 }
 
 void frmMain::OnTextInput(const QString& text) {
-    if (closed_ || InputMode == 0) return;
+    if (closed_ || InputMode == InputMode::FileList) return;
     for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
         if ((*it)->Mode() == InputMode) {
             (*it)->TextInput(text);
@@ -202,7 +210,7 @@ void frmMain::OnTextInput(const QString& text) {
 
 void frmMain::OnMouse(const MouseEvent& event) {
     if (closed_) return;
-    if (InputMode == 0) {
+    if (InputMode == InputMode::FileList) {
         if (mouseDispatcher_) mouseDispatcher_(event);
         return;
     }
@@ -230,7 +238,7 @@ bool frmMain::RequestClose() {
     if (closed_) return true;
     // A directory read leaves nothing behind: what counts is the mode it interrupted.
     const int mode = directory_->Reading() ? directory_->ModeBeforeRead() : InputMode;
-    if (mode != 0) {
+    if (mode != InputMode::FileList) {
         MsgRequest ask;
         ask.text = QStringLiteral(
             "ファイルリスト表示モード以外で終了させると、作業ディレクトリにゴミが残る可能性があります。\r\n強制終了しますか？");
@@ -243,7 +251,7 @@ bool frmMain::RequestClose() {
     closed_ = true;
     frame_->StopClock();
     // Every box and every waited-on program stops waiting.
-    ModalLoop::AbortAll();
+    context_.loops.AbortAll();
     WriteSettingsAtClose();
     DisconnectNetworkDrive();
     for (auto& save : AtClose) save();

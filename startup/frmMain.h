@@ -5,12 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "screen/KeyEvent.h"
-#include "screen/TextScreen.h"
-#include "startup/AppContext.h"
-#include "startup/CommandLine.h"
-#include "startup/MessageTable.h"
-#include "startup/Settings.h"
+#include "grid/KeyEvent.h"
+#include "host/BoxHost.h"
+#include "grid/TextScreen.h"
+#include "host/AppContext.h"
+#include "config/CommandLine.h"
+#include "config/InputMode.h"
+#include "config/MessageTable.h"
+#include "config/Settings.h"
 
 class FileTable;
 class FileList;
@@ -18,18 +20,9 @@ class KeyDispatcher;
 class ScreenFrame;
 class SortOrderList;
 class cDirectory;
+struct ExecState;
 
-// Boxes and modal windows that take keys while their input mode is set.
-class KeyReceiver {
-public:
-    virtual ~KeyReceiver() = default;
-    virtual int Mode() const = 0;
-    virtual void KeyDown(const KeyEvent& key) = 0;
-    virtual void TextInput(const QString&) {}
-    virtual void Mouse(const MouseEvent&) {}
-};
-
-class frmMain : public QObject, public ScreenEvents {
+class frmMain : public QObject, public ScreenEvents, public BoxHost {
     Q_OBJECT
 public:
     frmMain(AppContext& context, CommandLine commandLine);
@@ -41,7 +34,7 @@ public:
     void Load();
     // The close request; true when the window closed.
     bool RequestClose();
-    bool Closed() const { return closed_; }
+    bool Closed() const override { return closed_; }
 
     // ScreenEvents
     void OnKeyDown(const KeyEvent& key) override;
@@ -52,14 +45,14 @@ public:
     bool OnCloseRequest() override;
 
     // Program-wide state.
-    AppContext& Context() { return context_; }
-    Settings& settings() { return settings_; }
+    AppContext& Context() override { return context_; }
+    Settings& settings() override { return settings_; }
     const MessageTable& Messages() const { return messages_; }
-    QString LoadMessage(int id, bool fullWidth = false) const { return messages_.LoadMessage(id, fullWidth); }
-    TextScreen& Screen() { return screen_; }
-    WindowHost* Window() { return window_.get(); }
+    QString LoadMessage(int id, bool fullWidth = false) const override { return messages_.LoadMessage(id, fullWidth); }
+    TextScreen& Screen() override { return screen_; }
+    WindowHost* Window() override { return window_.get(); }
     const CommandLine& Command() const { return commandLine_; }
-    int InputMode = 0;
+    int InputMode = ::InputMode::FileList;
     // The sort order in force, which may be "X" (per-directory orders).
     QString CurrentSortOrder;
     // Where the file list starts, and the file the cursor goes to there (empty for none).
@@ -67,8 +60,12 @@ public:
     QString StartFile;
 
     // Boxes push themselves while they wait; keys go to the top one whose mode is in force.
-    void PushKeyReceiver(KeyReceiver* receiver);
-    void PopKeyReceiver(KeyReceiver* receiver);
+    void PushKeyReceiver(KeyReceiver* receiver) override;
+    void PopKeyReceiver(KeyReceiver* receiver) override;
+    int CurrentInputMode() const override { return InputMode; }
+    void SetInputMode(int mode) override { InputMode = mode; }
+    QString ListDirectory() const override;
+    QString& SortOrderInForce() override { return CurrentSortOrder; }
     // Handler of file-list keys (input mode 0).
     void SetDispatcher(std::function<void(const KeyEvent&)> dispatcher) { dispatcher_ = std::move(dispatcher); }
     // Handler of the file list's mouse events (input mode 0).
@@ -94,6 +91,8 @@ public:
     FileList& List() { return *fileList_; }
     cDirectory& Directory() { return *directory_; }
     SortOrderList& SortOrders() { return *sortOrders_; }
+    // The programs started from this window and the extension-link table.
+    ExecState& Exec() { return *exec_; }
 
 signals:
     void closed();
@@ -124,5 +123,6 @@ private:
     std::unique_ptr<cDirectory> directory_;
     std::unique_ptr<ScreenFrame> frame_;
     std::unique_ptr<KeyDispatcher> keys_;
+    std::unique_ptr<ExecState> exec_;
     std::function<void(const KeyEvent&)> keyUp_;
 };

@@ -11,16 +11,20 @@
 #include <QProcess>
 #include <cstdio>
 
-#include "commands/BackgroundWorker.h"
 #include "commands/FileOperationEvents.h"
 #include "commands/cFileOperation.h"
+#include "platform/BackgroundTask.h"
 #include "platform/FileTransfer.h"
+#include "platform/ModalLoops.h"
 
 namespace {
 
 struct WorkerEvents : FileOperationEvents {
-    BackgroundWorker worker;
-    void RunLong(const std::function<void()>& work) override { worker.Run(work); }
+    ModalLoops loops;
+    BackgroundTask background{loops};
+    void RunLong(const std::function<void()>& work) override {
+        background.Run(work, BackgroundTask::WhenClosing::Finish);
+    }
     void DoEvents() override { QCoreApplication::processEvents(); }
 };
 

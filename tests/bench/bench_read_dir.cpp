@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/BackgroundTask.h"
+#include "platform/ModalLoops.h"
 #include "screen/FileTable.h"
 
 namespace {
@@ -90,10 +91,12 @@ void ReadAndSortOnWorker(benchmark::State& state) {
     FileTable table;
     table.SetCurDir(g_dir);
     FileTable::ReadOptions options;
+    ModalLoops loops;
+    BackgroundTask background(loops);
     for (auto _ : state) {
         const FileTable::ReadRequest request = table.Request(options);
         auto result = std::make_shared<FileTable::ReadResult>();
-        if (!BackgroundTask::Run([request, result] { *result = FileTable::List(request); }))
+        if (!background.Run([request, result] { *result = FileTable::List(request); }))
             state.SkipWithError("wait aborted");
         const int count = table.Install(std::move(*result));
         benchmark::DoNotOptimize(count);

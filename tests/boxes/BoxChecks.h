@@ -2,9 +2,10 @@
 // Looking at a box in the composed screen: its host area, its rows and its highlights.
 #include <QString>
 
-#include "screen/Color.h"
-#include "screen/Surface.h"
-#include "screen/TextScreen.h"
+#include "config/Version.h"
+#include "grid/Color.h"
+#include "grid/Surface.h"
+#include "grid/TextScreen.h"
 #include "support/HeadlessDriver.h"
 
 // The default ColorBack.
@@ -35,5 +36,7 @@ inline QString CellText(const Surface& area, int row, int column, int width) {
 
 // A settings file with extra lines after the two the driver needs.
 inline QString SettingsWith(const QString& lines) {
-    return QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\n") + lines;
+    return QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                          "\r\nNotDLLVersionCheck=True\r\n") +
+           lines;
 }

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "boxes/HelpPages.h"
-#include "screen/TextCells.h"
-#include "startup/MessageTable.h"
+#include "config/MessageTable.h"
+#include "grid/TextCells.h"
 #include "support/QtPrinters.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "boxes/BoxChecks.h"
-#include "boxes/Vk.h"
 #include "boxes/cAskCopyBox.h"
 #include "boxes/cAskMoveBox.h"
+#include "grid/Vk.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"

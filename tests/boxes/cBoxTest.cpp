@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "boxes/Vk.h"
 #include "boxes/cBox.h"
 #include "boxes/cInputBox.h"
 #include "boxes/cMsgBox.h"
+#include "grid/Vk.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"

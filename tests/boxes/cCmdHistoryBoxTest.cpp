@@ -2,9 +2,9 @@
 
 #include "boxes/BoxChecks.h"
 #include "boxes/ListFiles.h"
-#include "boxes/Vk.h"
 #include "boxes/cCmdHistoryBox.h"
 #include "boxes/cPathHistoryBox.h"
+#include "grid/Vk.h"
 #include "platform/ListFile.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
@@ -18,7 +18,7 @@ TEST(cCmdHistoryBox, ShowsCommandLinesCutToSixtyCells) {
     int mode = -1;
     QString answer;
     bool editorCalled = false;
-    cPathHistoryBox::EditHook() = [&](frmMain&, const QString&) { return editorCalled = true; };
+    d.Context().boxes.editFile = [&](BoxHost&, const QString&) { return editorCalled = true; };
     d.Then([&] {
         WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".HIS")),
                       {longLine, QStringLiteral("ls -l")});
@@ -36,7 +36,6 @@ TEST(cCmdHistoryBox, ShowsCommandLinesCutToSixtyCells) {
     // Shift+Enter belongs to the path history only.
     d.Vk(Vk::Return, 1).Vk(Vk::Down).Vk(Vk::Return);
     ASSERT_TRUE(d.Start());
-    cPathHistoryBox::EditHook() = nullptr;
     EXPECT_EQ(mode, 8);
     EXPECT_FALSE(editorCalled);
     EXPECT_EQ(answer, QStringLiteral("ls -l"));

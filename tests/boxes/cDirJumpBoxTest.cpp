@@ -4,10 +4,10 @@
 
 #include "boxes/BoxChecks.h"
 #include "boxes/ListFiles.h"
-#include "boxes/Vk.h"
 #include "boxes/cDirJumpBox.h"
+#include "grid/TextCells.h"
+#include "grid/Vk.h"
 #include "platform/ListFile.h"
-#include "screen/TextCells.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "boxes/BoxChecks.h"
-#include "boxes/Vk.h"
 #include "boxes/cDriveInfoBox.h"
+#include "grid/TextCells.h"
+#include "grid/Vk.h"
 #include "platform/VolumeTable.h"
-#include "screen/TextCells.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"

@@ -4,24 +4,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "boxes/Vk.h"
 #include "boxes/cInputBox.h"
 #include "boxes/cMsgBox.h"
+#include "grid/Vk.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
 
 namespace {
-// Every test leaves the hooks as it found them: unset.
-struct HooksReset {
-    HooksReset() { cInputBox::Hooks() = {}; }
-    ~HooksReset() { cInputBox::Hooks() = {}; }
-};
-
 // A list box stand-in for the boxes the input box opens: Enter answers "chosen", Esc nothing.
 class cStubListBox : public cBox {
   public:
-    cStubListBox(frmMain& main, int mode, const QString& area) : cBox(main, mode, area) {}
+    cStubListBox(BoxHost& main, int mode, const QString& area) : cBox(main, mode, area) {}
     QString Show(const QString& answer) {
         answer_ = answer;
         OpenCentered(30, 6);
@@ -65,7 +59,6 @@ QString FieldText(HeadlessDriver& d, int column = 2, int row = 4, int width = 66
 }  // namespace
 
 TEST(cInputBox, PathBoxLayoutAndCaret) {
-    HooksReset reset;
     HeadlessDriver d;
     d.Then([&] {
         cInputBox(d.Main()).Show(QStringLiteral("ﾌｧｲﾙの複写"), QStringLiteral("複写先:"),
@@ -121,7 +114,6 @@ TEST(cInputBox, GeometryOfEveryType) {
         {5, 2, 13, 76, 10, 2, 5, 72, 7, "Esc:中断", 19},
     };
     for (const Case& c : cases) {
-        HooksReset reset;
         HeadlessDriver d;
         d.Then([&] {
             cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, c.type);
@@ -151,7 +143,6 @@ TEST(cInputBox, GeometryOfEveryType) {
 }
 
 TEST(cInputBox, MacroBoxRulerAndPlaceholderHelp) {
-    HooksReset reset;
     HeadlessDriver d;
     QString answer;
     d.Then([&] {
@@ -182,7 +173,6 @@ TEST(cInputBox, MacroBoxRulerAndPlaceholderHelp) {
 }
 
 TEST(cInputBox, TypingKeysAndJapaneseInput) {
-    HooksReset reset;
     HeadlessDriver d;
     QString answer;
     d.Then([&] {
@@ -220,7 +210,6 @@ TEST(cInputBox, TypingKeysAndJapaneseInput) {
 }
 
 TEST(cInputBox, PathAnswersAreAbsoluteAndEnterTheHistory) {
-    HooksReset reset;
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("base/sub"));
     QDir(root.path()).mkpath(QStringLiteral("work"));
@@ -238,7 +227,7 @@ TEST(cInputBox, PathAnswersAreAbsoluteAndEnterTheHistory) {
         HeadlessDriver d;
         d.SetCurrentDir(root.path() + QStringLiteral("/base"));
         QStringList history;
-        cInputBox::Hooks().addPathHistory = [&](frmMain&, const QString& p) { history << p; };
+        d.Context().boxes.addPathHistory = [&](BoxHost&, const QString& p) { history << p; };
         QString answer;
         bool cancelled = true;
         d.Then([&] {
@@ -257,10 +246,9 @@ TEST(cInputBox, PathAnswersAreAbsoluteAndEnterTheHistory) {
 }
 
 TEST(cInputBox, EscCancelsAndEmptyEnterDoesNot) {
-    HooksReset reset;
     HeadlessDriver d;
     int historyCalls = 0;
-    cInputBox::Hooks().addPathHistory = [&](frmMain&, const QString&) { ++historyCalls; };
+    d.Context().boxes.addPathHistory = [&](BoxHost&, const QString&) { ++historyCalls; };
     QString first = QStringLiteral("x"), second = QStringLiteral("x");
     bool firstCancelled = false, secondCancelled = true;
     d.Then([&] {
@@ -280,7 +268,6 @@ TEST(cInputBox, EscCancelsAndEmptyEnterDoesNot) {
 }
 
 TEST(cInputBox, CommandLineDefaults) {
-    HooksReset reset;
     struct Case {
         const char* text;
         const char* field;
@@ -314,18 +301,17 @@ TEST(cInputBox, CommandLineDefaults) {
 }
 
 TEST(cInputBox, UpOpensTheHistoryOnlyForPathsAndCommands) {
-    HooksReset reset;
     int pathCalls = 0, commandCalls = 0;
-    cInputBox::Hooks().pathHistory = [&](frmMain&) {
-        ++pathCalls;
-        return QStringLiteral("/from/history");
-    };
-    cInputBox::Hooks().commandHistory = [&](frmMain&) {
-        ++commandCalls;
-        return QString();
-    };
     for (int type : {1, 2, 3, 4, 5}) {
         HeadlessDriver d;
+        d.Context().boxes.pathHistory = [&](BoxHost&) {
+            ++pathCalls;
+            return QStringLiteral("/from/history");
+        };
+        d.Context().boxes.commandHistory = [&](BoxHost&) {
+            ++commandCalls;
+            return QString();
+        };
         QString answer;
         d.Then([&] {
             answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
@@ -343,13 +329,12 @@ TEST(cInputBox, UpOpensTheHistoryOnlyForPathsAndCommands) {
 }
 
 TEST(cInputBox, EnterOnAnEmptyPathOpensTheTree) {
-    HooksReset reset;
     HeadlessDriver d;
     d.SetCurrentDir(QStringLiteral("/srv"));
     QStringList calls;
     QString treeAnswer;
-    cInputBox::Hooks().directoryTree = [&](frmMain&, const QString& title, const QString& message,
-                                           const QString& start) {
+    d.Context().boxes.directoryTree = [&](BoxHost&, const QString& title, const QString& message,
+                                          const QString& start) {
         calls << title + QLatin1Char('|') + message + QLatin1Char('|') + start;
         return treeAnswer;
     };
@@ -376,7 +361,6 @@ TEST(cInputBox, EnterOnAnEmptyPathOpensTheTree) {
 }
 
 TEST(cInputBox, TreeTitlesAndMessages) {
-    HooksReset reset;
     HeadlessDriver d;
     ASSERT_TRUE(d.Start());
     cInputBox box(d.Main());
@@ -414,12 +398,7 @@ TEST(cInputBox, TreeTitlesAndMessages) {
 }
 
 TEST(cInputBox, MouseOnHintsFieldAndBox) {
-    HooksReset reset;
     int historyCalls = 0;
-    cInputBox::Hooks().pathHistory = [&](frmMain&) {
-        ++historyCalls;
-        return QString();
-    };
     struct Case {
         const char* name;
         std::function<void(HeadlessDriver&)> act;
@@ -446,6 +425,10 @@ TEST(cInputBox, MouseOnHintsFieldAndBox) {
     };
     for (const auto& c : cases) {
         HeadlessDriver d;
+        d.Context().boxes.pathHistory = [&](BoxHost&) {
+            ++historyCalls;
+            return QString();
+        };
         QString answer = QStringLiteral("unset");
         bool cancelled = false;
         d.Then([&] {
@@ -462,13 +445,12 @@ TEST(cInputBox, MouseOnHintsFieldAndBox) {
 }
 
 TEST(cInputBox, NestedBoxesRestoreTheScreenBeneath) {
-    HooksReset reset;
     HeadlessDriver d;
     std::vector<Cell> beforeInput, beforeHistory;
     QString textBeforeInput, textBeforeHistory;
     TextScreen::Caret caretBeforeHistory;
     int modeInHistory = -1;
-    cInputBox::Hooks().pathHistory = [&](frmMain& main) {
+    d.Context().boxes.pathHistory = [&](BoxHost& main) {
         beforeHistory = main.Screen().Compose();
         textBeforeHistory = main.Screen().Text();
         caretBeforeHistory = main.Screen().GetCaret();
@@ -477,7 +459,7 @@ TEST(cInputBox, NestedBoxesRestoreTheScreenBeneath) {
         // The history's area is gone and everything beneath is as it was.
         EXPECT_EQ(main.Screen().Compose(), beforeHistory);
         EXPECT_EQ(main.Screen().Text(), textBeforeHistory);
-        EXPECT_EQ(main.InputMode, 12);
+        EXPECT_EQ(main.CurrentInputMode(), 12);
         return chosen;
     };
     QString answer;
@@ -509,7 +491,6 @@ TEST(cInputBox, NestedBoxesRestoreTheScreenBeneath) {
 
 TEST(cInputBox, ThreeDeepRestoresEveryModeAndPicture) {
     // A box in picWindow opens a macro-line input box, which opens the placeholder help.
-    HooksReset reset;
     HeadlessDriver d;
     std::vector<int> modes;
     std::vector<Cell> beforeOuter, beforeInput, beforeHelp;
@@ -538,7 +519,6 @@ TEST(cInputBox, ThreeDeepRestoresEveryModeAndPicture) {
 }
 
 TEST(cInputBox, BoxOverABoxInTheSameAreaPutsItBack) {
-    HooksReset reset;
     HeadlessDriver d;
     std::vector<Cell> beforeStub, beforeMessage;
     int modeAfterMessage = -1;
@@ -562,7 +542,6 @@ TEST(cInputBox, BoxOverABoxInTheSameAreaPutsItBack) {
 }
 
 TEST(cInputBox, PasteAndCopyThroughTheClipboard) {
-    HooksReset reset;
     HeadlessDriver d;
     QString answer;
     d.Then([&] {
@@ -585,9 +564,8 @@ TEST(cInputBox, PasteAndCopyThroughTheClipboard) {
 }
 
 TEST(cInputBox, RelativePathsFollowTheListsDirectory) {
-    HooksReset reset;
     HeadlessDriver d;
-    cInputBox::Hooks().currentDirectory = [](frmMain&) { return QStringLiteral("/srv/list"); };
+    d.Context().boxes.currentDirectory = [](BoxHost&) { return QStringLiteral("/srv/list"); };
     QString answer;
     d.Then([&] {
         answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
@@ -599,7 +577,6 @@ TEST(cInputBox, RelativePathsFollowTheListsDirectory) {
 }
 
 TEST(cInputBox, CharactersOfKeysWithoutACodeStillType) {
-    HooksReset reset;
     HeadlessDriver d;
     QString answer;
     int dispatched = 0;

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "boxes/Vk.h"
 #include "boxes/cMsgBox.h"
+#include "config/Version.h"
+#include "grid/Vk.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
@@ -85,9 +86,9 @@ TEST(cMsgBox, EnterDisabledLeavesTheBoxOpen) {
 
 TEST(cMsgBox, LayoutOnA100By30Screen) {
     HeadlessDriver d;
-    d.WriteSettings(
-        QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nFormWidth="
-                       "100\r\nFormHeight=30\r\n"));
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                   "\r\nNotDLLVersionCheck=True\r\nFormWidth="
+                                   "100\r\nFormHeight=30\r\n"));
     const Color back = 8323072;  // the default ColorBack
     d.Then([&] {
         cMsgBox box(d.Main());
@@ -159,8 +160,8 @@ TEST(cMsgBox, StylesColourThePromptAndEmptyTitleKeepsTheFrame) {
 
 TEST(cMsgBox, EnglishButtonsAndFreshBoxStartsOnYes) {
     HeadlessDriver d;
-    d.WriteSettings(QStringLiteral(
-        "[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nJapanese=False\r\n"));
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                   "\r\nNotDLLVersionCheck=True\r\nJapanese=False\r\n"));
     int first = -1, second = -1;
     d.Then([&] { first = cMsgBox(d.Main()).Show(QStringLiteral("one"), 4); });
     d.Then([&] {

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include <QDir>
 #include <QFile>
+#include <utility>
 
 #include "boxes/BoxChecks.h"
 #include "boxes/ListFiles.h"
-#include "boxes/Vk.h"
 #include "boxes/cPathHistoryBox.h"
+#include "grid/TextCells.h"
+#include "grid/Vk.h"
 #include "platform/ListFile.h"
 #include "platform/TextCodec.h"
-#include "screen/TextCells.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
@@ -233,7 +232,7 @@ TEST(cPathHistoryBox, ShiftEnterEditsTheFileAndClosesTheBox) {
     HeadlessDriver d;
     QString file, edited;
     QString answer = QStringLiteral("<not shown>");
-    cPathHistoryBox::EditHook() = [&](frmMain&, const QString& path) {
+    d.Context().boxes.editFile = [&](BoxHost&, const QString& path) {
         edited = path;
         WriteListFile(path, {QStringLiteral("/edited"), QStringLiteral("/by hand")});
         return true;
@@ -248,28 +247,11 @@ TEST(cPathHistoryBox, ShiftEnterEditsTheFileAndClosesTheBox) {
     });
     d.Vk(Vk::Return, 1);
     ASSERT_TRUE(d.Start());
-    cPathHistoryBox::EditHook() = nullptr;
     EXPECT_EQ(edited, file);
     EXPECT_EQ(answer, QString());
     auto lines = ReadListFile(file);
     ASSERT_TRUE(lines);
     EXPECT_EQ(*lines, (QStringList{QStringLiteral("/edited"), QStringLiteral("/by hand")}));
-}
-
-TEST(cPathHistoryBox, ShiftEnterWithoutAnEditorDoesNothing) {
-    HeadlessDriver d;
-    QString answer;
-    cPathHistoryBox::EditFileFn saved;
-    d.Then([&] {
-        // The running program always sets one; the box alone has none.
-        saved = std::exchange(cPathHistoryBox::EditHook(), nullptr);
-        WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), {"/a"});
-        answer = cPathHistoryBox(d.Main()).Show();
-    });
-    d.Vk(Vk::Return, 1).Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
-    cPathHistoryBox::EditHook() = saved;
-    EXPECT_EQ(answer, QStringLiteral("/a"));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "boxes/Vk.h"
 #include "boxes/cTextField.h"
-#include "screen/Surface.h"
-#include "screen/TextScreen.h"
+#include "grid/Surface.h"
+#include "grid/TextScreen.h"
+#include "grid/Vk.h"
 #include "support/QtPrinters.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "boxes/BoxChecks.h"
-#include "boxes/Vk.h"
 #include "boxes/cViewAttrBox.h"
+#include "grid/Vk.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"

@@ -5,6 +5,7 @@
 #include "commands/EditFile.h"
 #include "commands/RunningProgramList.h"
 #include "platform/FakeProcessRunner.h"
+#include "platform/ModalLoops.h"
 #include "platform/NativePath.h"
 #include "platform/PosixProcessRunner.h"
 #include "support/QtPrinters.h"
@@ -63,11 +64,13 @@ class EditFileTest : public ::testing::Test {
         env.searchPath = SearchPath({bin}, {});
         env.currentDir = dir.path();
         env.running = &running;
+        env.loops = &loops;
     }
     QTemporaryDir dir;
     QString bin, file;
     FakeProcessRunner runner;
     RunningProgramList running;
+    ModalLoops loops;
     ExecEnvironment env;
 };
 
@@ -122,6 +125,11 @@ TEST_F(EditFileTest, RealEditorThatWritesAndOneThatDoesNot) {
 TEST_F(EditFileTest, ANameThatIsNotUtf8IsLookedAtOnItsBytes) {
     WriteScript(bin, "ed", "true");
     const QByteArray raw = RawPath(dir.path(), "bad\xFF.txt");
+    // QTemporaryDir cannot remove a name that is not UTF-8: the file goes by its bytes.
+    struct Unlink {
+        QByteArray path;
+        ~Unlink() { ::unlink(path.constData()); }
+    } cleanup{raw};
     WriteRawFile(raw, "before");
     const QString path = DecodePath(raw);
     EXPECT_FALSE(EditFile(env, {"ed"}, Values(dir.path()), path, true, 1));

@@ -6,26 +6,27 @@
 #include <QDir>
 #include <QPushButton>
 
-#include "boxes/Vk.h"
 #include "commands/FileCommands.h"
 #include "commands/FileOpTestSupport.h"
-#include "commands/MainCommandHost.h"
-#include "commands/TimeStampEditor.h"
-#include "controls/DTPicker.h"
+#include "config/Version.h"
+#include "frontend/qt/DTPicker.h"
+#include "frontend/qt/frmTimeStamp.h"
+#include "grid/TimeStampEditor.h"
+#include "grid/Vk.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileTimes.h"
-#include "platform/window/frmTimeStamp.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
+#include "startup/MainCommandHost.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
 
-inline const QString kSettings = QStringLiteral(
-    "[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"
-    "Japanese=False\r\n");
+inline const QString kSettings = QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                                "\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"
+                                                "Japanese=False\r\n");
 
 inline QString Quoted(const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 
@@ -36,12 +37,12 @@ inline void Select(frmMain& main, const QString& cursor, const QStringList& tags
     if (!cursor.isEmpty()) main.List().SetActiveFile(table.FindEntry(cursor));
 }
 
-// The overwrite box is answered from a queue until the choice boxes are wired.
+// The overwrite box is answered from a queue instead of by keys.
 struct OverwriteAnswers {
     std::deque<int> answers;
     int asked = 0;
-    OverwriteAnswers() {
-        MainCommandHost::Hooks().askOverwrite = [this](frmMain&, bool) {
+    explicit OverwriteAnswers(AppContext& context) {
+        context.boxes.askOverwrite = [this](BoxHost&, bool) {
             ++asked;
             if (answers.empty()) return 0;
             int a = answers.front();
@@ -49,5 +50,4 @@ struct OverwriteAnswers {
             return a;
         };
     }
-    ~OverwriteAnswers() { MainCommandHost::Hooks().askOverwrite = nullptr; }
 };

@@ -2,19 +2,23 @@
 // boxes, with a fake process runner (and a real one where it matters).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 
-#include "boxes/Vk.h"
 #include "boxes/ListFiles.h"
-#include "commands/MainExecHost.h"
-#include "platform/ListFile.h"
+#include "commands/cExecute.h"
+#include "config/Version.h"
+#include "frontend/qt/frmLogView.h"
+#include "grid/Vk.h"
 #include "platform/FakeProcessRunner.h"
+#include "platform/ListFile.h"
 #include "platform/ModalLoop.h"
 #include "platform/NativePath.h"
 #include "platform/PosixProcessRunner.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
+#include "startup/MainExecHost.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
@@ -24,8 +28,8 @@
 
 namespace {
 
-const QString kSettled =
-    QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n");
+const QString kSettled = QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                        "\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n");
 
 class ExecEndToEnd : public ::testing::Test {
   protected:
@@ -37,13 +41,8 @@ class ExecEndToEnd : public ::testing::Test {
         WriteScript(bin.path(), "x-terminal-emulator", "true");
         WriteScript(bin.path(), "tool", "true");
         WriteScript(bin.path(), "ed", "true");
-        ExecState::Get().runner = &runner;
     }
-    void TearDown() override {
-        qputenv("PATH", savedPath);
-        ExecState::Get().runner = nullptr;
-        ExecState::Get().links = ExtLinkTable();
-    }
+    void TearDown() override { qputenv("PATH", savedPath); }
 
     void CursorOn(HeadlessDriver& d, const QString& name) {
         d.Then([&d, name] {
@@ -67,6 +66,8 @@ class ExecEndToEnd : public ::testing::Test {
     QTemporaryDir bin;
     QByteArray savedPath;
     FakeProcessRunner runner;
+    // The runner the next driver uses: the fake unless a test takes a real one.
+    ProcessRunner* runnerInUse = &runner;
     FixtureTree tree;
 };
 
@@ -76,6 +77,7 @@ TEST_F(ExecEndToEnd, EnterOnEachKindOfEntry) {
     tree.CreateFiles({"sub/", "doc one.txt"});
     WriteScript(tree.Path(), "job.sh", "echo hi");
     HeadlessDriver d;
+    d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled);
     CursorOn(d, "doc one.txt");
     d.Vk(Vk::Return);
@@ -101,6 +103,7 @@ TEST_F(ExecEndToEnd, EnterOnEachKindOfEntry) {
 TEST_F(ExecEndToEnd, SwapEditKeyAndCtrlEnter) {
     tree.CreateFiles({"a.txt"});
     HeadlessDriver d;
+    d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled + "SwapEditKey=True\r\nEditor=ed\r\n");
     CursorOn(d, "a.txt");
     d.Vk(Vk::Return);  // edits
@@ -118,6 +121,7 @@ TEST_F(ExecEndToEnd, SwapEditKeyAndCtrlEnter) {
 TEST_F(ExecEndToEnd, EditNoticesTheChangeAndReadsTheListAgain) {
     tree.CreateFiles({"a.txt"});
     HeadlessDriver d;
+    d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled + "Editor=ed\r\n");
     runner.script = [&](const ProcessSpec& spec) {
         // The editor saves its file and a backup beside it.
@@ -141,6 +145,7 @@ TEST_F(ExecEndToEnd, EditNoticesTheChangeAndReadsTheListAgain) {
 TEST_F(ExecEndToEnd, RunAndExecuteStartTypedCommandsInTheListDirectory) {
     tree.CreateFiles({"a b.txt"});
     HeadlessDriver d;
+    d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled);
     CursorOn(d, "a b.txt");
     d.Vk('R').Then([&] {
@@ -161,6 +166,7 @@ TEST_F(ExecEndToEnd, RunAndExecuteStartTypedCommandsInTheListDirectory) {
 TEST_F(ExecEndToEnd, TypedLinesGoIntoTheCommandHistoryAndItsFileIsEditable) {
     tree.CreateFiles({"a.txt"});
     HeadlessDriver d;
+    d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled + "Editor=ed\r\n");
     QString historyFile;
     d.Then([&] { historyFile = ListFilePath(d.Main().Context(), ".HIS"); });
@@ -186,10 +192,11 @@ TEST_F(ExecEndToEnd, TypedLinesGoIntoTheCommandHistoryAndItsFileIsEditable) {
 TEST_F(ExecEndToEnd, FunctionKeyMacrosAndTheirFailures) {
     tree.CreateFiles({"x.txt"});
     HeadlessDriver d;
+    d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled + "Title=My Title\r\n");
-    d.Then([] {
-        ExecState::Get().links.Set(4, {"S03", "Three, tool $P"});
-        ExecState::Get().links.Set(5, {"C04", "Four , missing $C"});
+    d.Then([&d] {
+        d.Main().Exec().links.Set(4, {"S03", "Three, tool $P"});
+        d.Main().Exec().links.Set(5, {"C04", "Four , missing $C"});
     });
     d.Vk(112 + 2, Shift::ShiftKey);  // Shift+F3
     d.Vk(112 + 4, Shift::ShiftKey);  // Shift+F5: no S05
@@ -203,9 +210,10 @@ TEST_F(ExecEndToEnd, FunctionKeyMacrosAndTheirFailures) {
 
 TEST_F(ExecEndToEnd, ShiftShowsTheLabelsOfTheLiveTable) {
     HeadlessDriver d;
+    d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled);
     d.Then([&] {
-        ExecState::Get().links.Set(4, {"S03", "Third   , tool $P"});
+        d.Main().Exec().links.Set(4, {"S03", "Third   , tool $P"});
         d.Main().Frame().StatusLine(QString(), ScreenFrame::ShiftLabels);
         const QString row = d.Row(d.Screen().Rows() - 1);
         EXPECT_TRUE(row.startsWith("Shift ﾊﾟｽ貼  ")) << row.toStdString();
@@ -217,6 +225,7 @@ TEST_F(ExecEndToEnd, ShiftShowsTheLabelsOfTheLiveTable) {
 TEST_F(ExecEndToEnd, F2OpensTheMacroBoxWithTheCursorName) {
     tree.CreateFiles({"sub/"});
     HeadlessDriver d;
+    d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled);
     CursorOn(d, "sub");
     d.Vk(113).Then([&] {
@@ -235,17 +244,18 @@ TEST_F(ExecEndToEnd, WaitsNestAndEndWhenTheProgramCloses) {
         return o;
     };
     HeadlessDriver d;
+    d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled);
     CursorOn(d, "a.txt");
     d.Vk(Vk::Return);  // waits for the first program; keys go on
     CursorOn(d, "b.txt");
     d.Vk(Vk::Return, Shift::Ctrl);  // a second wait inside the first
     d.Then([&] {
-        EXPECT_EQ(ExecState::Get().running.Count(), 2);
+        EXPECT_EQ(d.Main().Exec().running.Count(), 2);
         d.Main().RequestClose();
     });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
-    EXPECT_EQ(ExecState::Get().running.Count(), 0);
+    EXPECT_EQ(d.Main().Exec().running.Count(), 0);
     EXPECT_EQ(runner.RunningCount(), 2) << "the programs themselves go on";
     EXPECT_TRUE(QFile::exists(ExtLinkTable::FilePath(d.Context().settingDir, "Tarvik")))
         << "the extension links are written at close";
@@ -261,22 +271,24 @@ class KeepingRunner : public ProcessRunner {
     }
     void WaitAll() {
         for (auto& p : kept) {
-            ModalLoop loop;
+            ModalLoop loop(loops);
             WaitForProcess(*p, loop);
         }
     }
     PosixProcessRunner real;
+    ModalLoops loops;
     std::vector<std::shared_ptr<RunningProcess>> kept;
 };
 
 TEST_F(ExecEndToEnd, RealViewerGetsTheFileAsOneArgument) {
     KeepingRunner real;
-    ExecState::Get().runner = &real;
+    runnerInUse = &real;
     const QString log = bin.filePath("opened");
     WriteScript(bin.path(), "viewer", "printf '%s\\n' \"$#\" \"$1\" > '" + log.toUtf8() + "'");
     const QString hostile = "x; $(touch pwned) 'q\".txt";
     tree.CreateFiles({hostile});
     HeadlessDriver d;
+    d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled + "UseViewer=False\r\nViewer=viewer\r\n");
     CursorOn(d, hostile);
     d.Vk('V');
@@ -289,7 +301,7 @@ TEST_F(ExecEndToEnd, RealViewerGetsTheFileAsOneArgument) {
 
 TEST_F(ExecEndToEnd, EnterOnAProgramInADirectoryWhoseNameIsNotUtf8HandsOnItsBytes) {
     KeepingRunner real;
-    ExecState::Get().runner = &real;
+    runnerInUse = &real;
     const QString log = bin.filePath("started");
     // The terminal gets "-e /bin/sh -c <hold script> <program> <message>".
     WriteScript(bin.path(), "x-terminal-emulator",
@@ -300,6 +312,7 @@ TEST_F(ExecEndToEnd, EnterOnAProgramInADirectoryWhoseNameIsNotUtf8HandsOnItsByte
     WriteRawFile(program, "#!/bin/sh\ntrue\n");
     ASSERT_EQ(::chmod(program.constData(), 0755), 0);
     HeadlessDriver d;
+    d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled);
     d.Dialogs().Answer(MsgAnswer::Yes);  // a console program: run it
     CursorOn(d, DecodePath("bad\xFF\xFE"));
@@ -310,6 +323,45 @@ TEST_F(ExecEndToEnd, EnterOnAProgramInADirectoryWhoseNameIsNotUtf8HandsOnItsByte
     ASSERT_EQ(real.kept.size(), 1u);
     real.WaitAll();
     EXPECT_EQ(ReadAll(log), program + "\n" + dir + "\n");
+}
+
+// A command whose output is captured shows the progress window while it runs: the front end's
+// window comes through the program's services, and goes when the command ends.
+TEST_F(ExecEndToEnd, CapturedCommandShowsTheProgressWindowWhileItRuns) {
+    runner.script = [](const ProcessSpec&) {
+        FakeProcessRunner::Outcome o;
+        o.endsAtOnce = false;
+        return o;
+    };
+    HeadlessDriver d;
+    d.Context().runner = runnerInUse;
+    d.WriteSettings(kSettled);
+    auto visibleLogViews = [] {
+        QList<frmLogView*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* view = qobject_cast<frmLogView*>(w); view && view->isVisible()) shown << view;
+        return shown;
+    };
+    Result<QString> output = QString();
+    d.Then([&] {
+        MainExecHost host(d.Main());
+        cExecute x(host.Environment());
+        x.ShowGuage = true;
+        output = x.GetCommandOutput(CommandText("tool -v"), true, false, false);
+    });
+    d.Then([&] {
+        const QList<frmLogView*> shown = visibleLogViews();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0]->windowTitle(), QStringLiteral("tool -v"));
+        EXPECT_EQ(shown[0]->lblInfo->text(), QStringLiteral("しばらくお待ちください..."));
+        ASSERT_EQ(runner.calls.size(), 1u);
+        runner.calls[0].process->Print("captured\n");
+        runner.calls[0].process->Finish(0);
+    });
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+    ASSERT_TRUE(output.ok());
+    EXPECT_EQ(*output, QStringLiteral("captured\n"));
+    EXPECT_TRUE(visibleLogViews().isEmpty());
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "commands/FileCommandHost.h"
-#include "commands/TimeStampEditor.h"
-#include "startup/MessageTable.h"
-#include "startup/Settings.h"
+#include "config/MessageTable.h"
+#include "config/Settings.h"
+#include "grid/TimeStampEditor.h"
 
 struct FakeTimeStampEditor : TimeStampEditor {
     std::function<void(TimeStampEditor&)> answer;

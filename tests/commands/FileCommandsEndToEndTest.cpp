@@ -67,8 +67,8 @@ TEST(FileCommandsEndToEnd, TimeStampsThroughTheDialog) {
     HeadlessDriver d;
     d.WriteSettings(kSettings);
     frmTimeStamp* shown = nullptr;
-    TimeStampEditors() = [&] {
-        auto dialog = std::make_unique<frmTimeStamp>();
+    d.Context().createTimeStampEditor = [&] {
+        auto dialog = std::make_unique<frmTimeStamp>(d.Context().loops);
         shown = dialog.get();
         return dialog;
     };
@@ -90,7 +90,6 @@ TEST(FileCommandsEndToEnd, TimeStampsThroughTheDialog) {
         shown->cmdTimeStamp[0]->click();
     });
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
-    TimeStampEditors() = nullptr;
 }
 
 TEST(FileCommandsEndToEnd, AttributesAreWrittenAndUnstorableOnesPrompt) {
@@ -99,7 +98,7 @@ TEST(FileCommandsEndToEnd, AttributesAreWrittenAndUnstorableOnesPrompt) {
     HeadlessDriver d;
     d.WriteSettings(kSettings);
     QString shownAttributes;
-    MainCommandHost::Hooks().attrBox = [&](frmMain&, const QString&, const QString& attrs) {
+    d.Context().boxes.attrBox = [&](BoxHost&, const QString&, const QString& attrs) {
         shownAttributes = attrs;
         return QStringLiteral("R---");
     };
@@ -113,7 +112,6 @@ TEST(FileCommandsEndToEnd, AttributesAreWrittenAndUnstorableOnesPrompt) {
         EXPECT_EQ(d.Main().Table().Entry(d.Main().Table().FindEntry("a")).attributes[0], 'R');
     });
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
-    MainCommandHost::Hooks().attrBox = nullptr;
 }
 
 TEST(FileCommandsEndToEnd, CaseConversionRenamesAndKeepsTheCursor) {
@@ -121,7 +119,7 @@ TEST(FileCommandsEndToEnd, CaseConversionRenamesAndKeepsTheCursor) {
     tree.CreateFile("src/Readme.TXT", "r");
     HeadlessDriver d;
     d.WriteSettings(kSettings);
-    MainCommandHost::Hooks().nameConvBox = [](frmMain&, const QString& subject) {
+    d.Context().boxes.nameConvBox = [](BoxHost&, const QString& subject) {
         EXPECT_EQ(subject, "Readme.TXT");
         return 2;
     };
@@ -133,7 +131,6 @@ TEST(FileCommandsEndToEnd, CaseConversionRenamesAndKeepsTheCursor) {
         EXPECT_GT(d.Main().Table().FindEntry("readme.txt"), 0);
     });
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
-    MainCommandHost::Hooks().nameConvBox = nullptr;
 }
 
 TEST(FileCommandsEndToEnd, KeysRunTheCommands) {

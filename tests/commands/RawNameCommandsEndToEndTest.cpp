@@ -1,8 +1,8 @@
 // The file commands inside a directory whose name is not valid UTF-8, on names that are not
 // either: every one must act on the original bytes.
 #include "commands/EndToEndSupport.h"
-#include "commands/ListBoxCommands.h"
 #include "platform/NativePath.h"
+#include "startup/ListBoxCommands.h"
 #include "support/RawNames.h"
 
 namespace {

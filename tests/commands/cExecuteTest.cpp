@@ -42,6 +42,7 @@ class cExecuteTest : public ::testing::Test {
         env.currentDir = cur;
         env.running = &running;
         env.dialogs = &dialogs;
+        env.loops = &loops;
     }
     const FakeProcessRunner::Call& Last() { return runner.calls.back(); }
 
@@ -50,6 +51,7 @@ class cExecuteTest : public ::testing::Test {
     FakeProcessRunner runner;
     RunningProgramList running;
     RecordingDialogs dialogs;
+    ModalLoops loops;
     ExecEnvironment env;
 };
 
@@ -211,7 +213,7 @@ TEST_F(cExecuteTest, ClosingTheProgramEndsTheWait) {
         o.endsAtOnce = false;
         return o;
     };
-    QTimer::singleShot(0, [] { ModalLoop::AbortAll(); });
+    QTimer::singleShot(0, [this] { loops.AbortAll(); });
     EXPECT_TRUE(RunCommand(env, CommandText("tool"), true));
     EXPECT_EQ(runner.RunningCount(), 1);
 }

@@ -21,12 +21,13 @@ class PosixProcessRunnerTest : public ::testing::Test {
         auto started = runner.Start(spec);
         EXPECT_TRUE(started.ok()) << (started.ok() ? "" : started.error().message.toStdString());
         if (!started) return {};
-        ModalLoop loop;
+        ModalLoop loop(loops);
         EXPECT_TRUE(WaitForProcess(**started, loop));
         return *started;
     }
 
     QTemporaryDir dir;
+    ModalLoops loops;
     PosixProcessRunner runner;
 };
 
@@ -83,7 +84,7 @@ TEST_F(PosixProcessRunnerTest, CapturesOutputAndErrorsThroughOnePipe) {
         ++blocks;
         EXPECT_LE(b.size(), 1024);
     });
-    ModalLoop loop;
+    ModalLoop loop(loops);
     EXPECT_TRUE(WaitForProcess(**started, loop));
     EXPECT_TRUE(got.startsWith("out\nerr\n") || got.startsWith("err\nout\n"))
         << got.left(10).data();
@@ -99,7 +100,7 @@ TEST_F(PosixProcessRunnerTest, UncapturedStreamIsDiscarded) {
     ASSERT_TRUE(started.ok());
     QByteArray got;
     (*started)->SetOutputHandler([&](const QByteArray& b) { got += b; });
-    ModalLoop loop;
+    ModalLoop loop(loops);
     WaitForProcess(**started, loop);
     EXPECT_EQ(got, QByteArray("out\n"));
 }
@@ -125,15 +126,15 @@ TEST_F(PosixProcessRunnerTest, WaitEndsWhenTheProgramCloses) {
     const QString script = WriteScript(dir.path(), "block.sh", "read x < fifo");
     auto started = runner.Start({script, {}, dir.path()});
     ASSERT_TRUE(started.ok());
-    QTimer::singleShot(0, [] { ModalLoop::AbortAll(); });
-    ModalLoop loop;
+    QTimer::singleShot(0, [this] { loops.AbortAll(); });
+    ModalLoop loop(loops);
     EXPECT_FALSE(WaitForProcess(**started, loop));
     EXPECT_TRUE((*started)->Running());
     QFile writer(fifo);
     ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
     writer.write("go\n");
     writer.close();
-    ModalLoop again;
+    ModalLoop again(loops);
     EXPECT_TRUE(WaitForProcess(**started, again));
 }
 

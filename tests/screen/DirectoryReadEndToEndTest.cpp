@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 
+#include "config/Version.h"
 #include "platform/BackgroundTask.h"
 #include "platform/ModalLoop.h"
 #include "screen/FileList.h"
@@ -20,8 +22,9 @@
 
 namespace {
 
-const QString kSettled = QStringLiteral(
-    "[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\nChangeTime=1\r\n");
+const QString kSettled =
+    QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                   "\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\nChangeTime=1\r\n");
 
 QString Quoted(const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 
@@ -40,7 +43,8 @@ struct ListingGate {
         if (!armed) return;
         ++held;
         changed.notify_all();
-        changed.wait(lock, [this] { return released; });
+        // Never past the time limit: a test that forgets to release fails instead of hanging.
+        changed.wait_for(lock, std::chrono::seconds(30), [this] { return released; });
     }
     void Arm() {
         std::lock_guard lock(mutex);
@@ -57,7 +61,8 @@ struct ListingGate {
     }
     void WaitHeld() {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return held > 0; });
+        if (!changed.wait_for(lock, std::chrono::seconds(30), [this] { return held > 0; }))
+            ADD_FAILURE() << "no listing reached the gate in time";
     }
     int Listings() {
         std::lock_guard lock(mutex);
@@ -67,15 +72,12 @@ struct ListingGate {
 
 class DirectoryReadEndToEnd : public ::testing::Test {
   protected:
-    void SetUp() override {
-        tree_.CreateFiles({"a.txt", "sub/", "sub/one.txt", "sub/two.txt"});
-        cDirectory::ListingHook() = [gate = gate_] { gate->Pass(); };
+    void SetUp() override { tree_.CreateFiles({"a.txt", "sub/", "sub/one.txt", "sub/two.txt"}); }
+    // Every listing of the driver's program passes the gate.
+    void HoldListings(HeadlessDriver& d) {
+        d.Context().beforeListing = [gate = gate_] { gate->Pass(); };
     }
-    void TearDown() override {
-        gate_->Release();
-        BackgroundTask::WaitIdle();
-        cDirectory::ListingHook() = nullptr;
-    }
+    void TearDown() override { gate_->Release(); }
 
     // Cursor on "sub" (after ".."), then Enter with the listing held.
     void EnterSubWhileHeld(HeadlessDriver& d) {
@@ -93,12 +95,13 @@ class DirectoryReadEndToEnd : public ::testing::Test {
 
 TEST_F(DirectoryReadEndToEnd, TheWindowStaysLiveAndKeysStartNothingUntilTheListArrives) {
     HeadlessDriver d;
+    HoldListings(d);
     d.WriteSettings(kSettled);
     d.StepsDuringReads(true);
     EnterSubWhileHeld(d);
     d.Then([&] {
         EXPECT_TRUE(d.Main().Directory().Reading());
-        EXPECT_EQ(ModalLoop::Depth(), 1);
+        EXPECT_EQ(d.Context().loops.Depth(), 1);
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree_.PathOf("sub"));
         EXPECT_TRUE(d.Row(11).contains(d.Main().LoadMessage(1011))) << d.Row(11).toStdString();
         EXPECT_TRUE(d.Row(24).contains(d.Main().LoadMessage(1012))) << d.Row(24).toStdString();
@@ -111,7 +114,7 @@ TEST_F(DirectoryReadEndToEnd, TheWindowStaysLiveAndKeysStartNothingUntilTheListA
     d.Advance(1000);
     // "H" would open the change-directory box.
     d.Key(Qt::Key_H, Qt::NoModifier, QStringLiteral("h")).Then([&] {
-        EXPECT_EQ(ModalLoop::Depth(), 1);
+        EXPECT_EQ(d.Context().loops.Depth(), 1);
         EXPECT_TRUE(d.Row(11).contains(d.Main().LoadMessage(1011))) << d.Row(11).toStdString();
         EXPECT_EQ(gate_->Listings(), 2);  // the start and the held one
         // Nor does a second change of directory start.
@@ -125,7 +128,7 @@ TEST_F(DirectoryReadEndToEnd, TheWindowStaysLiveAndKeysStartNothingUntilTheListA
     d.Then([&] {
         EXPECT_FALSE(d.Main().Directory().Reading());
         EXPECT_EQ(d.Main().InputMode, 0);
-        EXPECT_EQ(ModalLoop::Depth(), 0);
+        EXPECT_EQ(d.Context().loops.Depth(), 0);
         ASSERT_EQ(d.Main().Table().FileCount(), 3);
         EXPECT_EQ(d.Main().Table().Entry(2).fileName, QStringLiteral("one.txt"));
         EXPECT_EQ(d.Main().Table().Entry(3).fileName, QStringLiteral("two.txt"));
@@ -139,6 +142,7 @@ TEST_F(DirectoryReadEndToEnd, TheWindowStaysLiveAndKeysStartNothingUntilTheListA
 
 TEST_F(DirectoryReadEndToEnd, ClosingWhileTheListingIsHeldEndsCleanly) {
     HeadlessDriver d;
+    HoldListings(d);
     d.WriteSettings(kSettled);
     d.StepsDuringReads(true);
     EnterSubWhileHeld(d);
@@ -151,11 +155,11 @@ TEST_F(DirectoryReadEndToEnd, ClosingWhileTheListingIsHeldEndsCleanly) {
 
     EXPECT_TRUE(d.Main().Closed());
     EXPECT_FALSE(d.Main().Directory().Reading());
-    EXPECT_EQ(ModalLoop::Depth(), 0);
+    EXPECT_EQ(d.Context().loops.Depth(), 0);
     EXPECT_EQ(d.Main().Table().FileCount(), 0);
     // The listing ends after the close; its result goes nowhere.
     gate_->Release();
-    BackgroundTask::WaitIdle();
+    ASSERT_TRUE(d.Context().background.WaitIdle());
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(d.Main().Table().FileCount(), 0);
     // Nothing reads after the close.
@@ -165,6 +169,7 @@ TEST_F(DirectoryReadEndToEnd, ClosingWhileTheListingIsHeldEndsCleanly) {
 
 TEST_F(DirectoryReadEndToEnd, ABoxOpenUnderTheReadStillAsksAtClose) {
     HeadlessDriver d;
+    HoldListings(d);
     d.WriteSettings(kSettled);
     d.StepsDuringReads(true);
     d.Then([this] { gate_->Arm(); });

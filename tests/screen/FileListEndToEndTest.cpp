@@ -1,6 +1,7 @@
 // The file list in the running program: start directory, orders, paging, drives.
 #include <gtest/gtest.h>
 
+#include "config/Version.h"
 #include "platform/ListFile.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-const QString kSettled = QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\n");
+const QString kSettled =
+    QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP "\r\nNotDLLVersionCheck=True\r\n");
 
 QString Quoted(const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 

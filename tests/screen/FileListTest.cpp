@@ -1,12 +1,11 @@
-#include "screen/FileList.h"
-
 #include <gtest/gtest.h>
 
+#include "config/Settings.h"
+#include "grid/TextCells.h"
+#include "grid/TextScreen.h"
+#include "screen/FileList.h"
 #include "screen/FileListObserver.h"
 #include "screen/FileTable.h"
-#include "screen/TextCells.h"
-#include "screen/TextScreen.h"
-#include "startup/Settings.h"
 #include "support/FixtureTree.h"
 #include "support/QtPrinters.h"
 

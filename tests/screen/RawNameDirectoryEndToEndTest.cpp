@@ -1,7 +1,8 @@
 // A directory whose name is not valid UTF-8: entered with Enter, left with Backspace.
 #include <gtest/gtest.h>
 
-#include "boxes/Vk.h"
+#include "config/Version.h"
+#include "grid/Vk.h"
 #include "platform/NativePath.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-const QString kSettings =
-    QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n");
+const QString kSettings = QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                         "\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n");
 
 QString Quoted(const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 

@@ -2,7 +2,8 @@
 // the timer's side duties.
 #include <gtest/gtest.h>
 
-#include "platform/window/ScreenWindow.h"
+#include "config/Version.h"
+#include "frontend/qt/ScreenWindow.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
@@ -14,7 +15,7 @@
 namespace {
 
 const QString kSettled =
-    QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\n");
+    QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP "\r\nNotDLLVersionCheck=True\r\n");
 
 QString Quoted(const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 

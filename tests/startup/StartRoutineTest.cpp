@@ -1,8 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <gtest/gtest.h>
 
+#include "config/Version.h"
 #include "platform/NetworkShare.h"
 #include "platform/ProfileFile.h"
 #include "startup/frmMain.h"
@@ -23,7 +25,7 @@ TEST(StartRoutine, FirstRunGreetsAndStampsTheVersion) {
     const MsgRequest& greeting = d.Dialogs().shown[0];
     EXPECT_EQ(greeting.icon, MsgIcon::Information);
     EXPECT_TRUE(greeting.text.startsWith(QStringLiteral("Tarvik Filerを初めて起動しましたね？")));
-    EXPECT_EQ(Ini(d, "Version"), QStringLiteral("069.402"));
+    EXPECT_EQ(Ini(d, "Version"), QStringLiteral(TARVIK_SETTINGS_STAMP));
     // Nothing to report about archiver libraries: the check is switched off without a dialog.
     EXPECT_TRUE(d.Dialogs().checkBoxes.empty());
     EXPECT_EQ(Ini(d, "NotDLLVersionCheck"), QStringLiteral("True"));
@@ -38,7 +40,7 @@ TEST(StartRoutine, NewVersionAsksAndYesDeletesTheOldSection) {
     EXPECT_EQ(d.Dialogs().shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(d.Dialogs().shown[0].defaultButton, 1);
     EXPECT_EQ(d.Main().settings().ColumnCount, 2);  // the old value went with the section
-    EXPECT_EQ(Ini(d, "Version"), QStringLiteral("069.402"));
+    EXPECT_EQ(Ini(d, "Version"), QStringLiteral(TARVIK_SETTINGS_STAMP));
 }
 
 TEST(StartRoutine, NewVersionAnsweredNoKeepsTheSettings) {
@@ -46,7 +48,7 @@ TEST(StartRoutine, NewVersionAnsweredNoKeepsTheSettings) {
     d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=068.100\r\nColumnCount=5\r\n"));
     ASSERT_TRUE(d.Start());  // the default answer is No
     EXPECT_EQ(d.Main().settings().ColumnCount, 5);
-    EXPECT_EQ(Ini(d, "Version"), QStringLiteral("069.402"));
+    EXPECT_EQ(Ini(d, "Version"), QStringLiteral(TARVIK_SETTINGS_STAMP));
 }
 
 TEST(StartRoutine, UsageBoxEndsTheProgram) {
@@ -66,7 +68,8 @@ TEST(StartRoutine, SettingsDirectoryThatCannotBeMadeEndsWithAMessage) {
     QFile blocker(d.ProgramDir() + QStringLiteral("/blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSettingDir=") +
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                   "\r\nNotDLLVersionCheck=True\r\nSettingDir=") +
                     d.ProgramDir() + QStringLiteral("/blocker/sub\r\n"));
     EXPECT_FALSE(d.Start());
     ASSERT_EQ(d.Dialogs().shown.size(), 1u);
@@ -115,7 +118,8 @@ TEST(StartRoutine, StartingDirectoryFromTheCommandLine) {
     };
     for (const auto& row : rows) {
         HeadlessDriver run;
-        run.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"));
+        run.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                         "\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"));
         run.SetCurrentDir(home.path());
         ASSERT_TRUE(run.Start(row.line));
         EXPECT_EQ(run.Main().StartDirectory, row.dir) << row.line.toStdString();
@@ -125,7 +129,9 @@ TEST(StartRoutine, StartingDirectoryFromTheCommandLine) {
 
 TEST(CloseRequest, WritesTheKeyboardSettings) {
     HeadlessDriver d;
-    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nColumnCount=3\r\nMaskFile=*.txt\r\n"));
+    d.WriteSettings(
+        QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                       "\r\nNotDLLVersionCheck=True\r\nColumnCount=3\r\nMaskFile=*.txt\r\n"));
     ASSERT_TRUE(d.Start());
     d.Main().settings().AutoColumn = true;
     EXPECT_TRUE(d.Main().RequestClose());
@@ -154,7 +160,9 @@ TEST(CloseRequest, AsksWhenABoxIsOpenAndNoCancels) {
 
 TEST(CloseRequest, KeepSortOrderOffSavesTheXOrder) {
     HeadlessDriver d;
-    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nKeepSortOrder=False\r\nSortOrder=e\r\n"));
+    d.WriteSettings(
+        QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                       "\r\nNotDLLVersionCheck=True\r\nKeepSortOrder=False\r\nSortOrder=e\r\n"));
     ASSERT_TRUE(d.Start());
     EXPECT_EQ(d.Main().CurrentSortOrder, QStringLiteral("X"));
     d.Main().RequestClose();
@@ -182,7 +190,8 @@ TEST(NetworkDrive, FailedConnectionIsReportedAndStartGoesOn) {
     RecordingShares shares;
     shares.fail = true;
     d.Context().shares = &shares;
-    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                   "\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"
                                    "NetServerPath=\\\\nas\\data\r\nNetDriveLetter=N\r\n"));
     ASSERT_TRUE(d.Start(QString()));
     EXPECT_EQ(shares.calls, QStringList{QStringLiteral("connect \\\\nas\\data")});
@@ -203,7 +212,8 @@ TEST(NetworkDrive, AnExistingDriveIsNotConnectedAgainAndIsDisconnectedAtClose) {
     nas.letter = QLatin1Char('N');
     nas.mountPoint = QStringLiteral("/mnt/nas");
     d.Volumes().SetVolumes({root, nas});
-    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                   "\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"
                                    "NetServerPath=smb://nas/data\r\nNetDriveLetter=N\r\n"));
     ASSERT_TRUE(d.Start(QString()));
     EXPECT_TRUE(shares.calls.isEmpty());

@@ -1,18 +1,21 @@
 #include "support/HeadlessDriver.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <QWheelEvent>
 
+#include "config/Version.h"
+#include "frontend/qt/ScreenWindow.h"
+#include "frontend/qt/frmLogView.h"
 #include "platform/BackgroundTask.h"
 #include "platform/ModalLoop.h"
-#include "platform/window/ScreenWindow.h"
 #include "screen/cDirectory.h"
 #include "startup/frmMain.h"
 
@@ -43,8 +46,18 @@ HeadlessDriver::HeadlessDriver() {
         window_ = window.get();
         return window;
     };
+    // A command that asks for the time-stamp dialog in a test that gave none fails the test.
+    context_.createTimeStampEditor = []() -> std::unique_ptr<TimeStampEditor> {
+        ADD_FAILURE() << "the time-stamp dialog was asked for but the test gave none";
+        return nullptr;
+    };
+    context_.createLogView = [this](const QString& caption, const QString& info) {
+        return frmLogView::Factory(window_)(caption, info);
+    };
+    context_.beep = [this] { ++beeps_; };
     // A settled settings file keeps the first-run greeting out of tests that don't ask for it.
-    WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\n"));
+    WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                 "\r\nNotDLLVersionCheck=True\r\n"));
 }
 
 HeadlessDriver::~HeadlessDriver() = default;
@@ -145,14 +158,18 @@ void HeadlessDriver::PlayNext() {
     QCoreApplication::sendPostedEvents();
     if (!stepsDuringReads_ && start_ && start_->MainWindow() && Main().Directory().Reading()) {
         // The listing needs nothing from this thread; once it is done its wait ends.
-        BackgroundTask::WaitIdle();
+        if (!context_.background.WaitIdle()) {
+            ADD_FAILURE() << "a directory read did not end in time";
+            context_.loops.AbortAll();
+        }
         QTimer::singleShot(0, [this] { PlayNext(); });
         return;
     }
     if (steps_.empty()) {
-        if (ModalLoop::Depth() > 0) {
-            ADD_FAILURE() << "the steps ran out while " << ModalLoop::Depth() << " modal wait(s) were open";
-            ModalLoop::AbortAll();
+        if (context_.loops.Depth() > 0) {
+            ADD_FAILURE() << "the steps ran out while " << context_.loops.Depth()
+                          << " modal wait(s) were open";
+            context_.loops.AbortAll();
         }
         done_ = true;
         return;

@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
+#include "host/AppContext.h"
 #include "platform/FakeVolumeTable.h"
 #include "platform/ManualClock.h"
-#include "startup/AppContext.h"
 #include "startup/basTarvik.h"
 #include "support/ScriptedDialogs.h"
 
@@ -62,8 +62,10 @@ public:
     FakeVolumeTable& Volumes() { return volumes_; }
     ScriptedDialogs& Dialogs() { return dialogs_; }
     basTarvik& Start_() { return *start_; }
+    // How often the program beeped.
+    int Beeps() const { return beeps_; }
 
-private:
+  private:
     void PlayNext();
     QPointF CellCentre(int column, int row);
     void SendMouse(QEvent::Type type, int column, int row, Qt::MouseButton button,
@@ -80,4 +82,5 @@ private:
     bool playing_ = false;
     bool done_ = false;
     bool stepsDuringReads_ = false;
+    int beeps_ = 0;
 };

@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/SystemDialogs.h"
+#include "grid/SystemDialogs.h"
 
 class RecordingDialogs : public SystemDialogs {
   public:

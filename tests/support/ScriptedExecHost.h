@@ -9,10 +9,11 @@
 #include "boxes/ExtLinkTable.h"
 #include "commands/ExecHost.h"
 #include "commands/RunningProgramList.h"
+#include "config/MessageTable.h"
+#include "config/Settings.h"
 #include "platform/FakeProcessRunner.h"
+#include "platform/ModalLoops.h"
 #include "screen/FileTable.h"
-#include "startup/MessageTable.h"
-#include "startup/Settings.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestScripts.h"
 
@@ -50,10 +51,15 @@ class ScriptedHost : public ExecHost {
         e.currentDir = cur;
         e.running = &running;
         e.dialogs = &dialogs;
+        e.loops = &loops;
         return e;
     }
     const Settings& settings() override { return settingsValue; }
     QString LoadMessage(int id, bool fullWidth) override {
+        // The language follows the settings, as the program's message options do.
+        MessageOptions options = messages.Options();
+        options.Japanese = settingsValue.Japanese;
+        messages.SetOptions(options);
         return messages.LoadMessage(id, fullWidth);
     }
     SystemDialogs& Dialogs() override { return dialogs; }
@@ -101,6 +107,7 @@ class ScriptedHost : public ExecHost {
     QString bin, cur;
     FakeProcessRunner runner;
     RunningProgramList running;
+    ModalLoops loops;
     RecordingDialogs dialogs;
     Settings settingsValue;
     MessageTable messages;

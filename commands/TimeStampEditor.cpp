@@ -1,6 +1,0 @@
-#include "commands/TimeStampEditor.h"
-
-TimeStampEditorFactory& TimeStampEditors() {
-    static TimeStampEditorFactory factory;
-    return factory;
-}

@@ -1,0 +1,341 @@
+#include "frontend/qt/ScreenWindow.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "frontend/qt/GlyphPainter.h"
+#include "frontend/qt/QtColor.h"
+
+ScreenWindow::ScreenWindow(TextScreen& screen, ScreenEvents& events)
+    : screen_(screen), events_(events) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_KeyCompression, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(false);
+    connect(&screen_, &TextScreen::changed, this, &ScreenWindow::ScreenChanged);
+    connect(&screen_, &TextScreen::resized, this, &ScreenWindow::FitToScreen);
+}
+
+ScreenWindow::~ScreenWindow() = default;
+
+void ScreenWindow::RegisterFontSubstitutions() {
+    // Windows' Japanese monospace fonts; IPAGothic has the same half- and full-width advances.
+    for (const char* name : {"MS Gothic", "ＭＳ ゴシック", "MS UI Gothic", "MS Mincho", "ＭＳ 明朝",
+                             "Osaka－等幅", "Osaka-Mono"})
+        QFont::insertSubstitutions(QString::fromUtf8(name),
+                                   {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
+                                    QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+}
+
+CellMetrics ScreenWindow::SetScreenFont(const ScreenFont& spec) {
+    QFont font(spec.name);
+    font.setPointSizeF(spec.size > 0 ? spec.size : 12);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setStrikeOut(spec.strikeThrough);
+    font.setUnderline(spec.underline);
+    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    font.setKerning(false);
+    font_ = font;
+    QFontMetricsF fm(font_, this);
+    // Cell width: the alphabet's advance divided by 52; height: the text height of "A".
+    metrics_.width = std::max(1, static_cast<int>(
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52));
+    metrics_.height = std::max(1, static_cast<int>(std::lround(fm.height())));
+    ascent_ = static_cast<int>(std::lround(fm.ascent()));
+    shadow_.clear();
+    update();
+    return metrics_;
+}
+
+void ScreenWindow::FitToScreen() {
+    setFixedSize(screen_.Columns() * metrics_.width, screen_.Rows() * metrics_.height);
+    shadow_.clear();
+    update();
+}
+
+double ScreenWindow::TwipsPerPixelX() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? 1440.0 / s->logicalDotsPerInchX() : 15.0;
+}
+
+double ScreenWindow::TwipsPerPixelY() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? 1440.0 / s->logicalDotsPerInchY() : 15.0;
+}
+
+void ScreenWindow::PlaceTwips(std::optional<float> left, std::optional<float> top) {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect work = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize size = frameGeometry().size().expandedTo(this->size());
+    int x = left ? static_cast<int>(*left / TwipsPerPixelX())
+                 : work.left() + (work.width() - size.width()) / 2;
+    int y = top ? static_cast<int>(*top / TwipsPerPixelY())
+                : work.top() + (work.height() - size.height()) / 2;
+    move(x, y);
+}
+
+std::optional<QPointF> ScreenWindow::NormalPositionTwips() const {
+    if (!isVisible() || isMinimized() || isMaximized() || isFullScreen()) return std::nullopt;
+    const QPoint p = pos();
+    return QPointF(p.x() * TwipsPerPixelX(), p.y() * TwipsPerPixelY());
+}
+
+void ScreenWindow::SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+void ScreenWindow::SetBackground(Color color) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ToQColor(color));
+    setPalette(pal);
+}
+
+void ScreenWindow::SetOpacity(int alpha) { setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0); }
+
+void ScreenWindow::ShowWindow() {
+    show();
+    activateWindow();
+    setFocus();
+}
+
+void ScreenWindow::BringToFront() {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+}
+
+void ScreenWindow::CloseWindow() {
+    closing_ = true;
+    close();
+}
+
+bool ScreenWindow::IsActive() const { return isActiveWindow(); }
+
+quintptr ScreenWindow::NativeId() const { return static_cast<quintptr>(winId()); }
+
+QString ScreenWindow::ClipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+void ScreenWindow::SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+QRect ScreenWindow::CellRect(int column, int row, int width) const {
+    return QRect(column * metrics_.width, row * metrics_.height, width * metrics_.width, metrics_.height);
+}
+
+void ScreenWindow::ScreenChanged() {
+    const std::vector<Cell> grid = screen_.Compose();
+    const int cols = screen_.Columns(), rows = screen_.Rows();
+    const auto caret = screen_.GetCaret();
+    if (shadow_.size() != grid.size()) {
+        shadow_ = grid;
+        update();
+    } else {
+        // Only the rows' changed spans are repainted.
+        for (int r = 0; r < rows; ++r) {
+            int first = -1, last = -1;
+            for (int c = 0; c < cols; ++c) {
+                size_t i = static_cast<size_t>(r) * cols + c;
+                if (!(grid[i] == shadow_[i])) {
+                    if (first < 0) first = c;
+                    last = c;
+                }
+            }
+            if (first >= 0) {
+                // A wide character's neighbour must be repainted with it.
+                first = std::max(0, first - 1);
+                last = std::min(cols - 1, last + 1);
+                update(CellRect(first, r, last - first + 1));
+            }
+        }
+        shadow_ = grid;
+    }
+    if (caret.column != shownCaret_.column || caret.row != shownCaret_.row ||
+        caret.insert != shownCaret_.insert) {
+        if (shownCaret_.column >= 0) update(CellRect(shownCaret_.column, shownCaret_.row, 2));
+        if (caret.column >= 0) update(CellRect(caret.column, caret.row, 2));
+        const bool wasEnabled = shownCaret_.column >= 0;
+        shownCaret_ = caret;
+        // The input method serves only the input line: elsewhere every key is a command.
+        setAttribute(Qt::WA_InputMethodEnabled, caret.column >= 0);
+        if (caret.column < 0 && !preedit_.isEmpty()) {
+            // The line was closed mid-composition: the unfinished text goes with it.
+            preedit_.clear();
+            QGuiApplication::inputMethod()->reset();
+        }
+        if (wasEnabled != (caret.column >= 0) && hasFocus())
+            QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    }
+}
+
+void ScreenWindow::PaintCells(QPainter& painter, const QRect& area) {
+    if (shadow_.empty()) shadow_ = screen_.Compose();
+    const int cols = screen_.Columns(), rows = screen_.Rows();
+    const int c0 = std::max(0, area.left() / metrics_.width);
+    const int c1 = std::min(cols - 1, area.right() / metrics_.width);
+    const int r0 = std::max(0, area.top() / metrics_.height);
+    const int r1 = std::min(rows - 1, area.bottom() / metrics_.height);
+    painter.setFont(font_);
+    for (int r = r0; r <= r1; ++r) {
+        int c = c0;
+        if (c > 0 && shadow_[static_cast<size_t>(r) * cols + c].part == Cell::WideTrail) --c;
+        for (; c <= c1; ++c) {
+            const Cell& cell = shadow_[static_cast<size_t>(r) * cols + c];
+            const int width = cell.part == Cell::WideLead ? 2 : 1;
+            const QRect rect = CellRect(c, r, width);
+            painter.fillRect(rect, ToQColor(cell.back));
+            if (cell.glyph >= 0) {
+                PaintGlyph(painter, rect, cell);
+            } else if (cell.ch != U' ') {
+                painter.setPen(ToQColor(cell.fore));
+                painter.drawText(QPoint(rect.left(), rect.top() + ascent_), QString::fromUcs4(&cell.ch, 1));
+            }
+            if (width == 2) ++c;
+        }
+    }
+    const auto caret = screen_.GetCaret();
+    if (caret.column >= 0 && caret.row >= 0 && caret.row < rows) {
+        QRect rect = CellRect(caret.column, caret.row);
+        if (!preedit_.isEmpty()) {
+            // Text still being composed by the input method, shown at the caret.
+            QFontMetrics fm(font_);
+            QRect pre(rect.topLeft(), QSize(fm.horizontalAdvance(preedit_), rect.height()));
+            painter.fillRect(pre, Qt::white);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(pre.left(), pre.top() + ascent_), preedit_);
+            painter.drawLine(pre.bottomLeft(), pre.bottomRight());
+        } else {
+            // Inverted, as an edit control's caret: it shows on the white input line as well as
+            // on the screen's background. Insert mode is a bar before the cell, overwrite the
+            // whole character.
+            const size_t at = static_cast<size_t>(caret.row) * cols + caret.column;
+            if (caret.insert)
+                rect.setWidth(2);
+            else if (caret.column < cols && at < shadow_.size() && shadow_[at].part == Cell::WideLead)
+                rect = CellRect(caret.column, caret.row, 2);
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.fillRect(rect, Qt::white);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    }
+}
+
+void ScreenWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    PaintCells(painter, event->rect());
+}
+
+QImage ScreenWindow::Snapshot() {
+    shadow_ = screen_.Compose();
+    QImage image(screen_.Columns() * metrics_.width, screen_.Rows() * metrics_.height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintCells(painter, image.rect());
+    return image;
+}
+
+void ScreenWindow::keyPressEvent(QKeyEvent* event) {
+    const VirtualKey vk = keys_.Map(*event);
+    if (vk.code == 0) {
+        // A character from a key no key table knows (a layout's extra key, a keysym put on a
+        // spare key code) still types into the input line.
+        const QString text = event->text();
+        if (screen_.GetCaret().column >= 0 && !text.isEmpty() && text.front().unicode() >= 0x20 &&
+            text.front().unicode() != 0x7F)
+            events_.OnTextInput(text);
+        return;
+    }
+    events_.OnKeyDown(KeyEvent{vk.code, vk.shift, event->text(), event->isAutoRepeat()});
+}
+
+void ScreenWindow::keyReleaseEvent(QKeyEvent* event) {
+    // Auto-repeat sends a release before each repeated press; only the real one counts.
+    if (event->isAutoRepeat()) return;
+    const VirtualKey vk = keys_.Map(*event);
+    events_.OnKeyUp(KeyEvent{vk.code, vk.shift, event->text(), false});
+}
+
+void ScreenWindow::inputMethodEvent(QInputMethodEvent* event) {
+    const QString old = preedit_;
+    preedit_ = event->preeditString();
+    if (!event->commitString().isEmpty()) events_.OnTextInput(event->commitString());
+    if (old != preedit_ && shownCaret_.column >= 0) update();
+    event->accept();
+}
+
+void ScreenWindow::ForwardMouse(MouseEvent::Kind kind, QMouseEvent* event) {
+    MouseEvent m;
+    m.kind = kind;
+    // Cells by dividing by the cell size, rounding down.
+    m.column = static_cast<int>(std::floor(event->position().x() / metrics_.width));
+    m.row = static_cast<int>(std::floor(event->position().y() / metrics_.height));
+    switch (event->button()) {
+        case Qt::LeftButton: m.button = MouseEvent::Left; break;
+        case Qt::RightButton: m.button = MouseEvent::Right; break;
+        case Qt::MiddleButton: m.button = MouseEvent::Middle; break;
+        default: return;
+    }
+    m.shift = KeyMapper::ShiftFlags(event->modifiers());
+    events_.OnMouse(m);
+    event->accept();
+}
+
+void ScreenWindow::mousePressEvent(QMouseEvent* event) { ForwardMouse(MouseEvent::Press, event); }
+
+void ScreenWindow::mouseReleaseEvent(QMouseEvent* event) { ForwardMouse(MouseEvent::Release, event); }
+
+void ScreenWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    ForwardMouse(MouseEvent::DoubleClick, event);
+}
+
+void ScreenWindow::wheelEvent(QWheelEvent* event) {
+    // Fine-grained wheels and touch pads report fractions of a notch; pass on whole notches.
+    wheelRest_ += event->angleDelta().y();
+    const int notches = wheelRest_ / 120;
+    event->accept();
+    if (notches == 0) return;
+    wheelRest_ -= notches * 120;
+    MouseEvent m;
+    m.kind = MouseEvent::Wheel;
+    m.column = static_cast<int>(std::floor(event->position().x() / metrics_.width));
+    m.row = static_cast<int>(std::floor(event->position().y() / metrics_.height));
+    m.shift = KeyMapper::ShiftFlags(event->modifiers());
+    m.wheelDelta = notches * 120;
+    events_.OnMouse(m);
+}
+
+QVariant ScreenWindow::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const auto caret = screen_.GetCaret();
+    switch (query) {
+        case Qt::ImEnabled: return caret.column >= 0;
+        case Qt::ImCursorRectangle:
+            return caret.column >= 0 ? QVariant(CellRect(caret.column, caret.row)) : QVariant(QRect());
+        case Qt::ImFont: return font_;
+        case Qt::ImHints: return static_cast<int>(Qt::ImhNone);
+        default: return QWidget::inputMethodQuery(query);
+    }
+}
+
+void ScreenWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) events_.OnActivate(isActiveWindow());
+    QWidget::changeEvent(event);
+}
+
+void ScreenWindow::closeEvent(QCloseEvent* event) {
+    if (closing_ || events_.OnCloseRequest()) {
+        closing_ = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool ScreenWindow::focusNextPrevChild(bool) {
+    return false;  // Tab is a command key, not focus movement.
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The services the program runs on, made once at start and passed to what needs them.
+#include <functional>
+#include <memory>
+
+#include "platform/Clock.h"
+#include "platform/Environment.h"
+#include "platform/SingleInstance.h"
+#include "grid/SystemDialogs.h"
+#include "grid/WindowHost.h"
+#include "grid/KeyEvent.h"
+#include "grid/LogViewWindow.h"
+#include "grid/TimeStampEditor.h"
+#include "host/BoxServices.h"
+#include "platform/BackgroundTask.h"
+#include "platform/ModalLoops.h"
+
+class TextScreen;
+class SettingsFile;
+class VolumeTable;
+class NetworkShare;
+class ProcessRunner;
+
+using WindowFactory = std::function<std::unique_ptr<WindowHost>(TextScreen&, ScreenEvents&)>;
+
+struct AppContext {
+    Environment env;
+    QString tempDir;  // private per-user work directory
+    Clock* clock = nullptr;
+    SystemDialogs* dialogs = nullptr;
+    SingleInstance* instance = nullptr;
+    VolumeTable* volumes = nullptr;
+    NetworkShare* shares = nullptr;
+    // What the front end provides besides the dialogs: the window, the time-stamp dialog, the
+    // output-capture progress window and the beep. All are required (checked at start).
+    WindowFactory createWindow;
+    TimeStampEditorFactory createTimeStampEditor;
+    LogViewFactory createLogView;
+    std::function<void()> beep;
+    // Starts programs; the start routine makes the real one unless a test set a fake.
+    ProcessRunner* runner = nullptr;
+
+    // Every modal wait of this program, and the work it waits for on other threads.
+    ModalLoops loops;
+    BackgroundTask background{loops};
+    // Boxes that other parts of the program open; the start routine fills them in.
+    BoxServices boxes;
+    // Run on the worker thread before each directory listing and each long piece of file work;
+    // tests hold the work there.
+    std::function<void()> beforeListing;
+    std::function<void()> beforeFileWork;
+
+    // The names of the required services that are not set; empty when all are.
+    QStringList Missing() const {
+        QStringList missing = boxes.Missing();
+        if (!clock) missing << QStringLiteral("clock");
+        if (!dialogs) missing << QStringLiteral("dialogs");
+        if (!createWindow) missing << QStringLiteral("createWindow");
+        if (!createTimeStampEditor) missing << QStringLiteral("createTimeStampEditor");
+        if (!createLogView) missing << QStringLiteral("createLogView");
+        if (!beep) missing << QStringLiteral("beep");
+        return missing;
+    }
+
+    // Settled by the start routine.
+    SettingsFile* settingsFile = nullptr;
+    QString settingDir;
+    bool perUserMode = false;
+    bool use7Zip = false;
+};

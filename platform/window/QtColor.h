@@ -1,6 +1,0 @@
-#pragma once
-#include <QColor>
-
-#include "screen/Color.h"
-
-inline QColor ToQColor(Color c) { return QColor(Colors::Red8(c), Colors::Green8(c), Colors::Blue8(c)); }

@@ -1,0 +1,105 @@
+#include "startup/CommandKeys.h"
+
+#include "startup/BoxHooks.h"
+#include "boxes/cPathHistoryBox.h"
+#include "commands/EditFile.h"
+#include "commands/ExecCommands.h"
+#include "commands/FileCommands.h"
+#include "startup/ListBoxCommands.h"
+#include "startup/MainCommandHost.h"
+#include "startup/MainExecHost.h"
+#include "startup/KeyDispatcher.h"
+#include "startup/frmMain.h"
+
+namespace {
+
+using C = ListCommand;
+
+void InstallFileCommands(frmMain& main, KeyDispatcher& keys) {
+    auto file = [&main](void (FileCommands::*command)()) {
+        return [&main, command](int) {
+            MainCommandHost host(main);
+            FileCommands commands(host);
+            (commands.*command)();
+        };
+    };
+    keys.SetHandler(C::Copy, file(&FileCommands::CopyCommand));
+    keys.SetHandler(C::Move, file(&FileCommands::MoveCommand));
+    keys.SetHandler(C::Delete, file(&FileCommands::DeleteCommand));
+    keys.SetHandler(C::Rename, file(&FileCommands::RenameCommand));
+    keys.SetHandler(C::Attributes, file(&FileCommands::AttributeCommand));
+    keys.SetHandler(C::TimeStamp, file(&FileCommands::TimeStampCommand));
+    keys.SetHandler(C::VolumeLabel, file(&FileCommands::VolumeNameCommand));
+    keys.SetHandler(C::CaseConversion, file(&FileCommands::CaseCommand));
+}
+
+void InstallExecCommands(frmMain& main, KeyDispatcher& keys) {
+    // Each key gets a fresh host: the list may have changed since the last command.
+    auto exec = [&main](std::function<void(ExecCommands&, MainExecHost&)> command) {
+        return [&main, command](int) {
+            MainExecHost host(main);
+            ExecCommands commands(host);
+            command(commands, host);
+        };
+    };
+    auto swap = [&main] { return main.settings().SwapEditKey; };
+    keys.SetHandler(C::Open, exec([swap](ExecCommands& c, MainExecHost&) {
+                        swap() ? c.EditVariant() : c.Open();
+                    }));
+    keys.SetHandler(C::Alternative, exec([swap](ExecCommands& c, MainExecHost&) {
+                        swap() ? c.Open() : c.EditVariant();
+                    }));
+    keys.SetHandler(C::DirectRun, exec([](ExecCommands& c, MainExecHost&) { c.ShellOpen(); }));
+    keys.SetHandler(C::Edit, exec([](ExecCommands& c, MainExecHost&) { c.Edit(); }));
+    keys.SetHandler(C::RunProgram, exec([](ExecCommands& c, MainExecHost&) { c.Run(); }));
+    keys.SetHandler(C::ExecuteCommand, exec([](ExecCommands& c, MainExecHost&) { c.Execute(); }));
+    keys.SetHandler(C::View, exec([](ExecCommands& c, MainExecHost&) { c.View(); }));
+    keys.SetHandler(C::CommandPrompt,
+                    exec([](ExecCommands& c, MainExecHost&) { c.CommandPrompt(); }));
+    keys.SetHandler(C::PackExecutable,
+                    exec([](ExecCommands& c, MainExecHost&) { c.CompressExecutable(false); }));
+    keys.SetHandler(C::UnpackExecutable,
+                    exec([](ExecCommands& c, MainExecHost&) { c.CompressExecutable(true); }));
+    keys.SetHandler(C::MacroBox, exec([](ExecCommands&, MainExecHost& h) { h.ShowMacroBox(); }));
+    auto macro = [&main](bool ctrl) {
+        return [&main, ctrl](int n) {
+            MainExecHost host(main);
+            ExecCommands(host).FunctionKeyMacro(ctrl, n);
+        };
+    };
+    keys.SetHandler(C::ShiftMacro, macro(false));
+    keys.SetHandler(C::CtrlMacro, macro(true));
+}
+
+void InstallBoxCommands(frmMain& main, KeyDispatcher& keys) {
+    auto box = [&main](void (*command)(frmMain&)) { return [&main, command](int) { command(main); }; };
+    keys.SetHandler(C::Help, box(&ListBoxCommands::Help));
+    keys.SetHandler(C::ChangeDirectory, box(&ListBoxCommands::ChangeDirectory));
+    keys.SetHandler(C::DirectoryJump, box(&ListBoxCommands::DirectoryJump));
+    keys.SetHandler(C::MakeDirectory, box(&ListBoxCommands::MakeDirectory));
+    keys.SetHandler(C::DriveBox, box(&ListBoxCommands::DriveBox));
+    keys.SetHandler(C::SortOrder, box(&ListBoxCommands::SortOrder));
+    keys.SetHandler(C::ChangeMask, box(&ListBoxCommands::ChangeMask));
+    keys.SetHandler(C::ViewAttributeBox, box(&ListBoxCommands::ViewAttributes));
+    keys.SetHandler(C::DriveInformation, box(&ListBoxCommands::DriveInformation));
+}
+
+}  // namespace
+
+void InstallCommandKeys(frmMain& main) {
+    InstallBoxHooks(main.Context());
+    // Shift+Enter in the path history edits its file with the configured editor.
+    if (!main.Context().boxes.editFile)
+        main.Context().boxes.editFile = [](BoxHost& box, const QString& file) {
+            // The program's only box host is its main window.
+            auto& m = dynamic_cast<frmMain&>(box);
+            MainExecHost host(m);
+            EditorSettings editor{m.settings().Editor, false};
+            return EditFile(host.Environment(), editor, host.Values(), file, false, 1);
+        };
+    main.Exec().Install(main);
+    KeyDispatcher& keys = main.Keys();
+    InstallFileCommands(main, keys);
+    InstallExecCommands(main, keys);
+    InstallBoxCommands(main, keys);
+}

@@ -1,0 +1,125 @@
+#include "startup/ListBoxCommands.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <algorithm>
+#include <cerrno>
+
+#include "boxes/ErrorPrompt.h"
+#include "boxes/cDirJumpBox.h"
+#include "boxes/cDriveBox.h"
+#include "boxes/cDriveInfoBox.h"
+#include "boxes/cHelpBox.h"
+#include "boxes/cInputBox.h"
+#include "boxes/cSortOrderBox.h"
+#include "boxes/cViewAttrBox.h"
+#include "platform/NativePath.h"
+#include "platform/Result.h"
+#include "screen/FileList.h"
+#include "screen/FileTable.h"
+#include "screen/ScreenFrame.h"
+#include "screen/cDirectory.h"
+#include "startup/frmMain.h"
+
+namespace {
+
+// The command head item of the drive commands.
+constexpr int kDriveHead = 4;
+const QString kAllFiles = QStringLiteral("*.*");
+
+void GoTo(frmMain& main, const QString& path) {
+    main.Directory().UseDirectorySortOrder();
+    main.Directory().ChangeDirectory(path, 1);
+}
+
+void RereadKeepingCursor(frmMain& main) {
+    main.Directory().Refresh(std::max(1, main.List().ActiveFile()));
+}
+
+// Creates the directory and every missing one above it.
+Result<void> MakePath(const QString& path) {
+    QString partial;
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        partial += u'/' + part;
+        const QByteArray native = EncodePath(partial);
+        if (::mkdir(native.constData(), 0777) == 0) continue;
+        const int err = errno;
+        struct stat st {};
+        if (err == EEXIST && ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        return ErrnoError(partial, err == EEXIST ? ENOTDIR : err);
+    }
+    return {};
+}
+
+}  // namespace
+
+namespace ListBoxCommands {
+
+void Help(frmMain& main) { cHelpBox(main).Show(); }
+
+void ChangeDirectory(frmMain& main) {
+    const QString path = cInputBox(main).Show(main.LoadMessage(1148, true), main.LoadMessage(1149),
+                                              {}, cInputBox::Path);
+    if (!path.isEmpty()) GoTo(main, path);
+}
+
+void DirectoryJump(frmMain& main) {
+    QString path;
+    {
+        // The list file is written when the box goes, before the directory is read.
+        cDirJumpBox box(main);
+        path = box.Show();
+    }
+    if (!path.isEmpty()) GoTo(main, path);
+}
+
+void MakeDirectory(frmMain& main) {
+    const QString name = cInputBox(main).Show(main.LoadMessage(1027, true), main.LoadMessage(1205),
+                                              {}, cInputBox::Line);
+    if (name.isEmpty()) return;
+    const QString path = main.Directory().ResolvePath(name);
+    for (;;) {
+        const Result<void> made = MakePath(path);
+        if (made) break;
+        if (ErrorPrompt(*main.Context().dialogs, made.error().message) != ErrorChoice::Retry) break;
+    }
+    RereadKeepingCursor(main);
+}
+
+void DriveBox(frmMain& main) {
+    main.Frame().SetCommandHead(kDriveHead);
+    const QString drive = cDriveBox(main).Show(main.LoadMessage(1136, true), main.LoadMessage(1137),
+                                               main.Table().GetCurDir());
+    if (!drive.isEmpty()) GoTo(main, drive);
+    main.Frame().SetCommandHead(0);
+}
+
+void SortOrder(frmMain& main) {
+    const QString shown =
+        main.settings().KeepSortOrder ? main.CurrentSortOrder : QStringLiteral("n");
+    const QString order = cSortOrderBox(main).Show(shown);
+    if (order.isEmpty()) return;
+    main.CurrentSortOrder = order;
+    main.Directory().Refresh(1);
+}
+
+void ChangeMask(frmMain& main) {
+    cInputBox box(main);
+    const QString mask =
+        box.Show(main.LoadMessage(1040, true), main.LoadMessage(1159), {}, cInputBox::Line);
+    // Esc leaves the mask alone; an empty line goes back to every file.
+    if (box.CancelButton) return;
+    if (mask.isEmpty() && main.Directory().MaskFile() == kAllFiles) return;
+    main.Directory().SetMaskFile(mask.isEmpty() ? kAllFiles : mask);
+    main.Directory().Refresh(1);
+}
+
+void ViewAttributes(frmMain& main) {
+    if (cViewAttrBox(main).Show()) main.Directory().Refresh(1);
+}
+
+void DriveInformation(frmMain& main) { cDriveInfoBox(main).Show(main.Table().GetCurDir()); }
+
+}  // namespace ListBoxCommands

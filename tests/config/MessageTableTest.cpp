@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "config/MessageTable.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+struct LoadCase {
+    const char* name;
+    bool japanese;
+    const char* title;
+    const char* nubarTitle;
+    int id;
+    bool fullWidth;
+    const char* expected;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+const LoadCase kLoadCases[] = {
+    {"JapaneseText", true, "Tarvik Filer", "Tarvik Nubar", 1047, false, "Tarvikの終了"},
+    {"EnglishText", false, "Tarvik Filer", "Tarvik Nubar", 1047, false, "Exit Tarvik"},
+    {"DefaultTitleKept", true, "Tarvik Filer", "Tarvik Nubar", 1142, false,
+     "Tarvik を終了しますか?"},
+    {"LongTitleCut", true, "MyFiler", "Tarvik Nubar", 1142, false, "MyFile を終了しますか?"},
+    {"ShortTitlePadded", true, "FM", "Tarvik Nubar", 1142, false, "FM     を終了しますか?"},
+    {"TitleInEnglish", false, "FM", "Tarvik Nubar", 1142, false, "Are you sure to end FM     ?"},
+    {"FullWidthTitleHalfCut", true, "ab漢字漢", "Tarvik Nubar", 1047, false, "ab漢字の終了"},
+    {"FullWidthCutBecomesBlank", true, "abc漢字", "Tarvik Nubar", 1047, false, "abc漢 の終了"},
+    {"TitleLeavesNubarAlone", true, "FM", "Tarvik Nubar", 1177, false, "Tarnubの終了"},
+    {"NubarTitle", false, "Tarvik Filer", "Nub", 1178, false, "Forced quit Nub   "},
+    {"WidenedBeforeReplace", true, "MyFiler", "Tarvik Nubar", 1047, true, "Ｔａｒｖｉｋの終了"},
+    {"WidenedKatakana", true, "Tarvik Filer", "Tarvik Nubar", 1021, true, "ファイルの検索"},
+    {"WidenedBlanksAndVoiced", true, "Tarvik Filer", "Tarvik Nubar", 1092, true,
+     "圧縮ファイル　メンテナンス　プログラム"},
+    {"EnglishIgnoresFullWidth", false, "Tarvik Filer", "Tarvik Nubar", 1021, true, "Find file"},
+    {"MissingJapanese", true, "Tarvik Filer", "Tarvik Nubar", 1128, true, "**NoResource**1128"},
+    {"MissingEnglish", false, "Tarvik Filer", "Tarvik Nubar", 1128, false, "**NoResource**1128"},
+    {"MissingBeyondEnglish", false, "Tarvik Filer", "Tarvik Nubar", 2047, false,
+     "**NoResource**2047"},
+};
+
+class LoadMessageTest : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadMessageTest, FollowsFetchRule) {
+    const LoadCase& c = GetParam();
+    MessageTable table({c.japanese, QString::fromUtf8(c.title), QString::fromUtf8(c.nubarTitle)});
+    EXPECT_EQ(table.LoadMessage(c.id, c.fullWidth), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadMessageTest, testing::ValuesIn(kLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MessageTableTest, SetOptionsSwitchesLanguage) {
+    MessageTable table;
+    EXPECT_EQ(table.LoadMessage(1001), QString::fromUtf8("編集"));
+    table.SetOptions({.Japanese = false});
+    EXPECT_FALSE(table.Options().Japanese);
+    EXPECT_EQ(table.LoadMessage(1001), "Edit");
+}
+
+TEST(MessageTableTest, EveryJapaneseTextHasAnEnglishOne) {
+    int japanese = 0;
+    int english = 0;
+    for (int id = -1; id <= 3300; ++id) {
+        if (!MessageTable::Raw(id)) continue;
+        if ((id >= 1001 && id <= 1206) || (id >= 1301 && id <= 1349)) {
+            ++japanese;
+            EXPECT_TRUE(MessageTable::Raw(id + 1000)) << id;
+        } else if ((id >= 2001 && id <= 2206) || (id >= 2301 && id <= 2349)) {
+            ++english;
+        } else {
+            ADD_FAILURE() << "unexpected id " << id;
+        }
+    }
+    EXPECT_EQ(japanese, 203 + 49);
+    EXPECT_EQ(english, 203 + 49);
+    for (int id : {1127, 1128, 1129, 2127, 2128, 2129}) EXPECT_FALSE(MessageTable::Raw(id)) << id;
+}
+
+TEST(MessageTableTest, BlanksKept) {
+    EXPECT_EQ(MessageTable::Raw(1107), QString::fromUtf8("旧   新"));
+    EXPECT_EQ(MessageTable::Raw(2107), "OLD  NEW");
+    EXPECT_EQ(MessageTable::Raw(2025), " files");
+}
+
+TEST(MessageTableTest, ToFullWidth) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ｶﾞｷﾞﾄﾞﾊﾞﾊﾟﾎﾟｳﾞ", "ガギドバパポヴ"},
+        {"ｰ｡｢｣､･ﾞﾟ", "ー。「」、・゛゜"},
+        {"ｱﾞｶﾟﾞ", "ア゛カ゜゛"},  // marks that do not combine stay marks
+        {"A1 ~?", "Ａ１　～？"},
+        {"漢字ひらがな", "漢字ひらがな"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(ToFullWidth(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+    }
+}
+
+TEST(MessageTableTest, FitToCells) {
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"", 3, "   "},
+        {"ab", 0, ""},
+        {"ab", -1, ""},
+        {"ｱｲｳｴｵｶｷ", 6, "ｱｲｳｴｵｶ"},
+        {"漢字漢字", 6, "漢字漢"},
+        {"a漢字漢字", 6, "a漢字 "},
+    };
+    for (const auto& [in, cells, out] : cases) {
+        EXPECT_EQ(FitToCells(QString::fromUtf8(in), cells), QString::fromUtf8(out))
+            << in << " " << cells;
+    }
+}
+
+}  // namespace
