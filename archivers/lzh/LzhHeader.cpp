@@ -68,8 +68,8 @@ std::vector<std::uint8_t> BuildLevel2Header(const HeaderFields& f) {
     Put32(out, std::uint32_t(f.compressedSize));
     Put32(out, std::uint32_t(f.originalSize));
     Put32(out, f.unixTime);
-    out.push_back(f.isDirectory ? 0x10 : 0x20);
-    out.push_back(2);  // header level
+    out.push_back(0x20);  // readers insist on this value in level-1+ headers, directories too
+    out.push_back(2);     // header level
     Put16(out, f.dataCrc);
     out.push_back('U');
     Put16(out, 0);  // size of the first extension

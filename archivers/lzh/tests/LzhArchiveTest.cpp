@@ -158,6 +158,146 @@ TEST_P(LzhArchiveTest, LhaExtractsEveryMemberByteForByte) {
     EXPECT_TRUE((*listed)[7].isDirectory);
 }
 
+// A level-0 member as old DOS archivers wrote it: stored data, name with a backslash.
+std::string Level0Member(const std::string& name, const std::string& data, std::uint16_t crc) {
+    std::string h;
+    h += char(22 + name.size());
+    h += '\0';  // checksum, set below
+    h += "-lh0-";
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) h += char(v >> (8 * i));
+    };
+    put32(std::uint32_t(data.size()));
+    put32(std::uint32_t(data.size()));
+    put32(0x5A8E6000);  // a DOS date and time
+    h += char(0x20);
+    h += char(0);
+    h += char(name.size());
+    h += name;
+    h += char(crc & 0xFF);
+    h += char(crc >> 8);
+    unsigned sum = 0;
+    for (std::size_t i = 2; i < h.size(); ++i) sum += std::uint8_t(h[i]);
+    h[1] = char(sum & 0xFF);
+    return h + data;
+}
+
+std::uint16_t Crc16Of(const std::string& data) {
+    std::uint16_t crc = 0;
+    for (unsigned char c : data) {
+        crc ^= c;
+        for (int i = 0; i < 8; ++i) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    return crc;
+}
+
+TEST_P(LzhArchiveTest, RewriteDeletesAddsAndReplacesKeepingOtherMembersUnchanged) {
+    WriteFile(src_ / "a.txt", Words(50000, 1));
+    WriteFile(src_ / "b.txt", Words(60000, 2));
+    WriteFile(src_ / "c.txt", Words(70000, 4));
+    fs::path archive = root_ / "x.lzh";
+    lzh::Options options;
+    options.method = GetParam();
+    ASSERT_TRUE(lzh::WriteArchive(
+        archive, {{src_ / "a.txt", "a.txt"}, {src_ / "b.txt", "sub/b.txt"}}, options));
+    const std::string before = ReadFile(archive);
+
+    // Delete a.txt, replace sub/b.txt with other content, add c.txt; written over itself.
+    WriteFile(src_ / "b2.txt", "new content of b");
+    auto rewritten = lzh::RewriteArchive(
+        archive, archive, [](const lzh::EntryInfo& e) { return e.path != "a.txt"; },
+        {{src_ / "b2.txt", "sub/b.txt"}, {src_ / "c.txt", "c.txt"}}, options);
+    ASSERT_TRUE(rewritten) << rewritten.error().message.toStdString();
+    fs::path out = ExtractWithLha(archive);
+    EXPECT_FALSE(fs::exists(out / "a.txt"));
+    EXPECT_EQ(ReadFile(out / "sub/b.txt"), "new content of b");
+    EXPECT_TRUE(ReadFile(out / "c.txt") == Words(70000, 4));
+
+    // Keeping everything copies the members' bytes as they were.
+    fs::path copy = root_ / "copy.lzh";
+    ASSERT_TRUE(lzh::RewriteArchive(root_ / "x.lzh", copy, {}, {}, options));
+    EXPECT_TRUE(ReadFile(copy) == ReadFile(archive));
+    EXPECT_NE(before, ReadFile(archive));
+}
+
+TEST_P(LzhArchiveTest, OlderHeaderLevelsAreCopiedAsTheyAre) {
+    const std::string data = "old member data";
+    fs::path archive = root_ / "old.lzh";
+    WriteFile(archive, Level0Member("DIR\\OLD.TXT", data, Crc16Of(data)) + std::string(1, '\0'));
+    auto listed = lzh::ListArchive(archive);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ((*listed)[0].path, "DIR/OLD.TXT");
+    EXPECT_EQ((*listed)[0].headerLevel, 0);
+
+    WriteFile(src_ / "new.txt", Words(3000, 8));
+    lzh::Options options;
+    options.method = GetParam();
+    ASSERT_TRUE(
+        lzh::RewriteArchive(archive, archive, {}, {{src_ / "new.txt", "new.txt"}}, options));
+    const std::string bytes = ReadFile(archive);
+    const std::string old = Level0Member("DIR\\OLD.TXT", data, Crc16Of(data));
+    EXPECT_EQ(bytes.substr(0, old.size()), old);
+    fs::path out = ExtractWithLha(archive);
+    EXPECT_TRUE(ReadFile(out / "new.txt") == Words(3000, 8));
+}
+
+TEST_P(LzhArchiveTest, DamagedArchiveIsRefusedAndLeftAlone) {
+    WriteFile(src_ / "a.txt", Words(50000, 1));
+    fs::path archive = root_ / "x.lzh";
+    lzh::Options options;
+    options.method = GetParam();
+    ASSERT_TRUE(lzh::WriteArchive(archive, {{src_ / "a.txt", "a.txt"}}, options));
+    std::string bytes = ReadFile(archive);
+    const std::string truncated = bytes.substr(0, bytes.size() / 2);
+    WriteFile(archive, truncated);
+    auto rewritten =
+        lzh::RewriteArchive(archive, archive, {}, {{src_ / "a.txt", "b.txt"}}, options);
+    ASSERT_FALSE(rewritten);
+    EXPECT_EQ(rewritten.error().code, lzh::kBadArchive);
+    EXPECT_EQ(ReadFile(archive), truncated);
+
+    WriteFile(archive, "this is not an archive at all");
+    EXPECT_FALSE(lzh::ListArchive(archive));
+    EXPECT_FALSE(lzh::ListArchive(root_ / "missing.lzh"));
+}
+
+TEST_P(LzhArchiveTest, CancelledOrFailedWriteLeavesNoPartialArchive) {
+    WriteFile(src_ / "a.txt", Words(400000, 1));
+    fs::path archive = root_ / "x.lzh";
+    WriteFile(archive, "previous");
+    lzh::Options options;
+    options.method = GetParam();
+    auto cancelled = lzh::WriteArchive(archive, {{src_ / "a.txt", "a.txt"}}, options,
+                                       [](std::uint64_t, std::uint64_t) { return false; });
+    ASSERT_FALSE(cancelled);
+    EXPECT_EQ(cancelled.error().code, lzh::kCancelled);
+    EXPECT_EQ(ReadFile(archive), "previous");
+
+    auto missing = lzh::WriteArchive(archive, {{src_ / "nope.txt", "nope.txt"}}, options);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(ReadFile(archive), "previous");
+    for (const auto& entry : fs::directory_iterator(root_))
+        EXPECT_EQ(entry.path().filename().string().find(".x.lzh"), std::string::npos);
+
+    auto noFolder =
+        lzh::WriteArchive(root_ / "no/such/dir/y.lzh", {{src_ / "a.txt", "a.txt"}}, options);
+    EXPECT_FALSE(noFolder);
+}
+
+TEST_P(LzhArchiveTest, LibarchiveReadsOurNamesAndData) {
+    if (RunProgram("/", {"sh", "-c", "command -v bsdtar"}) != 0) GTEST_SKIP();
+    WriteFile(src_ / "日本語.txt", Words(100000, 6));
+    fs::path archive = root_ / "j.lzh";
+    lzh::Options options;
+    options.method = GetParam();
+    ASSERT_TRUE(lzh::WriteArchive(archive, {{src_ / "日本語.txt", "資料/日本語.txt"}}, options));
+    fs::path out = root_ / "bsd";
+    fs::create_directories(out);
+    ASSERT_EQ(RunProgram(out, {"bsdtar", "-xf", archive.string()}), 0);
+    EXPECT_TRUE(ReadFile(out / "資料/日本語.txt") == Words(100000, 6));
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, LzhArchiveTest,
                          ::testing::Values(lzh::Method::Lh5, lzh::Method::Lh6, lzh::Method::Lh7,
                                            lzh::Method::Stored));
