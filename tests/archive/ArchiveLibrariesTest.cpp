@@ -44,7 +44,7 @@ TEST(ArchiveLibraries, FoundInTheProgramDirectoryAndNotFoundWhenTheFileIsMissing
     EXPECT_FALSE(libraries.IsFound(ArchiverLib::SevenZip32));
 
     // Without the program directory the same names are not found on the system.
-    ArchiverLibraries elsewhere(QString(), SearchPath());
+    ArchiverLibraries elsewhere{QString(), SearchPath()};
     EXPECT_FALSE(elsewhere.IsFound(ArchiverLib::UnLha32));
 
     // A copy in another directory stops being found once its file is gone.
@@ -64,7 +64,7 @@ TEST(ArchiveLibraries, FoundInTheProgramDirectoryAndNotFoundWhenTheFileIsMissing
 }
 
 TEST(ArchiveLibraries, MissingLibraryCommandFailsAndChangesNothing) {
-    ArchiverLibraries none(QString(), SearchPath());
+    ArchiverLibraries none{QString(), SearchPath()};
     RecordingNotifier notifier;
     cLHA lha(none, &notifier);
     EXPECT_FALSE(lha.IsLoaded());
@@ -104,7 +104,7 @@ TEST(ArchiveClassifier, TypeByExtensionThenByContent) {
     EXPECT_EQ(classifier.GetArchiveType(""), "LHA");
 
     // Without Tar32 a .tgz has no type.
-    ArchiverLibraries none(QString(), SearchPath());
+    ArchiverLibraries none{QString(), SearchPath()};
     ArchiveClassifier bare(none, {});
     EXPECT_EQ(bare.GetArchiveType("/a/good.tgz"), "");
 }
@@ -124,7 +124,7 @@ TEST(ArchiveClassifier, SupportFollowsTheLibrariesPresent) {
     for (const Row& row : rows)
         EXPECT_EQ(classifier.IsSupportedArchive(row.ext), row.supported) << row.ext;
 
-    ArchiverLibraries none(QString(), SearchPath());
+    ArchiverLibraries none{QString(), SearchPath()};
     ArchiveClassifier bare(none, {});
     EXPECT_FALSE(bare.IsSupportedArchive("LZH"));
     EXPECT_FALSE(bare.IsSupportedArchive("BZ2"));

@@ -60,8 +60,8 @@ void Fill(IndividualInfo* info, const Member& m) {
     info->date = m.date;
     info->time = m.time;
     std::strncpy(info->fileName, m.name, sizeof info->fileName - 1);
-    std::strncpy(info->attribute, m.attribute & 0x10 ? "--D-W" : "A---W", sizeof info->attribute);
-    std::strncpy(info->method, m.method, sizeof info->method);
+    std::memcpy(info->attribute, m.attribute & 0x10 ? "--D-W" : "A---W", 6);
+    std::memcpy(info->method, m.method, std::strlen(m.method) + 1);
 }
 
 std::string Narrow(const char16_t* text) {
