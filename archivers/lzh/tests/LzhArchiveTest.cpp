@@ -298,8 +298,14 @@ TEST_P(LzhArchiveTest, LibarchiveReadsOurNamesAndData) {
     EXPECT_TRUE(ReadFile(out / "資料/日本語.txt") == Words(100000, 6));
 }
 
+std::string MethodName(const ::testing::TestParamInfo<lzh::Method>& info) {
+    static const char* const names[] = {"Stored", "Lh5", "Lh6", "Lh7"};
+    return names[int(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, LzhArchiveTest,
                          ::testing::Values(lzh::Method::Lh5, lzh::Method::Lh6, lzh::Method::Lh7,
-                                           lzh::Method::Stored));
+                                           lzh::Method::Stored),
+                         MethodName);
 
 }  // namespace
