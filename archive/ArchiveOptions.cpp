@@ -1,0 +1,40 @@
+#include "archive/ArchiveOptions.h"
+
+#include "archive/ArchiveTypes.h"
+#include "startup/Settings.h"
+
+QString PackExOption(const Settings& s, const QString& type) {
+    if (type == u"LHA") return s.LzhPackExOption;
+    if (type == u"ZIP") return s.Use7Zip ? s.SevenZZipPackExOption : s.ZipPackExOption;
+    if (type == u"CAB") return s.CabPackExOption;
+    if (type == u"TAR") return s.TarPackExOption;
+    if (type == u"BGA") return s.BgaPackExOption;
+    if (type == u"YZ1") return s.Yz1PackExOption;
+    if (type == u"7Z") return s.SevenZipPackExOption;
+    if (type == u"GCA") return s.GCAPackExOption;
+    if (type == u"RK") return s.RKPackExOption;
+    if (type == u"HKI") return s.HkiPackExOption;
+    return {};
+}
+
+ArchiveLibraryName LibraryForType(const Settings& s, const QString& type) {
+    const ArchiveTypeInfo* info = FindArchiveType(type);
+    const QString label = info ? info->label : QString();
+    if (type == u"LHA") return {ArchiverLib::UnLha32, label};
+    if (type == u"ZIP")
+        return {s.Use7Zip ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::UnZip32, label};
+    if (type == u"CAB") return {ArchiverLib::Cab32, label};
+    if (type == u"ARJ") return {ArchiverLib::UnArj32J, label};
+    if (type == u"RAR") return {ArchiverLib::UnRar32, label};
+    if (type == u"TAR") return {ArchiverLib::Tar32, label};
+    if (type == u"BGA") return {ArchiverLib::Bga32, label};
+    if (type == u"YZ1") return {QStringLiteral("YZ1.DLL"), label};
+    if (type == u"GCA") return {ArchiverLib::UnGCA32, label};
+    if (type == u"7Z") return {QStringLiteral("7-Zip32.DLL"), label};
+    if (type == u"RK") return {s.RKPath.isEmpty() ? QStringLiteral("RK.EXE") : s.RKPath, label};
+    if (type == u"ACE") return {ArchiverLib::UnAceV2J, label};
+    if (type == u"JAK") return {ArchiverLib::Jack32, label};
+    if (type == u"HKI") return {ArchiverLib::UnHki32, label};
+    if (type == u"ISO") return {QStringLiteral("UnIso32.DLL"), label};
+    return {};
+}

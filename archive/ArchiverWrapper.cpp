@@ -1,0 +1,253 @@
+#include "archive/ArchiverWrapper.h"
+
+#include <vector>
+
+#include "archive/ArchiveNotifier.h"
+#include "archive/IndividualInfo.h"
+
+namespace {
+
+using CommandFn = int (*)(void*, const char*, char*, std::uint32_t);
+using IntFn = int (*)();
+using VersionFn = std::uint16_t (*)();
+using SetModeFn = int (*)(int);
+using CheckFn = int (*)(const char*, int);
+using OpenFn = void* (*)(void*, const char*, std::uint32_t);
+using OpenWFn = void* (*)(void*, const char16_t*, std::uint32_t);
+using CloseFn = int (*)(void*);
+using FindFirstFn = int (*)(void*, const char*, IndividualInfo*);
+using FindFirstWFn = int (*)(void*, const char16_t*, IndividualInfoW*);
+using FindNextWFn = int (*)(void*, IndividualInfoW*);
+using FindNextFn = int (*)(void*, IndividualInfo*);
+using GetTextFn = int (*)(void*, char*, int);
+using GetTextWFn = int (*)(void*, char16_t*, int);
+using GetIntFn = int (*)(void*);
+using GetCrcFn = std::uint32_t (*)(void*);
+using GetSizeFn = int (*)(void*, std::int64_t*);
+using GetTimeFn = int (*)(void*, std::uint64_t*);
+
+QString FixedText(const char* field, int size) {
+    int length = 0;
+    while (length < size && field[length] != '\0') ++length;
+    return QString::fromUtf8(field, length);
+}
+
+}  // namespace
+
+ArchiverWrapper::ArchiverWrapper(std::shared_ptr<ArchiverLibrary> library, QByteArray prefix,
+                                 ArchiveNotifier* notifier)
+    : library_(std::move(library)), prefix_(std::move(prefix)), notifier_(notifier) {}
+
+void ArchiverWrapper::SetCommandLine(const QString& line) {
+    commandLine_ = line;
+    output_.clear();
+    if (!library_) {
+        returnCode_ = kLibraryMissing;
+        return;
+    }
+    returnCode_ = RunEntry(line, output_);
+}
+
+void ArchiverWrapper::ClearCommand() {
+    commandLine_.clear();
+    output_.clear();
+    returnCode_ = 0;
+}
+
+int ArchiverWrapper::RunEntry(const QString& line, QString& output) {
+    auto command = Entry<CommandFn>("");
+    if (!command) return kLibraryMissing;
+    std::vector<char> buffer(std::size_t(MaxFileCount * bufferPerFile_ + bufferExtra_), '\0');
+    const int code =
+        command(hwnd, line.toUtf8().constData(), buffer.data(), std::uint32_t(buffer.size()));
+    std::size_t length = 0;
+    while (length < buffer.size() && buffer[length] != '\0') ++length;
+    output = QString::fromUtf8(buffer.data(), qsizetype(length));
+    if (length == buffer.size()) output += moreMark_;
+    return code;
+}
+
+QString ArchiverWrapper::TakeOutput(const QString& buffer) const {
+    const int nul = buffer.indexOf(QChar(0));
+    if (nul >= 0) return buffer.left(nul);
+    return buffer + moreMark_;
+}
+
+QString ArchiverWrapper::OutPut() const {
+    QString text = output_;
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
+
+bool ArchiverWrapper::Running() const {
+    auto running = Entry<IntFn>("GetRunning");
+    return running && running() != 0;
+}
+
+int ArchiverWrapper::Version() const {
+    auto version = Entry<VersionFn>("GetVersion");
+    return version ? version() : 0;
+}
+
+bool ArchiverWrapper::BackGroundMode() const {
+    auto get = Entry<IntFn>("GetBackGroundMode");
+    return get && get() != 0;
+}
+
+void ArchiverWrapper::SetBackGroundMode(bool on) {
+    if (auto set = Entry<SetModeFn>("SetBackGroundMode")) set(on ? 1 : 0);
+}
+
+bool ArchiverWrapper::CursorMode() const {
+    auto get = Entry<IntFn>("GetCursorMode");
+    return get && get() != 0;
+}
+
+void ArchiverWrapper::SetCursorMode(bool on) {
+    if (auto set = Entry<SetModeFn>("SetCursorMode")) set(on ? 1 : 0);
+}
+
+void ArchiverWrapper::SetUnicodeMode(bool on) const {
+    if (auto set = Entry<SetModeFn>("SetUnicodeMode")) set(on ? 1 : 0);
+}
+
+bool ArchiverWrapper::CheckArchive(const QString& file) {
+    auto check = Entry<CheckFn>("CheckArchive");
+    return check && check(file.toUtf8().constData(), CheckMode) != 0;
+}
+
+ArcFiles& ArchiverWrapper::GetArcFiles() {
+    if (!arcFiles_) arcFiles_ = std::make_unique<ArcFiles>();
+    return *arcFiles_;
+}
+
+int ArchiverWrapper::SetArcFile(const QString& file) { return ListByRecords(file, {}); }
+
+void ArchiverWrapper::WarnCannotOpen(const QString& file) {
+    if (notifier_)
+        notifier_->Warning(u'\'' + file + QStringLiteral("' のﾊﾝﾄﾞﾙの取得に失敗したのサ") + u'\r' +
+                           QStringLiteral("ヽ( ´ー｀)丿ﾌｯ"));
+}
+
+int ArchiverWrapper::ListByRecords(const QString& file, const RecordListing& how) {
+    ArcFiles& files = GetArcFiles();
+    auto open = Entry<OpenFn>("OpenArchive");
+    auto close = Entry<CloseFn>("CloseArchive");
+    auto first = Entry<FindFirstFn>("FindFirst");
+    auto next = Entry<FindNextFn>("FindNext");
+    if (how.unicodeMode) SetUnicodeMode(true);
+    void* handle = open ? open(hwnd, file.toUtf8().constData(), 0) : nullptr;
+    if (!handle || !close || !first || !next) {
+        if (handle && close) close(handle);
+        if (how.unicodeMode) SetUnicodeMode(false);
+        WarnCannotOpen(file);
+        return 0;
+    }
+    AfterOpen(handle);
+    auto getName = Entry<GetTextFn>("GetFileName");
+    auto getMethod = Entry<GetTextFn>("GetMethod");
+    auto getAttribute = Entry<GetIntFn>("GetAttribute");
+    IndividualInfo info{};
+    for (int found = first(handle, how.pattern, &info); found == 0; found = next(handle, &info)) {
+        QString member = FixedText(info.fileName, sizeof info.fileName);
+        QString method = FixedText(info.method, sizeof info.method).left(5);
+        if ((how.nameAndMethodByQuery || how.methodByQuery) && getMethod) {
+            char text[64] = {};
+            if (getMethod(handle, text, sizeof text) >= 0) method = FixedText(text, sizeof text);
+        }
+        if (how.nameAndMethodByQuery && getName) {
+            std::vector<char> text(2048, '\0');
+            if (getName(handle, text.data(), int(text.size())) >= 0)
+                member = FixedText(text.data(), int(text.size()));
+        }
+        QString attr = FixedText(info.attribute, sizeof info.attribute).left(4).toLower();
+        if (how.attributeByQuery && getAttribute) attr = AttributeLetters(getAttribute(handle));
+        QString name;
+        QString path;
+        SplitMemberName(member, name, path);
+        ArcFile& entry =
+            files.Add(QString(), name, path, info.compressedSize, info.originalSize,
+                      RatioFromPerMille(info.ratio), FromDosDateTime(info.date, info.time), attr,
+                      how.methodFromRecord ? method : QString(), info.crc);
+        (void)entry;
+        const bool directory =
+            name.isEmpty() || (how.dropDirectoryAttribute && attr.contains(u'd'));
+        if (directory) files.Remove(files.Count());
+    }
+    close(handle);
+    if (how.unicodeMode) SetUnicodeMode(false);
+    return files.Count();
+}
+
+int ArchiverWrapper::ListByQueries(const QString& file, bool utf16) {
+    ArcFiles& files = GetArcFiles();
+    auto close = Entry<CloseFn>("CloseArchive");
+    auto next = Entry<FindNextFn>("FindNext");
+    void* handle = nullptr;
+    std::u16string file16 = file.toStdU16String();
+    if (utf16) {
+        auto open = Entry<OpenWFn>("OpenArchiveW");
+        handle = open ? open(hwnd, file16.c_str(), 0) : nullptr;
+    } else {
+        auto open = Entry<OpenFn>("OpenArchive");
+        handle = open ? open(hwnd, file.toUtf8().constData(), 0) : nullptr;
+    }
+    auto firstW = Entry<FindFirstWFn>("FindFirstW");
+    auto nextW = Entry<FindNextWFn>("FindNextW");
+    auto first = Entry<FindFirstFn>("FindFirst");
+    if (!handle || !close || (utf16 ? !firstW || !nextW : !first || !next)) {
+        if (handle && close) close(handle);
+        WarnCannotOpen(file);
+        return 0;
+    }
+    auto getNameW = Entry<GetTextWFn>("GetFileNameW");
+    auto getMethodW = Entry<GetTextWFn>("GetMethodW");
+    auto getName = Entry<GetTextFn>("GetFileName");
+    auto getMethod = Entry<GetTextFn>("GetMethod");
+    auto getAttribute = Entry<GetIntFn>("GetAttribute");
+    auto getOriginal = Entry<GetSizeFn>("GetOriginalSizeEx");
+    auto getCompressed = Entry<GetSizeFn>("GetCompressedSizeEx");
+    auto getRatio = Entry<GetIntFn>("GetRatio");
+    auto getCrc = Entry<GetCrcFn>("GetCRC");
+    auto getTime = Entry<GetTimeFn>("GetWriteTimeEx");
+
+    auto text = [&](GetTextWFn wide, GetTextFn narrow, int size) {
+        if (utf16 && wide) {
+            std::vector<char16_t> buffer(std::size_t(size), u'\0');
+            if (wide(handle, buffer.data(), size) < 0) return QString();
+            return QString::fromUtf16(buffer.data());
+        }
+        if (!utf16 && narrow) {
+            std::vector<char> buffer(std::size_t(size), '\0');
+            if (narrow(handle, buffer.data(), size) < 0) return QString();
+            return FixedText(buffer.data(), size);
+        }
+        return QString();
+    };
+
+    const std::u16string pattern = u"*.*";
+    IndividualInfo record{};
+    IndividualInfoW recordW{};
+    int found = utf16 ? firstW(handle, pattern.c_str(), &recordW) : first(handle, "*", &record);
+    for (; found == 0; found = utf16 ? nextW(handle, &recordW) : next(handle, &record)) {
+        QString name;
+        QString path;
+        SplitMemberName(text(getNameW, getName, 2048), name, path);
+        ArcFile& entry =
+            files.Add(QString(), name, path, 0, 0, 0, QDateTime(), QString(), QString(), 0);
+        std::int64_t size = 0;
+        if (getOriginal && getOriginal(handle, &size)) entry.OriginalSize = size;
+        size = 0;
+        if (getCompressed && getCompressed(handle, &size)) entry.CompressedSize = size;
+        entry.Ratio = RatioFromPerMille(getRatio ? getRatio(handle) : -1);
+        std::uint64_t fileTime = 0;
+        if (getTime && getTime(handle, &fileTime)) entry.WriteTime = FromFileTime(fileTime);
+        entry.Method = text(getMethodW, getMethod, 64).left(8);
+        entry.Attr = AttributeLetters(getAttribute ? getAttribute(handle) : -1).toLower();
+        const std::uint32_t crc = getCrc ? getCrc(handle) : 0xFFFFFFFFu;
+        entry.CRC = crc == 0xFFFFFFFFu ? 0 : crc;
+        if (entry.filename.isEmpty()) files.Remove(files.Count());
+    }
+    close(handle);
+    return files.Count();
+}

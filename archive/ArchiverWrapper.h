@@ -1,0 +1,93 @@
+#pragma once
+// What every archiver-library wrapper shares: the command entry and its output, the status
+// queries, the validity check and listing an archive into ArcFiles. One object per operation.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+#include "archive/ArcFiles.h"
+#include "archive/ArchiverCommandLines.h"
+#include "archive/ArchiverLibrary.h"
+
+class ArchiveNotifier;
+
+class ArchiverWrapper {
+  public:
+    // `library` may be null (not found): commands then fail with a non-zero code, queries give 0.
+    ArchiverWrapper(std::shared_ptr<ArchiverLibrary> library, QByteArray prefix,
+                    ArchiveNotifier* notifier);
+    virtual ~ArchiverWrapper() = default;
+    ArchiverWrapper(const ArchiverWrapper&) = delete;
+    ArchiverWrapper& operator=(const ArchiverWrapper&) = delete;
+
+    void* hwnd = nullptr;
+    int MaxFileCount = 256;
+    int CheckMode = 4;
+
+    bool IsLoaded() const { return library_ != nullptr; }
+    // Assigning runs the library's command entry at once.
+    void SetCommandLine(const QString& line);
+    const QString& CommandLine() const { return commandLine_; }
+    // The last output, with a carriage return put in front of every line feed.
+    QString OutPut() const;
+    int ReturnCode() const { return returnCode_; }
+    bool Running() const;
+    int Version() const;
+    bool BackGroundMode() const;
+    void SetBackGroundMode(bool on);
+    bool CursorMode() const;
+    void SetCursorMode(bool on);
+
+    virtual bool CheckArchive(const QString& file);
+    // Lists the archive into ArcFiles and gives the member count.
+    virtual int SetArcFile(const QString& file);
+    ArcFiles& GetArcFiles();
+    // Hands the listed members over to another wrapper (cZip delegating its listing).
+    std::unique_ptr<ArcFiles> TakeArcFiles() { return std::move(arcFiles_); }
+
+  protected:
+    struct RecordListing {
+        const char* pattern = "*.*";
+        bool methodFromRecord = true;
+        bool attributeByQuery = false;
+        bool dropDirectoryAttribute = false;
+        bool unicodeMode = false;  // names in UTF-8 between SetUnicodeMode 1 and 0
+        bool nameAndMethodByQuery = false;
+        bool methodByQuery = false;
+    };
+
+    template <typename F>
+    F Entry(const char* suffix) const {
+        return library_ ? library_->Entry<F>(prefix_ + suffix) : nullptr;
+    }
+    // Called once the archive is open, before the member search (YZ1 hands its password here).
+    virtual void AfterOpen(void* handle) { (void)handle; }
+    // Runs the command entry; gives the return code and fills `output`.
+    virtual int RunEntry(const QString& line, QString& output);
+    // Keeps the text before the first NUL, or the whole buffer followed by the overflow mark.
+    QString TakeOutput(const QString& buffer) const;
+    int ListByRecords(const QString& file, const RecordListing& how);
+    int ListByQueries(const QString& file, bool utf16);
+    void WarnCannotOpen(const QString& file);
+    void SetUnicodeMode(bool on) const;
+    void ClearCommand();
+    void SetOutputShape(int perFile, int extra, QString moreMark) {
+        bufferPerFile_ = perFile;
+        bufferExtra_ = extra;
+        moreMark_ = std::move(moreMark);
+    }
+
+    std::shared_ptr<ArchiverLibrary> library_;
+    QByteArray prefix_;
+    ArchiveNotifier* notifier_;
+    QString commandLine_;
+    QString output_;
+    int returnCode_ = 0;
+    std::unique_ptr<ArcFiles> arcFiles_;
+    int bufferPerFile_ = 80;
+    int bufferExtra_ = 320;
+    QString moreMark_ = QStringLiteral("[more...]");
+};
+
+// Returned when a command is sent to a library that is not there.
+inline constexpr int kLibraryMissing = 0x8031;

@@ -1,0 +1,28 @@
+#pragma once
+// 7-zip32: 7Z archives (and ZIP when asked to); names and commands in UTF-8.
+#include "archive/ArchiverLibraries.h"
+#include "archive/ArchiverWrapper.h"
+
+class c7zip : public ArchiverWrapper {
+  public:
+    c7zip(const ArchiverLibraries& libraries, ArchiveNotifier* notifier);
+
+    int SubVersion() const;
+    int SetArcFile(const QString& file) override;
+    void Pack(const QString& a, const QString& s, const QString& f, int o = ArcCommand::kNoOption,
+              const QString& x = {});
+    // 7-zip32 has no compress-and-move: nothing is sent.
+    void Move(const QString& a, const QString& s, const QString& f, int o = ArcCommand::kNoOption,
+              const QString& x = {});
+    void Extract(const QString& a, const QString& d, const QString& f = {},
+                 int o = ArcCommand::kNoOption);
+    // Writes archive-name-up-to-"."+"exe": the module's bytes followed by the archive's.
+    bool BuildSfxFile(const QString& module, const QString& archive);
+    bool IsSolid(const QString& archive);
+
+  protected:
+    int RunEntry(const QString& line, QString& output) override;
+
+  private:
+    const ArchiverLibraries& libraries_;
+};
