@@ -218,7 +218,10 @@ bool IsMultiByteUtf8(Bytes s) {
 }
 
 Charset Decide(Bytes sample) {
-    const CharsetScores sc = CharsetDetector::Score(sample);
+    CharsetScores sc = CharsetDetector::Score(sample);
+    // Lower-case ASCII pairs up into plausible UTF-16 units; UTF-16 text without a mark
+    // shows itself by the zero bytes of its line ends and blanks, which 8-bit text never has.
+    if (!sample.contains('\0')) sc.utf16 = 0;
     const int best = std::max({sc.shiftJis, sc.eucJp, sc.iso2022Jp, sc.utf16, sc.utf8, sc.utf7});
     if (sc.shiftJis == best) {
         // UTF-8 is this system's own encoding: a tie with Shift_JIS goes to it when the

@@ -116,6 +116,7 @@ int TextDocument::RecordRows(const IcuConverter& conv, QByteArrayView content, b
 void TextDocument::Index() {
     auto conv = IcuConverter::Open(charset_);
     LineScanner scanner(file_, charset_, start_, size_);
+    lastProgress_ = Clock::now();
     std::vector<Mark> pending;
     int64_t rows = 0;
     int64_t line = 1;

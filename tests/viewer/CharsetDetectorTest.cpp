@@ -56,7 +56,7 @@ std::vector<Case> Cases() {
          {},
          Charset::Utf8,
          0},
-        {"UTF-7", Encoded(Charset::Utf7, kJapanese), {}, Charset::Utf7, 0},
+        {"UTF-7", viewer_test::ClosedUtf7(Encoded(Charset::Utf7, kJapanese)), {}, Charset::Utf7, 0},
         {"UTF-16LE with mark",
          Bom(Charset::Utf16Le) + Encoded(Charset::Utf16Le, kJapanese),
          {},

@@ -56,8 +56,9 @@ TEST_F(TextDocumentTest, EachCharacterSetShowsTheRightCharacters) {
     const QStringList lines = kJapanese.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path =
-            files_.Write(QStringLiteral("t.txt"), c.mark + Encoded(c.charset, text));
+        QByteArray bytes = Encoded(c.charset, text);
+        if (c.charset == Charset::Utf7) bytes = viewer_test::ClosedUtf7(bytes);
+        const QString path = files_.Write(QStringLiteral("t.txt"), c.mark + bytes);
         auto doc = Load(path);
         ASSERT_TRUE(doc);
         EXPECT_EQ(static_cast<int>(doc->charset()), static_cast<int>(c.charset));
@@ -85,6 +86,7 @@ TEST_F(TextDocumentTest, CrLfLfAndLoneCrAllEndLines) {
     ASSERT_TRUE(doc);
     EXPECT_EQ(Texts(*doc), (QStringList{"a", "b", "c", "d", "", "e", "[EOF]"}));
     auto rows = doc->Rows(0, 10);
+    ASSERT_EQ(rows.size(), 7u);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(rows[i].line, i + 1);
         EXPECT_TRUE(rows[i].endsLine);
@@ -182,7 +184,9 @@ TEST_F(TextDocumentTest, FileLongerThanTheOldRowCapReachesItsEnd) {
     EXPECT_EQ(doc->FirstRowOfLine(40001), 40000);  // the "[EOF]" row
     EXPECT_EQ(doc->FirstRowOfLine(40002), -1);
     EXPECT_EQ(doc->Find("line 39999", 0, true), 39998);
-    EXPECT_EQ(doc->Find("line 12", 39999, false), 11999);
+    EXPECT_EQ(doc->Find("line 39999", 39999, false), 39998);
+    EXPECT_EQ(doc->Find("line 5", 10, false), 4);
+    EXPECT_EQ(doc->Find("line 5", 3, false), -1);
     EXPECT_EQ(doc->Find("line 40001", 0, true), -1);
 }
 

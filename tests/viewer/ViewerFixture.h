@@ -26,6 +26,28 @@ inline QByteArray Encoded(Charset charset, const QString& text) {
     return bytes.value_or(QByteArray());
 }
 
+// UTF-7 as mail programs write it: every base64 run closed by "-" (ICU leaves it out before
+// a character that ends the run anyway).
+inline QByteArray ClosedUtf7(const QByteArray& utf7) {
+    static const QByteArray alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QByteArray out;
+    bool shifted = false;
+    for (char c : utf7) {
+        if (shifted && !alphabet.contains(c)) {
+            if (c != '-') out += '-';
+            shifted = false;
+        } else if (!shifted && c == '+') {
+            shifted = true;
+            out += c;
+            continue;
+        }
+        out += c;
+    }
+    if (shifted) out += '-';
+    return out;
+}
+
 class Files {
   public:
     QString Write(const QString& name, const QByteArray& bytes) {

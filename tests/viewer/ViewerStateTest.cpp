@@ -198,11 +198,8 @@ TEST(ViewerStateTest, KeysThatCloseAndKeysIgnored) {
     ViewerSearchMemory memory;
     ViewerState state(kScreenRows, ViewerView::Text, 8, "TXT", memory);
     state.SetModel(&model);
-    for (auto [key, shift] : {std::pair{K::Enter, 0},
-                              {K::Esc, 0},
-                              {int('Q'), 0},
-                              {K::Separator, 0},
-                              {int('M'), kCtrl}}) {
+    for (auto [key, shift] : std::vector<std::pair<int, int>>{
+             {K::Enter, 0}, {K::Esc, 0}, {'Q', 0}, {K::Separator, 0}, {'M', kCtrl}}) {
         EXPECT_EQ(state.KeyDown(key, shift), ViewerAction::Close) << key;
     }
     EXPECT_EQ(state.KeyDown(K::Esc, kAlt), ViewerAction::None);
