@@ -1,0 +1,143 @@
+// The viewer on a large text file of Japanese and ASCII lines: time to the first painted page
+// (next to a 1 MB file), time until End shows the last page, a search for a text on the last
+// line, each next to `tail -n 25` and `grep -c` on the same file, and the peak resident memory.
+// Run: build/bench/bench_viewer [--size-mb=1024] [--dir=/tmp]
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "screen/CellWidth.h"
+#include "screen/TextScreen.h"
+#include "startup/MessageTable.h"
+#include "viewer/TextDocument.h"
+#include "viewer/ViewerRenderer.h"
+#include "viewer/ViewerState.h"
+
+namespace {
+using namespace std::chrono_literals;
+constexpr int kColumns = 120;
+constexpr int kRows = 40;
+const char* const kMarker = "LAST-LINE-MARKER";
+
+bool MakeFile(const QString& path, int64_t bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QByteArray japanese =
+        QString::fromUtf8("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。\t")
+            .toUtf8();
+    QByteArray chunk;
+    int64_t written = 0;
+    for (int64_t line = 1; written < bytes; ++line) {
+        chunk +=
+            QByteArray::number(line) +
+            (line % 2
+                 ? " " + japanese
+                 : QByteArray(
+                       " The quick brown fox jumps over the lazy dog, again and again and again."));
+        chunk += '\n';
+        if (chunk.size() > (1 << 20)) {
+            written += f.write(chunk);
+            chunk.clear();
+        }
+    }
+    chunk += QByteArray(kMarker) + " the end\n";
+    f.write(chunk);
+    return true;
+}
+
+double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+double RunMs(const std::string& command) {
+    QElapsedTimer t;
+    t.start();
+    if (std::system((command + " > /dev/null").c_str()) != 0)
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return Ms(t);
+}
+
+struct Figures {
+    double firstPage = 0;
+    double end = 0;
+    double search = 0;
+};
+
+Figures Measure(const QString& path) {
+    Figures f;
+    MessageTable messages;
+    ViewerTexts texts(messages);
+    TextScreen screen(kColumns, kRows);
+    Surface& surface = screen.AddSurface(QStringLiteral("picFileView"), kColumns, kRows);
+    ViewerSearchMemory memory;
+    ViewerState state(kRows, ViewerView::Text, 8, QStringLiteral("TXT"), memory);
+    ViewerRenderer renderer(surface, texts, Colors::DarkBlue);
+
+    QElapsedTimer t;
+    t.start();
+    auto doc = TextDocument::Open(path, {kColumns, 8, kRows - 2});
+    if (!doc) {
+        std::fprintf(stderr, "%s\n", qPrintable(doc.error().message));
+        std::exit(1);
+    }
+    (*doc)->WaitForRows(kRows - 2, 60s);
+    state.SetModel(doc->get());
+    renderer.DrawFrame(QStringLiteral("bench.txt"));
+    renderer.DrawPage(state, doc->get());
+    f.firstPage = Ms(t);
+
+    (*doc)->WaitLoaded(3600s);
+    state.KeyDown(35, 0);  // End
+    renderer.DrawPage(state, doc->get());
+    f.end = Ms(t);
+    if (!surface.RowText(kRows - 2).startsWith(QLatin1String("[EOF]"))) {
+        std::fprintf(stderr, "the last page does not end with [EOF]\n");
+    }
+
+    state.KeyDown(36, 0);  // Home
+    t.restart();
+    state.SearchForward(QString::fromLatin1(kMarker));
+    renderer.DrawPage(state, doc->get());
+    f.search = Ms(t);
+    if (state.Highlighted() != (*doc)->RowCount() - 2) std::fprintf(stderr, "search missed\n");
+    return f;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int64_t sizeMb = 1024;
+    QString dir = QStringLiteral("/tmp");
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1String("--size-mb="))) sizeMb = a.mid(10).toLongLong();
+        if (a.startsWith(QLatin1String("--dir="))) dir = a.mid(6);
+    }
+    QTemporaryDir tmp(dir + QStringLiteral("/bench_viewer-XXXXXX"));
+    const QString small = tmp.filePath(QStringLiteral("small.txt"));
+    const QString large = tmp.filePath(QStringLiteral("large.txt"));
+    if (!MakeFile(small, 1 << 20) || !MakeFile(large, sizeMb << 20)) return 1;
+
+    // The program's file list has built the width table long before a viewer opens.
+    CharCells(U'\u3042');
+    const Figures s = Measure(small);
+    const Figures l = Measure(large);
+    const std::string q = "'" + large.toStdString() + "'";
+    const double tail = RunMs("tail -n 25 " + q);
+    const double grep = RunMs(std::string("grep -c ") + kMarker + " " + q);
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+
+    std::printf("file                      1 MB       %lld MB\n", static_cast<long long>(sizeMb));
+    std::printf("first page painted  %10.2f ms %10.2f ms\n", s.firstPage, l.firstPage);
+    std::printf("End shows last page %10.2f ms %10.2f ms   tail -n 25: %.2f ms (ratio %.1f)\n",
+                s.end, l.end, tail, l.end / tail);
+    std::printf("search on last line %10.2f ms %10.2f ms   grep -c:    %.2f ms (ratio %.1f)\n",
+                s.search, l.search, grep, l.search / grep);
+    std::printf("peak resident memory %ld MB\n", usage.ru_maxrss / 1024);
+    return 0;
+}

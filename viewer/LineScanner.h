@@ -1,0 +1,46 @@
+#pragma once
+// Walks a text file line by line in blocks, without holding more than a block and one line.
+// CR LF, LF and a lone CR each end a line (in 16-bit units for UTF-16). A line longer than
+// kMaxPieceBytes comes in pieces cut between characters, so no row needs the whole line.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <cstdint>
+#include <optional>
+
+#include "platform/ReadOnlyFile.h"
+#include "viewer/Charset.h"
+
+struct LineRecord {
+    uint64_t offset = 0;   // first byte of the piece
+    uint64_t next = 0;     // first byte after it and its line end
+    bool lineEnds = true;  // false for a piece that the next record continues
+};
+
+class LineScanner {
+  public:
+    static constexpr int64_t kBlockBytes = 1 << 20;
+    static constexpr int64_t kMaxPieceBytes = 1 << 20;
+
+    // Reads [start, end) of the file, which must outlive the scanner.
+    LineScanner(const ReadOnlyFile& file, Charset charset, uint64_t start, uint64_t end);
+
+    // The next line: its record and its bytes without the line end (valid until the next
+    // call). False at the end of the range or on a read error.
+    bool Next(LineRecord* record, QByteArrayView* content);
+    const std::optional<Error>& Failure() const { return failure_; }
+
+  private:
+    bool Fill();  // reads the next block behind what is buffered; false when nothing came
+    // Finds the line end at or after pos_: index of its first byte, and its length.
+    bool FindEnd(qsizetype* at, int* length, bool* needMore) const;
+    qsizetype CutPiece(qsizetype from, qsizetype limit) const;
+
+    const ReadOnlyFile& file_;
+    Charset charset_;
+    uint64_t end_;
+    QByteArray buf_;
+    uint64_t bufStart_;  // file offset of buf_[0]
+    qsizetype pos_ = 0;
+    bool exhausted_ = false;
+    std::optional<Error> failure_;
+};

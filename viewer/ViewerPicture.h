@@ -1,0 +1,27 @@
+#pragma once
+// Pictures of the viewer: read through Qt's image readers, placed at the left edge of row 1 and
+// shrunk to fit the page with their proportions kept.
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "platform/Result.h"
+#include "screen/Color.h"
+
+namespace ViewerPicture {
+// The number the picture error is shown with.
+inline constexpr int kInvalidPicture = 481;
+
+// The picture over the background colour (transparent parts show it). Formats no maintained
+// reader handles (RLE, WMF, EMF) and unreadable files give the invalid-picture error, whose
+// text is `invalidText`.
+Result<QImage> Load(const QString& path, Color background, const QString& invalidText);
+
+// The size a B x D picture is shown at on a page of `page` pixels: its own when it fits, else
+// stretched to the page's width or height, whichever keeps the proportions inside.
+QSize Fit(QSize picture, QSize page);
+
+// Where it is drawn, in pixels of a grid of `cell`-sized cells, `columns` by `rows`.
+QRect Placement(QSize picture, QSize cell, int columns, int rows);
+}  // namespace ViewerPicture
