@@ -1,0 +1,63 @@
+#pragma once
+// A file search on a worker thread, so the window stays live: the progress box shows the
+// directory being searched, and each hit waits for the user's answer (go on, or stop) before
+// the search continues, as a question asked on the window thread does.
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "commands/cFindFile.h"
+
+struct FindRequest {
+    QString searchPath;
+    QString searchFile;
+    bool searchSystem = false;
+    bool searchHidden = false;
+};
+
+class FindJob {
+  public:
+    // `changed` is called on the worker thread whenever there is something new to show (a hit
+    // to ask about, the end, or a new directory when the last one was taken): a window posts
+    // it to its own thread and then calls State().
+    explicit FindJob(FindRequest request, std::function<void()> changed = {});
+    // Cancels and waits for the worker.
+    ~FindJob();
+    FindJob(const FindJob&) = delete;
+    FindJob& operator=(const FindJob&) = delete;
+
+    struct State {
+        QString directory;           // the directory being searched
+        std::optional<FindHit> hit;  // a hit waiting for Answer
+        bool finished = false;
+        bool cancelled = false;  // stopped by Cancel or an answer
+        bool limitReached = false;
+        int directories = 0;
+    };
+    State Take();
+    // The answer to the waiting hit: go on searching, or stop.
+    void Answer(bool goOn);
+    void Cancel();
+    // Waits until there is news (a hit or the end), at most `limit`; for tests and callers
+    // that block.
+    bool WaitForNews(std::chrono::milliseconds limit);
+
+  private:
+    void Tell();
+
+    cFindFile find_;
+    std::function<void()> changed_;
+    std::mutex mutex_;
+    std::condition_variable news_;
+    std::condition_variable answered_;
+    QString directory_;
+    std::optional<FindHit> hit_;
+    bool finished_ = false;
+    bool cancelled_ = false;
+    bool told_ = false;  // a change call is out and not taken yet
+    std::thread thread_;
+};

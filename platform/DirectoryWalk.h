@@ -1,0 +1,58 @@
+#pragma once
+// The pieces of a walk through one volume's directories, shared by the directory tree and the
+// file search: directories are opened relative to their parent and never through a symbolic
+// link, entries come with the type the file system reports, and another volume's mount point is
+// recognised without entering it (nor waking an automount).
+#include <sys/types.h>
+
+#include <QByteArray>
+#include <cstdint>
+#include <vector>
+
+namespace DirectoryWalk {
+
+// An open directory descriptor, closed when it goes.
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd();
+    Fd(Fd&& other) noexcept : fd_(other.Release()) {}
+    Fd& operator=(Fd&& other) noexcept;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+enum class Kind : uint8_t { File, Directory, LinkToDirectory, OtherVolume };
+
+struct Name {
+    QByteArray bytes;
+    unsigned char type;  // DT_* as the file system reported it (DT_UNKNOWN when it does not)
+};
+
+// Opens a directory by path (following links, as the start of a walk may be one).
+Fd OpenDirectory(const QByteArray& path, int* error = nullptr);
+// Opens a child directory of an open one; never through a symbolic link.
+Fd OpenChild(int dirFd, const char* name, int* error = nullptr);
+// The device of an open directory, to tell when a walk would leave its volume.
+bool DeviceOf(int fd, dev_t* device);
+// Every name of the directory but "." and "..", in the order the file system returns them.
+// Returns 0 or the errno of a failed read (names read before it are kept).
+int ReadNames(int fd, std::vector<Name>& names);
+// What an entry is, asking the file system only when the reported type does not tell: a
+// directory on another device or a mount root is OtherVolume.
+Kind Classify(int dirFd, const Name& name, dev_t device);
+// The DOS attribute word stored on an open file (0 when none is stored).
+uint32_t DosAttributes(int fd);
+
+}  // namespace DirectoryWalk

@@ -1,0 +1,117 @@
+// The file search over a tree of 200,000 files for a pattern, next to
+// `find DIR -xdev -name PATTERN` on the same tree. Run: build/bench/bench_find [--runs=N]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "commands/FindJob.h"
+#include "commands/cFindFile.h"
+
+namespace {
+
+double CpuSeconds(int who) {
+    struct rusage usage;
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+    double wall = 1e9;
+    double cpu = 1e9;
+};
+
+Timing Measure(int runs, int who, const std::function<void()>& work) {
+    Timing best;
+    for (int i = 0; i < runs; ++i) {
+        const double cpu0 = CpuSeconds(who);
+        QElapsedTimer t;
+        t.start();
+        work();
+        best.wall = std::min(best.wall, double(t.nsecsElapsed()) / 1e9);
+        best.cpu = std::min(best.cpu, CpuSeconds(who) - cpu0);
+    }
+    return best;
+}
+
+// 50 directories of 40 each (2,050 directories), 100 files in each of the 2,000 deepest.
+int MakeTree(const QByteArray& root) {
+    static const char* const extensions[] = {".txt", ".cpp",    ".h",  ".jpeg",
+                                             "",     ".tar.gz", ".md", ".o"};
+    int files = 0;
+    for (int a = 0; a < 50; ++a) {
+        const QByteArray pa = root + "/Dir" + QByteArray::number(a);
+        mkdir(pa.constData(), 0755);
+        for (int b = 0; b < 40; ++b) {
+            const QByteArray pb = pa + "/sub_" + QByteArray::number(b);
+            mkdir(pb.constData(), 0755);
+            for (int c = 0; c < 100; ++c, ++files) {
+                const unsigned h = static_cast<unsigned>(files) * 2654435761u;
+                const QByteArray name =
+                    pb + "/File_" + QByteArray::number(h % 100000, 36) + extensions[h % 8];
+                const int fd = open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                if (fd >= 0) close(fd);
+            }
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+    QTemporaryDir temp;
+    const QByteArray root = QFile::encodeName(temp.path());
+    const int files = MakeTree(root);
+    std::printf("%d files made under %s\n", files, root.constData());
+
+    const char* pattern = "File_a*.md";
+    const std::string find =
+        "find '" + temp.path().toStdString() + "' -xdev -name '" + pattern + "' > /dev/null";
+    const Timing findTime = Measure(runs, RUSAGE_CHILDREN, [&] {
+        if (std::system(find.c_str()) != 0) std::printf("find failed\n");
+    });
+
+    int hits = 0;
+    const Timing engine = Measure(runs, RUSAGE_SELF, [&] {
+        cFindFile search;
+        search.SetSearchPath(temp.path());
+        search.SearchFile = QString::fromLatin1(pattern);
+        hits = 0;
+        search.Find = [&](const FindHit&) { ++hits; };
+        search.Search();
+    });
+    std::printf("%d hits\n", hits);
+    const Timing worker = Measure(runs, RUSAGE_SELF, [&] {
+        FindJob job(FindRequest{temp.path(), QString::fromLatin1(pattern)});
+        for (;;) {
+            job.WaitForNews(std::chrono::minutes(5));
+            const FindJob::State s = job.Take();
+            if (s.finished) break;
+            if (s.hit) job.Answer(true);
+        }
+    });
+
+    std::printf("\n%-28s %9s %9s %9s %9s\n", "", "wall s", "x find", "cpu s", "x find");
+    auto row = [&](const char* name, const Timing& t) {
+        std::printf("%-28s %9.3f %9.2f %9.3f %9.2f\n", name, t.wall, t.wall / findTime.wall, t.cpu,
+                    findTime.cpu > 0 ? t.cpu / findTime.cpu : 0.0);
+    };
+    row("find -xdev -name", findTime);
+    row("search", engine);
+    row("search, worker, every hit", worker);
+    return 0;
+}

@@ -1,0 +1,124 @@
+// Building the directory tree of 16,000 directories by a scan, next to `find DIR -xdev -type d`
+// on the same tree, and opening the same tree from its cache file.
+// Run: build/bench/bench_tree [--runs=N]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "tree/TreeCacheFile.h"
+#include "tree/TreeScan.h"
+#include "tree/TreeScanJob.h"
+
+namespace {
+
+double CpuSeconds(int who) {
+    struct rusage usage;
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+    double wall = 1e9;  // best of the runs
+    double cpu = 1e9;
+};
+
+Timing Measure(int runs, int who, const std::function<void()>& work) {
+    Timing best;
+    for (int i = 0; i < runs; ++i) {
+        const double cpu0 = CpuSeconds(who);
+        QElapsedTimer t;
+        t.start();
+        work();
+        best.wall = std::min(best.wall, double(t.nsecsElapsed()) / 1e9);
+        best.cpu = std::min(best.cpu, CpuSeconds(who) - cpu0);
+    }
+    return best;
+}
+
+// 40 top directories, 20 in each, 19 in each of those: 16,040 directories, with two files in
+// each of the deepest.
+int MakeTree(const QByteArray& root) {
+    int dirs = 0;
+    for (int a = 0; a < 40; ++a) {
+        const QByteArray pa = root + "/Top_" + QByteArray::number(a);
+        mkdir(pa.constData(), 0755), ++dirs;
+        for (int b = 0; b < 20; ++b) {
+            const QByteArray pb = pa + "/mid" + QByteArray::number(b * 7919 % 97);
+            mkdir(pb.constData(), 0755), ++dirs;
+            for (int c = 0; c < 19; ++c) {
+                const QByteArray pc = pb + "/Leaf." + QByteArray::number(c);
+                mkdir(pc.constData(), 0755), ++dirs;
+                for (const char* f : {"/a.txt", "/b.dat"}) {
+                    const int fd = open((pc + f).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                    if (fd >= 0) close(fd);
+                }
+            }
+        }
+    }
+    return dirs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+    QTemporaryDir temp;
+    const QString root = temp.path() + QStringLiteral("/vol");
+    const QByteArray rootBytes = QFile::encodeName(root);
+    mkdir(rootBytes.constData(), 0755);
+    const int dirs = MakeTree(rootBytes);
+    std::printf("%d directories made under %s\n", dirs, rootBytes.constData());
+
+    const std::string find = "find '" + root.toStdString() + "' -xdev -type d > /dev/null";
+    const Timing findTime = Measure(runs, RUSAGE_CHILDREN, [&] {
+        if (std::system(find.c_str()) != 0) std::printf("find failed\n");
+    });
+
+    TreeScanResult last;
+    const Timing scan = Measure(runs, RUSAGE_SELF, [&] {
+        std::atomic<bool> cancel{false};
+        last = TreeScan::Run(TreeScanRequest{root}, cancel);
+    });
+    std::printf("scan collected %d directories (limit reached: %s)\n", last.collected,
+                last.limitReached ? "yes" : "no");
+    const Timing worker = Measure(runs, RUSAGE_SELF, [&] {
+        TreeScanJob job(TreeScanRequest{root});
+        job.WaitFinished(std::chrono::minutes(5));
+    });
+
+    const QString cache = TreeCacheFile::PathFor(temp.path(), QLatin1Char('D'));
+    if (!TreeCacheFile::Write(cache, last.list).ok()) std::printf("cache write failed\n");
+    int read = 0;
+    const Timing open = Measure(runs, RUSAGE_SELF, [&] {
+        auto contents = TreeCacheFile::Read(cache);
+        read = contents.ok() ? contents->list.Count() : -1;
+    });
+    std::printf("cache file %lld bytes, %d lines\n\n", static_cast<long long>(QFile(cache).size()),
+                read);
+
+    std::printf("%-28s %9s %9s %9s %9s\n", "", "wall s", "x find", "cpu s", "x find");
+    auto row = [&](const char* name, const Timing& t) {
+        std::printf("%-28s %9.3f %9.2f %9.3f %9.2f\n", name, t.wall, t.wall / findTime.wall, t.cpu,
+                    findTime.cpu > 0 ? t.cpu / findTime.cpu : 0.0);
+    };
+    row("find -xdev -type d", findTime);
+    row("tree scan", scan);
+    row("tree scan, worker thread", worker);
+    row("open from cache file", open);
+    std::printf("\ncache open / scan: %.3f\n", open.wall / scan.wall);
+    return 0;
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <atomic>
+
+#include "commands/FileOpTestSupport.h"
+#include "platform/FileAttributes.h"
+#include "platform/NativePath.h"
+#include "support/FixtureTree.h"
+#include "support/QtPrinters.h"
+#include "tree/TreeScan.h"
+#include "tree/TreeScanJob.h"
+
+namespace {
+
+// The entry lines with the fixture's path replaced by "R".
+QStringList Relative(const TreeEntryList& list, const QString& root) {
+    QStringList lines;
+    for (const QString& line : list.Lines()) {
+        QString l = line;
+        l.replace(root, QStringLiteral("R"));
+        lines << l;
+    }
+    return lines;
+}
+
+TreeScanResult Scan(const QString& root, bool hidden = false, int limit = TreeScan::kLimit) {
+    std::atomic<bool> cancel{false};
+    return TreeScan::Run(TreeScanRequest{root, hidden, false, limit}, cancel);
+}
+
+TEST(TreeScan, PreOrderWithCodeUnitOrderAndDepthFromTheRoot) {
+    FixtureTree fx;
+    fx.CreateFiles({"Windows/System32/drivers/", "Windows.old/", "B/", "a/", "file.txt",
+                    "Windows/readme.txt"});
+    const TreeScanResult r = Scan(fx.Path());
+    EXPECT_EQ(Relative(r.list, fx.Path()),
+              (QStringList{"00 R/", "01 R/B", "01 R/Windows", "02 R/Windows/System32",
+                           "03 R/Windows/System32/drivers", "01 R/Windows.old", "01 R/a"}));
+    EXPECT_EQ(r.collected, 6);
+    EXPECT_EQ(r.unreadable, 0);
+    EXPECT_FALSE(r.limitReached);
+    EXPECT_FALSE(r.cancelled);
+}
+
+TEST(TreeScan, RootAloneWhenThereAreNoDirectories) {
+    FixtureTree fx;
+    fx.CreateFiles({"only.txt"});
+    const TreeScanResult r = Scan(fx.Path() + QStringLiteral("/"));
+    EXPECT_EQ(r.list.Lines(), QStringList{QStringLiteral("00 ") + fx.Path() + QStringLiteral("/")});
+}
+
+TEST(TreeScan, LinksAreShownButNeverFollowed) {
+    FixtureTree fx;
+    fx.CreateFiles({"real/inner/"});
+    fx.Symlink(fx.PathOf("real"), "link");
+    fx.Symlink(".", "real/loop");
+    fx.Symlink("nowhere", "broken");
+    fx.Symlink("real/inner/../../file", "tofile");
+    const TreeScanResult r = Scan(fx.Path());
+    EXPECT_EQ(Relative(r.list, fx.Path()), (QStringList{"00 R/", "01 R/link", "01 R/real",
+                                                        "02 R/real/inner", "02 R/real/loop"}));
+}
+
+TEST(TreeScan, HiddenDirectoriesOnlyWhenAsked) {
+    FixtureTree fx;
+    fx.CreateFiles({".cache/x/", "seen/"});
+    EXPECT_EQ(Relative(Scan(fx.Path()).list, fx.Path()), (QStringList{"00 R/", "01 R/seen"}));
+    EXPECT_EQ(Relative(Scan(fx.Path(), true).list, fx.Path()),
+              (QStringList{"00 R/", "01 R/.cache", "02 R/.cache/x", "01 R/seen"}));
+    // A stored hidden bit hides too, where the file system keeps it.
+    if (WriteAttributes(fx.PathOf("seen"), Attr::Hidden).ok()) {
+        EXPECT_EQ(Relative(Scan(fx.Path()).list, fx.Path()), QStringList{"00 R/"});
+    }
+}
+
+TEST(TreeScan, UnreadableDirectoriesAreListedWithoutChildrenAndCounted) {
+    FixtureTree fx;
+    fx.CreateFiles({"locked/inside/", "open/x/", "shut/"});
+    chmod(QFile::encodeName(fx.PathOf("locked")).constData(), 0);
+    chmod(QFile::encodeName(fx.PathOf("shut")).constData(), 0111);
+    ObeyPermissions obey;
+    if (!obey.works()) GTEST_SKIP() << "permissions do not bind here";
+    const TreeScanResult r = Scan(fx.Path());
+    EXPECT_EQ(Relative(r.list, fx.Path()),
+              (QStringList{"00 R/", "01 R/locked", "01 R/open", "02 R/open/x", "01 R/shut"}));
+    EXPECT_EQ(r.unreadable, 2);
+}
+
+TEST(TreeScan, OtherVolumesShowAsDirectoriesWithoutChildren) {
+    FixtureTree fx;
+    fx.CreateFiles({"plain/sub/"});
+    SmallVolume volume(fx.PathOf("mnt"), "1m");
+    REQUIRE_VOLUME(volume);
+    QDir().mkpath(fx.PathOf("mnt/inside/deeper"));
+    const TreeScanResult r = Scan(fx.Path());
+    EXPECT_EQ(Relative(r.list, fx.Path()),
+              (QStringList{"00 R/", "01 R/mnt", "01 R/plain", "02 R/plain/sub"}));
+}
+
+TEST(TreeScan, NamesThatAreNotUtf8KeepTheirBytes) {
+    FixtureTree fx;
+    ASSERT_EQ(mkdir((QFile::encodeName(fx.Path()) + "/caf\xE9").constData(), 0755), 0);
+    const TreeScanResult r = Scan(fx.Path());
+    ASSERT_EQ(r.list.Count(), 2);
+    EXPECT_EQ(EncodePath(r.list.At(1).path), QFile::encodeName(fx.Path()) + "/caf\xE9");
+}
+
+TEST(TreeScan, LimitStopsTheScanAndSaysSo) {
+    FixtureTree fx;
+    for (int i = 0; i < 8; ++i) fx.MakeDir(QStringLiteral("d%1/e").arg(i));
+    const TreeScanResult r = Scan(fx.Path(), false, 5);
+    EXPECT_EQ(r.collected, 5);
+    EXPECT_EQ(r.list.Count(), 6);
+    EXPECT_TRUE(r.limitReached);
+    const TreeScanResult exact = Scan(fx.Path(), false, 16);
+    EXPECT_EQ(exact.collected, 16);
+    EXPECT_FALSE(exact.limitReached);
+}
+
+TEST(TreeScan, TheRealLimitIs16385Directories) {
+    FixtureTree fx;
+    // A memory file system of its own: sixteen thousand directories on a busy disk take long.
+    SmallVolume volume(fx.PathOf("mem"), "64m");
+    REQUIRE_VOLUME(volume);
+    const QByteArray root = QFile::encodeName(fx.PathOf("mem"));
+    for (int i = 0; i < 16390; ++i)
+        ASSERT_EQ(mkdir((root + "/" + QByteArray::number(i)).constData(), 0755), 0);
+    const TreeScanResult r = Scan(fx.PathOf("mem"));
+    EXPECT_EQ(r.collected, 16385);
+    EXPECT_TRUE(r.limitReached);
+}
+
+TEST(TreeScan, CancelKeepsWhatWasCollected) {
+    FixtureTree fx;
+    fx.CreateFiles({"a/", "b/"});
+    std::atomic<bool> cancel{true};
+    const TreeScanResult r = TreeScan::Run(TreeScanRequest{fx.Path()}, cancel);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.list.Count(), 1);
+}
+
+TEST(TreeScan, JobRunsOnAWorkerAndReportsTheEnd) {
+    FixtureTree fx;
+    fx.CreateFiles({"a/b/", "c/"});
+    std::atomic<int> finished{0};
+    {
+        TreeScanJob job(TreeScanRequest{fx.Path()}, [&] { ++finished; });
+        ASSERT_TRUE(job.WaitFinished(std::chrono::seconds(20)));
+        EXPECT_EQ(job.Count(), 3);
+        auto result = job.TakeResult();
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->list.Count(), 4);
+    }
+    EXPECT_EQ(finished.load(), 1);  // told once, from the worker
+}
+
+TEST(TreeScan, JobCancelledAtOnceStillEnds) {
+    FixtureTree fx;
+    for (int i = 0; i < 30; ++i) fx.MakeDir(QStringLiteral("d%1/e").arg(i));
+    TreeScanJob job(TreeScanRequest{fx.Path()});
+    job.Cancel();
+    ASSERT_TRUE(job.WaitFinished(std::chrono::seconds(20)));
+    auto result = job.TakeResult();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->list.Count(), result->collected + 1);
+}
+
+TEST(TreeScan, MissingRootGivesTheRootLineAlone) {
+    const TreeScanResult r = Scan(QStringLiteral("/nonexistent-tarvik-root"));
+    EXPECT_EQ(r.list.Count(), 1);
+    EXPECT_EQ(r.unreadable, 1);
+}
+
+}  // namespace

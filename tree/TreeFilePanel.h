@@ -1,0 +1,16 @@
+#pragma once
+// The files of the directory under the tree's cursor: those matching the file mask, without
+// directories and without hidden or system files, in the order the file system returns them.
+#include <QString>
+#include <vector>
+
+#include "platform/Result.h"
+
+struct PanelFile {
+    QString name;  // as shown
+    bool readOnly = false;
+};
+
+namespace TreeFilePanel {
+Result<std::vector<PanelFile>> List(const QString& directory, const QString& mask);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Building a volume's directory tree by walking it. The walk stays on the volume it starts on:
+// the mount points of other volumes are listed as directories without children, symbolic links
+// to directories are listed and never followed, and a directory that cannot be read is listed
+// without children and counted. At most kLimit directories are collected.
+#include <QString>
+#include <atomic>
+
+#include "tree/TreeEntryList.h"
+
+struct TreeScanRequest {
+    QString mountPoint;  // the volume's root, "/" or a path without trailing "/"
+    bool viewHidden = false;
+    bool viewSystem = false;
+    int limit = 16385;
+};
+
+struct TreeScanResult {
+    TreeEntryList list;
+    int collected = 0;   // directories, the root not counted
+    int unreadable = 0;  // directories listed without children because they could not be read
+    bool limitReached = false;
+    bool cancelled = false;
+};
+
+namespace TreeScan {
+inline constexpr int kLimit = 16385;
+
+// The root line's path: the mount point with its trailing "/".
+QString RootPath(const QString& mountPoint);
+
+// Walks the volume. `cancel` is looked at before each directory; `progress` (when given)
+// receives the running count of collected directories. Safe to run on any thread.
+TreeScanResult Run(const TreeScanRequest& request, const std::atomic<bool>& cancel,
+                   std::atomic<int>* progress = nullptr);
+}  // namespace TreeScan
