@@ -1,5 +1,6 @@
 #pragma once
 // The services the program runs on, made once at start and passed to what needs them.
+#include <QByteArray>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,8 @@ struct AppContext {
     VolumeTable* volumes = nullptr;
     NetworkShare* shares = nullptr;
     WindowFactory createWindow;
+    // The settings dialog's entry (caption in, 1 OK / 2 Cancel out); unset: the library by name.
+    std::function<int(const QByteArray& caption)> settingsDialog;
 
     // Settled by the start routine.
     SettingsFile* settingsFile = nullptr;

@@ -15,6 +15,7 @@
 #include "screen/ScreenFrame.h"
 #include "screen/SortOrderList.h"
 #include "screen/cDirectory.h"
+#include "startup/OstrumCall.h"
 #include "startup/basTarvik.h"
 #include "startup/SettingsFile.h"
 #include "startup/TitleScreen.h"
@@ -56,6 +57,7 @@ void frmMain::Create() {
     sortOrders_->Read(sortOrderFile);
     AtClose.push_back([this, sortOrderFile] { sortOrders_->Save(sortOrderFile); });
     InstallCommandKeys(*this);
+    keys_->SetHandler(ListCommand::SettingsDialog, [this](int) { OstrumCall::Customise(*this); });
 }
 
 void frmMain::SetUpTextScreen() {
@@ -85,6 +87,13 @@ void frmMain::SetUpTextScreen() {
 }
 
 void frmMain::Load() {
+    if (commandLine_.kind == CommandLine::Kind::Ostrum) {
+        // The dialog alone: the program ends without showing its screen.
+        OstrumCall::ShowOnly(context_, settings_.Title);
+        closed_ = true;
+        emit closed();
+        return;
+    }
     window_ = context_.createWindow(screen_, *this);
     SetUpTextScreen();
     settings_.ReadFormPosition(*context_.settingsFile);
