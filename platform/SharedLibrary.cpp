@@ -20,8 +20,9 @@ SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
     return *this;
 }
 
-Result<SharedLibrary> SharedLibrary::Open(const QString& path) {
-    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+Result<SharedLibrary> SharedLibrary::Open(const QString& path, bool staysLoaded) {
+    const int flags = RTLD_NOW | RTLD_LOCAL | (staysLoaded ? RTLD_NODELETE : 0);
+    void* handle = dlopen(QFile::encodeName(path).constData(), flags);
     if (!handle) {
         const char* why = dlerror();
         return Error{QString::fromLocal8Bit(why ? why : "dlopen failed"), 0};

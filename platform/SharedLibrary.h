@@ -14,7 +14,9 @@ class SharedLibrary {
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
     // Opens the library at the path (never looked up elsewhere); the error holds dlerror's text.
-    static Result<SharedLibrary> Open(const QString& path);
+    // A library that stays loaded is never unmapped, even when this object goes: toolkits may
+    // keep pointers into a library that made windows.
+    static Result<SharedLibrary> Open(const QString& path, bool staysLoaded = false);
 
     bool IsOpen() const { return handle_ != nullptr; }
     // The address of an exported symbol, or nullptr.

@@ -22,20 +22,26 @@ void OstrumCall::Beep() {
     if (MainCommandHost::Hooks().beep) MainCommandHost::Hooks().beep();
 }
 
-int OstrumCall::Call(AppContext& context, const QString& title) {
-    const QByteArray caption = Caption(title).toUtf8();
-    if (context.settingsDialog) return context.settingsDialog(caption);
-    const QString path = context.env.executableDir + QLatin1Char('/') + kLibraryName;
-    if (!QFileInfo(path).isFile()) return 0;
-    auto library = SharedLibrary::Open(path);
-    if (!library) return 0;
-    using ShowDlg = int32_t (*)(const char*);
-    const auto show = library->Function<ShowDlg>("ShowDlg");
-    return show ? show(caption.constData()) : 0;
+QString OstrumCall::LibraryPath() const {
+    return context_.env.executableDir + QLatin1Char('/') + kLibraryName;
 }
 
-bool OstrumCall::ShowOnly(AppContext& context, const QString& title) {
-    if (Call(context, title) != 0) return true;
+int OstrumCall::Call(const QString& title) {
+    const QByteArray caption = Caption(title).toUtf8();
+    if (context_.settingsDialog) return context_.settingsDialog(caption);
+    if (!showDlg_) {
+        if (!QFileInfo(LibraryPath()).isFile()) return 0;
+        auto library = SharedLibrary::Open(LibraryPath(), true);
+        if (!library) return 0;
+        library_ = std::move(*library);
+        showDlg_ = library_.Function<int32_t (*)(const char*)>("ShowDlg");
+        if (!showDlg_) return 0;
+    }
+    return showDlg_(caption.constData());
+}
+
+bool OstrumCall::ShowOnly(const QString& title) {
+    if (Call(title) != 0) return true;
     Beep();
     return false;
 }
@@ -64,7 +70,7 @@ void OstrumCall::Customise(frmMain& main) {
     ExtLinkTable::Load(links).Save(links);
     const bool wasAlpha = settings.AlphaMode;
 
-    const int result = Call(context, settings.Title);
+    const int result = Call(settings.Title);
     if (result == 0) Beep();
     if (result != 1) return;
 

@@ -1,10 +1,12 @@
 #pragma once
 // The program's side of the settings dialog Ostrum, a library loaded by name from the program's
-// directory. The settings file and the extension-link file are the only channel: everything is
-// written before the call and, after OK, read back and the screen rebuilt.
-#include <QByteArray>
+// directory at its first call; it stays loaded. The settings file and the extension-link file
+// are the only channel: everything is written before the call and, after OK, read back and the
+// screen rebuilt.
 #include <QString>
-#include <functional>
+#include <cstdint>
+
+#include "platform/SharedLibrary.h"
 
 class frmMain;
 struct AppContext;
@@ -13,13 +15,20 @@ class OstrumCall {
   public:
     static inline const QString kLibraryName = QStringLiteral("libOstrum.so");
 
+    explicit OstrumCall(AppContext& context) : context_(context) {}
+
     // The customise command (F10 and the pop-up menu).
-    static void Customise(frmMain& main);
+    void Customise(frmMain& main);
     // The "/Ostrum" start: the dialog alone. False when the library is missing.
-    static bool ShowOnly(AppContext& context, const QString& title);
+    bool ShowOnly(const QString& title);
 
   private:
+    QString LibraryPath() const;
     // Calls ShowDlg with the caption: 1 for OK, 2 for Cancel, 0 when the library is missing.
-    static int Call(AppContext& context, const QString& title);
+    int Call(const QString& title);
     static void Beep();
+
+    AppContext& context_;
+    SharedLibrary library_;
+    int32_t (*showDlg_)(const char*) = nullptr;
 };

@@ -57,7 +57,8 @@ void frmMain::Create() {
     sortOrders_->Read(sortOrderFile);
     AtClose.push_back([this, sortOrderFile] { sortOrders_->Save(sortOrderFile); });
     InstallCommandKeys(*this);
-    keys_->SetHandler(ListCommand::SettingsDialog, [this](int) { OstrumCall::Customise(*this); });
+    keys_->SetHandler(ListCommand::SettingsDialog,
+                      [this, ostrum = std::make_shared<OstrumCall>(context_)](int) { ostrum->Customise(*this); });
 }
 
 void frmMain::SetUpTextScreen() {
@@ -89,7 +90,7 @@ void frmMain::SetUpTextScreen() {
 void frmMain::Load() {
     if (commandLine_.kind == CommandLine::Kind::Ostrum) {
         // The dialog alone: the program ends without showing its screen.
-        OstrumCall::ShowOnly(context_, settings_.Title);
+        OstrumCall(context_).ShowOnly(settings_.Title);
         closed_ = true;
         emit closed();
         return;

@@ -78,7 +78,7 @@ TEST(OstrumLibrary, ShowDlgIsTheOnlyEntryAndUsesTheFilesBesideIt) {
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Tarvik]\r\nActivePage=1\r\n");
     }
-    auto library = SharedLibrary::Open(copy);
+    auto library = SharedLibrary::Open(copy, true);
     ASSERT_TRUE(library.ok()) << library.error().message.toStdString();
     using ShowDlg = int32_t (*)(const char*);
     auto show = library->Function<ShowDlg>("ShowDlg");
