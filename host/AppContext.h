@@ -1,5 +1,6 @@
 #pragma once
 // The services the program runs on, made once at start and passed to what needs them.
+#include <QByteArray>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,8 @@ struct AppContext {
     TimeStampEditorFactory createTimeStampEditor;
     LogViewFactory createLogView;
     std::function<void()> beep;
+    // The settings dialog's entry (caption in, 1 OK / 2 Cancel out); unset: the library by name.
+    std::function<int(const QByteArray& caption)> settingsDialog;
     // Starts programs; the start routine makes the real one unless a test set a fake.
     ProcessRunner* runner = nullptr;
 

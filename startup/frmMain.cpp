@@ -16,6 +16,7 @@
 #include "screen/ScreenFrame.h"
 #include "screen/SortOrderList.h"
 #include "screen/cDirectory.h"
+#include "startup/OstrumCall.h"
 #include "startup/basTarvik.h"
 #include "config/SettingsFile.h"
 #include "startup/TitleScreen.h"
@@ -58,6 +59,8 @@ void frmMain::Create() {
     sortOrders_->Read(sortOrderFile);
     AtClose.push_back([this, sortOrderFile] { sortOrders_->Save(sortOrderFile); });
     InstallCommandKeys(*this);
+    keys_->SetHandler(ListCommand::SettingsDialog,
+                      [this, ostrum = std::make_shared<OstrumCall>(context_)](int) { ostrum->Customise(*this); });
     // Everything the program asks its services for must be there: better to stop here, loudly,
     // than to have a box or a dialog that silently answers "no" later.
     const QStringList missing = context_.Missing();
@@ -91,6 +94,13 @@ void frmMain::SetUpTextScreen() {
 }
 
 void frmMain::Load() {
+    if (commandLine_.kind == CommandLine::Kind::Ostrum) {
+        // The dialog alone: the program ends without showing its screen.
+        OstrumCall(context_).ShowOnly(settings_.Title);
+        closed_ = true;
+        emit closed();
+        return;
+    }
     window_ = context_.createWindow(screen_, *this);
     SetUpTextScreen();
     settings_.ReadFormPosition(*context_.settingsFile);

@@ -1,0 +1,95 @@
+#include "startup/OstrumCall.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdint>
+
+#include "boxes/ExtLinkTable.h"
+#include "commands/MainCommandHost.h"
+#include "platform/SharedLibrary.h"
+#include "screen/FileList.h"
+#include "screen/ScreenFrame.h"
+#include "screen/cDirectory.h"
+#include "startup/AppContext.h"
+#include "startup/SettingsFile.h"
+#include "startup/frmMain.h"
+
+namespace {
+QString Caption(const QString& title) { return title + QStringLiteral(" - カスタマイズ"); }
+}  // namespace
+
+void OstrumCall::Beep() {
+    if (MainCommandHost::Hooks().beep) MainCommandHost::Hooks().beep();
+}
+
+QString OstrumCall::LibraryPath() const {
+    return context_.env.executableDir + QLatin1Char('/') + kLibraryName;
+}
+
+int OstrumCall::Call(const QString& title) {
+    const QByteArray caption = Caption(title).toUtf8();
+    if (context_.settingsDialog) return context_.settingsDialog(caption);
+    if (!showDlg_) {
+        if (!QFileInfo(LibraryPath()).isFile()) return 0;
+        auto library = SharedLibrary::Open(LibraryPath(), true);
+        if (!library) return 0;
+        library_ = std::move(*library);
+        showDlg_ = library_.Function<int32_t (*)(const char*)>("ShowDlg");
+        if (!showDlg_) return 0;
+    }
+    return showDlg_(caption.constData());
+}
+
+bool OstrumCall::ShowOnly(const QString& title) {
+    if (Call(title) != 0) return true;
+    Beep();
+    return false;
+}
+
+void OstrumCall::Customise(frmMain& main) {
+    AppContext& context = main.Context();
+    const bool libraryThere =
+        context.settingsDialog ||
+        QFileInfo(context.env.executableDir + QLatin1Char('/') + kLibraryName).isFile();
+    if (!libraryThere || !context.settingsFile) {
+        Beep();
+        return;
+    }
+    Settings& settings = main.settings();
+    SettingsFile& file = *context.settingsFile;
+    WindowHost* window = main.Window();
+    const auto position = window ? window->NormalPositionTwips() : std::nullopt;
+    if (position) {
+        settings.FormLeft = static_cast<float>(position->x());
+        settings.FormTop = static_cast<float>(position->y());
+    }
+    settings.SortOrder = main.CurrentSortOrder;
+    settings.WriteBeforeDialog(file, context.env.programDir, position.has_value());
+    // The dialog edits the table as the program has it now.
+    const QString links = ExtLinkTable::FilePath(context.settingDir, context.env.exeBaseName);
+    ExtLinkTable::Load(links).Save(links);
+    const bool wasAlpha = settings.AlphaMode;
+
+    const int result = Call(settings.Title);
+    if (result == 0) Beep();
+    if (result != 1) return;
+
+    const Settings before = settings;
+    settings.ReadAll(file, before);
+    if (!settings.KeepSortOrder)
+        main.CurrentSortOrder = QStringLiteral("X");
+    else if (main.CurrentSortOrder == QStringLiteral("X"))
+        main.CurrentSortOrder = settings.SortOrder;
+    main.ApplyMessageOptions();
+    main.SetUpTextScreen();
+    if (window) {
+        settings.ReadFormPosition(file);
+        window->PlaceTwips(settings.FormLeft, settings.FormTop);
+        window->SetBackground(settings.ColorBack);
+        window->SetCaption(settings.Title);
+        // Opaque while active; the frame's clock fades it when it loses the focus.
+        if (settings.AlphaMode || wasAlpha) window->SetOpacity(255);
+    }
+    main.Directory().SetMaskFile(settings.MaskFile);
+    main.Directory().Refresh(std::max(main.List().ActiveFile(), 1));
+}
