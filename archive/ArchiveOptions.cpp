@@ -1,7 +1,7 @@
 #include "archive/ArchiveOptions.h"
 
 #include "archive/ArchiveTypes.h"
-#include "startup/Settings.h"
+#include "config/Settings.h"
 
 QString PackExOption(const Settings& s, const QString& type) {
     if (type == u"LHA") return s.LzhPackExOption;

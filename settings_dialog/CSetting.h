@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "settings_dialog/OstrumPlace.h"
-#include "startup/SettingsFile.h"
+#include "config/SettingsFile.h"
 
 class CSetting {
   public:

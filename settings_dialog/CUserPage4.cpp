@@ -10,7 +10,7 @@
 
 #include "settings_dialog/CSetting.h"
 #include "settings_dialog/FileChooser.h"
-#include "startup/Settings.h"
+#include "config/Settings.h"
 
 namespace {
 const QString S = QStringLiteral("Tarvik");

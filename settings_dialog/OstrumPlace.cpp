@@ -1,7 +1,7 @@
 #include "settings_dialog/OstrumPlace.h"
 
 #include "platform/Environment.h"
-#include "startup/SettingsFile.h"
+#include "config/SettingsFile.h"
 
 OstrumPlace OstrumPlace::ForLibraryDir(const QString& libraryDir) {
     // The program is Tarvik in the same directory: its rules give the same files.

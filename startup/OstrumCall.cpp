@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "boxes/ExtLinkTable.h"
-#include "commands/MainCommandHost.h"
+#include "startup/MainCommandHost.h"
 #include "platform/SharedLibrary.h"
 #include "screen/FileList.h"
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
-#include "startup/AppContext.h"
-#include "startup/SettingsFile.h"
+#include "host/AppContext.h"
+#include "config/SettingsFile.h"
 #include "startup/frmMain.h"
 
 namespace {

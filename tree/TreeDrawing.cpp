@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "screen/Surface.h"
-#include "screen/TextCells.h"
+#include "grid/Surface.h"
+#include "grid/TextCells.h"
 
 namespace TreeDrawing {
 

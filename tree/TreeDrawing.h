@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "screen/Color.h"
+#include "grid/Color.h"
 #include "tree/TreeEntryList.h"
 #include "tree/TreeFilePanel.h"
 

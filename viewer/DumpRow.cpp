@@ -1,7 +1,7 @@
 #include "viewer/DumpRow.h"
 
 #include "platform/TextCodec.h"
-#include "startup/MessageTable.h"
+#include "config/MessageTable.h"
 
 namespace {
 bool IsLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "screen/CellWidth.h"
+#include "grid/CellWidth.h"
 
 namespace {
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }

@@ -1,6 +1,6 @@
 #include "viewer/LinkFinder.h"
 
-#include "screen/CellWidth.h"
+#include "grid/CellWidth.h"
 
 namespace {
 int Cells(const QString& text) {

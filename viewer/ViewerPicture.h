@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "platform/Result.h"
-#include "screen/Color.h"
+#include "grid/Color.h"
 
 namespace ViewerPicture {
 // The number the picture error is shown with.

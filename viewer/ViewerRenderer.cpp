@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "screen/CellWidth.h"
-#include "screen/GlyphStrip.h"
+#include "grid/CellWidth.h"
+#include "grid/GlyphStrip.h"
 
 namespace {
 int Cells(const QString& text) {

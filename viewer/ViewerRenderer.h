@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "screen/Color.h"
-#include "screen/Surface.h"
+#include "grid/Color.h"
+#include "grid/Surface.h"
 #include "viewer/LinkFinder.h"
 #include "viewer/ViewerModel.h"
 #include "viewer/ViewerState.h"

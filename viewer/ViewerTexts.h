@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "startup/MessageTable.h"
+#include "config/MessageTable.h"
 
 class ViewerTexts {
   public:

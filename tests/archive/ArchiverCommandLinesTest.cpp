@@ -190,7 +190,7 @@ TEST(ArchiveCommandLines, QuotingEscapingAndResponseFileArguments) {
 }
 
 #include "archive/ArchiveOptions.h"
-#include "startup/Settings.h"
+#include "config/Settings.h"
 
 TEST(ArchiveCommandLines, ExtraOptionsAndLibrariesComeFromSettings) {
     Settings s;

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/CellWidth.h"
-#include "screen/TextScreen.h"
-#include "startup/MessageTable.h"
+#include "grid/CellWidth.h"
+#include "grid/TextScreen.h"
+#include "config/MessageTable.h"
 #include "viewer/TextDocument.h"
 #include "viewer/ViewerRenderer.h"
 #include "viewer/ViewerState.h"

@@ -5,7 +5,7 @@
 #include "boxes/ExtLinkTable.h"
 #include "platform/ProfileFile.h"
 #include "screen/FileList.h"
-#include "screen/GlyphStrip.h"
+#include "grid/GlyphStrip.h"
 #include "startup/OstrumCall.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"

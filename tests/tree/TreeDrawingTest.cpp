@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screen/TextScreen.h"
+#include "grid/TextScreen.h"
 #include "support/FixtureTree.h"
 #include "support/QtPrinters.h"
 #include "tree/TreeDrawing.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewerFixture.h"
-#include "screen/TextScreen.h"
+#include "grid/TextScreen.h"
 #include "support/QtPrinters.h"
 #include "viewer/TextDocument.h"
 #include "viewer/ViewerRenderer.h"
