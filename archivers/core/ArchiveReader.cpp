@@ -68,11 +68,9 @@ namespace {
 void EnableFormats(archive* a, unsigned formats) {
     archive_read_support_filter_all(a);
     if (formats & kFormatLha) archive_read_support_format_lha(a);
-    if (formats & kFormatZip) {
-        archive_read_support_format_zip(a);
-        // Names without the UTF-8 flag come from Japanese Windows archivers.
-        archive_read_set_format_option(a, "zip", "hdrcharset", "CP932");
-    }
+    // ZIP names without the UTF-8 flag come to us as stored: StoredName reads them as UTF-8
+    // when they are (Info-ZIP on Linux writes them so), else as CP932 (Japanese Windows).
+    if (formats & kFormatZip) archive_read_support_format_zip(a);
     if (formats & kFormatCab) archive_read_support_format_cab(a);
     if (formats & kFormatRar) {
         archive_read_support_format_rar(a);

@@ -258,9 +258,11 @@ ArcResult<Request> ForDashed(const LibraryProfile& profile, const ParsedCommand&
     }
     if (Status s = PlaceOperands(p, r, withDirectory); !s.ok()) return s;
     if (profile.id == LibraryId::Tar32) TarCompression(p, r);
-    bool hasPassword = false;
-    const std::string password = p.SwitchValue("-p", &hasPassword);
-    if (hasPassword && !password.empty()) r.passwords.push_back(password);
+    for (const char* prefix : {"-p", "-P"}) {
+        bool hasPassword = false;
+        const std::string password = p.SwitchValue(prefix, &hasPassword);
+        if (hasPassword && !password.empty()) r.passwords.push_back(password);
+    }
     return r;
 }
 

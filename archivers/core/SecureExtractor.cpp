@@ -68,9 +68,10 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
     }
     const std::string root = resolved;
     std::unique_ptr<archive, WriteDiskFreer> disk(archive_write_disk_new());
+    // Members are written under their checked absolute path in the resolved destination, so
+    // libarchive's absolute-path refusal cannot apply; its ".." and link checks still do.
     int flags = ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
-                ARCHIVE_EXTRACT_UNLINK | ARCHIVE_EXTRACT_SPARSE;
+                ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_UNLINK | ARCHIVE_EXTRACT_SPARSE;
     if (options_.keepNewer) flags |= ARCHIVE_EXTRACT_NO_OVERWRITE_NEWER;
     archive_write_disk_set_options(disk.get(), flags);
     archive_write_disk_set_standard_lookup(disk.get());
