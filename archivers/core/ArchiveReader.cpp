@@ -67,7 +67,11 @@ namespace {
 
 void EnableFormats(archive* a, unsigned formats) {
     archive_read_support_filter_all(a);
-    if (formats & kFormatLha) archive_read_support_format_lha(a);
+    if (formats & kFormatLha) {
+        archive_read_support_format_lha(a);
+        // LHA names are CP932 unless the header marks them otherwise; libarchive knows the marks.
+        archive_read_set_format_option(a, "lha", "hdrcharset", "CP932");
+    }
     // ZIP names without the UTF-8 flag come to us as stored: StoredName reads them as UTF-8
     // when they are (Info-ZIP on Linux writes them so), else as CP932 (Japanese Windows).
     if (formats & kFormatZip) archive_read_support_format_zip(a);

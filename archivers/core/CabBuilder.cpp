@@ -1,6 +1,6 @@
 #include "archivers/core/CabBuilder.h"
 
-#include <gio/gunixoutputstream.h>
+#include <gio/gio.h>
 #include <libgcab.h>
 
 #include <algorithm>
@@ -66,13 +66,19 @@ Status BuildCabinet(const std::string& target, const std::vector<SourceItem>& it
             return Status::Fail(kErrorFileOpen, item.storedName + ": " + error.text());
         }
     }
-    GRef<GOutputStream> stream(g_unix_output_stream_new(file.value().fd(), FALSE));
+    // libgcab seeks back to fill in sizes, so it writes through a seekable stream on the
+    // work file.
+    GRef<GFile> work(g_file_new_for_path(file.value().temporaryPath().c_str()));
+    GErrorHolder openError;
+    GRef<GFileIOStream> io(g_file_open_readwrite(work.get(), nullptr, openError.out()));
+    if (io.get() == nullptr) return Status::Fail(kErrorTmpOpen, target + ": " + openError.text());
+    GOutputStream* stream = g_io_stream_get_output_stream(G_IO_STREAM(io.get()));
     GErrorHolder error;
-    if (!gcab_cabinet_write_simple(cabinet.get(), stream.get(), nullptr, nullptr, nullptr,
+    if (!gcab_cabinet_write_simple(cabinet.get(), stream, nullptr, nullptr, nullptr,
                                    error.out())) {
         return Status::Fail(kErrorCannotWrite, target + ": " + error.text());
     }
-    if (!g_output_stream_flush(stream.get(), nullptr, nullptr)) {
+    if (!g_io_stream_close(G_IO_STREAM(io.get()), nullptr, nullptr)) {
         return Status::Fail(kErrorCannotWrite, target);
     }
     return file.value().Commit();

@@ -16,6 +16,7 @@ public:
     ~ReplacementFile();
 
     int fd() const { return fd_; }
+    const std::string& temporaryPath() const { return temporary_; }
     // Flushes the file to disk, gives it the old file's permissions (or the usual ones for a new
     // file) and renames it over the target.
     Status Commit();
