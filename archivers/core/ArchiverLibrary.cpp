@@ -59,6 +59,7 @@ Status ArchiverLibrary::Execute(std::string_view line, std::string& output) {
             return ExtractArchive(r, formats, output);
         case Operation::Pack:
         case Operation::Move:
+            if (writer_ != nullptr) return writer_->Pack(r, output);
             if (profile_.id == LibraryId::UnLha32) {
                 return Status::Fail(kErrorCommandName,
                                     "Creating LHA archives is not supported by this library.");
@@ -68,6 +69,7 @@ Status ArchiverLibrary::Execute(std::string_view line, std::string& output) {
             }
             return PackArchive(r, formats, output);
         case Operation::Delete:
+            if (writer_ != nullptr) return writer_->Delete(r, output);
             if (profile_.id != LibraryId::Zip32J && profile_.id != LibraryId::SevenZip32) {
                 return Status::Fail(kErrorCommandName,
                                     "Deleting members is not supported by this library.");

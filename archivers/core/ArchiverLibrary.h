@@ -11,12 +11,16 @@
 #include "archivers/core/ArcStatus.h"
 #include "archivers/core/LibraryProfile.h"
 #include "archivers/core/ListingSession.h"
+#include "archivers/core/MemberWriter.h"
 
 namespace arc {
 
 class ArchiverLibrary {
 public:
-    explicit ArchiverLibrary(LibraryProfile profile) : profile_(std::move(profile)) {}
+    // writer, when given, creates and changes archives of the library's own format; it must
+    // outlive the library.
+    explicit ArchiverLibrary(LibraryProfile profile, MemberWriter* writer = nullptr)
+        : profile_(std::move(profile)), writer_(writer) {}
 
     const LibraryProfile& profile() const { return profile_; }
     // Runs one command line; output receives the library's report.
@@ -43,6 +47,7 @@ private:
     Status Execute(std::string_view line, std::string& output);
 
     LibraryProfile profile_;
+    MemberWriter* writer_ = nullptr;
     std::atomic<bool> running_{false};
     std::mutex sessionsMutex_;
     std::set<ListingSession*> sessions_;

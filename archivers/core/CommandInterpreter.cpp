@@ -104,6 +104,8 @@ ArcResult<Request> ForLha(const ParsedCommand& p) {
     const bool dir = r.operation == Operation::Extract || r.operation == Operation::Pack ||
                      r.operation == Operation::Move;
     if (Status s = PlaceOperands(p, r, dir); !s.ok()) return s;
+    r.lhaSwitches = p.switches;
+    r.recurse = p.HasSwitch("-r2") || p.HasSwitch("-r1") || p.HasSwitch("-r");
     return r;
 }
 

@@ -25,6 +25,7 @@ struct Request {
     WriteOptions write;
     bool writeCab = false;
     bool cabCompress = true;
+    std::vector<std::string> lhaSwitches;  // method switches for the LHA writer
 };
 
 ArcResult<Request> InterpretCommand(const LibraryProfile& profile, const ParsedCommand& parsed);

@@ -8,6 +8,9 @@
 #include "archivers/core/MemberRecord.h"
 #include "archivers/core/TextEncoding.h"
 #include "archivers/include/ArchiverApi.h"
+#ifdef ARC_WITH_LHA_WRITER
+#include "archivers/lha/LhaMemberWriter.h"
+#endif
 
 #define ARC_CAT2(a, b) a##b
 #define ARC_CAT(a, b) ARC_CAT2(a, b)
@@ -18,7 +21,12 @@ namespace {
 
 // The library's one state: the entries are plain C functions, so it cannot be passed in.
 arc::ArchiverLibrary& Library() {
+#ifdef ARC_WITH_LHA_WRITER
+    static arc::LhaMemberWriter writer;
+    static arc::ArchiverLibrary library(arc::ProfileFor(arc::LibraryId::ARC_LIBRARY_ID), &writer);
+#else
     static arc::ArchiverLibrary library(arc::ProfileFor(arc::LibraryId::ARC_LIBRARY_ID));
+#endif
     return library;
 }
 

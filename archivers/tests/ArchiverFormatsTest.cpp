@@ -178,11 +178,49 @@ TEST(ArchiverLha, LevelZeroCp932NamesAreListedExtractedAndTested) {
     if (archtest::HavePeer("lha")) {
         EXPECT_EQ(archtest::RunPeer("lha", {"t", path}).exitCode, 0);
     }
-    // Creating LHA archives is not offered by this library.
-    WriteFile(dir / "src/x.txt", "x");
-    EXPECT_EQ(lha.Command("u -a1 -r2 -x1 -o2 -l1 -jp1 " + (dir / "new.lzh") + " " + (dir / "src") + "\\ x.txt", &output),
-              0x801C);
-    EXPECT_FALSE(Exists(dir / "new.lzh"));
+}
+
+TEST(ArchiverLha, CreatedWithOurEncoderReadByLhasaAndUsThenDeleted) {
+    archtest::TempDir dir;
+    std::string big;
+    for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i % 97) + " of text\n";
+    WriteFile(dir / "src/a.txt", big);
+    WriteFile(dir / "src/日本語/表示.txt", "nihongo");
+    std::filesystem::create_directories(dir / "src/空");
+    archtest::SetTime(dir / "src/a.txt", kStamp);
+    archtest::Library lha("libunlha32.so", "Unlha");
+    std::string output;
+    const std::string arc = dir / "new.lzh";
+    ASSERT_EQ(lha.Command("u -a1 -r2 -x1 -o2 -l1 -jp1 " + arc + " " + (dir / "src") + "\\ *", &output), 0)
+        << output;
+    EXPECT_EQ(Names(lha.List(arc)), (std::vector<std::string>{"a.txt", "日本語/", "日本語/表示.txt", "空/"}));
+    if (archtest::HavePeer("lha")) {
+        std::filesystem::create_directories(dir / "peer");
+        auto peer = archtest::RunPeer("lha", {"xfw=" + (dir / "peer"), arc});
+        EXPECT_EQ(peer.exitCode, 0) << peer.output;
+        EXPECT_TRUE(ReadFile(dir / "peer/a.txt") == big);  // byte for byte
+        EXPECT_EQ(ReadFile(dir / "peer/日本語/表示.txt"), "nihongo");
+    }
+    ASSERT_EQ(lha.Command("e -a1 -x1 -jf0 -m1 -c0 -l1 -jp1 " + arc + " " + (dir / "ours") + "\\", &output), 0)
+        << output;
+    EXPECT_TRUE(ReadFile(dir / "ours/a.txt") == big);
+    EXPECT_EQ(archtest::ModTime(dir / "ours/a.txt"), kStamp);
+    EXPECT_EQ(lha.Command("t -jp1 -l1 " + arc, &output), 0) << output;
+    ASSERT_EQ(lha.Command("d " + arc + " a.txt", &output), 0) << output;
+    EXPECT_EQ(Names(lha.List(arc)), (std::vector<std::string>{"日本語/", "日本語/表示.txt", "空/"}));
+    // -lh7- when the switches ask for it.
+    ASSERT_EQ(lha.Command("a -o7 -r2 -x1 -l1 -jp1 " + (dir / "seven.lzh") + " " + (dir / "src") + "\\ a.txt", &output), 0)
+        << output;
+    auto method = lha.Entry<int (*)(ARC_HARC, char*, int)>("GetMethod");
+    auto open = lha.Entry<ARC_HARC (*)(ARC_HWND, const char*, uint32_t)>("OpenArchive");
+    auto first = lha.Entry<int (*)(ARC_HARC, const char*, ArcIndividualInfo*)>("FindFirst");
+    ARC_HARC h = open(nullptr, (dir / "seven.lzh").c_str(), 0);
+    ArcIndividualInfo info;
+    ASSERT_EQ(first(h, "*.*", &info), 0);
+    char m[16];
+    ASSERT_EQ(method(h, m, 16), 0);
+    EXPECT_STREQ(m, "-lh7-");
+    lha.Entry<int (*)(ARC_HARC)>("CloseArchive")(h);
 }
 
 TEST(ArchiverArj, ArjArchiveThroughTheArjProgram) {
