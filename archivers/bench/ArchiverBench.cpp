@@ -37,8 +37,10 @@ int main(int argc, char** argv) {
     long count = 0;
     int code = 0;
     if (mode == "list") {
-        auto open = Entry<ARC_HARC (*)(ARC_HWND, const char*, uint32_t)>(library, prefix + "OpenArchive");
-        auto first = Entry<int (*)(ARC_HARC, const char*, ArcIndividualInfo*)>(library, prefix + "FindFirst");
+        auto open =
+            Entry<ARC_HARC (*)(ARC_HWND, const char*, uint32_t)>(library, prefix + "OpenArchive");
+        auto first = Entry<int (*)(ARC_HARC, const char*, ArcIndividualInfo*)>(
+            library, prefix + "FindFirst");
         auto next = Entry<int (*)(ARC_HARC, ArcIndividualInfo*)>(library, prefix + "FindNext");
         auto close = Entry<int (*)(ARC_HARC)>(library, prefix + "CloseArchive");
         ARC_HARC h = open(nullptr, argv[4], 0);

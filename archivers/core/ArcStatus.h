@@ -46,7 +46,7 @@ struct Status {
 // A value or the Status that prevented it.
 template <typename T>
 class ArcResult {
-public:
+  public:
     ArcResult(T value) : data_(std::move(value)) {}
     ArcResult(Status failure) : data_(std::move(failure)) {}
     bool ok() const { return data_.index() == 0; }
@@ -54,7 +54,7 @@ public:
     const T& value() const { return std::get<0>(data_); }
     const Status& status() const { return std::get<1>(data_); }
 
-private:
+  private:
     std::variant<T, Status> data_;
 };
 

@@ -135,7 +135,7 @@ std::string StoredName(const char* raw) {
 }
 
 ArcResult<std::unique_ptr<ArchiveReader>> ArchiveReader::Open(const std::string& path,
-                                                               const ReadOptions& options) {
+                                                              const ReadOptions& options) {
     std::unique_ptr<ArchiveReader> reader(new ArchiveReader());
     reader->path_ = path;
     reader->archive_.reset(archive_read_new());

@@ -52,7 +52,7 @@ using ArchivePtr = std::unique_ptr<archive, ArchiveFreer>;
 Status StatusFromArchive(archive* a, int fallbackCode, const std::string& context);
 
 class ArchiveReader {
-public:
+  public:
     // Opens path and reads its first header; an archive of another format is kErrorNotArcFile.
     static ArcResult<std::unique_ptr<ArchiveReader>> Open(const std::string& path,
                                                           const ReadOptions& options);
@@ -66,7 +66,7 @@ public:
     // Reads the current member's data to the end, checking it; the data is thrown away.
     Status Verify();
 
-private:
+  private:
     ArchiveReader() = default;
     ArcResult<bool> ReadHeader();
     void FillMember();

@@ -25,8 +25,8 @@ Status Configure(archive* a, const WriteOptions& o) {
                 archive_write_set_format_option(a, "zip", "compression-level", level.c_str());
             }
             if (!o.password.empty()) {
-                if (archive_write_set_format_option(a, "zip", "encryption",
-                                                    o.encryption.c_str()) != ARCHIVE_OK ||
+                if (archive_write_set_format_option(a, "zip", "encryption", o.encryption.c_str()) !=
+                        ARCHIVE_OK ||
                     archive_write_set_passphrase(a, o.password.c_str()) != ARCHIVE_OK) {
                     return StatusFromArchive(a, kErrorUnknownType, "encryption");
                 }
@@ -73,7 +73,7 @@ Status Configure(archive* a, const WriteOptions& o) {
 }  // namespace
 
 ArcResult<std::unique_ptr<ArchiveWriter>> ArchiveWriter::Create(const std::string& target,
-                                                                 const WriteOptions& options) {
+                                                                const WriteOptions& options) {
     auto file = ReplacementFile::Create(target);
     if (!file.ok()) return file.status();
     std::unique_ptr<ArchiveWriter> w(new ArchiveWriter(std::move(file.value())));
@@ -114,7 +114,8 @@ Status ArchiveWriter::WriteFileData(int fd, int64_t size) {
         if (hole < 0 || hole > size) hole = size;
         if (lseek(fd, offset, SEEK_SET) < 0) return Status::Fail(kErrorCannotRead, "seek");
         while (offset < hole) {
-            const size_t want = static_cast<size_t>(std::min<int64_t>(buffer.size(), hole - offset));
+            const size_t want =
+                static_cast<size_t>(std::min<int64_t>(buffer.size(), hole - offset));
             const ssize_t got = read(fd, buffer.data(), want);
             if (got < 0) return Status::Fail(kErrorCannotRead, std::strerror(errno));
             if (got == 0) return Status::Ok();  // the file shrank while we read it
@@ -143,8 +144,8 @@ Status ArchiveWriter::AddFromDisk(const std::string& diskPath, const std::string
     std::unique_ptr<archive_entry, EntryFreer> entry(archive_entry_new());
     archive_entry_copy_sourcepath(entry.get(), diskPath.c_str());
     archive_read_disk_entry_from_file(disk_.get(), entry.get(), fd, &st);
-    archive_entry_set_pathname(entry.get(),
-                               S_ISDIR(st.st_mode) ? (storedName + "/").c_str() : storedName.c_str());
+    archive_entry_set_pathname(
+        entry.get(), S_ISDIR(st.st_mode) ? (storedName + "/").c_str() : storedName.c_str());
     archive* a = archive_.get();
     Status status = Status::Ok();
     if (archive_write_header(a, entry.get()) < ARCHIVE_WARN) {
@@ -162,9 +163,8 @@ Status ArchiveWriter::AddFromDisk(const std::string& diskPath, const std::string
 Status ArchiveWriter::CopyMember(ArchiveReader& reader) {
     archive* a = archive_.get();
     archive_entry* e = reader.entry();
-    archive_entry_set_pathname(
-        e, reader.member().isDirectory ? (reader.member().name + "/").c_str()
-                                       : reader.member().name.c_str());
+    archive_entry_set_pathname(e, reader.member().isDirectory ? (reader.member().name + "/").c_str()
+                                                              : reader.member().name.c_str());
     if (archive_write_header(a, e) < ARCHIVE_WARN) {
         return StatusFromArchive(a, kErrorCannotWrite, reader.member().name);
     }
@@ -172,7 +172,8 @@ Status ArchiveWriter::CopyMember(ArchiveReader& reader) {
     for (;;) {
         const la_ssize_t n = archive_read_data(reader.handle(), buffer.data(), buffer.size());
         if (n == 0) break;
-        if (n < 0) return StatusFromArchive(reader.handle(), kErrorBrokenData, reader.member().name);
+        if (n < 0)
+            return StatusFromArchive(reader.handle(), kErrorBrokenData, reader.member().name);
         if (archive_write_data(a, buffer.data(), static_cast<size_t>(n)) < 0) {
             return StatusFromArchive(a, kErrorCannotWrite, reader.member().name);
         }

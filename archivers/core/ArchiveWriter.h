@@ -20,8 +20,8 @@ enum class Compression { None, Gzip, Bzip2, Xz, Lzma, Compress };
 struct WriteOptions {
     WriteFormat format = WriteFormat::Zip;
     Compression filter = Compression::None;
-    int level = -1;            // -1: the format's default
-    std::string password;      // ZIP only; empty: no encryption
+    int level = -1;                       // -1: the format's default
+    std::string password;                 // ZIP only; empty: no encryption
     std::string encryption = "zipcrypt";  // or "aes128", "aes256"
 };
 
@@ -36,7 +36,7 @@ struct EntryFreer {
 };
 
 class ArchiveWriter {
-public:
+  public:
     static ArcResult<std::unique_ptr<ArchiveWriter>> Create(const std::string& target,
                                                             const WriteOptions& options);
     ~ArchiveWriter();
@@ -50,7 +50,7 @@ public:
     // Finishes the archive and puts it in place of the target.
     Status Commit();
 
-private:
+  private:
     explicit ArchiveWriter(ReplacementFile file) : file_(std::move(file)) {}
     Status WriteFileData(int fd, int64_t size);
 

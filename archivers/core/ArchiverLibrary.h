@@ -16,7 +16,7 @@
 namespace arc {
 
 class ArchiverLibrary {
-public:
+  public:
     // writer, when given, creates and changes archives of the library's own format; it must
     // outlive the library.
     explicit ArchiverLibrary(LibraryProfile profile, MemberWriter* writer = nullptr)
@@ -43,7 +43,7 @@ public:
     bool cursorMode = true;
     bool unicodeMode = false;
 
-private:
+  private:
     Status Execute(std::string_view line, std::string& output);
 
     LibraryProfile profile_;
@@ -55,7 +55,7 @@ private:
 
 // Holds a library's busy flag for one operation; ok() is false when another one runs.
 class BusyGuard {
-public:
+  public:
     explicit BusyGuard(std::atomic<bool>& flag) : flag_(flag) {
         bool expected = false;
         acquired_ = flag_.compare_exchange_strong(expected, true);
@@ -67,7 +67,7 @@ public:
     BusyGuard& operator=(const BusyGuard&) = delete;
     bool ok() const { return acquired_; }
 
-private:
+  private:
     std::atomic<bool>& flag_;
     bool acquired_ = false;
 };

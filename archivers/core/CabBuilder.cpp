@@ -13,7 +13,7 @@ namespace {
 // Owns one GObject reference.
 template <typename T>
 class GRef {
-public:
+  public:
     explicit GRef(T* object = nullptr) : object_(object) {}
     ~GRef() {
         if (object_ != nullptr) g_object_unref(object_);
@@ -22,19 +22,19 @@ public:
     GRef& operator=(const GRef&) = delete;
     T* get() const { return object_; }
 
-private:
+  private:
     T* object_;
 };
 
 class GErrorHolder {
-public:
+  public:
     ~GErrorHolder() {
         if (error_ != nullptr) g_error_free(error_);
     }
     GError** out() { return &error_; }
     std::string text() const { return error_ != nullptr ? error_->message : "unknown error"; }
 
-private:
+  private:
     GError* error_ = nullptr;
 };
 
@@ -74,8 +74,7 @@ Status BuildCabinet(const std::string& target, const std::vector<SourceItem>& it
     if (io.get() == nullptr) return Status::Fail(kErrorTmpOpen, target + ": " + openError.text());
     GOutputStream* stream = g_io_stream_get_output_stream(G_IO_STREAM(io.get()));
     GErrorHolder error;
-    if (!gcab_cabinet_write_simple(cabinet.get(), stream, nullptr, nullptr, nullptr,
-                                   error.out())) {
+    if (!gcab_cabinet_write_simple(cabinet.get(), stream, nullptr, nullptr, nullptr, error.out())) {
         return Status::Fail(kErrorCannotWrite, target + ": " + error.text());
     }
     if (!g_io_stream_close(G_IO_STREAM(io.get()), nullptr, nullptr)) {

@@ -129,7 +129,8 @@ ArcResult<Request> ForSevenZip(const ParsedCommand& p, bool isoOnly) {
     }
     bool hasOutput = false;
     const std::string out = p.SwitchValue("-o", &hasOutput);
-    const bool dir = (r.operation == Operation::Extract && !hasOutput) || r.operation == Operation::Pack;
+    const bool dir =
+        (r.operation == Operation::Extract && !hasOutput) || r.operation == Operation::Pack;
     if (Status s = PlaceOperands(p, r, dir); !s.ok()) return s;
     if (hasOutput) r.directory = NormalizeDirectory(out);
     bool hasPassword = false;

@@ -25,8 +25,8 @@ std::vector<Word> SplitWords(std::string_view line) {
     std::vector<Word> words;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' ||
-                                   line[i] == '\n')) {
+        while (i < line.size() &&
+               (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\n')) {
             ++i;
         }
         if (i >= line.size()) break;
@@ -74,7 +74,7 @@ std::string NameOf(const Word& word, const CommandSyntax& syntax) {
 }  // namespace
 
 ArcResult<std::vector<std::string>> ReadResponseFile(const std::string& path,
-                                                      const CommandSyntax& syntax) {
+                                                     const CommandSyntax& syntax) {
     std::ifstream in(NormalizeDirectory(path), std::ios::binary);
     if (!in) return Status::Fail(kErrorFileNotFound, "Cannot open the response file " + path);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -12,9 +12,9 @@
 namespace arc {
 
 struct CommandSyntax {
-    bool commandWordFirst = true;           // "x -r ..." rather than "-x -r ..."
+    bool commandWordFirst = true;            // "x -r ..." rather than "-x -r ..."
     TextForm responseForm = TextForm::Utf8;  // encoding of "@file" lists
-    bool lhaEscapes = false;                // "-gb" + name is a name
+    bool lhaEscapes = false;                 // "-gb" + name is a name
 };
 
 struct ParsedCommand {

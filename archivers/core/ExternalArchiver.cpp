@@ -42,7 +42,7 @@ std::vector<std::string> Fields(const std::string& line) {
 
 // Removes the staging directory whatever happens.
 class StagingDirectory {
-public:
+  public:
     explicit StagingDirectory(const std::string& parent) {
         std::string pattern = parent + "/.arc-staging-XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
@@ -55,7 +55,7 @@ public:
     StagingDirectory& operator=(const StagingDirectory&) = delete;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -71,7 +71,8 @@ void MoveIn(const std::string& from, const std::string& to, const std::string& r
     for (const auto& name : names) {
         const std::string src = from + "/" + name;
         const std::string dst = to + "/" + name;
-        const std::string shown = relative.empty() ? DecodeMemberName(name) : relative + "/" + DecodeMemberName(name);
+        const std::string shown =
+            relative.empty() ? DecodeMemberName(name) : relative + "/" + DecodeMemberName(name);
         struct stat st {};
         struct stat existing {};
         if (lstat(src.c_str(), &st) != 0) continue;
@@ -180,14 +181,29 @@ Status ExternalArchiver::Failure(int exitCode, const std::string& output) const 
     int code = kErrorCannotRead;
     if (kind_ == ExternalKind::Arj) {
         switch (exitCode) {
-            case 2: code = kErrorHeaderBroken; break;
-            case 3: code = kErrorFileCrc; break;
-            case 5: code = kErrorDiskSpace; break;
-            case 6: code = kErrorArcFileOpen; break;
-            case 7: code = kErrorCommandName; break;
-            case 8: code = kErrorMoreHeapMemory; break;
-            case 9: code = kErrorNotArcFile; break;
-            default: break;
+            case 2:
+                code = kErrorHeaderBroken;
+                break;
+            case 3:
+                code = kErrorFileCrc;
+                break;
+            case 5:
+                code = kErrorDiskSpace;
+                break;
+            case 6:
+                code = kErrorArcFileOpen;
+                break;
+            case 7:
+                code = kErrorCommandName;
+                break;
+            case 8:
+                code = kErrorMoreHeapMemory;
+                break;
+            case 9:
+                code = kErrorNotArcFile;
+                break;
+            default:
+                break;
         }
     } else if (output.find("CRC") != std::string::npos) {
         code = kErrorFileCrc;

@@ -14,7 +14,7 @@ namespace arc {
 enum class ExternalKind { Arj, Ace };
 
 class ExternalArchiver {
-public:
+  public:
     ExternalArchiver(ExternalKind kind, std::string program)
         : kind_(kind), program_(std::move(program)) {}
 
@@ -25,7 +25,7 @@ public:
     Status Extract(const std::string& archive, const ExtractOptions& options,
                    ExtractReport& report) const;
 
-private:
+  private:
     Status Failure(int exitCode, const std::string& output) const;
     ExternalKind kind_;
     std::string program_;

@@ -51,8 +51,9 @@ int ListingSession::FindNext() { return Advance(); }
 int ListingSession::Advance() {
     hasCurrent_ = false;
     const std::vector<std::string> patterns =
-        pattern_.empty() || pattern_ == "*" || pattern_ == "*.*" ? std::vector<std::string>{}
-                                                                  : std::vector<std::string>{pattern_};
+        pattern_.empty() || pattern_ == "*" || pattern_ == "*.*"
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{pattern_};
     if (external_) {
         while (index_ < members_.size()) {
             const MemberInfo& m = members_[index_++];

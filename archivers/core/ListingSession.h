@@ -11,7 +11,7 @@
 namespace arc {
 
 class ListingSession {
-public:
+  public:
     static ArcResult<std::unique_ptr<ListingSession>> Open(const LibraryProfile& profile,
                                                            const std::string& path);
     // 0 when a member was found, -1 at the end, an error code on a broken archive.
@@ -21,7 +21,7 @@ public:
     const MemberInfo& current() const { return current_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     ListingSession() = default;
     int Advance();
 

@@ -9,7 +9,7 @@
 namespace arc {
 
 class MemberWriter {
-public:
+  public:
     virtual ~MemberWriter() = default;
     // Pack and Move; Move also removes the stored files once the archive is in place.
     virtual Status Pack(const Request& request, std::string& output) = 0;

@@ -39,8 +39,9 @@ ArcResult<ReplacementFile> ReplacementFile::Create(const std::string& target) {
     f.fd_ = mkostemp(buffer.data(), O_CLOEXEC);
     if (f.fd_ < 0) {
         const int err = errno;
-        return Status::Fail(err == ENOSPC ? kErrorTmpBackSpace : kErrorTmpOpen,
-                            "Cannot create a work file beside " + target + ": " + std::strerror(err));
+        return Status::Fail(
+            err == ENOSPC ? kErrorTmpBackSpace : kErrorTmpOpen,
+            "Cannot create a work file beside " + target + ": " + std::strerror(err));
     }
     f.temporary_ = buffer.data();
     return f;

@@ -8,7 +8,7 @@
 namespace arc {
 
 class ReplacementFile {
-public:
+  public:
     static ArcResult<ReplacementFile> Create(const std::string& target);
     ReplacementFile(ReplacementFile&& other) noexcept;
     ReplacementFile& operator=(ReplacementFile&&) = delete;
@@ -21,7 +21,7 @@ public:
     // file) and renames it over the target.
     Status Commit();
 
-private:
+  private:
     ReplacementFile() = default;
     std::string target_;
     std::string temporary_;

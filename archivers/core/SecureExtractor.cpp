@@ -97,8 +97,7 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
         if (!IsSafeMemberName(name, &reason)) {
         } else if (type != 0 && type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) {
             reason = "device or special file";
-        } else if (hardlink != nullptr &&
-                   !IsSafeMemberName(StoredName(hardlink), &reason)) {
+        } else if (hardlink != nullptr && !IsSafeMemberName(StoredName(hardlink), &reason)) {
         } else if (CrossesLink(root, name)) {
             reason = "would write through a symbolic link";
         }

@@ -27,13 +27,13 @@ struct ExtractReport {
 bool IsSafeMemberName(const std::string& name, std::string* reason);
 
 class SecureExtractor {
-public:
+  public:
     explicit SecureExtractor(ExtractOptions options) : options_(std::move(options)) {}
     // Extracts the selected members of reader. Refused members are skipped, noted in the log,
     // and make the result kErrorAccess once everything else is done.
     Status Run(ArchiveReader& reader, ExtractReport& report);
 
-private:
+  private:
     ExtractOptions options_;
 };
 

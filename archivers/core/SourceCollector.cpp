@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Collector {
-public:
+  public:
     Collector(std::string base, const CollectOptions& options)
         : base_(std::move(base)), options_(options) {}
 
@@ -67,7 +67,7 @@ public:
 
     std::vector<SourceItem> items_;
 
-private:
+  private:
     std::string base_;
     CollectOptions options_;
     std::set<std::string> seen_;

@@ -59,7 +59,7 @@ bool NextCodePoint(std::string_view s, size_t& i, char32_t& c) {
 
 // iconv descriptor, closed on scope exit.
 class IconvHandle {
-public:
+  public:
     IconvHandle(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~IconvHandle() {
         if (valid()) iconv_close(cd_);
@@ -69,7 +69,7 @@ public:
     bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return cd_; }
 
-private:
+  private:
     iconv_t cd_;
 };
 

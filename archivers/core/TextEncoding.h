@@ -24,13 +24,13 @@ std::string DecodeText(std::string_view bytes, TextForm form);
 // Makes the calling thread use a UTF-8 locale for the object's lifetime, so libarchive converts
 // names to and from UTF-8 whatever locale the host program runs in. Restores the old one after.
 class ThreadUtf8Locale {
-public:
+  public:
     ThreadUtf8Locale();
     ~ThreadUtf8Locale();
     ThreadUtf8Locale(const ThreadUtf8Locale&) = delete;
     ThreadUtf8Locale& operator=(const ThreadUtf8Locale&) = delete;
 
-private:
+  private:
     locale_t utf8_ = nullptr;
     locale_t previous_ = nullptr;
 };

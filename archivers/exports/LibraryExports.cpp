@@ -157,7 +157,8 @@ ARC_EXPORT int ENTRY(FindNext)(ARC_HARC handle, ArcIndividualInfo* info) {
     if (r == 0 && info != nullptr) arc::FillRecord(s->current(), info);
     return r;
 }
-ARC_EXPORT int ENTRY(FindFirstW)(ARC_HARC handle, const char16_t* pattern, ArcIndividualInfoW* info) {
+ARC_EXPORT int ENTRY(FindFirstW)(ARC_HARC handle, const char16_t* pattern,
+                                 ArcIndividualInfoW* info) {
     arc::ListingSession* s = Library().Find(handle);
     if (s == nullptr) return -1;
     arc::ThreadUtf8Locale locale;

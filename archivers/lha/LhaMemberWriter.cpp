@@ -55,9 +55,9 @@ Status LhaMemberWriter::Pack(const Request& request, std::string& output) {
     struct stat st {};
     const lzh::Options options = OptionsFor(request);
     Result<void> result = stat(request.archive.c_str(), &st) == 0
-                              ? lzh::RewriteArchive(request.archive, request.archive,
-                                                    [](const lzh::EntryInfo&) { return true; },
-                                                    members, options)
+                              ? lzh::RewriteArchive(
+                                    request.archive, request.archive,
+                                    [](const lzh::EntryInfo&) { return true; }, members, options)
                               : lzh::WriteArchive(request.archive, members, options);
     if (!result.ok()) return FromError(result.error(), kErrorCannotWrite);
     if (request.operation == Operation::Move) {

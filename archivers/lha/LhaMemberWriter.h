@@ -6,7 +6,7 @@
 namespace arc {
 
 class LhaMemberWriter : public MemberWriter {
-public:
+  public:
     Status Pack(const Request& request, std::string& output) override;
     Status Delete(const Request& request, std::string& output) override;
 };

@@ -30,8 +30,11 @@ TEST(ArchiverTar, GzipTarRoundTripWithBsdtar) {
     archtest::SetTime(dir / "src/a.txt", kStamp);
     archtest::Library tar("libtar32.so", "Tar");
     std::string output;
-    ASSERT_EQ(tar.Command("-c -v -AH --use-directory=1 -z6 --display-dialog=1 -f " + (dir / "t.tar.gz") +
-                              " " + (dir / "src") + "\\ -- *", &output), 0) << output;
+    ASSERT_EQ(tar.Command("-c -v -AH --use-directory=1 -z6 --display-dialog=1 -f " +
+                              (dir / "t.tar.gz") + " " + (dir / "src") + "\\ -- *",
+                          &output),
+              0)
+        << output;
     auto getType = tar.Entry<int (*)(const char*)>("GetArchiveType");
     EXPECT_EQ(getType((dir / "t.tar.gz").c_str()), 2);
     EXPECT_EQ(getType((dir / "src/a.txt").c_str()), 0);
@@ -46,7 +49,10 @@ TEST(ArchiverTar, GzipTarRoundTripWithBsdtar) {
         EXPECT_TRUE(std::filesystem::is_directory(dir / "peer/empty"));
         peer = archtest::RunPeer("bsdtar", {"-cJf", dir / "peer.tar.xz", "."}, dir / "src");
         ASSERT_EQ(peer.exitCode, 0);
-        ASSERT_EQ(tar.Command("-x -v -I --use-directory=1 -f " + (dir / "peer.tar.xz") + " " + (dir / "ours"), &output), 0)
+        ASSERT_EQ(tar.Command("-x -v -I --use-directory=1 -f " + (dir / "peer.tar.xz") + " " +
+                                  (dir / "ours"),
+                              &output),
+                  0)
             << output;
         EXPECT_EQ(ReadFile(dir / "ours/日本/b.txt"), "beta");
         EXPECT_EQ(archtest::ModTime(dir / "ours/a.txt"), kStamp);
@@ -75,8 +81,11 @@ TEST(ArchiverTar, SparseFileOverFourGibibytesKeepsItsSize) {
     }
     archtest::Library tar("libtar32.so", "Tar");
     std::string output;
-    ASSERT_EQ(tar.Command("-c -v -AH --use-directory=1  --display-dialog=1 -f " + (dir / "s.tar") + " " +
-                              (dir / "src") + "\\ -- big.bin", &output), 0) << output;
+    ASSERT_EQ(tar.Command("-c -v -AH --use-directory=1  --display-dialog=1 -f " + (dir / "s.tar") +
+                              " " + (dir / "src") + "\\ -- big.bin",
+                          &output),
+              0)
+        << output;
     struct stat st {};
     stat((dir / "s.tar").c_str(), &st);
     EXPECT_LT(st.st_size, 1 << 20);  // the holes are not stored
@@ -84,7 +93,9 @@ TEST(ArchiverTar, SparseFileOverFourGibibytesKeepsItsSize) {
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].size, big);
     EXPECT_EQ(listed[0].size32, 0xFFFFFFFFu);  // the 32-bit field saturates
-    ASSERT_EQ(tar.Command("-x -v --use-directory=1 -f " + (dir / "s.tar") + " " + (dir / "out"), &output), 0)
+    ASSERT_EQ(
+        tar.Command("-x -v --use-directory=1 -f " + (dir / "s.tar") + " " + (dir / "out"), &output),
+        0)
         << output;
     stat((dir / "out/big.bin").c_str(), &st);
     EXPECT_EQ(st.st_size, big);
@@ -98,7 +109,9 @@ TEST(ArchiverCab, CabinetMadeWithLibgcabIsReadByCabextractAndUs) {
     archtest::SetTime(dir / "src/a.txt", kStamp);
     archtest::Library cab("libcab32.so", "Cab");
     std::string output;
-    ASSERT_EQ(cab.Command("-a -r -mz " + (dir / "t.cab") + " " + (dir / "src") + "\\ *", &output), 0) << output;
+    ASSERT_EQ(cab.Command("-a -r -mz " + (dir / "t.cab") + " " + (dir / "src") + "\\ *", &output),
+              0)
+        << output;
     EXPECT_EQ(Names(cab.List(dir / "t.cab")), (std::vector<std::string>{"a.txt", "sub/日本.txt"}));
     if (archtest::HavePeer("cabextract")) {
         auto peer = archtest::RunPeer("cabextract", {"-q", "-d", dir / "peer", dir / "t.cab"});
@@ -106,10 +119,14 @@ TEST(ArchiverCab, CabinetMadeWithLibgcabIsReadByCabextractAndUs) {
         EXPECT_EQ(ReadFile(dir / "peer/a.txt"), std::string(10000, 'a'));
         EXPECT_EQ(ReadFile(dir / "peer/sub/日本.txt"), "nihon");
     }
-    ASSERT_EQ(cab.Command("-x -n -k " + (dir / "t.cab") + " " + (dir / "ours") + "\\ *", &output), 0) << output;
+    ASSERT_EQ(cab.Command("-x -n -k " + (dir / "t.cab") + " " + (dir / "ours") + "\\ *", &output),
+              0)
+        << output;
     EXPECT_EQ(ReadFile(dir / "ours/sub/日本.txt"), "nihon");
     EXPECT_EQ(archtest::ModTime(dir / "ours/a.txt"), kStamp);
-    ASSERT_EQ(cab.Command("-x -j -n -k " + (dir / "t.cab") + " " + (dir / "flat") + "\\ *", &output), 0) << output;
+    ASSERT_EQ(
+        cab.Command("-x -j -n -k " + (dir / "t.cab") + " " + (dir / "flat") + "\\ *", &output), 0)
+        << output;
     EXPECT_EQ(ReadFile(dir / "flat/日本.txt"), "nihon");
     EXPECT_EQ(cab.Command("-t " + (dir / "t.cab"), &output), 0) << output;
 }
@@ -171,7 +188,9 @@ TEST(ArchiverLha, LevelZeroCp932NamesAreListedExtractedAndTested) {
     EXPECT_EQ(closeA(h), -1);  // a closed handle is refused, not a crash
 
     std::string output;
-    ASSERT_EQ(lha.Command("e -a1 -x1 -jf0 -m1 -c0 -l1 -jp1 " + path + " " + (dir / "out") + "\\", &output), 0)
+    ASSERT_EQ(lha.Command("e -a1 -x1 -jf0 -m1 -c0 -l1 -jp1 " + path + " " + (dir / "out") + "\\",
+                          &output),
+              0)
         << output;
     EXPECT_EQ(ReadFile(dir / "out/DIR/表示.txt"), "hello lha");
     EXPECT_EQ(lha.Command("t -jp1 -l1 " + path, &output), 0) << output;
@@ -191,9 +210,11 @@ TEST(ArchiverLha, CreatedWithOurEncoderReadByLhasaAndUsThenDeleted) {
     archtest::Library lha("libunlha32.so", "Unlha");
     std::string output;
     const std::string arc = dir / "new.lzh";
-    ASSERT_EQ(lha.Command("u -a1 -r2 -x1 -o2 -l1 -jp1 " + arc + " " + (dir / "src") + "\\ *", &output), 0)
+    ASSERT_EQ(
+        lha.Command("u -a1 -r2 -x1 -o2 -l1 -jp1 " + arc + " " + (dir / "src") + "\\ *", &output), 0)
         << output;
-    EXPECT_EQ(Names(lha.List(arc)), (std::vector<std::string>{"a.txt", "日本語/", "日本語/表示.txt", "空/"}));
+    EXPECT_EQ(Names(lha.List(arc)),
+              (std::vector<std::string>{"a.txt", "日本語/", "日本語/表示.txt", "空/"}));
     if (archtest::HavePeer("lha")) {
         std::filesystem::create_directories(dir / "peer");
         auto peer = archtest::RunPeer("lha", {"xfw=" + (dir / "peer"), arc});
@@ -201,15 +222,21 @@ TEST(ArchiverLha, CreatedWithOurEncoderReadByLhasaAndUsThenDeleted) {
         EXPECT_TRUE(ReadFile(dir / "peer/a.txt") == big);  // byte for byte
         EXPECT_EQ(ReadFile(dir / "peer/日本語/表示.txt"), "nihongo");
     }
-    ASSERT_EQ(lha.Command("e -a1 -x1 -jf0 -m1 -c0 -l1 -jp1 " + arc + " " + (dir / "ours") + "\\", &output), 0)
+    ASSERT_EQ(lha.Command("e -a1 -x1 -jf0 -m1 -c0 -l1 -jp1 " + arc + " " + (dir / "ours") + "\\",
+                          &output),
+              0)
         << output;
     EXPECT_TRUE(ReadFile(dir / "ours/a.txt") == big);
     EXPECT_EQ(archtest::ModTime(dir / "ours/a.txt"), kStamp);
     EXPECT_EQ(lha.Command("t -jp1 -l1 " + arc, &output), 0) << output;
     ASSERT_EQ(lha.Command("d " + arc + " a.txt", &output), 0) << output;
-    EXPECT_EQ(Names(lha.List(arc)), (std::vector<std::string>{"日本語/", "日本語/表示.txt", "空/"}));
+    EXPECT_EQ(Names(lha.List(arc)),
+              (std::vector<std::string>{"日本語/", "日本語/表示.txt", "空/"}));
     // -lh7- when the switches ask for it.
-    ASSERT_EQ(lha.Command("a -o7 -r2 -x1 -l1 -jp1 " + (dir / "seven.lzh") + " " + (dir / "src") + "\\ a.txt", &output), 0)
+    ASSERT_EQ(lha.Command("a -o7 -r2 -x1 -l1 -jp1 " + (dir / "seven.lzh") + " " + (dir / "src") +
+                              "\\ a.txt",
+                          &output),
+              0)
         << output;
     auto method = lha.Entry<int (*)(ARC_HARC, char*, int)>("GetMethod");
     auto open = lha.Entry<ARC_HARC (*)(ARC_HWND, const char*, uint32_t)>("OpenArchive");
@@ -239,10 +266,15 @@ TEST(ArchiverArj, ArjArchiveThroughTheArjProgram) {
     const auto listed = arj.List(dir / "t.arj");
     EXPECT_EQ(Names(listed), (std::vector<std::string>{"a.txt", "sub/b.txt"}));
     std::string output;
-    ASSERT_EQ(arj.Command("x -a -u -hp+ -hk -jyc " + (dir / "t.arj") + " " + (dir / "out") + "\\", &output), 0)
+    ASSERT_EQ(arj.Command("x -a -u -hp+ -hk -jyc " + (dir / "t.arj") + " " + (dir / "out") + "\\",
+                          &output),
+              0)
         << output;
     EXPECT_EQ(ReadFile(dir / "out/sub/b.txt"), "beta");
-    ASSERT_EQ(arj.Command("x -hj -hp+ -hk -jyc " + (dir / "t.arj") + " " + (dir / "one") + "\\ sub/b.txt", &output), 0)
+    ASSERT_EQ(
+        arj.Command("x -hj -hp+ -hk -jyc " + (dir / "t.arj") + " " + (dir / "one") + "\\ sub/b.txt",
+                    &output),
+        0)
         << output;
     EXPECT_TRUE(Exists(dir / "one/sub/b.txt"));
     EXPECT_FALSE(Exists(dir / "one/a.txt"));
@@ -258,13 +290,15 @@ TEST(ArchiverIso, IsoImageIsListedAndExtracted) {
     archtest::TempDir dir;
     WriteFile(dir / "src/a.txt", "alpha");
     WriteFile(dir / "src/sub/b.txt", "beta");
-    auto peer = archtest::RunPeer("bsdtar", {"-cf", dir / "t.iso", "--format", "iso9660", "."}, dir / "src");
+    auto peer = archtest::RunPeer("bsdtar", {"-cf", dir / "t.iso", "--format", "iso9660", "."},
+                                  dir / "src");
     ASSERT_EQ(peer.exitCode, 0) << peer.output;
     archtest::Library iso("libuniso32.so", "UnIso");
     const auto names = Names(iso.List(dir / "t.iso"));
     EXPECT_NE(std::find(names.begin(), names.end(), "sub/b.txt"), names.end());
     std::string output;
-    ASSERT_EQ(iso.Command("x " + (dir / "t.iso") + " -o" + (dir / "out") + "\\", &output), 0) << output;
+    ASSERT_EQ(iso.Command("x " + (dir / "t.iso") + " -o" + (dir / "out") + "\\", &output), 0)
+        << output;
     EXPECT_EQ(ReadFile(dir / "out/sub/b.txt"), "beta");
     EXPECT_EQ(iso.Command("t " + (dir / "t.iso"), &output), 0) << output;
 }
@@ -276,11 +310,11 @@ TEST(ArchiverLibraries, EveryLibraryLoadsAndReportsAVersionAtOrAboveTheTestedOne
         int minimum;
     };
     const Expected libraries[] = {
-        {"libunlha32.so", "Unlha", 267},   {"libunzip32.so", "UnZip", 542},
-        {"libzip32j.so", "Zip", 37},       {"lib7-zip32.so", "SevenZip", 920},
-        {"libtar32.so", "Tar", 236},       {"libcab32.so", "Cab", 98},
-        {"libunrar32.so", "Unrar", 12},    {"libuniso32.so", "UnIso", 457},
-        {"libunacev2j.so", "UnAce", 0},    {"libunarj32j.so", "Unarj", 0},
+        {"libunlha32.so", "Unlha", 267}, {"libunzip32.so", "UnZip", 542},
+        {"libzip32j.so", "Zip", 37},     {"lib7-zip32.so", "SevenZip", 920},
+        {"libtar32.so", "Tar", 236},     {"libcab32.so", "Cab", 98},
+        {"libunrar32.so", "Unrar", 12},  {"libuniso32.so", "UnIso", 457},
+        {"libunacev2j.so", "UnAce", 0},  {"libunarj32j.so", "Unarj", 0},
     };
     for (const auto& e : libraries) {
         archtest::Library lib(e.file, e.prefix);
@@ -288,13 +322,14 @@ TEST(ArchiverLibraries, EveryLibraryLoadsAndReportsAVersionAtOrAboveTheTestedOne
         auto version = lib.Entry<uint16_t (*)()>("GetVersion");
         ASSERT_NE(version, nullptr) << e.file;
         EXPECT_GE(version(), e.minimum) << e.file;
-        for (const char* entry : {"", "GetRunning", "CheckArchive", "SetBackGroundMode",
-                                  "SetCursorMode", "OpenArchive", "FindFirst", "FindNext",
-                                  "CloseArchive", "SetUnicodeMode", "W", "OpenArchiveW"}) {
+        for (const char* entry :
+             {"", "GetRunning", "CheckArchive", "SetBackGroundMode", "SetCursorMode", "OpenArchive",
+              "FindFirst", "FindNext", "CloseArchive", "SetUnicodeMode", "W", "OpenArchiveW"}) {
             EXPECT_NE(lib.Entry<void*>(entry), nullptr) << e.file << " " << e.prefix << entry;
         }
     }
-    auto sub = archtest::Library("lib7-zip32.so", "SevenZip").Entry<uint16_t (*)()>("GetSubVersion");
+    auto sub =
+        archtest::Library("lib7-zip32.so", "SevenZip").Entry<uint16_t (*)()>("GetSubVersion");
     ASSERT_NE(sub, nullptr);
 }
 

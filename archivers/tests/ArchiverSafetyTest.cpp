@@ -23,7 +23,11 @@ using archtest::WriteFile;
 struct HostileEntry {
     HostileEntry(std::string n, unsigned t = AE_IFREG, unsigned p = 0644, std::string d = {},
                  std::string l = {}, std::string h = {})
-        : name(std::move(n)), type(t), perm(p), data(std::move(d)), link(std::move(l)),
+        : name(std::move(n)),
+          type(t),
+          perm(p),
+          data(std::move(d)),
+          link(std::move(l)),
           hardlink(std::move(h)) {}
     std::string name;
     unsigned type;
@@ -90,8 +94,8 @@ TEST(ArchiverHostile, TarCorpusWritesNothingOutsideTheDestination) {
                  });
     archtest::Library tar("libtar32.so", "Tar");
     std::string output;
-    const int code = tar.Command("-x -v -I --use-directory=1 -f " + (dir / "evil.tar") + " " + (dir / "dest"),
-                                 &output);
+    const int code = tar.Command(
+        "-x -v -I --use-directory=1 -f " + (dir / "evil.tar") + " " + (dir / "dest"), &output);
     EXPECT_EQ(code, 0x8030) << output;
     EXPECT_EQ(Contents(outside), (std::vector<std::string>{"victim.txt"})) << output;
     EXPECT_EQ(ReadFile(outside + "/victim.txt"), "original");
@@ -113,8 +117,11 @@ TEST(ArchiverHostile, ZipWithClimbingNamesIsRefusedByEveryZipReader) {
     archtest::Library unzip("libunzip32.so", "UnZip");
     archtest::Library seven("lib7-zip32.so", "SevenZip");
     std::string output;
-    EXPECT_EQ(unzip.Command("-x --j -s -V -i " + (dir / "evil.zip") + " " + (dir / "d1") + "\\", &output), 0x8030);
-    EXPECT_EQ(seven.Command("x  -o" + (dir / "d2") + "\\ -- " + (dir / "evil.zip"), &output), 0x8030);
+    EXPECT_EQ(
+        unzip.Command("-x --j -s -V -i " + (dir / "evil.zip") + " " + (dir / "d1") + "\\", &output),
+        0x8030);
+    EXPECT_EQ(seven.Command("x  -o" + (dir / "d2") + "\\ -- " + (dir / "evil.zip"), &output),
+              0x8030);
     EXPECT_FALSE(Exists(dir / "zip-evil.txt"));
     EXPECT_FALSE(Exists(dir / "abs-evil.txt"));
     EXPECT_EQ(ReadFile(dir / "d1/good.txt"), "good");
@@ -129,8 +136,11 @@ TEST(ArchiverHostile, ExtractionDoesNotFollowALinkAlreadyInTheDestination) {
     WriteArchive(dir / "plain.tar", false, {{"sub/file.txt", AE_IFREG, 0644, "x"}});
     archtest::Library tar("libtar32.so", "Tar");
     std::string output;
-    EXPECT_EQ(tar.Command("-x -v --use-directory=1 -f " + (dir / "plain.tar") + " " + (dir / "dest"), &output),
-              0x8030) << output;
+    EXPECT_EQ(
+        tar.Command("-x -v --use-directory=1 -f " + (dir / "plain.tar") + " " + (dir / "dest"),
+                    &output),
+        0x8030)
+        << output;
     EXPECT_FALSE(Exists(dir / "outside/file.txt"));
 }
 
@@ -146,12 +156,15 @@ TEST(ArchiverDamaged, TruncatedAndCorruptArchivesGiveErrorsAndStayUnchanged) {
     archtest::Library seven("lib7-zip32.so", "SevenZip");
     std::string output;
     ASSERT_EQ(zip.Command("-r " + (dir / "good.zip") + " " + (dir / "src") + "\\ *", &output), 0);
-    ASSERT_EQ(seven.Command("a -r -t7z -- " + (dir / "good.7z") + " " + (dir / "src") + "\\ *", &output), 0);
+    ASSERT_EQ(
+        seven.Command("a -r -t7z -- " + (dir / "good.7z") + " " + (dir / "src") + "\\ *", &output),
+        0);
     const std::string zipBytes = ReadFile(dir / "good.zip");
     const std::string sevenBytes = ReadFile(dir / "good.7z");
     WriteFile(dir / "trunc.zip", zipBytes.substr(0, zipBytes.size() / 2));
     std::string flipped = zipBytes;
-    for (size_t i = 60; i < 400 && i < flipped.size(); ++i) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+    for (size_t i = 60; i < 400 && i < flipped.size(); ++i)
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
     WriteFile(dir / "corrupt.zip", flipped);
     WriteFile(dir / "trunc.7z", sevenBytes.substr(0, sevenBytes.size() * 2 / 3));
     WriteFile(dir / "garbage.zip", std::string(1000, '\x42'));
@@ -220,7 +233,8 @@ TEST(ArchiverBusy, ASecondOperationIsRefusedWhileOneRuns) {
 
 TEST(ArchiverOutput, ALongReportFillsTheBufferWithoutAnEnd) {
     archtest::TempDir dir;
-    for (int i = 0; i < 300; ++i) WriteFile(dir / ("src/file-with-a-long-name-" + std::to_string(i) + ".txt"), "x");
+    for (int i = 0; i < 300; ++i)
+        WriteFile(dir / ("src/file-with-a-long-name-" + std::to_string(i) + ".txt"), "x");
     archtest::Library zip("libzip32j.so", "Zip");
     archtest::Library unzip("libunzip32.so", "UnZip");
     ASSERT_EQ(zip.Command("-r " + (dir / "many.zip") + " " + (dir / "src") + "\\ *"), 0);

@@ -18,7 +18,7 @@
 namespace archtest {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = std::filesystem::temp_directory_path().string() + "/archtest-XXXXXX";
         path_ = mkdtemp(pattern.data());
@@ -32,7 +32,7 @@ public:
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -89,9 +89,10 @@ struct Listed {
 
 // One of our libraries, loaded from the program's directory by its file name.
 class Library {
-public:
+  public:
     Library(const std::string& file, std::string prefix) : prefix_(std::move(prefix)) {
-        handle_ = dlopen((std::string(ARCHIVERS_BIN_DIR) + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle_ =
+            dlopen((std::string(ARCHIVERS_BIN_DIR) + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     ~Library() {
         if (handle_ != nullptr) dlclose(handle_);
@@ -108,8 +109,10 @@ public:
     int Command(const std::string& line, std::string* output = nullptr) const {
         auto entry = Entry<int (*)(ARC_HWND, const char*, char*, uint32_t)>("");
         std::vector<char> buffer(256 * 80 + 320, '\0');
-        const int r = entry(nullptr, line.c_str(), buffer.data(), static_cast<uint32_t>(buffer.size()));
-        if (output != nullptr) *output = std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+        const int r =
+            entry(nullptr, line.c_str(), buffer.data(), static_cast<uint32_t>(buffer.size()));
+        if (output != nullptr)
+            *output = std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
         return r;
     }
 
@@ -127,7 +130,8 @@ public:
         ArcIndividualInfo info;
         int r = first(h, "*.*", &info);
         for (; r == 0; r = next(h, &info)) {
-            Listed l{info.szFileName, info.dwOriginalSize, 0, info.wDate, info.wTime, info.szAttribute};
+            Listed l{info.szFileName, info.dwOriginalSize, 0,
+                     info.wDate,      info.wTime,          info.szAttribute};
             sizeEx(h, &l.size);
             out.push_back(l);
         }
@@ -136,7 +140,7 @@ public:
         return out;
     }
 
-private:
+  private:
     void* handle_ = nullptr;
     std::string prefix_;
 };

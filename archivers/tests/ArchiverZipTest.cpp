@@ -22,8 +22,8 @@ void MakeTree(const std::string& root) {
     WriteFile(root + "/日本語.txt", std::string(5000, 'j'));
     WriteFile(root + "/sub/深い/b.bin", std::string("\0\1\2\3", 4));
     std::filesystem::create_directories(root + "/空のフォルダ");
-    for (const char* p : {"/a.txt", "/日本語.txt", "/sub/深い/b.bin", "/sub/深い", "/sub",
-                          "/空のフォルダ"}) {
+    for (const char* p :
+         {"/a.txt", "/日本語.txt", "/sub/深い/b.bin", "/sub/深い", "/sub", "/空のフォルダ"}) {
         archtest::SetTime(root + p, kStamp);
     }
 }
@@ -53,24 +53,29 @@ TEST(ArchiverZip, CreatedZipIsReadByUnzipAndBsdtarAndByUs) {
     archtest::Library unzip("libunzip32.so", "UnZip");
     ASSERT_TRUE(zip.loaded() && unzip.loaded());
     std::string output;
-    ASSERT_EQ(zip.Command("-r -S -6 -v -D " + (dir / "t.zip") + " " + (dir / "src") + "\\ *", &output), 0)
+    ASSERT_EQ(
+        zip.Command("-r -S -6 -v -D " + (dir / "t.zip") + " " + (dir / "src") + "\\ *", &output), 0)
         << output;
 
     const auto names = Names(unzip.List(dir / "t.zip"));
     EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "sub/", "sub/深い/", "sub/深い/b.bin",
                                                "日本語.txt", "空のフォルダ/"}));
     if (archtest::HavePeer("unzip")) {
-        const auto peer = archtest::RunPeer("unzip", {"-qq", "-o", dir / "t.zip", "-d", dir / "byunzip"});
+        const auto peer =
+            archtest::RunPeer("unzip", {"-qq", "-o", dir / "t.zip", "-d", dir / "byunzip"});
         EXPECT_EQ(peer.exitCode, 0) << peer.output;
         ExpectTree(dir / "byunzip");
     }
     if (archtest::HavePeer("bsdtar")) {
         std::filesystem::create_directories(dir / "bybsdtar");
-        const auto peer = archtest::RunPeer("bsdtar", {"-xf", dir / "t.zip", "-C", dir / "bybsdtar"});
+        const auto peer =
+            archtest::RunPeer("bsdtar", {"-xf", dir / "t.zip", "-C", dir / "bybsdtar"});
         EXPECT_EQ(peer.exitCode, 0) << peer.output;
         ExpectTree(dir / "bybsdtar");
     }
-    ASSERT_EQ(unzip.Command("-u --j -s -V -i " + (dir / "t.zip") + " " + (dir / "byus") + "\\", &output), 0)
+    ASSERT_EQ(
+        unzip.Command("-u --j -s -V -i " + (dir / "t.zip") + " " + (dir / "byus") + "\\", &output),
+        0)
         << output;
     ExpectTree(dir / "byus");
     EXPECT_EQ(unzip.Command("-t " + (dir / "t.zip"), &output), 0) << output;
@@ -86,12 +91,16 @@ TEST(ArchiverZip, ZipMadeByInfoZipIsListedAndExtracted) {
     const auto names = Names(unzip.List(dir / "peer.zip"));
     EXPECT_NE(std::find(names.begin(), names.end(), "日本語.txt"), names.end());
     std::string output;
-    ASSERT_EQ(unzip.Command("-x --j -s -V -i " + (dir / "peer.zip") + " " + (dir / "out"), &output), 0)
+    ASSERT_EQ(unzip.Command("-x --j -s -V -i " + (dir / "peer.zip") + " " + (dir / "out"), &output),
+              0)
         << output;
     ExpectTree(dir / "out");
     // One member by name, without its path.
     ASSERT_EQ(unzip.Command("-x -j -s -V -i " + (dir / "peer.zip") + " " + (dir / "one") +
-                                "\\ sub/深い/b.bin", &output), 0) << output;
+                                "\\ sub/深い/b.bin",
+                            &output),
+              0)
+        << output;
     EXPECT_TRUE(Exists(dir / "one/b.bin"));
     EXPECT_FALSE(Exists(dir / "one/a.txt"));
 }
@@ -121,7 +130,8 @@ TEST(ArchiverZip, Cp932NamesWithoutTheUtf8FlagAreDecoded) {
     archtest::Library unzip("libunzip32.so", "UnZip");
     EXPECT_EQ(Names(unzip.List(dir / "sjis.zip")), (std::vector<std::string>{"フォルダ/表示.txt"}));
     std::string output;
-    ASSERT_EQ(unzip.Command("-x --j -s -V -i " + (dir / "sjis.zip") + " " + (dir / "out"), &output), 0)
+    ASSERT_EQ(unzip.Command("-x --j -s -V -i " + (dir / "sjis.zip") + " " + (dir / "out"), &output),
+              0)
         << output;
     EXPECT_EQ(ReadFile(dir / "out/フォルダ/表示.txt"), "abc");
 }
@@ -132,12 +142,16 @@ TEST(ArchiverZip, EncryptedZipNeedsItsPassword) {
     archtest::Library zip("libzip32j.so", "Zip");
     archtest::Library unzip("libunzip32.so", "UnZip");
     std::string output;
-    ASSERT_EQ(zip.Command("-r -e -Psecret " + (dir / "e.zip") + " " + (dir / "src") + "\\ a.txt", &output), 0)
+    ASSERT_EQ(zip.Command("-r -e -Psecret " + (dir / "e.zip") + " " + (dir / "src") + "\\ a.txt",
+                          &output),
+              0)
         << output;
     if (archtest::HavePeer("unzip")) {
-        auto wrong = archtest::RunPeer("unzip", {"-qq", "-P", "wrong", dir / "e.zip", "-d", dir / "w"});
+        auto wrong =
+            archtest::RunPeer("unzip", {"-qq", "-P", "wrong", dir / "e.zip", "-d", dir / "w"});
         EXPECT_NE(wrong.exitCode, 0);
-        auto right = archtest::RunPeer("unzip", {"-qq", "-P", "secret", dir / "e.zip", "-d", dir / "r"});
+        auto right =
+            archtest::RunPeer("unzip", {"-qq", "-P", "secret", dir / "e.zip", "-d", dir / "r"});
         EXPECT_EQ(right.exitCode, 0) << right.output;
         EXPECT_EQ(ReadFile(dir / "r/a.txt"), "alpha\n");
     }
@@ -151,7 +165,9 @@ TEST(ArchiverZip, DeleteWritesANewArchiveAndTheLastMemberTakesTheArchive) {
     archtest::Library zip("libzip32j.so", "Zip");
     archtest::Library unzip("libunzip32.so", "UnZip");
     std::string output;
-    ASSERT_EQ(zip.Command("-r " + (dir / "d.zip") + " " + (dir / "src") + "\\ a.txt 日本語.txt", &output), 0);
+    ASSERT_EQ(
+        zip.Command("-r " + (dir / "d.zip") + " " + (dir / "src") + "\\ a.txt 日本語.txt", &output),
+        0);
     ASSERT_EQ(zip.Command("-d -v " + (dir / "d.zip") + " a.txt", &output), 0) << output;
     EXPECT_EQ(Names(unzip.List(dir / "d.zip")), (std::vector<std::string>{"日本語.txt"}));
     if (archtest::HavePeer("unzip")) {
@@ -162,7 +178,8 @@ TEST(ArchiverZip, DeleteWritesANewArchiveAndTheLastMemberTakesTheArchive) {
     EXPECT_FALSE(Exists(dir / "d.zip"));
     // No work file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()), 1);
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(ArchiverZip, MoveRemovesTheStoredFiles) {
@@ -170,7 +187,9 @@ TEST(ArchiverZip, MoveRemovesTheStoredFiles) {
     MakeTree(dir / "src");
     archtest::Library zip("libzip32j.so", "Zip");
     std::string output;
-    ASSERT_EQ(zip.Command("-m -r -S -6 -v -D " + (dir / "m.zip") + " " + (dir / "src") + "\\ sub", &output), 0)
+    ASSERT_EQ(zip.Command("-m -r -S -6 -v -D " + (dir / "m.zip") + " " + (dir / "src") + "\\ sub",
+                          &output),
+              0)
         << output;
     EXPECT_FALSE(Exists(dir / "src/sub"));
     EXPECT_TRUE(Exists(dir / "src/a.txt"));
@@ -181,12 +200,16 @@ TEST(ArchiverSevenZip, RoundTripWith7zzBothWays) {
     MakeTree(dir / "src");
     archtest::Library seven("lib7-zip32.so", "SevenZip");
     std::string output;
-    ASSERT_EQ(seven.Command("a -r -t7z -mhc=on -w -- " + (dir / "t.7z") + " " + (dir / "src") + "\\ *", &output), 0)
+    ASSERT_EQ(
+        seven.Command("a -r -t7z -mhc=on -w -- " + (dir / "t.7z") + " " + (dir / "src") + "\\ *",
+                      &output),
+        0)
         << output;
     EXPECT_EQ(Names(seven.List(dir / "t.7z")),
               (std::vector<std::string>{"a.txt", "sub/", "sub/深い/", "sub/深い/b.bin",
                                         "日本語.txt", "空のフォルダ/"}));
-    ASSERT_EQ(seven.Command("x  -o" + (dir / "ours") + "\\ -- " + (dir / "t.7z"), &output), 0) << output;
+    ASSERT_EQ(seven.Command("x  -o" + (dir / "ours") + "\\ -- " + (dir / "t.7z"), &output), 0)
+        << output;
     ExpectTree(dir / "ours");
     EXPECT_EQ(seven.Command("t " + (dir / "t.7z"), &output), 0) << output;
     if (!archtest::HavePeer("7zz")) GTEST_SKIP() << "7zz not installed";
@@ -196,9 +219,12 @@ TEST(ArchiverSevenZip, RoundTripWith7zzBothWays) {
     // The other way round: 7zz's archive through us, then a member deleted.
     peer = archtest::RunPeer("7zz", {"a", "-ms=off", dir / "peer.7z", "."}, dir / "src");
     ASSERT_EQ(peer.exitCode, 0) << peer.output;
-    ASSERT_EQ(seven.Command("x  -- " + (dir / "peer.7z") + " " + (dir / "frompeer") + "\\", &output), 0) << output;
+    ASSERT_EQ(
+        seven.Command("x  -- " + (dir / "peer.7z") + " " + (dir / "frompeer") + "\\", &output), 0)
+        << output;
     ExpectTree(dir / "frompeer");
-    ASSERT_EQ(seven.Command("d -ms=off -- " + (dir / "peer.7z") + " -- a.txt", &output), 0) << output;
+    ASSERT_EQ(seven.Command("d -ms=off -- " + (dir / "peer.7z") + " -- a.txt", &output), 0)
+        << output;
     auto names = Names(seven.List(dir / "peer.7z"));
     EXPECT_EQ(std::count(names.begin(), names.end(), "a.txt"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "日本語.txt"), 1);
@@ -212,8 +238,12 @@ TEST(ArchiverSevenZip, ZipThroughSevenZipWithAes) {
     archtest::Library seven("lib7-zip32.so", "SevenZip");
     std::string output;
     ASSERT_EQ(seven.Command("u -tzip -r0 -psecret -mem=AES256 -- " + (dir / "a.zip") + " " +
-                                (dir / "src") + "\\ a.txt", &output), 0) << output;
-    ASSERT_EQ(seven.Command("x  -psecret -o" + (dir / "out") + "\\ -- " + (dir / "a.zip"), &output), 0)
+                                (dir / "src") + "\\ a.txt",
+                            &output),
+              0)
+        << output;
+    ASSERT_EQ(seven.Command("x  -psecret -o" + (dir / "out") + "\\ -- " + (dir / "a.zip"), &output),
+              0)
         << output;
     EXPECT_EQ(ReadFile(dir / "out/a.txt"), "alpha\n");
     if (!archtest::HavePeer("7zz")) return;
