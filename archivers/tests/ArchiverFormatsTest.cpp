@@ -334,3 +334,48 @@ TEST(ArchiverLibraries, EveryLibraryLoadsAndReportsAVersionAtOrAboveTheTestedOne
 }
 
 }  // namespace
+
+namespace {
+
+// Libraries whose formats cannot be made here (RAR, ACE) still answer a foreign or broken file
+// with the family's codes.
+TEST(ArchiverForeign, ReadOnlyLibrariesRefuseOtherFormats) {
+    archtest::TempDir dir;
+    WriteFile(dir / "src/a.txt", "alpha");
+    archtest::Library zip("libzip32j.so", "Zip");
+    ASSERT_EQ(zip.Command("-r " + (dir / "a.zip") + " " + (dir / "src") + "\\ a.txt"), 0);
+    WriteFile(dir / "junk.rar", "Rar!\x1a\x07\x00 but then nothing sensible");
+    struct Case {
+        const char* file;
+        const char* prefix;
+        std::string command;
+        int code;
+    };
+    const Case cases[] = {
+        {"libunrar32.so", "Unrar", "-t " + (dir / "a.zip"), 0x801B},
+        {"libunrar32.so", "Unrar", "-x " + (dir / "a.zip") + " " + (dir / "out"), 0x801B},
+        {"libtar32.so", "Tar", "-t -v --display-dialog=1 -f " + (dir / "a.zip"), 0x801B},
+        {"libcab32.so", "Cab", "-l " + (dir / "a.zip"), 0x801B},
+        {"libuniso32.so", "UnIso", "l " + (dir / "a.zip"), 0x801B},
+        {"libunlha32.so", "Unlha", "t -jp1 -l1 " + (dir / "a.zip"), 0x801B},
+        {"libunrar32.so", "Unrar", "-t " + (dir / "missing.rar"), 0x8018},
+        {"libunzip32.so", "UnZip", "-t " + (dir / "missing.zip"), 0x8018},
+    };
+    for (const Case& c : cases) {
+        archtest::Library lib(c.file, c.prefix);
+        std::string output;
+        EXPECT_EQ(lib.Command(c.command, &output), c.code) << c.file << " " << c.command << ": " << output;
+    }
+    archtest::Library rar("libunrar32.so", "Unrar");
+    std::string output;
+    EXPECT_GE(rar.Command("-t " + (dir / "junk.rar"), &output), 0x8000) << output;
+    EXPECT_FALSE(Exists(dir / "out/a.txt"));
+    archtest::Library ace("libunacev2j.so", "UnAce");
+    if (archtest::HavePeer("unace")) {
+        EXPECT_GE(ace.Command("t " + (dir / "a.zip"), &output), 0x8000) << output;
+        auto check = ace.Entry<int (*)(const char*, int)>("CheckArchive");
+        EXPECT_EQ(check((dir / "a.zip").c_str(), 0), 0);
+    }
+}
+
+}  // namespace
