@@ -168,16 +168,34 @@ std::string DecodeText(std::string_view bytes, TextForm form) {
     return DecodeMemberName(bytes);
 }
 
+namespace {
+
+// One UTF-8 locale object per thread, made on first use: making one per call would cost more
+// than listing a member.
+class CachedUtf8Locale {
+  public:
+    CachedUtf8Locale() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {}
+    ~CachedUtf8Locale() {
+        if (locale_ != nullptr) freelocale(locale_);
+    }
+    CachedUtf8Locale(const CachedUtf8Locale&) = delete;
+    CachedUtf8Locale& operator=(const CachedUtf8Locale&) = delete;
+    locale_t get() const { return locale_; }
+
+  private:
+    locale_t locale_;
+};
+
+}  // namespace
+
 ThreadUtf8Locale::ThreadUtf8Locale() {
-    utf8_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    thread_local CachedUtf8Locale cached;
+    utf8_ = cached.get();
     if (utf8_ != nullptr) previous_ = uselocale(utf8_);
 }
 
 ThreadUtf8Locale::~ThreadUtf8Locale() {
-    if (utf8_ != nullptr) {
-        uselocale(previous_);
-        freelocale(utf8_);
-    }
+    if (utf8_ != nullptr) uselocale(previous_);
 }
 
 }  // namespace arc
