@@ -1,0 +1,207 @@
+#include "archivers/core/ArchiveOperations.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <set>
+
+#include "archivers/core/ArchiveWriter.h"
+#include "archivers/core/CabBuilder.h"
+#include "archivers/core/SecureExtractor.h"
+#include "archivers/core/SourceCollector.h"
+#include "archivers/core/Wildcard.h"
+
+namespace arc {
+namespace {
+
+ArcResult<std::unique_ptr<ArchiveReader>> OpenFor(const Request& request, unsigned formats) {
+    ReadOptions options;
+    options.formats = formats;
+    options.passwords = request.passwords;
+    return ArchiveReader::Open(request.archive, options);
+}
+
+}  // namespace
+
+std::string ListingHeader() {
+    return "    Original      Packed  Ratio  Date       Time      Method  Name\n"
+           "------------ ----------- ------ ---------- --------  ------- ----------------\n";
+}
+
+std::string ListingLine(const MemberInfo& m) {
+    char date[32] = "";
+    if (m.mtime != 0) {
+        std::tm tm{};
+        const time_t t = static_cast<time_t>(m.mtime);
+        localtime_r(&t, &tm);
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &tm);
+    }
+    char packed[32] = "";
+    char ratio[16] = "";
+    if (m.compressedSize >= 0) {
+        std::snprintf(packed, sizeof packed, "%lld", static_cast<long long>(m.compressedSize));
+        if (m.size > 0) {
+            std::snprintf(ratio, sizeof ratio, "%5.1f%%", 100.0 * m.compressedSize / m.size);
+        }
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "%12lld %11s %6s %-19s  %-7s ", static_cast<long long>(m.size),
+                  packed, ratio, date, m.method.c_str());
+    return line + m.name + (m.isDirectory ? "/" : "") + "\n";
+}
+
+Status ListArchive(const Request& request, unsigned formats, std::string& output) {
+    auto reader = OpenFor(request, formats);
+    if (!reader.ok()) return reader.status();
+    output += "Listing of " + request.archive + "\n" + ListingHeader();
+    int64_t total = 0;
+    int count = 0;
+    for (;;) {
+        auto next = reader.value()->Next();
+        if (!next.ok()) return next.status();
+        if (!next.value()) break;
+        const MemberInfo& m = reader.value()->member();
+        if (!SelectsMember(request.names, m.name)) continue;
+        output += ListingLine(m);
+        total += m.size;
+        ++count;
+    }
+    output += "------------\n" + std::to_string(total) + " bytes in " + std::to_string(count) +
+              " member(s)\n";
+    return Status::Ok();
+}
+
+Status TestArchive(const Request& request, unsigned formats, std::string& output) {
+    auto reader = OpenFor(request, formats);
+    if (!reader.ok()) return reader.status();
+    int count = 0;
+    for (;;) {
+        auto next = reader.value()->Next();
+        if (!next.ok()) return next.status();
+        if (!next.value()) break;
+        const MemberInfo& m = reader.value()->member();
+        if (m.isDirectory) continue;
+        if (m.encrypted && request.passwords.empty()) {
+            return Status::Fail(kErrorPassword, m.name + ": encrypted, no password given");
+        }
+        Status s = reader.value()->Verify();
+        output += "Testing " + m.name + (s.ok() ? "  OK\n" : "  failed\n");
+        if (!s.ok()) return s;
+        ++count;
+    }
+    output += "No errors in " + std::to_string(count) + " member(s) of " + request.archive + "\n";
+    return Status::Ok();
+}
+
+Status ExtractArchive(const Request& request, unsigned formats, std::string& output) {
+    auto reader = OpenFor(request, formats);
+    if (!reader.ok()) return reader.status();
+    ExtractOptions options;
+    options.destination = request.directory.empty() ? "." : request.directory;
+    options.patterns = request.names;
+    options.keepPaths = request.keepPaths;
+    options.keepNewer = request.keepNewer;
+    ExtractReport report;
+    Status s = SecureExtractor(options).Run(*reader.value(), report);
+    output += report.log;
+    if (s.ok() && report.extracted == 0 && !request.names.empty()) {
+        return Status::Fail(kErrorFileNotFound, "No member matches the names given.");
+    }
+    return s;
+}
+
+Status PackArchive(const Request& request, unsigned formats, std::string& output) {
+    const std::string base = request.directory.empty() ? "." : request.directory;
+    auto items = CollectSources(base, request.names, CollectOptions{request.recurse});
+    if (!items.ok()) return items.status();
+    if (items.value().empty()) return Status::Fail(kErrorFileNotFound, "No files to store.");
+    if (request.writeCab) {
+        Status s = BuildCabinet(request.archive, items.value(), CabOptions{request.cabCompress});
+        if (!s.ok()) return s;
+    } else {
+        auto writer = ArchiveWriter::Create(request.archive, request.write);
+        if (!writer.ok()) return writer.status();
+        std::set<std::string> added;
+        for (const auto& item : items.value()) added.insert(item.storedName);
+        struct stat st {};
+        if (request.updateOnly && request.write.format != WriteFormat::Tar &&
+            stat(request.archive.c_str(), &st) == 0) {
+            // Keep the old members the new files do not replace.
+            auto reader = OpenFor(request, formats);
+            if (!reader.ok()) return reader.status();
+            for (;;) {
+                auto next = reader.value()->Next();
+                if (!next.ok()) return next.status();
+                if (!next.value()) break;
+                if (added.count(reader.value()->member().name) != 0) continue;
+                if (Status s = writer.value()->CopyMember(*reader.value()); !s.ok()) return s;
+            }
+        }
+        for (const auto& item : items.value()) {
+            if (Status s = writer.value()->AddFromDisk(item.diskPath, item.storedName); !s.ok()) {
+                return s;
+            }
+            output += "Adding " + item.storedName + (item.isDirectory ? "/\n" : "\n");
+        }
+        if (Status s = writer.value()->Commit(); !s.ok()) return s;
+    }
+    if (request.operation == Operation::Move) {
+        // Files first, then the directories that are empty now, deepest first.
+        for (auto it = items.value().rbegin(); it != items.value().rend(); ++it) {
+            if (!it->isDirectory) unlink(it->diskPath.c_str());
+        }
+        for (auto it = items.value().rbegin(); it != items.value().rend(); ++it) {
+            if (it->isDirectory) rmdir(it->diskPath.c_str());
+        }
+    }
+    return Status::Ok();
+}
+
+Status DeleteMembers(const Request& request, unsigned formats, std::string& output) {
+    if (request.names.empty()) return Status::Fail(kErrorFileNotFound, "No member named.");
+    auto reader = OpenFor(request, formats);
+    if (!reader.ok()) return reader.status();
+    WriteOptions write = request.write;
+    write.format = reader.value()->family() == kFormat7z ? WriteFormat::SevenZip : WriteFormat::Zip;
+    // Encrypted members are decrypted to be copied; with the password given they are
+    // encrypted again, never stored in the clear.
+    write.password = write.format == WriteFormat::Zip && !request.passwords.empty()
+                         ? request.passwords.front()
+                         : std::string();
+    auto writer = ArchiveWriter::Create(request.archive, write);
+    if (!writer.ok()) return writer.status();
+    int deleted = 0;
+    int kept = 0;
+    for (;;) {
+        auto next = reader.value()->Next();
+        if (!next.ok()) return next.status();
+        if (!next.value()) break;
+        const MemberInfo& m = reader.value()->member();
+        if (SelectsMember(request.names, m.name)) {
+            output += "Deleting " + m.name + "\n";
+            ++deleted;
+            continue;
+        }
+        if (m.encrypted && request.passwords.empty()) {
+            return Status::Fail(kErrorPassword,
+                                m.name + ": encrypted; the archive is left unchanged");
+        }
+        if (Status s = writer.value()->CopyMember(*reader.value()); !s.ok()) return s;
+        ++kept;
+    }
+    if (deleted == 0) return Status::Fail(kErrorFileNotFound, "No member matches the names given.");
+    reader.value().reset();
+    if (kept == 0) {
+        // Nothing left: like the archivers of old, the empty archive goes away.
+        if (unlink(request.archive.c_str()) != 0) {
+            return Status::Fail(kErrorAccess, request.archive + ": cannot remove");
+        }
+        return Status::Ok();
+    }
+    return writer.value()->Commit();
+}
+
+}  // namespace arc

@@ -1,0 +1,89 @@
+#pragma once
+// Reading side of libarchive, one archive at a time: which formats a library accepts, member
+// names decoded (CP932 where the archive carries no UTF-8 marking) and libarchive's failures
+// turned into archiver error codes.
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archivers/core/ArcStatus.h"
+
+namespace arc {
+
+enum FormatFamily : unsigned {
+    kFormatLha = 1u << 0,
+    kFormatZip = 1u << 1,
+    kFormatCab = 1u << 2,
+    kFormatRar = 1u << 3,
+    kFormat7z = 1u << 4,
+    kFormatTar = 1u << 5,  // tar, cpio (RPM), ar and single compressed files
+    kFormatIso = 1u << 6,
+};
+
+struct ReadOptions {
+    unsigned formats = 0;
+    std::vector<std::string> passwords;
+};
+
+struct MemberInfo {
+    std::string name;  // UTF-8, "/" separated, no trailing "/"
+    bool isDirectory = false;
+    bool isSymlink = false;
+    bool isRegular = true;
+    bool encrypted = false;
+    int64_t size = 0;
+    int64_t compressedSize = -1;  // -1: the format does not tell
+    int64_t mtime = 0;
+    long mtimeNsec = 0;
+    unsigned mode = 0;
+    std::string method;
+};
+
+struct ArchiveFreer {
+    void operator()(archive* a) const;
+};
+using ArchivePtr = std::unique_ptr<archive, ArchiveFreer>;
+
+// Error code for a libarchive failure on a, with its message appended to text.
+Status StatusFromArchive(archive* a, int fallbackCode, const std::string& context);
+
+class ArchiveReader {
+  public:
+    // Opens path and reads its first header; an archive of another format is kErrorNotArcFile.
+    static ArcResult<std::unique_ptr<ArchiveReader>> Open(const std::string& path,
+                                                          const ReadOptions& options);
+    // Moves to the next member; false at the end. The first call returns the member read by Open.
+    ArcResult<bool> Next();
+    const MemberInfo& member() const { return member_; }
+    archive_entry* entry() const { return entry_; }
+    archive* handle() const { return archive_.get(); }
+    unsigned family() const { return family_; }
+    const std::string& path() const { return path_; }
+    // Reads the current member's data to the end, checking it; the data is thrown away.
+    Status Verify();
+
+  private:
+    ArchiveReader() = default;
+    ArcResult<bool> ReadHeader();
+    void FillMember();
+
+    ArchivePtr archive_;
+    archive_entry* entry_ = nullptr;
+    MemberInfo member_;
+    std::string path_;
+    unsigned family_ = 0;
+    bool pending_ = false;  // Open has read a header that Next has not yet handed out
+    bool atEnd_ = false;
+};
+
+// A name as stored (raw bytes) made into UTF-8 with "/" separators, without "./" or a trailing "/".
+std::string StoredName(const char* raw);
+
+// The family of a libarchive format code; 0 for one no library of ours reads.
+unsigned FamilyOfFormat(int format, int filterCount);
+
+}  // namespace arc

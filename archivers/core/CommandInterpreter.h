@@ -1,0 +1,33 @@
+#pragma once
+// Reads what a parsed command line asks a given library to do.
+#include <string>
+#include <vector>
+
+#include "archivers/core/ArcStatus.h"
+#include "archivers/core/ArchiveWriter.h"
+#include "archivers/core/CommandLine.h"
+#include "archivers/core/LibraryProfile.h"
+
+namespace arc {
+
+enum class Operation { List, Test, Extract, Pack, Move, Delete, SelfExtract };
+
+struct Request {
+    Operation operation = Operation::List;
+    std::string archive;
+    std::string directory;           // destination (extract) or base directory (pack)
+    std::vector<std::string> names;  // members or files; empty: all
+    bool keepPaths = true;
+    bool keepNewer = false;
+    bool recurse = true;
+    bool updateOnly = false;  // "u": keep the other members of an existing archive
+    std::vector<std::string> passwords;
+    WriteOptions write;
+    bool writeCab = false;
+    bool cabCompress = true;
+    std::vector<std::string> lhaSwitches;  // method switches for the LHA writer
+};
+
+ArcResult<Request> InterpretCommand(const LibraryProfile& profile, const ParsedCommand& parsed);
+
+}  // namespace arc

@@ -1,0 +1,157 @@
+#include "archivers/core/SecureExtractor.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "archivers/core/Wildcard.h"
+
+namespace arc {
+namespace {
+
+struct WriteDiskFreer {
+    void operator()(archive* a) const { archive_write_free(a); }
+};
+
+bool HasDotDot(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// True when some directory between root and root/relative (the last component excluded) is a
+// symbolic link or not a directory.
+bool CrossesLink(const std::string& root, const std::string& relative) {
+    std::string path = root;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = relative.find('/', start);
+        if (slash == std::string::npos) return false;
+        path += "/" + relative.substr(start, slash - start);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) return false;  // not there yet: it will be made
+        if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) return true;
+        start = slash + 1;
+    }
+}
+
+}  // namespace
+
+bool IsSafeMemberName(const std::string& name, std::string* reason) {
+    auto refuse = [&](const char* why) {
+        if (reason != nullptr) *reason = why;
+        return false;
+    };
+    if (name.empty()) return refuse("empty name");
+    if (name[0] == '/' || (name.size() > 1 && name[1] == ':')) return refuse("absolute path");
+    if (HasDotDot(name)) return refuse("path leads out of the destination");
+    return true;
+}
+
+Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.destination, ec);
+    char resolved[PATH_MAX];
+    if (realpath(options_.destination.c_str(), resolved) == nullptr) {
+        return Status::Fail(kErrorMakeDirectory,
+                            options_.destination + ": " + std::strerror(errno));
+    }
+    const std::string root = resolved;
+    std::unique_ptr<archive, WriteDiskFreer> disk(archive_write_disk_new());
+    // Members are written under their checked absolute path in the resolved destination, so
+    // libarchive's absolute-path refusal cannot apply; its ".." and link checks still do.
+    int flags = ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_UNLINK | ARCHIVE_EXTRACT_SPARSE;
+    if (options_.keepNewer) flags |= ARCHIVE_EXTRACT_NO_OVERWRITE_NEWER;
+    archive_write_disk_set_options(disk.get(), flags);
+    archive_write_disk_set_standard_lookup(disk.get());
+    Status failure = Status::Ok();
+    for (;;) {
+        auto next = reader.Next();
+        if (!next.ok()) {
+            failure = next.status();
+            break;
+        }
+        if (!next.value()) break;
+        const MemberInfo& m = reader.member();
+        if (!SelectsMember(options_.patterns, m.name)) continue;
+        std::string name = m.name;
+        if (!options_.keepPaths) {
+            if (m.isDirectory) continue;
+            name = name.substr(name.find_last_of('/') + 1);
+        }
+        std::string reason;
+        archive_entry* e = reader.entry();
+        const unsigned type = archive_entry_filetype(e);
+        const char* hardlink = archive_entry_hardlink(e);
+        if (!IsSafeMemberName(name, &reason)) {
+        } else if (type != 0 && type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) {
+            reason = "device or special file";
+        } else if (hardlink != nullptr && !IsSafeMemberName(StoredName(hardlink), &reason)) {
+        } else if (CrossesLink(root, name)) {
+            reason = "would write through a symbolic link";
+        }
+        if (!reason.empty()) {
+            ++report.refused;
+            report.log += "Refused " + m.name + " (" + reason + ")\n";
+            continue;
+        }
+        archive_entry_set_pathname(e, (root + "/" + name).c_str());
+        if (hardlink != nullptr) {
+            archive_entry_set_hardlink(e, (root + "/" + StoredName(hardlink)).c_str());
+        }
+        archive_entry_set_perm(e, archive_entry_perm(e) & 0777);  // no set-id or sticky bits
+        if (type == 0) archive_entry_set_filetype(e, m.isDirectory ? AE_IFDIR : AE_IFREG);
+        if (archive_write_header(disk.get(), e) < ARCHIVE_WARN) {
+            Status s = StatusFromArchive(disk.get(), kErrorCannotWrite, name);
+            if (archive_errno(disk.get()) == ENOSPC) s.code = kErrorDiskSpace;
+            failure = s;
+            break;
+        }
+        const void* block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        bool broken = false;
+        for (;;) {
+            const int r = archive_read_data_block(reader.handle(), &block, &size, &offset);
+            if (r == ARCHIVE_EOF) break;
+            if (r < ARCHIVE_WARN) {
+                failure = StatusFromArchive(reader.handle(), kErrorBrokenData, m.name);
+                broken = true;
+                break;
+            }
+            if (archive_write_data_block(disk.get(), block, size, offset) < ARCHIVE_WARN) {
+                failure = StatusFromArchive(disk.get(), kErrorCannotWrite, name);
+                if (archive_errno(disk.get()) == ENOSPC) failure.code = kErrorDiskSpace;
+                broken = true;
+                break;
+            }
+        }
+        archive_write_finish_entry(disk.get());
+        if (broken) break;
+        ++report.extracted;
+        report.log += "Extracted " + name + "\n";
+    }
+    if (archive_write_close(disk.get()) != ARCHIVE_OK && failure.ok()) {
+        failure = StatusFromArchive(disk.get(), kErrorCannotWrite, root);
+    }
+    if (!failure.ok()) return failure;
+    if (report.refused > 0) {
+        return Status::Fail(kErrorAccess, std::to_string(report.refused) +
+                                              " member(s) refused: they would be written "
+                                              "outside the destination or are special files");
+    }
+    return Status::Ok();
+}
+
+}  // namespace arc

@@ -1,0 +1,40 @@
+#pragma once
+// Extraction that never writes outside its destination: no absolute names, no "..", no writing
+// through a symbolic link (whether the archive made it or it was there), no device files, no
+// set-user-ID or set-group-ID bits. libarchive's secure-extraction flags do the same checks again.
+#include <string>
+#include <vector>
+
+#include "archivers/core/ArcStatus.h"
+#include "archivers/core/ArchiveReader.h"
+
+namespace arc {
+
+struct ExtractOptions {
+    std::string destination;
+    std::vector<std::string> patterns;  // empty: every member
+    bool keepPaths = true;
+    bool keepNewer = false;  // leave files alone that are newer than the member
+};
+
+struct ExtractReport {
+    int extracted = 0;
+    int refused = 0;
+    std::string log;  // one line per member
+};
+
+// True when the stored name may be extracted; reason says why not.
+bool IsSafeMemberName(const std::string& name, std::string* reason);
+
+class SecureExtractor {
+  public:
+    explicit SecureExtractor(ExtractOptions options) : options_(std::move(options)) {}
+    // Extracts the selected members of reader. Refused members are skipped, noted in the log,
+    // and make the result kErrorAccess once everything else is done.
+    Status Run(ArchiveReader& reader, ExtractReport& report);
+
+  private:
+    ExtractOptions options_;
+};
+
+}  // namespace arc
