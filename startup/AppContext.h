@@ -14,6 +14,7 @@ class TextScreen;
 class SettingsFile;
 class VolumeTable;
 class NetworkShare;
+class LibraryProbe;
 
 using WindowFactory = std::function<std::unique_ptr<WindowHost>(TextScreen&, ScreenEvents&)>;
 
@@ -26,6 +27,11 @@ struct AppContext {
     VolumeTable* volumes = nullptr;
     NetworkShare* shares = nullptr;
     WindowFactory createWindow;
+    // Desktop integration from the front end: the program's icons as PNG (icon number, pixel
+    // size) for shell registration, and the About box (modal; true for Japanese texts).
+    std::function<QByteArray(int, int)> paintIcon;
+    std::function<void(bool)> showAbout;
+    LibraryProbe* libraries = nullptr;  // which archiver libraries are installed
 
     // Settled by the start routine.
     SettingsFile* settingsFile = nullptr;
