@@ -69,6 +69,8 @@ void QtRubbexDesktop::ShowBox(qint64 owner, const QString& text, RubbexIcon icon
                                                       : QMessageBox::NoIcon,
                     Rubbex::Title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
                     QMessageBox::Ok);
+    // The usage lines line up on tabs: give them room rather than wrapping them.
+    if (text.contains(QLatin1Char('\t'))) box.setStyleSheet(QStringLiteral("QLabel { min-width: 40em; }"));
     const auto ownerWindow = Own(box, owner);
     box.raise();
     box.activateWindow();
