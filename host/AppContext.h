@@ -21,6 +21,7 @@ class SettingsFile;
 class VolumeTable;
 class NetworkShare;
 class ProcessRunner;
+class LibraryProbe;
 
 using WindowFactory = std::function<std::unique_ptr<WindowHost>(TextScreen&, ScreenEvents&)>;
 
@@ -38,6 +39,11 @@ struct AppContext {
     TimeStampEditorFactory createTimeStampEditor;
     LogViewFactory createLogView;
     std::function<void()> beep;
+    // Desktop integration from the front end: the program's icons as PNG (icon number, pixel
+    // size) for shell registration, and the About box (modal; true for Japanese texts).
+    std::function<QByteArray(int, int)> paintIcon;
+    std::function<void(bool)> showAbout;
+    LibraryProbe* libraries = nullptr;  // which archiver libraries are installed
     // The settings dialog's entry (caption in, 1 OK / 2 Cancel out); unset: the library by name.
     std::function<int(const QByteArray& caption)> settingsDialog;
     // Starts programs; the start routine makes the real one unless a test set a fake.

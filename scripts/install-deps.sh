@@ -12,6 +12,7 @@ packages=(
   fonts-ipafont-gothic
   xdg-utils xterm libglib2.0-bin
   xvfb xauth x11-utils imagemagick
+  xclip gtk-update-icon-cache desktop-file-utils shared-mime-info
 )
 missing=()
 for p in "${packages[@]}"; do

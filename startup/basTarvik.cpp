@@ -5,6 +5,10 @@
 #include "platform/Environment.h"
 #include "config/SettingsFile.h"
 #include "config/Version.h"
+#include "platform/shell/HelperRunner.h"
+#include "platform/shell/IconCacheRefresher.h"
+#include "platform/shell/LibraryProbe.h"
+#include "platform/shell/ShellRegistration.h"
 #include "startup/frmMain.h"
 
 basTarvik::basTarvik(AppContext& context) : context_(context) {}
@@ -73,6 +77,14 @@ bool basTarvik::Main(const QString& line) {
     GreetVersion();
     ReportArchivers();
 
+    if (command.kind == CommandLine::Kind::Regist || command.kind == CommandLine::Kind::DelReg) {
+        if (ShellRegistrationAsked(command.kind == CommandLine::Kind::DelReg)) return false;
+    } else if (command.kind == CommandLine::Kind::About) {
+        if (context_.showAbout)
+            context_.showAbout(settings_->ReadBool(QStringLiteral("Tarvik"), QStringLiteral("Japanese"), true));
+        return false;
+    }
+
     context_.use7Zip = settings_->ReadBool(QStringLiteral("Tarvik"), QStringLiteral("Use7Zip"), false);
     main_ = std::make_unique<frmMain>(context_, command);
     main_->Create();
@@ -127,4 +139,26 @@ void basTarvik::ReportArchivers() {
         report + QStringLiteral("\rこれ未満のバージョンでの動作には、支障があるかもしれません。"),
         QStringLiteral("使用DLLのバージョンについて - ") + ProductTitle);
     settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), ticked);
+}
+
+bool basTarvik::ShellRegistrationAsked(bool remove) {
+    const QString text = remove ? ProductTitle + QStringLiteral("で作成されたレジストリの情報をすべて削除しますか？")
+                                : ProductTitle + QStringLiteral("を使いやすいようにフォルダやファイルと関連付けますか？");
+    const QString caption =
+        (remove ? QStringLiteral("レジストリの情報削除 - ") : QStringLiteral("レジストリへの登録 - ")) + ProductTitle;
+    if (Message(text, MsgIcon::Stop, MsgButtons::YesNo, 1, caption) != MsgAnswer::Yes) return false;
+    FileLibraryProbe found(FileLibraryProbe::SearchDirectories(context_.env.executableDir));
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    ProcessHelperRunner helpers(environment);
+    ShellRegistration shell({IconCacheRefresher::DataHomeFrom(environment),
+                             context_.env.executableDir + QLatin1Char('/') + context_.env.exeBaseName, ProductTitle,
+                             settings_->ReadText(QStringLiteral("Tarvik"), QStringLiteral("RKPath"), QStringLiteral("RK.EXE")),
+                             environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts)},
+                            context_.libraries ? *context_.libraries : found, helpers, context_.paintIcon);
+    // Failures are not reported: whatever could be written stays registered.
+    if (remove)
+        shell.Unregister();
+    else
+        shell.Register();
+    return true;
 }

@@ -38,6 +38,8 @@ private:
     bool SettleSettingsDirectory();
     void GreetVersion();
     void ReportArchivers();
+    // "/Regist" and "/DelReg": true when the user agreed and the program ends.
+    bool ShellRegistrationAsked(bool remove);
 
     AppContext& context_;
     std::unique_ptr<SettingsFile> settings_;

@@ -15,7 +15,13 @@
 #include "frontend/qt/frmTimeStamp.h"
 #include "host/AppContext.h"
 #include "config/CommandLine.h"
+#include "platform/shell/AboutContent.h"
+#include "platform/shell/LibraryProbe.h"
+#include "platform/shell/SystemInfo.h"
+#include "frontend/qt/ArchiveIconPainter.h"
+#include "frontend/qt/frmAbout.h"
 #include "startup/basTarvik.h"
+#include "config/Version.h"
 #include "startup/frmMain.h"
 
 int main(int argc, char** argv) {
@@ -63,7 +69,18 @@ int main(int argc, char** argv) {
     // must keep every byte.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << DecodePath(QByteArray(argv[i]));
+    FileLibraryProbe libraries(FileLibraryProbe::SearchDirectories(context.env.executableDir));
+    context.libraries = &libraries;
+    context.paintIcon = &ArchiveIconPainter::Png;
+    context.showAbout = [&libraries](bool japanese) {
+        LinuxSystemInfo system;
+        const AboutFacts facts{basTarvik::ProductTitle, ProgramVersion::Major, ProgramVersion::Minor,
+                               ProgramVersion::Build, QStringLiteral("Copyright (C) Tarvik Filer developers"),
+                               QStringLiteral("Bug reports and mail: see the home page"), basTarvik::HomePage};
+        frmAbout::Show(AboutContent::Build(facts, system, libraries, japanese), QApplication::activeWindow());
+    };
     basTarvik start(context);
+    start.ArchiverReport = [&libraries] { return ArchiverVersionReport(libraries); };
     if (!start.Main(CommandLine::Join(arguments))) return start.ExitCode();
     return app.exec();
 }
