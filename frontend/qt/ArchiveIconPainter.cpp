@@ -1,4 +1,4 @@
-#include "platform/window/ArchiveIconPainter.h"
+#include "frontend/qt/ArchiveIconPainter.h"
 
 #include <QBuffer>
 #include <QFont>

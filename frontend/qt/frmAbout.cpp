@@ -1,4 +1,4 @@
-#include "platform/window/frmAbout.h"
+#include "frontend/qt/frmAbout.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "platform/window/ArchiveIconPainter.h"
+#include "frontend/qt/ArchiveIconPainter.h"
 
 frmAbout::frmAbout(AboutContent content, QWidget* parent)
     : QDialog(parent), content_(std::move(content)) {

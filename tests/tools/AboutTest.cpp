@@ -8,7 +8,7 @@
 
 #include "platform/shell/AboutContent.h"
 #include "platform/shell/SystemInfo.h"
-#include "platform/window/frmAbout.h"
+#include "frontend/qt/frmAbout.h"
 #include "tools/ToolTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/shell/HelperRunner.h"
 #include "platform/shell/ShellRegistration.h"
-#include "platform/window/ArchiveIconPainter.h"
+#include "frontend/qt/ArchiveIconPainter.h"
 #include "tools/ToolTestSupport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "platform/window/ArchiveIconPainter.h"
+#include "frontend/qt/ArchiveIconPainter.h"
 #include "support/HeadlessDriver.h"
 #include "tools/ToolTestSupport.h"
 
