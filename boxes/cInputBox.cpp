@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "boxes/Vk.h"
 #include "boxes/cMCHelpBox.h"
+#include "platform/VolumeTable.h"
 #include "screen/TextCells.h"
 
 namespace {
@@ -219,7 +221,18 @@ void cInputBox::Enter() {
     }
     result_ = line;
     if (type_ == Path) {
-        result_ = AbsolutePath(line, CurrentDirectory(), Main().Context().env.homeDir);
+        // The screen shows drives as letters: "C:\\tmp\\x" is that volume's directory, not a
+        // name beside the list.
+        QString typed = line;
+        static const QRegularExpression drivePath(QStringLiteral("^([A-Za-z]):[\\\\/](.*)$"));
+        if (VolumeTable* volumes = Main().Context().volumes) {
+            if (const auto m = drivePath.match(typed); m.hasMatch()) {
+                if (const auto v = volumes->VolumeByLetter(m.captured(1)[0]))
+                    typed = v->mountPoint + QLatin1Char('/') +
+                            m.captured(2).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            }
+        }
+        result_ = AbsolutePath(typed, CurrentDirectory(), Main().Context().env.homeDir);
         if (!result_.isEmpty() && Hooks().addPathHistory) Hooks().addPathHistory(Main(), result_);
     }
     Close();
