@@ -221,7 +221,7 @@ void cInputBox::Enter() {
     }
     result_ = line;
     if (type_ == Path) {
-        // The screen shows drives as letters: "C:\\tmp\\x" is that volume's directory, not a
+        // The screen shows drives as letters: C:\tmp\x is that volume's directory, not a
         // name beside the list.
         QString typed = line;
         static const QRegularExpression drivePath(QStringLiteral("^([A-Za-z]):[\\\\/](.*)$"));

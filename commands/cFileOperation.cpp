@@ -30,7 +30,8 @@ QString Decode(const QByteArray& path) { return QFile::decodeName(path); }
 constexpr qint64 kBackgroundSize = 1 << 20;
 
 bool SameDirectory(const QByteArray& a, const QByteArray& b) {
-    struct stat sa {}, sb{};
+    struct stat sa {
+    }, sb{};
     return stat(a.constData(), &sa) == 0 && stat(b.constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

@@ -20,7 +20,8 @@ FileStamp FileStamp::FromLocal(const QDateTime& local) {
 
 Result<FileTimes> ReadFileTimes(const QByteArray& path) {
     struct statx st {};
-    if (statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME | STATX_ATIME, &st) != 0)
+    if (statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW,
+              STATX_BTIME | STATX_MTIME | STATX_ATIME, &st) != 0)
         return Error{QFile::decodeName(path) + QStringLiteral(": ") + SystemErrorText(errno),
                      errno};
     FileTimes times;

@@ -89,7 +89,8 @@ int CopyRange(int in, int out, off_t from, off_t to, off_t& copied, bool& readFa
     off_t inPos = from, outPos = from;
     while (inPos < to) {
         if (kernel) {
-            ssize_t n = copy_file_range(in, &inPos, out, &outPos, size_t(std::min<off_t>(to - inPos, 1 << 30)), 0);
+            ssize_t n = copy_file_range(in, &inPos, out, &outPos,
+                                        size_t(std::min<off_t>(to - inPos, 1 << 30)), 0);
             if (n > 0) {
                 copied += n;
                 continue;
@@ -109,7 +110,8 @@ int CopyRange(int in, int out, off_t from, off_t to, off_t& copied, bool& readFa
             return err;
         }
         thread_local std::unique_ptr<char[]> buffer(new char[kBufferSize]);
-        ssize_t n = ::pread(in, buffer.get(), size_t(std::min<off_t>(to - inPos, kBufferSize)), inPos);
+        ssize_t n =
+            ::pread(in, buffer.get(), size_t(std::min<off_t>(to - inPos, kBufferSize)), inPos);
         if (n < 0) {
             if (errno == EINTR) continue;
             readFault = true;

@@ -1,10 +1,10 @@
 #include "platform/SingleInstance.h"
 
-#include "platform/InstanceName.h"
-
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <unistd.h>
+
+#include "platform/InstanceName.h"
 
 namespace {
 class LocalSocketInstance : public SingleInstance {
@@ -70,7 +70,8 @@ QString InstanceName(const QString& name, unsigned uid, const QString& waylandDi
     }
     // A socket name is one file name: no separators in it.
     for (QChar& c : session)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.')) c = QLatin1Char('_');
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            c = QLatin1Char('_');
     QString out = name + QLatin1Char('-') + QString::number(uid);
     if (!session.isEmpty()) out += QLatin1Char('-') + session;
     return out;

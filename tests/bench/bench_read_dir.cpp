@@ -13,10 +13,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     int files = 100000, rounds = 7;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--files=", 8) == 0) files = std::atoi(argv[i] + 8);
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 9));
     }
     QCoreApplication app(argc, argv);  // the worker's wait runs an event loop
 
@@ -139,10 +140,11 @@ int main(int argc, char** argv) {
         table.SetCurDir(g_dir);
         ReadAndSort(table, "n");
         const long peak = StatusKb("VmHWM"), held = StatusKb("VmRSS");
-        std::printf("memory: %.1f MB resident before, %.1f MB peak while reading, %.1f MB held "
-                    "with the list (%.0f bytes per entry held)\n",
-                    before / 1024.0, peak / 1024.0, held / 1024.0,
-                    (held - before) * 1024.0 / (files + files / 100));
+        std::printf(
+            "memory: %.1f MB resident before, %.1f MB peak while reading, %.1f MB held "
+            "with the list (%.0f bytes per entry held)\n",
+            before / 1024.0, peak / 1024.0, held / 1024.0,
+            (held - before) * 1024.0 / (files + files / 100));
     }
 
     // Alternated rounds, so a drifting machine moves every figure alike; medians reported.

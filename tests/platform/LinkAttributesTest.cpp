@@ -40,7 +40,8 @@ class LinkAttributesTest : public ::testing::Test {
 TEST_F(LinkAttributesTest, ReadOnlyOnALinkIsRefusedAndTheTargetKeepsItsMode) {
     auto current = ReadAttributes(link);
     ASSERT_TRUE(current);
-    for (uint32_t bit : {uint32_t(Attr::ReadOnly), uint32_t(Attr::System), uint32_t(Attr::Archive)}) {
+    for (uint32_t bit :
+         {uint32_t(Attr::ReadOnly), uint32_t(Attr::System), uint32_t(Attr::Archive)}) {
         SCOPED_TRACE(bit);
         auto written = WriteAttributes(link, *current ^ bit);
         ASSERT_FALSE(written);

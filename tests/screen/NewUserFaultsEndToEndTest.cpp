@@ -14,8 +14,8 @@
 #include "boxes/Vk.h"
 #include "platform/window/ScreenWindow.h"
 #include "screen/FileList.h"
-#include "screen/GlyphStrip.h"
 #include "screen/FileTable.h"
+#include "screen/GlyphStrip.h"
 #include "screen/cDirectory.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
@@ -53,7 +53,8 @@ bool Told(HeadlessDriver& d, int err) {
 TEST(NewUserFaults, HugeDirectoryCountsAndPagesFitTheFrame) {
     FixtureTree tree;
     QStringList names{"small/a", "small/b"};
-    for (int i = 0; i < 17500; ++i) names << QStringLiteral("big/f%1").arg(i, 5, 10, QLatin1Char('0'));
+    for (int i = 0; i < 17500; ++i)
+        names << QStringLiteral("big/f%1").arg(i, 5, 10, QLatin1Char('0'));
     tree.CreateFiles(names);
     HeadlessDriver d;
     d.WriteSettings(kSettled);
@@ -155,7 +156,9 @@ TEST(NewUserFaults, ReplacementCharacterIsPaintedInsideItsCell) {
         const QImage shot = d.Window().grab().toImage();
         const CellMetrics m = d.Window().Metrics();
         const qreal scale = shot.width() / qreal(d.Window().width());
-        auto colourAt = [&](int x, int y) { return shot.pixelColor(int(x * scale), int(y * scale)); };
+        auto colourAt = [&](int x, int y) {
+            return shot.pixelColor(int(x * scale), int(y * scale));
+        };
         // The neighbour on the right is untouched background.
         for (int y = row * m.height; y < (row + 1) * m.height; ++y)
             for (int x = (column + 1) * m.width; x < (column + 2) * m.width; ++x)
@@ -172,4 +175,3 @@ TEST(NewUserFaults, ReplacementCharacterIsPaintedInsideItsCell) {
     });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
-
