@@ -105,9 +105,11 @@ double TimeCommand(const QByteArray& source, const QByteArray& dest) {
     d.Vk('C').Type(QString::fromUtf8(dest));
     d.Then([&] { t.start(); });
     d.Vk(13);
-    d.Then([&] { s = t.nsecsElapsed() / 1e9; });
+    // Later steps may run in the copy's own event processing; the command is over only when
+    // the program is back from the key.
     if (!d.Start(QLatin1Char('"') + parent + QLatin1Char('"')))
         std::fprintf(stderr, "the program did not start\n");
+    s = t.nsecsElapsed() / 1e9;
     if (KindOf(dest + source.mid(slash)) != EntryKind::Directory)
         std::fprintf(stderr, "C command copy failed\n");
     RemoveTree(dest);
