@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "grid/Vk.h"
 #include "boxes/cMCHelpBox.h"
 #include "grid/TextCells.h"
+#include "platform/VolumeTable.h"
 
 namespace {
 // Blanks as the line's trimming knows them: the ASCII space only.
@@ -215,7 +217,18 @@ void cInputBox::Enter() {
     }
     result_ = line;
     if (type_ == Path) {
-        result_ = AbsolutePath(line, CurrentDirectory(), Main().Context().env.homeDir);
+        // The screen shows drives as letters: C:\tmp\x is that volume's directory, not a
+        // name beside the list.
+        QString typed = line;
+        static const QRegularExpression drivePath(QStringLiteral("^([A-Za-z]):[\\\\/](.*)$"));
+        if (VolumeTable* volumes = Main().Context().volumes) {
+            if (const auto m = drivePath.match(typed); m.hasMatch()) {
+                if (const auto v = volumes->VolumeByLetter(m.captured(1)[0]))
+                    typed = v->mountPoint + QLatin1Char('/') +
+                            m.captured(2).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            }
+        }
+        result_ = AbsolutePath(typed, CurrentDirectory(), Main().Context().env.homeDir);
         if (!result_.isEmpty()) Main().Context().boxes.addPathHistory(Main(), result_);
     }
     Close();

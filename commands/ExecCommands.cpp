@@ -149,7 +149,9 @@ void ExecCommands::Run() {
     host_.ShowCommandHead(kMsgRun);
     QString initial;
     if (const FileEntry* e = host_.CursorEntry())
-        initial = e->PathName() + (e->IsDirectory() ? QStringLiteral("/") : QString());
+        // Quoted like every other path on a command line: "run me.sh" must not start "run".
+        initial = CommandText::QuoteIfNeeded(e->PathName() +
+                                             (e->IsDirectory() ? QStringLiteral("/") : QString()));
     const QString answer = host_.InputBox(host_.LoadMessage(kMsgRunTitle, true),
                                           host_.LoadMessage(kMsgRunPrompt), initial, 3);
     host_.ShowCommandHead(0);
@@ -186,7 +188,7 @@ void ExecCommands::Edit() {
     host_.ShowCommandHead(0);
     const QString name = answer.trimmed();
     if (name.isEmpty()) return;
-    const QString file = QDir::cleanPath(QDir(host_.CurrentDir()).filePath(name));
+    const QString file = QDir::cleanPath(host_.ResolveTypedPath(name));
     EditorSettings s{host_.settings().Editor, false};
     if (EditFile(host_.Environment(), s, host_.Values(), file, false, 1)) host_.Reread(true);
 }

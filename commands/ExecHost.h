@@ -28,6 +28,11 @@ class ExecHost {
     virtual const FileEntry* CursorEntry() = 0;
     virtual QString CursorPath() = 0;
     virtual QString CurrentDir() = 0;
+    // A typed path: relative to CurrentDir(); the program's host also takes drive letters.
+    virtual QString ResolveTypedPath(const QString& typed) {
+        if (typed.startsWith(QLatin1Char('/'))) return typed;
+        return CurrentDir() + QLatin1Char('/') + typed;
+    }
     virtual MacroValues Values() = 0;
 
     // Directory changes (with the sort-order rule of directory changes): into a directory with

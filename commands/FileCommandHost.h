@@ -34,6 +34,12 @@ class FileCommandHost {
     // The list: its directory, whether it has entries at all, the cursor entry (".." included)
     // and the tagged entries in list order. The directory is as DecodePath gives it.
     virtual QString CurrentDirectory() const = 0;
+    // A path the user typed as a full path: relative to the list's directory; the program's
+    // host also takes drive letters ("C:\\tmp") and "~".
+    virtual QString ResolveTypedPath(const QString& typed) const {
+        if (typed.startsWith(QLatin1Char('/'))) return typed;
+        return CurrentDirectory() + QLatin1Char('/') + typed;
+    }
     virtual bool ListEmpty() const = 0;
     virtual std::optional<ListItem> CursorEntry() const = 0;
     virtual QList<ListItem> TaggedEntries() const = 0;

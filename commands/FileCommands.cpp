@@ -123,8 +123,8 @@ void FileCommands::Transfer(bool moving) {
             host_.ShowCommandHead(0);
             return;
         }
-        if (!QDir::isAbsolutePath(destination))
-            destination = QDir::cleanPath(current + QLatin1Char('/') + destination);
+        // Drive letters and "~" as everywhere else a path is typed.
+        destination = QDir::cleanPath(host_.ResolveTypedPath(destination));
         // A tree into itself is refused before anything, the destination included, is made.
         for (const ListItem& item : items) {
             if (auto refusal = cFileOperation::CheckDestination(
@@ -179,6 +179,9 @@ void FileCommands::Answers::CopyFileStart(const QString& fileName, bool& cancel)
         cancel = true;
         return;
     }
+    constexpr qint64 kStatusIntervalMs = 80;
+    if (sinceShown_.isValid() && sinceShown_.elapsed() < kStatusIntervalMs) return;
+    sinceShown_.start();
     ShowWorking(fileName);
 }
 

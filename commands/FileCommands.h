@@ -3,6 +3,7 @@
 // attributes (A), time stamps (Ctrl+T), volume name (Ctrl+V) and letter case (Ctrl+G). Each
 // works on the tagged entries in list order, or on the cursor entry, never on "..".
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
 #include "commands/FileCommandHost.h"
@@ -47,6 +48,9 @@ class FileCommands {
         void ShowWorking(const QString& fileName);
         FileCommands& owner_;
         bool moving_;
+        // The status line follows the files at a pace the eye can read; repainting it for
+        // every small file made copying many of them several times slower.
+        QElapsedTimer sinceShown_;
     };
 
     void Transfer(bool moving);

@@ -33,7 +33,10 @@ cExecute::cExecute(ExecEnvironment env) : env_(std::move(env)) {
 
 cExecute::Target cExecute::SplitProgram(const CommandText& line) const {
     const CommandText trimmed = line.Trimmed();
-    for (const auto& division : trimmed.Divisions()) {
+    // A quoted first word is the program as it stands: "run me.sh" never starts "run".
+    const bool quoted = trimmed.Text().startsWith(QLatin1Char('"'));
+    for (const auto& division :
+         quoted ? std::vector<CommandText::Division>{} : trimmed.Divisions()) {
         const QString found = env_.searchPath.FindFile(division.name, env_.currentDir);
         if (!found.isEmpty()) return {found, division.rest.Arguments()};
     }

@@ -1,5 +1,7 @@
 #include "commands/cFileOperation.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 
 #include "platform/FileTransfer.h"
@@ -26,6 +28,13 @@ QString Decode(const QByteArray& path) { return QFile::decodeName(path); }
 
 // Files from this size on are copied on the worker thread while window events go on.
 constexpr qint64 kBackgroundSize = 1 << 20;
+
+bool SameDirectory(const QByteArray& a, const QByteArray& b) {
+    struct stat sa {
+    }, sb{};
+    return stat(a.constData(), &sa) == 0 && stat(b.constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 bool UsableName(const QByteArray& name) {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
@@ -64,11 +73,13 @@ std::optional<QString> cFileOperation::CheckDestination(const QByteArray& source
                                                         bool japanese) {
     QByteArray src = WithoutSlash(source);
     if (KindOf(src) != EntryKind::Directory) return std::nullopt;
-    QByteArray from = CanonicalPath(src);
-    QByteArray into = CanonicalPath(Join(WithoutSlash(destination), NameOf(src)));
-    if (into != from && !into.startsWith(from == "/" ? from : from + "/")) return std::nullopt;
+    // Device and inode, not the path text: a bind mount or a link can show the same directory
+    // under a name that is not inside it.
+    const QByteArray dest = WithoutSlash(destination);
+    const bool onto = SameDirectory(Join(dest, NameOf(src)), src);
+    if (!onto && !InsideDirectory(dest, src)) return std::nullopt;
     QString name = Decode(NameOf(src));
-    if (into == from) {
+    if (onto) {
         if (japanese)
             return (moving ? QStringLiteral("移動元と移動先が同じディレクトリです: ")
                            : QStringLiteral("複写元と複写先が同じディレクトリです: ")) +
@@ -150,7 +161,12 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
         ::Result<void> made;
         if (kind == EntryKind::Directory) break;
         if (kind == EntryKind::Missing) {
-            made = MakeDirectories(target, 0700);
+            // The source's permissions from the start (so a killed run leaves no private
+            // directory behind), with the owner's rights to fill it; the exact mode comes last.
+            struct stat st {};
+            const mode_t mode =
+                stat(source.constData(), &st) == 0 ? (st.st_mode & 0777) | S_IRWXU : 0700;
+            made = MakeDirectories(target, mode);
             if (made) {
                 created = true;
                 break;
@@ -259,6 +275,11 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
         return false;
     }
 
+    // Temporaries of a run that was killed go the first time their directory is written again.
+    if (!swept_.contains(destination)) {
+        swept_.insert(destination);
+        RemoveStalePartials(destination);
+    }
     for (;;) {
         bool cancel = false;
         events_->CopyFileStart(Decode(name), cancel);

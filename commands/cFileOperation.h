@@ -5,6 +5,7 @@
 // "for all" lives as long as the object.
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -79,4 +80,5 @@ class cFileOperation {
     bool askAgain_ = true;
     int action_ = Stop;
     Error lastError_;
+    QSet<QByteArray> swept_;  // directories already rid of stale temporaries
 };

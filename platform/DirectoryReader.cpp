@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/FileAttributes.h"
+#include "platform/FileTransfer.h"
 #include "platform/NativePath.h"
 
 namespace {
@@ -53,6 +54,8 @@ Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
         const bool parent = name[0] == '.' && name[1] == '.' && length == 2;
         if (dot && !options.includeDot) continue;
         if (parent && !options.includeParent) continue;
+        // A file still being written (or left by a killed copy) is not one of the user's.
+        if (name[0] == '.' && IsPartialName(name)) continue;
 
         DirectoryItem item;
         const QByteArray raw(name, static_cast<qsizetype>(length));

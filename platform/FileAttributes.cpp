@@ -185,8 +185,18 @@ Result<void> WriteAttributes(const QByteArray& nativePath, uint32_t attrs) {
     const char* path = nativePath.constData();
     struct statx st;
     if (nativePath.isEmpty()) return Error{QStringLiteral("No file name given"), ENOENT};
-    if (::statx(AT_FDCWD, path, 0, STATX_TYPE | STATX_MODE, &st) != 0)
+    if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE, &st) != 0)
         return ErrnoError(Shown(nativePath), errno);
+    if (S_ISLNK(st.stx_mode)) {
+        // This system keeps neither permission bits nor user attributes on a link itself, and
+        // changing them through it would change the file it points to, wherever that is.
+        auto shown = ReadAttributes(nativePath);
+        constexpr uint32_t kSettable = Attr::ReadOnly | Attr::Hidden | Attr::System | Attr::Archive;
+        if (shown && (*shown & kSettable) == (attrs & kSettable)) return {};
+        return Error{QStringLiteral("%1: the attributes of a symbolic link cannot be changed")
+                         .arg(Shown(nativePath)),
+                     EPERM};
+    }
     const QByteArray name = NameOf(nativePath);
     const bool dotName = IsDotName(name.constData());
     if (dotName && !(attrs & Attr::Hidden)) {

@@ -20,7 +20,8 @@ FileStamp FileStamp::FromLocal(const QDateTime& local) {
 
 Result<FileTimes> ReadFileTimes(const QByteArray& path) {
     struct statx st {};
-    if (statx(AT_FDCWD, path.constData(), 0, STATX_BTIME | STATX_MTIME | STATX_ATIME, &st) != 0)
+    if (statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW,
+              STATX_BTIME | STATX_MTIME | STATX_ATIME, &st) != 0)
         return Error{QFile::decodeName(path) + QStringLiteral(": ") + SystemErrorText(errno),
                      errno};
     FileTimes times;
@@ -34,7 +35,7 @@ Result<FileTimes> ReadFileTimes(const QByteArray& path) {
 Result<void> WriteFileTimes(const QByteArray& path, const FileStamp& write,
                             const FileStamp& access) {
     struct timespec times[2] = {{access.sec, access.nsec}, {write.sec, write.nsec}};
-    if (utimensat(AT_FDCWD, path.constData(), times, 0) != 0)
+    if (utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
         return Error{QFile::decodeName(path) + QStringLiteral(": ") + SystemErrorText(errno),
                      errno};
     return {};

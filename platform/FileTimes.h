@@ -23,7 +23,7 @@ struct FileTimes {
     FileStamp access;
 };
 
-// Follows a final symbolic link, as opening the file would.
+// A symbolic link's own times: touching a link never changes the file it points to.
 Result<FileTimes> ReadFileTimes(const QByteArray& path);
 Result<void> WriteFileTimes(const QByteArray& path, const FileStamp& write,
                             const FileStamp& access);

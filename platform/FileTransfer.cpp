@@ -12,15 +12,18 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <mutex>
 
 namespace {
 
 constexpr size_t kBufferSize = 1 << 20;
+constexpr char kPartialPrefix[] = ".~tarvik-";
 
 QString Native(const QByteArray& path) { return QFile::decodeName(path); }
 
@@ -54,10 +57,11 @@ struct Fd {
     }
 };
 
-// A name beside the target for writing a replacement; it is renamed over the target at the end.
+// A name beside the target to write under; it is renamed to the target only when complete, so
+// a killed run never leaves a truncated file under the real name.
 QByteArray SideName(const QByteArray& target) {
     static std::atomic<unsigned> counter{0};
-    return DirOf(target) + "/.~" + QByteArray::number(getpid()) + "-" +
+    return DirOf(target) + "/" + kPartialPrefix + QByteArray::number(getpid()) + "-" +
            QByteArray::number(counter++) + "-" + NameOf(target).left(150);
 }
 
@@ -77,15 +81,16 @@ void CopyUserAttributes(int in, int out) {
     }
 }
 
-// Copies the rest of in to out; returns 0 or the errno, and whether reading failed.
-int CopyContents(int in, int out, off_t expected, off_t& copied, bool& readFault) {
-    bool kernel = true;
-    readFault = false;
-    for (;;) {
-        // Past the size it had, a file is done; one that grew is caught by the check after.
-        if (expected > 0 && copied >= expected) return 0;
+// Copies the bytes [from, to) of in to the same offsets of out; returns 0 or the errno, and
+// whether reading failed.
+int CopyRange(int in, int out, off_t from, off_t to, off_t& copied, bool& readFault) {
+    static std::atomic<bool> kernelCopy{true};
+    bool kernel = kernelCopy;
+    off_t inPos = from, outPos = from;
+    while (inPos < to) {
         if (kernel) {
-            ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+            ssize_t n = copy_file_range(in, &inPos, out, &outPos,
+                                        size_t(std::min<off_t>(to - inPos, 1 << 30)), 0);
             if (n > 0) {
                 copied += n;
                 continue;
@@ -95,16 +100,18 @@ int CopyContents(int in, int out, off_t expected, off_t& copied, bool& readFault
             if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
                 errno == EBADF || errno == EPERM) {
                 kernel = false;
+                if (errno == ENOSYS) kernelCopy = false;
                 continue;
             }
             // The kernel copy does not say which side failed; a source that still reads is fine.
             int err = errno;
             char probe;
-            readFault = err == EIO && pread(in, &probe, 1, copied) < 0;
+            readFault = err == EIO && pread(in, &probe, 1, inPos) < 0;
             return err;
         }
         thread_local std::unique_ptr<char[]> buffer(new char[kBufferSize]);
-        ssize_t n = ::read(in, buffer.get(), kBufferSize);
+        ssize_t n =
+            ::pread(in, buffer.get(), size_t(std::min<off_t>(to - inPos, kBufferSize)), inPos);
         if (n < 0) {
             if (errno == EINTR) continue;
             readFault = true;
@@ -112,15 +119,49 @@ int CopyContents(int in, int out, off_t expected, off_t& copied, bool& readFault
         }
         if (n == 0) return 0;
         for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out, buffer.get() + done, size_t(n - done));
+            ssize_t w = ::pwrite(out, buffer.get() + done, size_t(n - done), outPos);
             if (w < 0) {
                 if (errno == EINTR) continue;
                 return errno;
             }
             done += w;
+            outPos += w;
         }
+        inPos += n;
         copied += n;
     }
+    return 0;
+}
+
+// Copies in to out, keeping the holes of a sparse file as holes; copied counts the bytes read
+// plus the holes passed. Returns 0 or the errno, and whether reading failed.
+int CopyContents(int in, int out, const struct stat& st, off_t& copied, bool& readFault) {
+    readFault = false;
+    const off_t size = st.st_size;
+    // Fewer blocks than bytes: there are holes worth looking for.
+    const bool sparse = S_ISREG(st.st_mode) && off_t(st.st_blocks) * 512 < size;
+    if (!sparse) {
+        // Past the size it had, a file is done; one that grew is caught by the check after.
+        off_t end = size > 0 ? size : std::numeric_limits<off_t>::max();
+        return CopyRange(in, out, 0, end, copied, readFault);
+    }
+    off_t pos = 0;
+    while (pos < size) {
+        off_t data = lseek(in, pos, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) break;  // only a hole up to the end
+            // No hole support after all: copy the rest as it is.
+            return CopyRange(in, out, pos, size, copied, readFault);
+        }
+        off_t hole = lseek(in, data, SEEK_HOLE);
+        if (hole < 0) hole = size;
+        copied += data - pos;
+        if (int err = CopyRange(in, out, data, std::min(hole, size), copied, readFault)) return err;
+        pos = hole;
+    }
+    if (pos < size) copied += size - pos;
+    if (ftruncate(out, size) != 0) return errno;
+    return 0;
 }
 
 Result<void> CopyRegular(const QByteArray& source, const QByteArray& written, bool keepOwner) {
@@ -137,7 +178,7 @@ Result<void> CopyRegular(const QByteArray& source, const QByteArray& written, bo
     };
     off_t copied = 0;
     bool readFault = false;
-    if (int err = CopyContents(in.fd, out.fd, st.st_size, copied, readFault))
+    if (int err = CopyContents(in.fd, out.fd, st, copied, readFault))
         return discard(Fail(readFault ? source : written, err));
     // A source that shrank or grew while it was read is not a faithful copy.
     struct stat after {};
@@ -215,6 +256,65 @@ bool SameEntry(const QByteArray& a, const QByteArray& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool InsideDirectory(const QByteArray& dir, const QByteArray& ancestor) {
+    struct stat top {};
+    if (stat(ancestor.constData(), &top) != 0 || !S_ISDIR(top.st_mode)) return false;
+    // Start at the deepest directory of the path that exists.
+    QByteArray path = CanonicalPath(dir);
+    int fd = -1;
+    for (;;) {
+        fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_PATH);
+        if (fd >= 0 || path == "/" || path.isEmpty()) break;
+        path = DirOf(path);
+    }
+    if (fd < 0) return false;
+    Fd current(fd);
+    // Walk up through "..": each step is the directory the kernel itself would climb to.
+    for (int depth = 0; depth < 65536; ++depth) {
+        struct stat st {};
+        if (fstat(current.fd, &st) != 0) return false;
+        if (st.st_dev == top.st_dev && st.st_ino == top.st_ino) return true;
+        int up = ::openat(current.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_PATH);
+        if (up < 0) return false;
+        Fd parent(up);
+        struct stat pst {};
+        if (fstat(parent.fd, &pst) != 0) return false;
+        if (pst.st_dev == st.st_dev && pst.st_ino == st.st_ino) return false;  // the root
+        std::swap(current.fd, parent.fd);
+    }
+    return false;
+}
+
+bool IsPartialName(const char* name) {
+    constexpr size_t n = sizeof kPartialPrefix - 1;
+    if (strncmp(name, kPartialPrefix, n) != 0) return false;
+    const char* p = name + n;
+    if (*p < '0' || *p > '9') return false;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (*p++ != '-') return false;
+    if (*p < '0' || *p > '9') return false;
+    while (*p >= '0' && *p <= '9') ++p;
+    return *p == '-';
+}
+
+void RemoveStalePartials(const QByteArray& dir) {
+    DIR* d = opendir(dir.constData());
+    if (!d) return;
+    const uid_t me = geteuid();
+    while (dirent* e = readdir(d)) {
+        if (!IsPartialName(e->d_name)) continue;
+        const long pid = strtol(e->d_name + sizeof kPartialPrefix - 1, nullptr, 10);
+        if (pid <= 0 || pid == getpid()) continue;
+        // A process that still exists (or that we may not signal) may still be writing it.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (st.st_uid != me || S_ISDIR(st.st_mode)) continue;
+        unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
+}
+
 bool NewerThan(const QByteArray& a, const QByteArray& b) {
     struct stat sa {
     }, sb{};
@@ -231,19 +331,30 @@ Result<void> CopyEntry(const QByteArray& source, const QByteArray& target, bool 
     struct stat st {};
     if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
     if (S_ISDIR(st.st_mode)) return Fail(source, EISDIR);
-    QByteArray written = target;
-    if (replace) {
-        struct stat existing {};
-        if (lstat(target.constData(), &existing) == 0) {
-            if (S_ISDIR(existing.st_mode)) return Fail(target, EISDIR);
-            written = SideName(target);
-        }
+    struct stat existing {};
+    if (lstat(target.constData(), &existing) == 0) {
+        if (!replace) return Fail(target, EEXIST);
+        if (S_ISDIR(existing.st_mode)) return Fail(target, EISDIR);
     }
+    const QByteArray written = SideName(target);
     Result<void> done = S_ISREG(st.st_mode)   ? CopyRegular(source, written, keepOwner)
                         : S_ISLNK(st.st_mode) ? CopyLink(source, written, keepOwner)
                                               : CopyNode(source, written, keepOwner);
-    if (!done || written == target) return done;
-    if (::rename(written.constData(), target.constData()) != 0) {
+    if (!done) return done;
+    int rc = replace ? ::rename(written.constData(), target.constData())
+                     : renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(),
+                                 RENAME_NOREPLACE);
+    if (rc != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
+        // File systems without the no-replace rename: a hard link refuses an existing name too.
+        rc = ::link(written.constData(), target.constData());
+        if (rc == 0) {
+            ::unlink(written.constData());
+        } else if (errno == EPERM || errno == EOPNOTSUPP) {
+            // Nor hard links: the name was free a moment ago.
+            rc = ::rename(written.constData(), target.constData());
+        }
+    }
+    if (rc != 0) {
         int err = errno;
         ::unlink(written.constData());
         return Fail(target, err);

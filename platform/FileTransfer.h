@@ -51,6 +51,18 @@ Result<QList<DirEntry>> ListEntries(const QByteArray& path);
 // Whether two paths name the same file (same device and inode, final links not followed).
 bool SameEntry(const QByteArray& a, const QByteArray& b);
 
+// Whether the directory dir (links followed; a tail that does not exist yet is left out) is
+// the directory ancestor or lies inside it, judged by device and inode of every directory from
+// dir up to the root, so that bind mounts and links cannot hide the nesting.
+bool InsideDirectory(const QByteArray& dir, const QByteArray& ancestor);
+
+// Whether a name is one of our own temporaries (a file being written under a side name).
+bool IsPartialName(const char* name);
+
+// Removes the temporaries that runs of this program left in dir when they were killed: our own
+// names, owned by this user, whose writing process no longer exists.
+void RemoveStalePartials(const QByteArray& dir);
+
 // Whether a's last write time is later than b's (nanoseconds compared).
 bool NewerThan(const QByteArray& a, const QByteArray& b);
 

@@ -4,11 +4,12 @@
 #include <QLocalSocket>
 #include <unistd.h>
 
+#include "platform/InstanceName.h"
+
 namespace {
 class LocalSocketInstance : public SingleInstance {
 public:
-    explicit LocalSocketInstance(const QString& name)
-        : name_(name + QLatin1Char('-') + QString::number(getuid())) {}
+    explicit LocalSocketInstance(const QString& name) : name_(name) {}
 
     bool OtherInstanceRunning() override {
         QLocalSocket socket;
@@ -54,6 +55,30 @@ private:
 };
 }  // namespace
 
+QString InstanceName(const QString& name, unsigned uid, const QString& waylandDisplay,
+                     const QString& xDisplay) {
+    QString session;
+    if (!waylandDisplay.isEmpty()) {
+        session = QStringLiteral("wayland-") + waylandDisplay;
+    } else if (!xDisplay.isEmpty()) {
+        session = xDisplay;
+        // host:display.screen; the screen number is the same display.
+        const qsizetype colon = session.lastIndexOf(QLatin1Char(':'));
+        const qsizetype dot = session.indexOf(QLatin1Char('.'), colon + 1);
+        if (colon >= 0 && dot > colon) session.truncate(dot);
+        session = QStringLiteral("x") + session;
+    }
+    // A socket name is one file name: no separators in it.
+    for (QChar& c : session)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            c = QLatin1Char('_');
+    QString out = name + QLatin1Char('-') + QString::number(uid);
+    if (!session.isEmpty()) out += QLatin1Char('-') + session;
+    return out;
+}
+
 std::unique_ptr<SingleInstance> MakeLocalSocketInstance(const QString& name) {
-    return std::make_unique<LocalSocketInstance>(name);
+    return std::make_unique<LocalSocketInstance>(
+        InstanceName(name, getuid(), QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY")),
+                     QString::fromLocal8Bit(qgetenv("DISPLAY"))));
 }

@@ -254,10 +254,28 @@ void ScreenFrame::ShowPathFields(const QString& path) {
     s.DrawText(7, 3, NumberField(freeBytes, main_.settings().Comma), Colors::White, -1);
 }
 
+namespace {
+
+QString CountField(qint64 count) {
+    // Four cells hold 9999; larger counts are shown in thousands or millions so they never
+    // run into the caption beside them.
+    QString text;
+    if (count < 10000)
+        text = QString::number(count);
+    else if (count < 1000000)
+        text = QString::number(count / 1000) + QLatin1Char('k');
+    else if (count < 1000000000)
+        text = QString::number(count / 1000000) + QLatin1Char('M');
+    else
+        text = QString::number(count / 1000000000) + QLatin1Char('G');
+    return text.rightJustified(4, QLatin1Char(' '));
+}
+
+}  // namespace
+
 void ScreenFrame::DrawCount(int column, int row, int count) {
     Screen().ClearCells(column, row, 4, 1);
-    Screen().DrawText(column, row, QString::number(count).rightJustified(4, QLatin1Char(' ')),
-                      Colors::White, -1);
+    Screen().DrawText(column, row, CountField(count), Colors::White, -1);
 }
 
 void ScreenFrame::ShowTotals(uint64_t totalSize, int fileCount, uint64_t taggedSize,
@@ -369,9 +387,19 @@ void ScreenFrame::StatusLine(const QString& text, int form) {
             s.Locate(w - 22, row);
             s.PrintCells(QStringLiteral("F1:") + main_.LoadMessage(1014), set.ColorStatus,
                          set.ColorStatusFont);
-            s.Locate(set.Japanese ? w - 12 : w - 14, row);
-            s.PrintCells(PageIndicator(page, pages, main_.LoadMessage(1015)), set.ColorStatus,
-                         set.ColorStatusFont);
+            // A long indicator (a thousand pages or more) moves left to stay inside the frame,
+            // up to the help label, losing its leading blanks and then its word where it must.
+            const QString word = main_.LoadMessage(1015);
+            QString indicator = PageIndicator(page, pages, word);
+            const int end = w - 2;  // the corner glyphs follow
+            const int first =
+                w - 22 + TextCells(QStringLiteral("F1:") + main_.LoadMessage(1014)) + 1;
+            if (TextCells(indicator) > end - first) indicator = indicator.trimmed();
+            if (TextCells(indicator) > end - first) indicator.chop(word.size() + 1);
+            int column = set.Japanese ? w - 12 : w - 14;
+            if (column + TextCells(indicator) > end) column = end - TextCells(indicator);
+            s.Locate(std::max(column, 0), row);
+            s.PrintCells(indicator, set.ColorStatus, set.ColorStatusFont);
             return;
         }
         case ShiftLabels:

@@ -29,12 +29,17 @@ namespace {
 constexpr Color kEmptyListFill = 255;
 // While a read waits the file list takes no keys, as during a copy.
 
-bool CanEnter(const QString& path) {
+// 0 when the directory can be entered, else the errno that says why not.
+int EnterError(const QString& path) {
     const QByteArray native = EncodePath(path);
     struct stat st;
-    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           ::faccessat(AT_FDCWD, native.constData(), X_OK, AT_EACCESS) == 0;
+    if (::stat(native.constData(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    if (::faccessat(AT_FDCWD, native.constData(), X_OK, AT_EACCESS) != 0) return errno;
+    return 0;
 }
+
+bool CanEnter(const QString& path) { return EnterError(path) == 0; }
 
 QString ParentOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -121,7 +126,8 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
     if (reading_) return false;
     VolumeTable* volumes = main_.Context().volumes;
     const QString current = table_.GetCurDir();
-    QString next;
+    QString next, refused;
+    int refusal = 0;
     if (IsDriveForm(path)) {
         const QChar letter = path[0].toUpper();
         const bool sameDrive = volumes && !current.isEmpty() && volumes->LetterOf(current) == letter;
@@ -136,7 +142,9 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
             const bool sameDrive = from && to && from->mountPoint == to->mountPoint;
             if (!sameDrive && !DriveCheck(wanted)) return false;
         }
-        next = CanEnter(wanted) ? wanted : FallbackDirectory();
+        refusal = EnterError(wanted);
+        next = refusal == 0 ? wanted : FallbackDirectory();
+        if (refusal) refused = wanted;
     }
 
     table_.SetCurDir(next);
@@ -158,6 +166,16 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
     }
     table_.SetAllTagged(false);
     main_.SetInputMode(InputMode::FileList);
+    // The list was read again all the same; say why the wanted one was not, so a refusal does
+    // not look like nothing happened. A start directory that is gone falls back quietly.
+    if (refusal && !current.isEmpty()) {
+        MsgRequest tell;
+        tell.text = DisplayPath(refused) + QStringLiteral("\n") +
+                    QString::fromLocal8Bit(std::strerror(refusal));
+        tell.caption = main_.settings().Title;
+        tell.icon = MsgIcon::Stop;
+        main_.Context().dialogs->MessageBox(tell);
+    }
     return true;
 }
 
@@ -170,7 +188,8 @@ std::optional<int> cDirectory::ReadWaiting() {
     options.sortOrder = main_.SortOrderInForce();
     options.viewHidden = main_.settings().ViewHidden;
     options.viewSystem = main_.settings().ViewSystem;
-    options.driveRoot = AtDriveRoot();
+    // A volume's mount point lies inside its parent volume here: only "/" has no "..".
+    options.driveRoot = table_.GetCurDir() == QLatin1String("/");
     options.sortOrders = &sortOrders_;
     const FileTable::ReadRequest request = table_.Request(options);
     table_.Clear();
@@ -252,7 +271,7 @@ void cDirectory::OpenDirectory(int index) {
 }
 
 void cDirectory::ParentDirectory() {
-    if (AtDriveRoot()) return;
+    if (table_.GetCurDir() == QLatin1String("/")) return;
     const QString current = table_.GetCurDir();
     UseDirectorySortOrder();
     if (!ChangeDirectory(ParentOf(current), 0)) return;

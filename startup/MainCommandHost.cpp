@@ -53,6 +53,10 @@ QString MainCommandHost::LoadMessage(int id, bool fullWidth) const {
 
 QString MainCommandHost::CurrentDirectory() const { return main_.Table().GetCurDir(); }
 
+QString MainCommandHost::ResolveTypedPath(const QString& typed) const {
+    return main_.Directory().ResolvePath(typed);
+}
+
 bool MainCommandHost::ListEmpty() const { return main_.Table().FileCount() == 0; }
 
 std::optional<ListItem> MainCommandHost::CursorEntry() const {

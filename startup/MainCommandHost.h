@@ -17,6 +17,7 @@ class MainCommandHost : public FileCommandHost {
     const Settings& CurrentSettings() const override;
     QString LoadMessage(int id, bool fullWidth = false) const override;
     QString CurrentDirectory() const override;
+    QString ResolveTypedPath(const QString& typed) const override;
     bool ListEmpty() const override;
     std::optional<ListItem> CursorEntry() const override;
     QList<ListItem> TaggedEntries() const override;

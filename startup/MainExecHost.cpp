@@ -77,6 +77,10 @@ QString MainExecHost::CursorPath() {
 
 QString MainExecHost::CurrentDir() { return main_.Table().GetCurDir(); }
 
+QString MainExecHost::ResolveTypedPath(const QString& typed) {
+    return main_.Directory().ResolvePath(typed);
+}
+
 MacroValues MainExecHost::Values() {
     MacroValues v;
     QString dir = CurrentDir();

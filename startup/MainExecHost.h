@@ -39,6 +39,7 @@ class MainExecHost : public ExecHost {
     const FileEntry* CursorEntry() override;
     QString CursorPath() override;
     QString CurrentDir() override;
+    QString ResolveTypedPath(const QString& typed) override;
     MacroValues Values() override;
     void EnterDirectory(const QString& path) override;
     void GoParent() override;

@@ -39,7 +39,7 @@ void TitleScreen::Show(TextScreen& screen, bool roundFrame) {
     panel->DrawText(4, 11,
                     QStringLiteral("KORVEL program  V") +
                         QString::asprintf("%d.%02d", ProgramVersion::Major, ProgramVersion::Minor) +
-                        QStringLiteral(" For Windows XP/Vista/7/8/8.1/10"),
+                        QStringLiteral(" For Linux (X11/Wayland)"),
                     Colors::Yellow, -1);
     panel->DrawText(31, 13, QStringLiteral("Tarvik Filer for the Linux desktop"), Colors::White, -1);
     screen.Raise(*panel);

@@ -287,8 +287,10 @@ int KeyMapper::FromQtKey(int qtKey, Qt::KeyboardModifiers mods) {
                 return VkOemNecEqual;
             case Qt::Key_Clear:
                 return VkClear;  // keypad 5 without NumLock
+            case Qt::Key_Enter:
+                return VkSeparator;  // told apart from the main Enter where that matters
             default:
-                break;  // navigation keys and Enter are the same as off the keypad
+                break;  // navigation keys are the same as off the keypad
         }
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;

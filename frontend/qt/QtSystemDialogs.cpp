@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <vector>
 
+#include "boxes/MessageFit.h"
 #include "platform/NativePath.h"
 #include "frontend/qt/frmChkMsgBox.h"
 
@@ -38,13 +39,18 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// What fits on any screen the program runs on, in characters of the dialog font.
+constexpr int kMessageColumns = 100;
+constexpr int kMessageLines = 20;
+
 // Windows separates message lines with CR; Qt wants LF.
 // A path that keeps bytes that are not UTF-8 shows them replaced.
 QString Lines(QString text) {
     text = DisplayPath(text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    // A long path would make the box larger than the screen, its buttons out of reach.
+    return FitMessageText(text, kMessageColumns, kMessageLines);
 }
 }  // namespace
 

@@ -193,6 +193,15 @@ void ScreenWindow::PaintCells(QPainter& painter, const QRect& area) {
             painter.fillRect(rect, ToQColor(cell.back));
             if (cell.glyph >= 0) {
                 PaintGlyph(painter, rect, cell);
+            } else if (cell.ch == QChar::ReplacementCharacter) {
+                // A byte of a name that is not UTF-8: the font's replacement glyph is wider than
+                // a cell, so draw our own, an inverse "?" that stays in its cell.
+                painter.fillRect(rect.adjusted(1, 1, -1, -1), ToQColor(cell.fore));
+                painter.setPen(ToQColor(cell.back));
+                painter.save();
+                painter.setClipRect(rect);
+                painter.drawText(rect, Qt::AlignCenter, QStringLiteral("?"));
+                painter.restore();
             } else if (cell.ch != U' ') {
                 painter.setPen(ToQColor(cell.fore));
                 painter.drawText(QPoint(rect.left(), rect.top() + ascent_), QString::fromUcs4(&cell.ch, 1));

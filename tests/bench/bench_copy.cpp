@@ -1,21 +1,29 @@
-// Copies a tree of 10,000 small files and one 1 GiB file with the program's engine and with
-// `cp -a`, and prints both times and their ratio. Not a test: run it by hand on an idle machine.
+// Copies a tree of 10,000 small files and one 1 GiB file with `cp -a`, with the program's
+// engine alone, and (the small files) with the real C command in the running program, its
+// screen drawn on the offscreen platform; prints the median times of alternated runs and the
+// ratios to `cp -a`. Not a test: run it by hand on an idle machine.
 //   bench_copy [work directory]   (default: $TMPDIR or /tmp; needs about 2.2 GiB free)
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "commands/FileOperationEvents.h"
 #include "commands/cFileOperation.h"
 #include "platform/BackgroundTask.h"
 #include "platform/FileTransfer.h"
 #include "platform/ModalLoops.h"
+#include "screen/FileList.h"
+#include "screen/FileTable.h"
+#include "startup/frmMain.h"
+#include "support/HeadlessDriver.h"
 
 namespace {
 
@@ -84,20 +92,60 @@ double TimeCp(const QByteArray& source, const QByteArray& dest) {
     return s;
 }
 
-void Compare(const char* what, const QByteArray& source, const QByteArray& dest) {
-    // Each three times, interleaved; the best time of each counts (caches warm for both).
-    double ours = 1e9, cp = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        cp = std::min(cp, TimeCp(source, dest));
-        ours = std::min(ours, TimeOurs(source, dest));
+// The C command on the tree's directory, typed destination, through the window's keys.
+double TimeCommand(const QByteArray& source, const QByteArray& dest) {
+    RemoveTree(dest);
+    MakeDirectories(dest);
+    Sync();
+    const int slash = source.lastIndexOf('/');
+    const QString parent = QString::fromUtf8(source.left(slash));
+    const QString name = QString::fromUtf8(source.mid(slash + 1));
+    HeadlessDriver d;
+    d.WriteSettings(QStringLiteral(
+        "[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"));
+    QElapsedTimer t;
+    double s = 0;
+    d.Then([&] { d.Main().List().SetActiveFile(d.Main().Table().FindEntry(name)); });
+    d.Vk('C').Type(QString::fromUtf8(dest));
+    d.Then([&] { t.start(); });
+    d.Vk(13);
+    // Later steps may run in the copy's own event processing; the command is over only when
+    // the program is back from the key.
+    if (!d.Start(QLatin1Char('"') + parent + QLatin1Char('"')))
+        std::fprintf(stderr, "the program did not start\n");
+    s = t.nsecsElapsed() / 1e9;
+    if (KindOf(dest + source.mid(slash)) != EntryKind::Directory)
+        std::fprintf(stderr, "C command copy failed\n");
+    RemoveTree(dest);
+    return s;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Compare(const char* what, const QByteArray& source, const QByteArray& dest, bool command,
+             int rounds) {
+    // Alternated, so a drifting machine moves all of them alike; medians of the rounds.
+    std::vector<double> cp, engine, cmd;
+    for (int round = 0; round < rounds; ++round) {
+        cp.push_back(TimeCp(source, dest));
+        engine.push_back(TimeOurs(source, dest));
+        if (command) cmd.push_back(TimeCommand(source, dest));
     }
-    std::printf("%-24s ours %8.3f s   cp -a %8.3f s   ratio %.2f\n", what, ours, cp, ours / cp);
+    const double c = Median(cp), e = Median(engine);
+    std::printf("%-20s cp -a %7.3f s   engine %7.3f s (%.2fx)", what, c, e, e / c);
+    if (command) std::printf("   C command %7.3f s (%.2fx)", Median(cmd), Median(cmd) / c);
+    std::printf("\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The command runs in the real window, drawn offscreen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QByteArray base = argc > 1 ? QByteArray(argv[1]) : qgetenv("TMPDIR");
     if (base.isEmpty()) base = "/tmp";
     struct statvfs vfs {};
@@ -110,8 +158,8 @@ int main(int argc, char** argv) {
     MakeTree(root + "/src/tree");
     MakeDirectories(root + "/src/big");
     MakeBig(root + "/src/big/one-gib.bin");
-    Compare("10,000 small files", root + "/src/tree", root + "/dst");
-    Compare("one 1 GiB file", root + "/src/big/one-gib.bin", root + "/dst");
+    Compare("10,000 small files", root + "/src/tree", root + "/dst", true, 5);
+    Compare("one 1 GiB file", root + "/src/big/one-gib.bin", root + "/dst", false, 3);
     RemoveTree(root);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Reading and sorting a directory of 100,000 files in every sort order, next to `ls -l` on the
 // same directory; once more on a worker with the window thread waiting in its loop, as the
-// program reads. Run: build/bench/bench_read_dir [--files=N] [benchmark flags]
+// program reads; and the memory a listing takes. Runs are alternated in rounds and the medians
+// reported. Run: build/bench/bench_read_dir [--files=N] [--rounds=N]
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -12,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,24 +30,6 @@
 namespace {
 
 QString g_dir;
-
-// Real time per run of every benchmark, kept for the comparison table.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) {
-                const std::string& name = run.run_name.function_name;
-                seconds[name] = run.GetAdjustedRealTime() / 1e3;  // ms -> s
-                const auto child = run.counters.find("child_cpu_s");
-                cpu[name] = child != run.counters.end() ? double(child->second)
-                                                        : run.GetAdjustedCPUTime() / 1e3;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-    std::map<std::string, double> cpu;  // processor time, less disturbed by a busy machine
-};
 
 double ChildCpuSeconds() {
     struct rusage usage;
@@ -75,51 +60,71 @@ void MakeFiles(const QString& dir, int count) {
         ::mkdir((base + "Dir_" + QByteArray::number(i)).constData(), 0755);
 }
 
-void ReadAndSort(benchmark::State& state, const char* order) {
-    FileTable table;
-    table.SetCurDir(g_dir);
+// One read and sort in the given order on the calling thread; seconds.
+double ReadAndSort(FileTable& table, const char* order) {
     FileTable::ReadOptions options;
     options.sortOrder = QString::fromLatin1(order);
-    for (auto _ : state) {
-        const int count = table.ReadDirectory(options);
-        benchmark::DoNotOptimize(count);
-        if (count < 1) state.SkipWithError("read failed");
-    }
+    QElapsedTimer t;
+    t.start();
+    const int count = table.ReadDirectory(options);
+    const double s = t.nsecsElapsed() / 1e9;
+    benchmark::DoNotOptimize(count);
+    if (count < 1) std::fprintf(stderr, "read failed\n");
+    return s;
 }
 
-void ReadAndSortOnWorker(benchmark::State& state) {
-    FileTable table;
-    table.SetCurDir(g_dir);
+// The same as the program reads: on a worker, the window thread waiting in its loop.
+double ReadAndSortOnWorker(FileTable& table) {
     FileTable::ReadOptions options;
     ModalLoops loops;
     BackgroundTask background(loops);
-    for (auto _ : state) {
-        const FileTable::ReadRequest request = table.Request(options);
-        auto result = std::make_shared<FileTable::ReadResult>();
-        if (!background.Run([request, result] { *result = FileTable::List(request); }))
-            state.SkipWithError("wait aborted");
-        const int count = table.Install(std::move(*result));
-        benchmark::DoNotOptimize(count);
-        if (count < 1) state.SkipWithError("read failed");
-    }
+    QElapsedTimer t;
+    t.start();
+    const FileTable::ReadRequest request = table.Request(options);
+    auto result = std::make_shared<FileTable::ReadResult>();
+    if (!background.Run([request, result] { *result = FileTable::List(request); }))
+        std::fprintf(stderr, "wait aborted\n");
+    const int count = table.Install(std::move(*result));
+    const double s = t.nsecsElapsed() / 1e9;
+    benchmark::DoNotOptimize(count);
+    if (count < 1) std::fprintf(stderr, "read failed\n");
+    return s;
 }
 
-void LsLong(benchmark::State& state) {
+// Wall seconds and the child's processor seconds of one `ls -l`.
+std::pair<double, double> LsLong() {
     const std::string command = "ls -l '" + g_dir.toStdString() + "' > /dev/null";
     const double before = ChildCpuSeconds();
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("ls failed");
-    state.counters["child_cpu_s"] =
-        benchmark::Counter((ChildCpuSeconds() - before) / double(state.iterations()));
+    QElapsedTimer t;
+    t.start();
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "ls failed\n");
+    return {t.nsecsElapsed() / 1e9, ChildCpuSeconds() - before};
+}
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
+long StatusKb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ')[0].toLong();
+    return -1;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int files = 100000;
-    for (int i = 1; i < argc; ++i)
+    int files = 100000, rounds = 7;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--files=", 8) == 0) files = std::atoi(argv[i] + 8);
-    benchmark::Initialize(&argc, argv);
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+    }
     QCoreApplication app(argc, argv);  // the worker's wait runs an event loop
 
     QTemporaryDir temp;
@@ -130,36 +135,51 @@ int main(int argc, char** argv) {
     std::printf("%d files and %d directories made in %.1f s\n", files, files / 100,
                 static_cast<double>(made.elapsed()) / 1000.0);
 
-    static const char* const orders[] = {"n", "e", "s", "d", "x", "N"};
-    benchmark::RegisterBenchmark("ls -l", LsLong)->Unit(benchmark::kMillisecond)->Iterations(5);
-    for (const char* order : orders)
-        benchmark::RegisterBenchmark((std::string("read+sort ") + order).c_str(), ReadAndSort, order)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
-    const char* const worker = "read+sort n, worker";
-    benchmark::RegisterBenchmark(worker, ReadAndSortOnWorker)
-        ->Unit(benchmark::kMillisecond)
-        ->MeasureProcessCPUTime()  // the work is on another thread
-        ->Iterations(5);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
+    // Memory: the peak while one listing is read and sorted, and what the listing holds after.
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";  // restarts the peak count
+        const long before = StatusKb("VmRSS");
+        FileTable table;
+        table.SetCurDir(g_dir);
+        ReadAndSort(table, "n");
+        const long peak = StatusKb("VmHWM"), held = StatusKb("VmRSS");
+        std::printf(
+            "memory: %.1f MB resident before, %.1f MB peak while reading, %.1f MB held "
+            "with the list (%.0f bytes per entry held)\n",
+            before / 1024.0, peak / 1024.0, held / 1024.0,
+            (held - before) * 1024.0 / (files + files / 100));
+    }
 
-    const double ls = collector.seconds["ls -l"];
-    const double lsCpu = collector.cpu["ls -l"];
-    std::printf("\n%-20s %10s %8s %10s %8s\n", "", "wall s", "x ls -l", "cpu s", "x ls -l");
-    std::printf("%-20s %10.3f %8.2f %10.3f %8.2f\n", "ls -l", ls, 1.0, lsCpu, 1.0);
+    // Alternated rounds, so a drifting machine moves every figure alike; medians reported.
+    static const char* const orders[] = {"n", "e", "s", "d", "x", "N"};
+    std::map<std::string, std::vector<double>> wall;
+    std::vector<double> lsCpu;
+    FileTable table;
+    table.SetCurDir(g_dir);
+    for (int round = 0; round < rounds; ++round) {
+        const auto ls = LsLong();
+        wall["ls -l"].push_back(ls.first);
+        lsCpu.push_back(ls.second);
+        for (const char* order : orders)
+            wall[std::string("read+sort ") + order].push_back(ReadAndSort(table, order));
+        wall["read+sort n, window"].push_back(ReadAndSort(table, "n"));
+        wall["read+sort n, worker"].push_back(ReadAndSortOnWorker(table));
+    }
+    const double ls = Median(wall["ls -l"]);
+    std::printf("\nmedians of %d alternated rounds\n%-22s %10s %8s\n", rounds, "", "wall s",
+                "x ls -l");
+    std::printf("%-22s %10.3f %8.2f   (ls cpu %.3f s)\n", "ls -l", ls, 1.0, Median(lsCpu));
     std::vector<std::string> names;
     for (const char* order : orders) names.push_back(std::string("read+sort ") + order);
-    names.push_back(worker);
+    names.push_back("read+sort n, window");
+    names.push_back("read+sort n, worker");
     for (const std::string& name : names) {
-        const double s = collector.seconds[name];
-        const double c = collector.cpu[name];
-        std::printf("%-20s %10.3f %8.2f %10.3f %8.2f\n", name.c_str(), s, ls > 0 ? s / ls : 0.0,
-                    c, lsCpu > 0 ? c / lsCpu : 0.0);
+        const double m = Median(wall[name]);
+        std::printf("%-22s %10.3f %8.2f\n", name.c_str(), m, ls > 0 ? m / ls : 0.0);
     }
-    const double sync = collector.seconds["read+sort n"];
-    if (sync > 0)
-        std::printf("\nworker / same thread (order n): %.3f\n", collector.seconds[worker] / sync);
-    benchmark::Shutdown();
+    const double window = Median(wall["read+sort n, window"]);
+    if (window > 0)
+        std::printf("\nworker / window thread (order n): %.3f\n",
+                    Median(wall["read+sort n, worker"]) / window);
     return 0;
 }

@@ -57,6 +57,16 @@ TEST(cViewAttrBox, KeysSwitchAndAccept) {
     }
 }
 
+TEST(cViewAttrBox, KeypadEnterFromTheWindowDoesNotAcceptButTheMainEnterDoes) {
+    Outcome out = Play([](HeadlessDriver& d) {
+        d.Key(Qt::Key_Right).Key(Qt::Key_Enter, Qt::KeypadModifier).Key(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(out.accepted);
+    out = Play([](HeadlessDriver& d) { d.Key(Qt::Key_Right).Key(Qt::Key_Return); });
+    EXPECT_TRUE(out.accepted);
+    EXPECT_TRUE(out.system);
+}
+
 TEST(cViewAttrBox, DrawsTheStatesInBothLanguages) {
     Play([](HeadlessDriver& d) {
         d.Then([&d] {

@@ -193,6 +193,37 @@ TEST_F(ExecCommandsTest, RunTakesTheCursorNameAndAddsToHistory) {
     EXPECT_EQ(host->runner.calls[0].spec.workingDir, host->cur);
 }
 
+TEST_F(ExecCommandsTest, RunQuotesADefaultNameWithABlankOrAComma) {
+    struct Row {
+        QString name, shown;
+    } rows[] = {{"run me.sh", "\"run me.sh\""}, {"a,b.sh", "\"a,b.sh\""}, {"plain.sh", "plain.sh"}};
+    // A program named like the name's first word must not be the one started.
+    for (const char* decoy : {"run", "a"}) {
+        QFile f(QDir(host->cur).filePath(decoy));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        QFile f(QDir(host->cur).filePath(row.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+        host->log.clear();
+        host->runner.calls.clear();
+        host->Cursor(row.name);
+        host->answers = {row.shown};  // the default taken as it is
+        ExecCommands(*host).Run();
+        ASSERT_GE(host->log.size(), 2);
+        EXPECT_TRUE(host->log[1].endsWith("[" + row.shown + "]")) << host->log[1].toStdString();
+        ASSERT_EQ(host->runner.calls.size(), 1u);
+        const auto& spec = host->runner.calls[0].spec;
+        const QString started = QFileInfo(spec.program).fileName();
+        // The whole name is what runs (or is opened), never the decoy with the rest as argument.
+        EXPECT_TRUE(started == row.name || spec.arguments.join(' ').contains(row.name))
+            << started.toStdString() << " " << spec.arguments.join(' ').toStdString();
+    }
+}
+
 TEST_F(ExecCommandsTest, RunCancelledDoesNothingMore) {
     host->Cursor("a.txt");
     ExecCommands(*host).Run();

@@ -158,8 +158,8 @@ TEST_F(ExecEndToEnd, RunAndExecuteStartTypedCommandsInTheListDirectory) {
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
     ASSERT_EQ(runner.calls.size(), 2u);
     EXPECT_EQ(d.Main().Frame().CommandHead(), 0);
-    EXPECT_EQ(Started(), QStringList({"tool a | b.txt", "tool x y | z"}))
-        << "typed text is split as typed: the name was not quoted";
+    EXPECT_EQ(Started(), QStringList({"tool a b.txt", "tool x y | z"}))
+        << "the default name with a blank is quoted, so it stays one argument";
     EXPECT_EQ(runner.calls[0].spec.workingDir, tree.Path());
 }
 

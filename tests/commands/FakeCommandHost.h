@@ -45,6 +45,7 @@ class FakeCommandHost : public FileCommandHost {
     std::function<void(int)> beforeLongWork;
     // Called for each status text: a test presses Esc while a file is being worked on.
     std::function<void(const QString&)> onStatus;
+    std::function<void()> onDoEvents;  // between the entries of a directory
 
     QStringList log;  // "input:title|prompt|default|type", "msg:...", "head:1005", ...
     QStringList statuses;
@@ -162,7 +163,9 @@ class FakeCommandHost : public FileCommandHost {
         ++longRuns;
         work();
     }
-    void DoEvents() override {}
+    void DoEvents() override {
+        if (onDoEvents) onDoEvents();
+    }
     Trash* UserTrash() override { return trash; }
     Result<void> SetAttributes(const QByteArray& path, unsigned bits) override {
         attributesSet.append({path, bits});

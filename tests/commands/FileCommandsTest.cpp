@@ -249,11 +249,10 @@ TEST_F(FileCommandsTest, EscDuringTreeFinishesTheFileAndStartsNoOther) {
     host.ReadList();
     host.PutCursor("d");
     host.inputAnswers = {there};
-    // Esc arrives while the second file is being copied.
-    int working = 0;
-    host.onStatus = [&](const QString& text) {
-        if (text.startsWith("Copy files... ") && ++working == 2 && host.escFlag)
-            *host.escFlag = true;
+    // Esc arrives while the second file is being copied: it is seen when that file is done.
+    int between = 0;
+    host.onDoEvents = [&] {
+        if (++between == 2 && host.escFlag) *host.escFlag = true;
     };
     commands.CopyCommand();
     QStringList copied = QDir(T("d")).entryList(QDir::Files);

@@ -1,6 +1,8 @@
 // The file list in the running program: start directory, orders, paging, drives.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "config/Version.h"
 #include "platform/ListFile.h"
 #include "screen/FileList.h"
@@ -104,7 +106,7 @@ TEST(FileListEndToEnd, PagingAndAutomaticColumns) {
     EXPECT_TRUE(d.Main().settings().AutoColumn);
 }
 
-TEST(FileListEndToEnd, DriveRootHasNoParentAndEnterWalksBack) {
+TEST(FileListEndToEnd, MountPointLeadsToItsParentAndEnterWalksBack) {
     FixtureTree tree;
     tree.CreateFiles({"one/two/", "file"});
     HeadlessDriver d;
@@ -119,18 +121,25 @@ TEST(FileListEndToEnd, DriveRootHasNoParentAndEnterWalksBack) {
     d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\nJapanese=False\r\n"));
     d.Then([&] {
         FileTable& t = d.Main().Table();
-        EXPECT_EQ(t.Entry(1).fileName, QStringLiteral("one"));
+        // A mount point is a directory inside its parent volume: it has "..".
+        EXPECT_EQ(t.Entry(1).fileName, QStringLiteral(".."));
+        EXPECT_EQ(t.Entry(2).fileName, QStringLiteral("one"));
         EXPECT_TRUE(d.Main().Directory().AtDriveRoot());
-        d.Main().Directory().OpenDirectory(1);
+        d.Main().Directory().OpenDirectory(2);
         EXPECT_EQ(t.GetCurDir(), tree.PathOf("one"));
         EXPECT_EQ(t.Entry(1).fileName, QStringLiteral(".."));
         EXPECT_EQ(t.Entry(2).fileName, QStringLiteral("two"));
         d.Main().List().SetActiveFile(1);
         d.Main().Directory().OpenDirectory(1);  // ".."
         EXPECT_EQ(t.GetCurDir(), tree.Path());
-        EXPECT_EQ(d.Main().List().ActiveFile(), 1);
-        d.Main().Directory().ParentDirectory();  // a drive root: nothing
-        EXPECT_EQ(t.GetCurDir(), tree.Path());
+        EXPECT_EQ(d.Main().List().ActiveFile(), 2);
+        d.Main().Directory().ParentDirectory();  // out of the mount point
+        EXPECT_EQ(t.GetCurDir(), QFileInfo(tree.Path()).absolutePath());
+        EXPECT_EQ(t.Entry(d.Main().List().ActiveFile()).fileName, QFileInfo(tree.Path()).fileName());
+        d.Main().Directory().ChangeDirectory(QStringLiteral("/"), 1);
+        EXPECT_NE(t.Entry(1).fileName, QStringLiteral(".."));  // only "/" has no parent
+        d.Main().Directory().ParentDirectory();
+        EXPECT_EQ(t.GetCurDir(), QStringLiteral("/"));
         // Drive letters: C: and back to D:, which remembers its directory.
         d.Main().Directory().ChangeDirectory(tree.PathOf("one/two"), 1);
         d.Main().Directory().ChangeDirectory(QStringLiteral("C:"), 1);
@@ -178,7 +187,7 @@ TEST(FileListEndToEnd, DriveNotReadyAsksRetryCancelAndCancelKeepsTheList) {
     ASSERT_TRUE(d.Start(Quoted(home.Path())));
 }
 
-TEST(FileListEndToEnd, EmptyDirectoryShowsTheRedMessage) {
+TEST(FileListEndToEnd, MountPointWithOnlyHiddenFilesShowsItsParent) {
     FixtureTree tree;
     tree.CreateFiles({".hidden"});
     HeadlessDriver d;
@@ -191,13 +200,10 @@ TEST(FileListEndToEnd, EmptyDirectoryShowsTheRedMessage) {
     d.Volumes().SetVolumes({root, stick});
     d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\nJapanese=False\r\n"));
     d.Then([&] {
-        EXPECT_EQ(d.Main().Table().FileCount(), 0);
-        EXPECT_EQ(d.Main().List().ActiveFile(), -1);
-        const QString row = d.Row(11);
-        const qsizetype at = row.indexOf(QStringLiteral("Cannot find the file."));
-        ASSERT_GE(at, 0) << row.toStdString();
-        EXPECT_EQ(d.Screen().CellAt(static_cast<int>(at), 11).back, 255u);
-        EXPECT_EQ(d.Screen().CellAt(static_cast<int>(at), 11).fore, d.Main().settings().ColorBack);
+        // Only "/" has no parent, so a mount point is never an empty list.
+        EXPECT_EQ(d.Main().Table().FileCount(), 1);
+        EXPECT_EQ(d.Main().Table().Entry(1).fileName, QStringLiteral(".."));
+        EXPECT_EQ(d.Main().List().ActiveFile(), 1);
     });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }

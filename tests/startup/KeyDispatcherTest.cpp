@@ -1,6 +1,8 @@
 // The file list's key table and the commands it carries out itself, in the running program.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -174,7 +176,7 @@ TEST(KeyDispatch, TagsAndTotals) {
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 
-TEST(KeyDispatch, BackspaceLandsOnTheDirectoryLeftAndDoesNothingAtADriveRoot) {
+TEST(KeyDispatch, BackspaceLandsOnTheDirectoryLeftAndLeavesAMountPoint) {
     FixtureTree tree;
     tree.CreateFiles({"Work/Sub/", "Work/aaa/", "Work/zzz", "x"});
     HeadlessDriver d;
@@ -194,7 +196,9 @@ TEST(KeyDispatch, BackspaceLandsOnTheDirectoryLeftAndDoesNothingAtADriveRoot) {
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree.Path());
         EXPECT_EQ(d.Main().Table().Entry(Active(d)).fileName, QStringLiteral("Work"));
     });
-    d.Key(Qt::Key_Backspace).Then([&] { EXPECT_EQ(d.Main().Table().GetCurDir(), tree.Path()); });
+    d.Key(Qt::Key_Backspace).Then([&] {
+        EXPECT_EQ(d.Main().Table().GetCurDir(), QFileInfo(tree.Path()).absolutePath());
+    });
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("Work/Sub"))));
 }
 

@@ -95,7 +95,7 @@ TEST(StartRoutine, TitleScreenDrawsTheFramedLogoPanel) {
     d.Then([&] {
          EXPECT_EQ(d.Screen().CellAt(4, 3).glyph, Glyph::TopLeft);
          EXPECT_EQ(d.Screen().CellAt(75, 18).glyph, Glyph::BottomRight);
-         EXPECT_TRUE(d.Row(14).contains(QStringLiteral("KORVEL program  V0.69 For Windows XP/Vista/7/8/8.1/10")));
+         EXPECT_TRUE(d.Row(14).contains(QStringLiteral("KORVEL program  V0.69 For Linux (X11/Wayland)")));
      }).Advance(3000);
     ASSERT_TRUE(d.Start(QString()));
 }

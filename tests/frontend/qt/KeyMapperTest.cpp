@@ -87,7 +87,7 @@ TEST(KeyMapper, QtKeysWithoutNativeCodes) {
         {Qt::Key_Minus, kPad, 109, 0},
         {Qt::Key_Period, kPad, 110, 0},
         {Qt::Key_Slash, kPad, 111, 0},
-        {Qt::Key_Enter, kPad, 13, 0},
+        {Qt::Key_Enter, kPad, 108, 0},  // the keypad Enter is the separator key
         // Keypad with NumLock off: the navigation keys, as Windows reports them.
         {Qt::Key_Home, kPad, 36, 0},
         {Qt::Key_End, kPad, 35, 0},

@@ -1,0 +1,224 @@
+// Copies and moves under real faults: a source seen through a bind mount, a copying process
+// killed in the middle of a file, a sparse file on a small volume.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "commands/FileOpTestSupport.h"
+#include "commands/cFileOperation.h"
+#include "platform/DirectoryReader.h"
+#include "platform/FileTransfer.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+class TransferFaultTest : public ::testing::Test {
+  protected:
+    QTemporaryDir tmp;
+    QString src, dst;
+    ScriptedEvents events;
+    cFileOperation op{&events};
+
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        src = tmp.filePath("src");
+        dst = tmp.filePath("dst");
+        QDir().mkpath(src);
+        QDir().mkpath(dst);
+    }
+    QString S(const QString& rel) const { return src + "/" + rel; }
+    QString D(const QString& rel) const { return dst + "/" + rel; }
+
+    QStringList Listed(const QString& dir) const {
+        QStringList names;
+        auto items = ReadDirectoryItems(dir, DirectoryReadOptions{false, false, {}});
+        if (items)
+            for (const auto& item : *items) names << item.name;
+        names.sort();
+        return names;
+    }
+    QStringList OnDisk(const QString& dir) const {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                   QDir::Name);
+    }
+};
+
+// A bind mount shows the source directory under a second path that is not inside it by name.
+class BindMount {
+  public:
+    BindMount(const QString& from, const QString& at) : at_(Bytes(at)) {
+        QDir().mkpath(at);
+        mounted_ = mount(Bytes(from).constData(), at_.constData(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~BindMount() {
+        if (mounted_) umount2(at_.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+  private:
+    QByteArray at_;
+    bool mounted_ = false;
+};
+
+struct BindCase {
+    const char* name;
+    bool moving;
+    const char* destination;  // below the bind mount of src
+};
+
+class BindMountIntoItselfTest : public TransferFaultTest,
+                                public ::testing::WithParamInterface<BindCase> {};
+
+TEST_P(BindMountIntoItselfTest, IsRefused) {
+    WriteFile(S("tree/a"), "a");
+    QDir().mkpath(S("tree/sub3"));
+    BindMount bind(src, tmp.filePath("bind"));
+    if (!bind.mounted()) GTEST_SKIP() << "bind mounts are not permitted here";
+    const BindCase& c = GetParam();
+    const QString destination = tmp.filePath("bind/") + c.destination;
+    bool ok =
+        c.moving ? op.MoveFiles(S("tree"), destination) : op.CopyFiles(S("tree"), destination);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(events.refusals.size(), 1);
+    EXPECT_TRUE(events.started.isEmpty());
+    EXPECT_EQ(OnDisk(S("tree")), (QStringList{"a", "sub3"}));
+    EXPECT_TRUE(OnDisk(S("tree/sub3")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, BindMountIntoItselfTest,
+                         ::testing::Values(BindCase{"CopyIntoSubdir", false, "tree/sub3"},
+                                           BindCase{"CopyIntoNewSubdir", false, "tree/new/deep"},
+                                           BindCase{"CopyOntoItself", false, ""},
+                                           BindCase{"MoveIntoSubdir", true, "tree/sub3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransferFaultTest, BindMountedSiblingIsStillADestination) {
+    WriteFile(S("tree/a"), "a");
+    QDir().mkpath(S("other"));
+    BindMount bind(src, tmp.filePath("bind"));
+    if (!bind.mounted()) GTEST_SKIP() << "bind mounts are not permitted here";
+    EXPECT_TRUE(op.CopyFiles(S("tree"), tmp.filePath("bind/other")));
+    EXPECT_TRUE(events.refusals.isEmpty());
+    EXPECT_EQ(ReadFile(S("other/tree/a")), "a");
+}
+
+// The copying process dies in the middle of a file (here by the file-size signal, which kills
+// as kill -9 would, at a known point): the target name must not hold a truncated file, the
+// leftover is not listed, and the next copy into that directory removes it.
+TEST_F(TransferFaultTest, KilledCopyLeavesNoHalfFileUnderTheRealName) {
+    WriteFile(S("warm"), "w");
+    ASSERT_TRUE(CopyEntry(Bytes(S("warm")), Bytes(D("warm")), false));  // signal set up once
+    WriteFile(S("big"), QByteArray(1 << 20, 'b'));
+    WriteFile(S("next"), "n");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        (void)CopyEntry(Bytes(S("big")), Bytes(D("big")), false);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was expected to be killed";
+    EXPECT_FALSE(Exists(D("big")));
+    QStringList left = OnDisk(dst);
+    left.removeAll("warm");
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    EXPECT_TRUE(left[0].startsWith(".~")) << left[0].toStdString();
+    EXPECT_EQ(Listed(dst), (QStringList{"warm"}));  // the leftover is not a user file
+
+    EXPECT_TRUE(op.CopyFiles(S("next"), dst));
+    EXPECT_EQ(OnDisk(dst), (QStringList{"next", "warm"}));
+}
+
+TEST_F(TransferFaultTest, KilledTreeCopyLeavesItsDirectoryWithTheSourcesMode) {
+    WriteFile(S("warm"), "w");
+    ASSERT_TRUE(CopyEntry(Bytes(S("warm")), Bytes(D("warm")), false));  // signal set up once
+    WriteFile(S("tree/big"), QByteArray(1 << 20, 'b'));
+    ASSERT_EQ(chmod(Bytes(S("tree")).constData(), 0755), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        cFileOperation inChild;
+        (void)inChild.CopyFiles(Bytes(S("tree")), Bytes(dst));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(StatOf(D("tree")).st_mode & 07777, 0755u);  // not left private
+    EXPECT_FALSE(Exists(D("tree/big")));
+}
+
+TEST_F(TransferFaultTest, TemporaryOfALiveCopyIsKept) {
+    // Our own process is alive: its temporaries may be in use.
+    const QString mine = D(QString(".~tarvik-%1-7-f").arg(getpid()));
+    WriteFile(mine, "partial");
+    WriteFile(S("f"), "f");
+    EXPECT_TRUE(op.CopyFiles(S("f"), dst));
+    EXPECT_TRUE(Exists(mine));
+    EXPECT_EQ(Listed(dst), (QStringList{"f"}));
+}
+
+TEST_F(TransferFaultTest, NewFileNeverAppearsIncompleteUnderItsName) {
+    // A target that already exists is not replaced by a plain (non-replacing) copy.
+    WriteFile(S("f"), "new");
+    WriteFile(D("f"), "old");
+    auto copied = CopyEntry(Bytes(S("f")), Bytes(D("f")), false);
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(copied.error().code, EEXIST);
+    EXPECT_EQ(ReadFile(D("f")), "old");
+    EXPECT_EQ(OnDisk(dst), (QStringList{"f"}));
+}
+
+TEST_F(TransferFaultTest, SparseFileKeepsItsHolesOnASmallVolume) {
+    SmallVolume small(tmp.filePath("small"), "20m");
+    REQUIRE_VOLUME(small);
+    const qint64 size = qint64(2) << 30;
+    const QByteArray chunk(1 << 20, 'x');
+    {
+        int fd = ::open(Bytes(S("sparse")).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, size), 0);
+        for (qint64 at : {qint64(0), size / 2, size - chunk.size()})
+            ASSERT_EQ(pwrite(fd, chunk.constData(), chunk.size(), at), chunk.size());
+        ::close(fd);
+    }
+    if (StatOf(S("sparse")).st_blocks * 512 > 64 << 20)
+        GTEST_SKIP() << "this file system does not keep holes";
+    ASSERT_TRUE(op.CopyFiles(S("sparse"), tmp.filePath("small")));
+    const QString copy = tmp.filePath("small/sparse");
+    struct stat st = StatOf(copy);
+    EXPECT_EQ(st.st_size, size);
+    EXPECT_LE(st.st_blocks * 512, 8 << 20);
+    int fd = ::open(Bytes(copy).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    QByteArray back(chunk.size(), '\0');
+    for (qint64 at : {qint64(0), size / 2, size - chunk.size()}) {
+        ASSERT_EQ(pread(fd, back.data(), back.size(), at), back.size());
+        EXPECT_EQ(back, chunk) << "at " << at;
+    }
+    char c = 1;
+    ASSERT_EQ(pread(fd, &c, 1, size / 4), 1);
+    EXPECT_EQ(c, '\0');
+    ::close(fd);
+}
+
+}  // namespace
