@@ -32,9 +32,6 @@ class frmTimeStamp : public QDialog, public TimeStampEditor {
     QPushButton* cmdTimeStamp[2];
     QPushButton* cmdSetCreate;
     QPushButton* cmdSetUpdate;
-
-  private:
-    ModalLoops& loops_;
     QLabel* lblCreateNote;
 
     // Button handlers.
@@ -46,4 +43,6 @@ class frmTimeStamp : public QDialog, public TimeStampEditor {
   private:
     void Load();
     static QDateTime Combine(const DTPicker* date, const DTPicker* time);
+
+    ModalLoops& loops_;
 };

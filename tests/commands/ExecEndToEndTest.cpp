@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include "boxes/ListFiles.h"

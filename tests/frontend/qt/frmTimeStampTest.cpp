@@ -6,6 +6,7 @@
 
 #include "frontend/qt/DTPicker.h"
 #include "frontend/qt/frmTimeStamp.h"
+#include "platform/ModalLoops.h"
 #include "support/QtPrinters.h"
 
 namespace {
