@@ -54,10 +54,8 @@ struct AppContext {
     BackgroundTask background{loops};
     // Boxes that other parts of the program open; the start routine fills them in.
     BoxServices boxes;
-    // Run on the worker thread before each directory listing and each long piece of file work;
-    // tests hold the work there.
+    // Runs on the reading thread before each directory listing; tests hold a read there.
     std::function<void()> beforeListing;
-    std::function<void()> beforeFileWork;
 
     // The names of the required services that are not set; empty when all are.
     QStringList Missing() const {

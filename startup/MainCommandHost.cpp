@@ -174,17 +174,7 @@ class MainCommandHost::BusyMode {
 
 void MainCommandHost::RunLong(const std::function<void()>& work) {
     BusyMode busy(main_);
-    const std::function<void()>& before = main_.Context().beforeFileWork;
-    if (!before) {
-        main_.Context().background.Run(work, BackgroundTask::WhenClosing::Finish);
-        return;
-    }
-    main_.Context().background.Run(
-        [&] {
-            before();
-            work();
-        },
-        BackgroundTask::WhenClosing::Finish);
+    main_.Context().background.Run(work, BackgroundTask::WhenClosing::Finish);
 }
 
 void MainCommandHost::DoEvents() {
