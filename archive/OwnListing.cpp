@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "grid/TextCells.h"
+
 namespace {
 
 QString Thousands(std::int64_t value) {
@@ -18,15 +20,6 @@ const QString kDashes = QStringLiteral(
     "------------ ---- ---------- -------- ------------------------------------------");
 
 }  // namespace
-
-QString ShortenPath(const QString& path, int columns) {
-    if (path.size() <= columns) return path;
-    const int slash = path.lastIndexOf(u'/');
-    const QString name = slash >= 0 ? path.mid(slash) : path;
-    const int keep = columns - 3 - int(name.size());
-    if (keep <= 0) return QStringLiteral("...") + path.right(columns - 3);
-    return path.left(keep) + QStringLiteral("...") + name;
-}
 
 QString OwnListingText(const QString& libraryTitle, int version,
                        const QList<OwnListingEntry>& entries, const QString& archive) {

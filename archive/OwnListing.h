@@ -17,5 +17,3 @@ QString OwnListingText(const QString& libraryTitle, int version,
                        const QList<OwnListingEntry>& entries, const QString& archive);
 // The text shown when the archive cannot be opened for listing.
 QString OwnListingFailure(const QString& archive);
-// A path cut to `columns` characters with "..." in place of its middle directories.
-QString ShortenPath(const QString& path, int columns);

@@ -18,6 +18,7 @@
 #include "screen/FileTable.h"
 #include "screen/SortOrderList.h"
 #include "grid/TextCells.h"
+#include "grid/TextScreen.h"
 #include "config/Settings.h"
 #include "host/AppContext.h"
 #include "config/InputMode.h"

@@ -19,7 +19,7 @@ QString Caption(const QString& title) { return title + QStringLiteral(" - カス
 }  // namespace
 
 void OstrumCall::Beep() {
-    if (MainCommandHost::Hooks().beep) MainCommandHost::Hooks().beep();
+    if (context_.beep) context_.beep();
 }
 
 QString OstrumCall::LibraryPath() const {

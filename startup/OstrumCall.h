@@ -26,7 +26,7 @@ class OstrumCall {
     QString LibraryPath() const;
     // Calls ShowDlg with the caption: 1 for OK, 2 for Cancel, 0 when the library is missing.
     int Call(const QString& title);
-    static void Beep();
+    void Beep();
 
     AppContext& context_;
     SharedLibrary library_;
