@@ -17,6 +17,7 @@
 #include "config/CommandLine.h"
 #include "platform/shell/AboutContent.h"
 #include "platform/shell/LibraryProbe.h"
+#include "startup/ArchiverLibraryProbe.h"
 #include "platform/shell/SystemInfo.h"
 #include "frontend/qt/ArchiveIconPainter.h"
 #include "frontend/qt/frmAbout.h"
@@ -69,7 +70,10 @@ int main(int argc, char** argv) {
     // must keep every byte.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << DecodePath(QByteArray(argv[i]));
-    FileLibraryProbe libraries(FileLibraryProbe::SearchDirectories(context.env.executableDir));
+    // Archiver libraries are found, and their versions read, as the archive commands load them.
+    const ArchiverLibraries archivers(context.env.executableDir,
+                                      SearchPath::FromEnvironment(context.env.executableDir));
+    ArchiverLibraryProbe libraries(archivers);
     context.libraries = &libraries;
     context.paintIcon = &ArchiveIconPainter::Png;
     context.showAbout = [&libraries](bool japanese) {
