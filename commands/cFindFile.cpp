@@ -11,6 +11,7 @@
 
 #include "platform/DirectoryWalk.h"
 #include "platform/FileAttributes.h"
+#include "platform/WildcardMatch.h"
 #include "platform/NativePath.h"
 
 using namespace DirectoryWalk;
@@ -50,32 +51,11 @@ class Patterns {
             for (char32_t c : DecodePath(name).toUcs4()) name_.push_back(QChar::toCaseFolded(c));
         }
         for (const std::u32string& p : patterns_)
-            if (Match(name_, p)) return true;
+            if (MatchFoldedPattern(name_, p)) return true;
         return false;
     }
 
   private:
-    // Greedy scan falling back to the last "*": linear in practice, never exponential.
-    static bool Match(const std::u32string& n, const std::u32string& p) {
-        size_t ni = 0, pi = 0, starP = std::u32string::npos, starN = 0;
-        while (ni < n.size()) {
-            if (pi < p.size() && (p[pi] == U'?' || p[pi] == n[ni])) {
-                ++ni;
-                ++pi;
-            } else if (pi < p.size() && p[pi] == U'*') {
-                starP = pi++;
-                starN = ni;
-            } else if (starP != std::u32string::npos) {
-                pi = starP + 1;
-                ni = ++starN;
-            } else {
-                return false;
-            }
-        }
-        while (pi < p.size() && p[pi] == U'*') ++pi;
-        return pi == p.size();
-    }
-
     std::vector<std::u32string> patterns_;
     std::u32string name_;
     bool all_ = false;

@@ -16,10 +16,7 @@ std::u32string CodePoints(QStringView text) {
 
 }  // namespace
 
-bool MatchPattern(const QString& name, const QString& pattern) {
-    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) return true;
-    const std::u32string n = CodePoints(name);
-    const std::u32string p = CodePoints(pattern);
+bool MatchFoldedPattern(const std::u32string& n, const std::u32string& p) {
     // Greedy scan that falls back to the last "*" seen: linear in practice, never exponential.
     size_t ni = 0, pi = 0;
     size_t starP = std::u32string::npos, starN = 0;
@@ -39,6 +36,11 @@ bool MatchPattern(const QString& name, const QString& pattern) {
     }
     while (pi < p.size() && p[pi] == U'*') ++pi;
     return pi == p.size();
+}
+
+bool MatchPattern(const QString& name, const QString& pattern) {
+    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) return true;
+    return MatchFoldedPattern(CodePoints(name), CodePoints(pattern));
 }
 
 bool PathMatchSpec(const QString& name, const QString& patterns) {
