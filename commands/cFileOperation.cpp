@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "config/MessageTable.h"
 #include "platform/FileTransfer.h"
 #include "platform/NativePath.h"
 #include "platform/Trash.h"
@@ -42,6 +43,10 @@ bool UsableName(const QByteArray& name) {
 }
 
 }  // namespace
+
+QString cFileOperation::Message(int id) const {
+    return MessageTable({.Japanese = Japanese}).LoadMessage(id);
+}
 
 cFileOperation::cFileOperation(FileOperationEvents* events)
     : events_(events ? events : &defaults_) {}
@@ -240,8 +245,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
                 break;
             }
             // Replacing a file by itself would destroy it.
-            QString why = Japanese ? QStringLiteral("同じファイルには上書きできません")
-                                   : QStringLiteral("A file cannot overwrite itself");
+            const QString why = Message(1350);
             if (auto settled = Settled(
                     Prompt(Error{Decode(target) + ": " + why, EEXIST}, source, destination)))
                 return *settled;
@@ -259,8 +263,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
                 name = encoded;
                 continue;
             }
-            QString why = Japanese ? QStringLiteral("ファイル名が正しくありません")
-                                   : QStringLiteral("Invalid file name");
+            const QString why = Message(1351);
             if (auto settled = Settled(
                     Prompt(Error{DisplayPath(newName) + ": " + why, EINVAL}, source, destination)))
                 return *settled;
@@ -321,10 +324,7 @@ bool cFileOperation::Delete(const QByteArray& source) {
     ::Result<void> done;
     if (flags & FOF_ALLOWUNDO) {
         if (!trash) {
-            done = Error{Decode(path) + ": " +
-                             (Japanese ? QStringLiteral("ごみ箱が使えません")
-                                       : QStringLiteral("No trash can is available")),
-                         ENOTSUP};
+            done = Error{Decode(path) + ": " + Message(1352), ENOTSUP};
         } else {
             events_->RunLong([&] {
                 auto put = trash->Put(path);

@@ -67,6 +67,8 @@ class cFileOperation {
     static QString ErrorText(int code);
 
   private:
+    // A prompt text in the operation's language.
+    QString Message(int id) const;
     bool Transfer(const QByteArray& source, const QByteArray& destination);
     bool TransferTree(const QByteArray& source, const QByteArray& target);
     bool TransferFile(const QByteArray& source, const QByteArray& destination,

@@ -270,6 +270,9 @@ constexpr Message kMessages[] = {
     {1347, "更新日時に合わせる", "Fit Write Time"},
     {1348, "作成日時はこのシステムでは変更できません.", "The creation time cannot be changed on this system."},
     {1349, "このファイルシステムは作成日時を記録しません.", "This file system does not record it."},
+    {1350, "同じファイルには上書きできません", "A file cannot overwrite itself"},
+    {1351, "ファイル名が正しくありません", "Invalid file name"},
+    {1352, "ごみ箱が使えません", "No trash can is available"},
 };
 // clang-format on
 

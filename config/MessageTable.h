@@ -11,7 +11,7 @@ struct MessageOptions {
     QString NubarTitle = "Tarvik Nubar";
 };
 
-// The numbered texts of the program: Japanese at 1001-1206 and 1301-1349, English at the same
+// The numbered texts of the program: Japanese at 1001-1206 and 1301-1352, English at the same
 // id + 1000.
 class MessageTable {
   public:

@@ -64,17 +64,17 @@ TEST(MessageTableTest, EveryJapaneseTextHasAnEnglishOne) {
     int english = 0;
     for (int id = -1; id <= 3300; ++id) {
         if (!MessageTable::Raw(id)) continue;
-        if ((id >= 1001 && id <= 1206) || (id >= 1301 && id <= 1349)) {
+        if ((id >= 1001 && id <= 1206) || (id >= 1301 && id <= 1352)) {
             ++japanese;
             EXPECT_TRUE(MessageTable::Raw(id + 1000)) << id;
-        } else if ((id >= 2001 && id <= 2206) || (id >= 2301 && id <= 2349)) {
+        } else if ((id >= 2001 && id <= 2206) || (id >= 2301 && id <= 2352)) {
             ++english;
         } else {
             ADD_FAILURE() << "unexpected id " << id;
         }
     }
-    EXPECT_EQ(japanese, 203 + 49);
-    EXPECT_EQ(english, 203 + 49);
+    EXPECT_EQ(japanese, 203 + 52);
+    EXPECT_EQ(english, 203 + 52);
     for (int id : {1127, 1128, 1129, 2127, 2128, 2129}) EXPECT_FALSE(MessageTable::Raw(id)) << id;
 }
 
