@@ -60,21 +60,24 @@ TEST(MessageTableTest, SetOptionsSwitchesLanguage) {
 }
 
 TEST(MessageTableTest, EveryJapaneseTextHasAnEnglishOne) {
+    // The original table (1001-1206) and the program's own texts from 1301 on.
+    const auto japaneseId = [](int id) { return (id >= 1001 && id <= 1206) || (id >= 1301 && id <= 1999); };
     int japanese = 0;
     int english = 0;
     for (int id = -1; id <= 3300; ++id) {
         if (!MessageTable::Raw(id)) continue;
-        if ((id >= 1001 && id <= 1206) || (id >= 1301 && id <= 1352)) {
+        if (japaneseId(id)) {
             ++japanese;
             EXPECT_TRUE(MessageTable::Raw(id + 1000)) << id;
-        } else if ((id >= 2001 && id <= 2206) || (id >= 2301 && id <= 2352)) {
+        } else if (japaneseId(id - 1000)) {
             ++english;
+            EXPECT_TRUE(MessageTable::Raw(id - 1000)) << id;
         } else {
             ADD_FAILURE() << "unexpected id " << id;
         }
     }
-    EXPECT_EQ(japanese, 203 + 52);
-    EXPECT_EQ(english, 203 + 52);
+    EXPECT_EQ(japanese, english);
+    EXPECT_GE(japanese, 203 + 52);
     for (int id : {1127, 1128, 1129, 2127, 2128, 2129}) EXPECT_FALSE(MessageTable::Raw(id)) << id;
 }
 
