@@ -5,7 +5,7 @@
 
 #include "boxes/MacroLine.h"
 #include "boxes/CommandText.h"
-#include "commands/ExecEnvironment.h"
+#include "host/ExecEnvironment.h"
 
 struct EditorSettings {
     QString editor;           // `Editor`

@@ -11,7 +11,7 @@
 #include "boxes/ExtLinkTable.h"
 #include "boxes/MacroTable.h"
 #include "commands/EditFile.h"
-#include "commands/ExecHost.h"
+#include "host/ProgramHost.h"
 #include "commands/RunOperation.h"
 #include "commands/RunningProgramList.h"
 #include "commands/cExecute.h"
@@ -55,7 +55,7 @@ OpenSubject ExecCommands::SubjectOf(const FileEntry& entry, const QString& path)
     s.parent = entry.IsParent();
     if (!s.directory) {
         s.hasExtLink = !entry.extension.isEmpty() && host_.ExtLinks().HasLink(entry.extension);
-        s.archiveInNubar = host_.settings().UseNubar && host_.ArchiveViewOpens(path);
+        s.archiveInNubar = host_.CurrentSettings().UseNubar && host_.ArchiveViewOpens(path);
         s.program = DetectProgramKind(path);
     }
     return s;
@@ -66,7 +66,7 @@ void ExecCommands::Open() { OpenAs(&OpenDecision::Open); }
 void ExecCommands::EditVariant() { OpenAs(&OpenDecision::EditVariant); }
 
 void ExecCommands::OpenAs(OpenAction (*decide)(const OpenSubject&)) {
-    const FileEntry* entry = host_.CursorEntry();
+    const FileEntry* entry = host_.CursorFile();
     if (!entry) return;
     const FileEntry e = *entry;
     const QString path = host_.CursorPath();
@@ -93,7 +93,7 @@ void ExecCommands::OpenAs(OpenAction (*decide)(const OpenSubject&)) {
         case OpenAction::Edit: {
             host_.ShowCommandHead(kMsgEdit);
             host_.ShowCommandHead(0);
-            EditorSettings s{host_.settings().Editor, false};
+            EditorSettings s{host_.CurrentSettings().Editor, false};
             if (EditFile(host_.Environment(), s, host_.Values(), path, true, 1)) host_.Reread(true);
             break;
         }
@@ -103,7 +103,7 @@ void ExecCommands::OpenAs(OpenAction (*decide)(const OpenSubject&)) {
 }
 
 void ExecCommands::ShellOpen() {
-    const FileEntry* entry = host_.CursorEntry();
+    const FileEntry* entry = host_.CursorFile();
     if (!entry) return;
     const FileEntry e = *entry;
     const QString path = host_.CursorPath();
@@ -129,12 +129,12 @@ void ExecCommands::RunOrView(const QString& path) {
 }
 
 bool ExecCommands::AskConsole() {
-    const bool ja = host_.settings().Japanese;
+    const bool ja = host_.CurrentSettings().Japanese;
     MsgRequest q;
     q.text = (ja ? QStringLiteral("このアプリは、コンソールアプリケーションです。")
                  : QStringLiteral("This file is a console application.")) +
              u'\n' + (ja ? QStringLiteral("実行しますか？") : QStringLiteral("Does it perform?"));
-    q.caption = host_.settings().Title;
+    q.caption = host_.CurrentSettings().Title;
     q.icon = MsgIcon::Warning;
     q.buttons = MsgButtons::YesNo;
     q.defaultButton = 1;
@@ -148,7 +148,7 @@ void ExecCommands::StartInTerminal(const QString& path) {
 void ExecCommands::Run() {
     host_.ShowCommandHead(kMsgRun);
     QString initial;
-    if (const FileEntry* e = host_.CursorEntry())
+    if (const FileEntry* e = host_.CursorFile())
         // Quoted like every other path on a command line: "run me.sh" must not start "run".
         initial = CommandText::QuoteIfNeeded(e->PathName() +
                                              (e->IsDirectory() ? QStringLiteral("/") : QString()));
@@ -174,7 +174,7 @@ void ExecCommands::ExecuteTyped(const QString& line) {
 }
 
 void ExecCommands::CommandPrompt() {
-    const QString prompt = host_.settings().DosPrompt;
+    const QString prompt = host_.CurrentSettings().DosPrompt;
     if (prompt.trimmed().isEmpty()) return;
     RunCommand(host_.Environment(), CommandText(prompt), false);
 }
@@ -182,21 +182,21 @@ void ExecCommands::CommandPrompt() {
 void ExecCommands::Edit() {
     host_.ShowCommandHead(kMsgEdit);
     QString initial;
-    if (const FileEntry* e = host_.CursorEntry(); e && !e->IsDirectory()) initial = e->PathName();
+    if (const FileEntry* e = host_.CursorFile(); e && !e->IsDirectory()) initial = e->PathName();
     const QString answer = host_.InputBox(host_.LoadMessage(kMsgEditTitle, true),
                                           host_.LoadMessage(kMsgEditPrompt), initial, 2);
     host_.ShowCommandHead(0);
     const QString name = answer.trimmed();
     if (name.isEmpty()) return;
     const QString file = QDir::cleanPath(host_.ResolveTypedPath(name));
-    EditorSettings s{host_.settings().Editor, false};
+    EditorSettings s{host_.CurrentSettings().Editor, false};
     if (EditFile(host_.Environment(), s, host_.Values(), file, false, 1)) host_.Reread(true);
 }
 
 void ExecCommands::View() {
-    const FileEntry* e = host_.CursorEntry();
+    const FileEntry* e = host_.CursorFile();
     if (!e || e->IsDirectory()) return;
-    const Settings& s = host_.settings();
+    const Settings& s = host_.CurrentSettings();
     if (s.UseViewer || s.Viewer.trimmed().isEmpty()) {
         ViewDispatch();
         return;
@@ -214,7 +214,7 @@ int ExecCommands::ViewFor(const QString& extension) {
 }
 
 void ExecCommands::ViewDispatch() {
-    const FileEntry* e = host_.CursorEntry();
+    const FileEntry* e = host_.CursorFile();
     if (!e) return;
     const QString title = host_.LoadMessage(1333, false) + e->fileName + u']';
     host_.View(host_.CursorPath(), title, ViewFor(e->extension));
@@ -226,7 +226,7 @@ bool ExecCommands::IsCompressible(const QString& path, const QString& extension)
 }
 
 void ExecCommands::CompressExecutable(bool decompress) {
-    const FileEntry* e = host_.CursorEntry();
+    const FileEntry* e = host_.CursorFile();
     if (!e || e->IsDirectory()) return;
     const QString path = host_.CursorPath();
     if (!IsCompressible(path, e->extension)) return;
@@ -234,7 +234,7 @@ void ExecCommands::CompressExecutable(bool decompress) {
     if (env.searchPath.FindProgram(QStringLiteral("upx"), {}).isEmpty()) return;
     const QString proposed =
         (decompress ? QStringLiteral("upx -d -v --no-color ")
-                    : QStringLiteral("upx ") + host_.settings().UPXPackExOption + u' ') +
+                    : QStringLiteral("upx ") + host_.CurrentSettings().UPXPackExOption + u' ') +
         CommandText::QuoteArgument(path);
     const QString title = host_.LoadMessage(kMsgCompressTitle);
     const QString answer = host_.InputBox(title, host_.LoadMessage(kMsgParameters), proposed, 2);
@@ -283,7 +283,7 @@ void ExecCommands::FunctionKeyMacro(bool ctrl, int n) {
         m.caption = kProduct;
         m.text = command.Text() + u'\n' + NotPerformedJapanese();
     } else {
-        m.caption = host_.settings().Title;
+        m.caption = host_.CurrentSettings().Title;
         m.text = command.Text() + u'\n' + host_.LoadMessage(1334, false);
     }
     host_.Dialogs().MessageBox(m);

@@ -6,12 +6,12 @@
 #include "boxes/CommandText.h"
 #include "commands/OpenDecision.h"
 
-class ExecHost;
+class ProgramHost;
 struct FileEntry;
 
 class ExecCommands {
   public:
-    explicit ExecCommands(ExecHost& host) : host_(host) {}
+    explicit ExecCommands(ProgramHost& host) : host_(host) {}
 
     // Enter (Shift+Enter with SwapEditKey), Shift+Enter (Enter with SwapEditKey), Ctrl+Enter.
     void Open();
@@ -54,5 +54,5 @@ class ExecCommands {
     void RunOrView(const QString& path);
     void StartInTerminal(const QString& path);
 
-    ExecHost& host_;
+    ProgramHost& host_;
 };

@@ -56,7 +56,7 @@ bool IsDirectory(const QString& path) {
 
 }  // namespace
 
-FileCommands::FileCommands(FileCommandHost& host) : host_(host) {}
+FileCommands::FileCommands(ProgramHost& host) : host_(host) {}
 
 bool FileCommands::Japanese() const { return host_.CurrentSettings().Japanese; }
 
@@ -261,8 +261,8 @@ void FileCommands::DeleteCommand() {
         }
         if (!accepted.isEmpty()) {
             struct Answers : FileOperationEvents {
-                FileCommandHost& host;
-                explicit Answers(FileCommandHost& h) : host(h) {}
+                ProgramHost& host;
+                explicit Answers(ProgramHost& h) : host(h) {}
                 FileErrorAnswer FileError(const QString& text, const Error&) override {
                     return host.ErrorPrompt(text);
                 }

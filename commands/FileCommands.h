@@ -6,12 +6,12 @@
 #include <QElapsedTimer>
 #include <QString>
 
-#include "commands/FileCommandHost.h"
-#include "commands/FileOperationEvents.h"
+#include "host/ProgramHost.h"
+#include "host/FileOperationEvents.h"
 
 class FileCommands {
   public:
-    explicit FileCommands(FileCommandHost& host);
+    explicit FileCommands(ProgramHost& host);
 
     void CopyCommand() { Transfer(false); }
     void MoveCommand() { Transfer(true); }
@@ -62,5 +62,5 @@ class FileCommands {
     // Repeats step while the error prompt says Retry; false after Abort.
     bool WithRetry(const std::function<Result<void>()>& step);
 
-    FileCommandHost& host_;
+    ProgramHost& host_;
 };

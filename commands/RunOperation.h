@@ -3,7 +3,7 @@
 // as long as the start (and its wait) lasts. A failure of the system itself is shown in a
 // warning box captioned with the product title; the result is then false.
 #include "boxes/CommandText.h"
-#include "commands/ExecEnvironment.h"
+#include "host/ExecEnvironment.h"
 
 bool RunCommand(const ExecEnvironment& env, const CommandText& line, bool wait);
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "boxes/CommandText.h"
-#include "commands/ExecEnvironment.h"
+#include "host/ExecEnvironment.h"
 #include "platform/ModalLoop.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Result.h"

@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-#include "commands/FileOperationEvents.h"
+#include "host/FileOperationEvents.h"
 #include "platform/Result.h"
 
 class Trash;

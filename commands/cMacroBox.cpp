@@ -4,7 +4,7 @@
 #include "boxes/cInputBox.h"
 #include "boxes/cMsgBox.h"
 #include "commands/ExecCommands.h"
-#include "commands/ExecHost.h"
+#include "host/ProgramHost.h"
 #include "grid/TextCells.h"
 
 namespace {
@@ -16,7 +16,7 @@ constexpr int kPages = 3;
 constexpr int kHintEnd = 76;
 }  // namespace
 
-cMacroBox::cMacroBox(BoxHost& main, ExecHost& host)
+cMacroBox::cMacroBox(BoxHost& main, ProgramHost& host)
     : cBox(main, InputMode::MacroBox, HostArea::Window), host_(host), path_(host.MacroFilePath()) {
     insertDeleteKeys_ = true;
     const ExecEnvironment env = host_.Environment();

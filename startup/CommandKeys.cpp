@@ -5,9 +5,9 @@
 #include "commands/EditFile.h"
 #include "commands/ExecCommands.h"
 #include "commands/FileCommands.h"
+#include "startup/ExecState.h"
 #include "startup/ListBoxCommands.h"
-#include "startup/MainCommandHost.h"
-#include "startup/MainExecHost.h"
+#include "startup/MainProgramHost.h"
 #include "startup/KeyDispatcher.h"
 #include "startup/frmMain.h"
 
@@ -18,7 +18,7 @@ using C = ListCommand;
 void InstallFileCommands(frmMain& main, KeyDispatcher& keys) {
     auto file = [&main](void (FileCommands::*command)()) {
         return [&main, command](int) {
-            MainCommandHost host(main);
+            MainProgramHost host(main);
             FileCommands commands(host);
             (commands.*command)();
         };
@@ -35,35 +35,35 @@ void InstallFileCommands(frmMain& main, KeyDispatcher& keys) {
 
 void InstallExecCommands(frmMain& main, KeyDispatcher& keys) {
     // Each key gets a fresh host: the list may have changed since the last command.
-    auto exec = [&main](std::function<void(ExecCommands&, MainExecHost&)> command) {
+    auto exec = [&main](std::function<void(ExecCommands&, MainProgramHost&)> command) {
         return [&main, command](int) {
-            MainExecHost host(main);
+            MainProgramHost host(main);
             ExecCommands commands(host);
             command(commands, host);
         };
     };
     auto swap = [&main] { return main.settings().SwapEditKey; };
-    keys.SetHandler(C::Open, exec([swap](ExecCommands& c, MainExecHost&) {
+    keys.SetHandler(C::Open, exec([swap](ExecCommands& c, MainProgramHost&) {
                         swap() ? c.EditVariant() : c.Open();
                     }));
-    keys.SetHandler(C::Alternative, exec([swap](ExecCommands& c, MainExecHost&) {
+    keys.SetHandler(C::Alternative, exec([swap](ExecCommands& c, MainProgramHost&) {
                         swap() ? c.Open() : c.EditVariant();
                     }));
-    keys.SetHandler(C::DirectRun, exec([](ExecCommands& c, MainExecHost&) { c.ShellOpen(); }));
-    keys.SetHandler(C::Edit, exec([](ExecCommands& c, MainExecHost&) { c.Edit(); }));
-    keys.SetHandler(C::RunProgram, exec([](ExecCommands& c, MainExecHost&) { c.Run(); }));
-    keys.SetHandler(C::ExecuteCommand, exec([](ExecCommands& c, MainExecHost&) { c.Execute(); }));
-    keys.SetHandler(C::View, exec([](ExecCommands& c, MainExecHost&) { c.View(); }));
+    keys.SetHandler(C::DirectRun, exec([](ExecCommands& c, MainProgramHost&) { c.ShellOpen(); }));
+    keys.SetHandler(C::Edit, exec([](ExecCommands& c, MainProgramHost&) { c.Edit(); }));
+    keys.SetHandler(C::RunProgram, exec([](ExecCommands& c, MainProgramHost&) { c.Run(); }));
+    keys.SetHandler(C::ExecuteCommand, exec([](ExecCommands& c, MainProgramHost&) { c.Execute(); }));
+    keys.SetHandler(C::View, exec([](ExecCommands& c, MainProgramHost&) { c.View(); }));
     keys.SetHandler(C::CommandPrompt,
-                    exec([](ExecCommands& c, MainExecHost&) { c.CommandPrompt(); }));
+                    exec([](ExecCommands& c, MainProgramHost&) { c.CommandPrompt(); }));
     keys.SetHandler(C::PackExecutable,
-                    exec([](ExecCommands& c, MainExecHost&) { c.CompressExecutable(false); }));
+                    exec([](ExecCommands& c, MainProgramHost&) { c.CompressExecutable(false); }));
     keys.SetHandler(C::UnpackExecutable,
-                    exec([](ExecCommands& c, MainExecHost&) { c.CompressExecutable(true); }));
-    keys.SetHandler(C::MacroBox, exec([](ExecCommands&, MainExecHost& h) { h.ShowMacroBox(); }));
+                    exec([](ExecCommands& c, MainProgramHost&) { c.CompressExecutable(true); }));
+    keys.SetHandler(C::MacroBox, exec([](ExecCommands&, MainProgramHost& h) { h.ShowMacroBox(); }));
     auto macro = [&main](bool ctrl) {
         return [&main, ctrl](int n) {
-            MainExecHost host(main);
+            MainProgramHost host(main);
             ExecCommands(host).FunctionKeyMacro(ctrl, n);
         };
     };
@@ -93,7 +93,7 @@ void InstallCommandKeys(frmMain& main) {
         main.Context().boxes.editFile = [](BoxHost& box, const QString& file) {
             // The program's only box host is its main window.
             auto& m = dynamic_cast<frmMain&>(box);
-            MainExecHost host(m);
+            MainProgramHost host(m);
             EditorSettings editor{m.settings().Editor, false};
             return EditFile(host.Environment(), editor, host.Values(), file, false, 1);
         };

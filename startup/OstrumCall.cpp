@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "boxes/ExtLinkTable.h"
-#include "startup/MainCommandHost.h"
+#include "startup/MainProgramHost.h"
 #include "platform/SharedLibrary.h"
 #include "screen/FileList.h"
 #include "screen/ScreenFrame.h"

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "startup/CommandKeys.h"
-#include "startup/MainExecHost.h"
+#include "startup/ExecState.h"
+#include "startup/MainProgramHost.h"
 #include "platform/ModalLoop.h"
 #include "platform/NativePath.h"
 #include "platform/NetworkShare.h"

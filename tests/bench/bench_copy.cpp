@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "commands/FileOperationEvents.h"
+#include "host/FileOperationEvents.h"
 #include "commands/cFileOperation.h"
 #include "platform/BackgroundTask.h"
 #include "platform/FileTransfer.h"

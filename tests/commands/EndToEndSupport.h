@@ -18,7 +18,7 @@
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
-#include "startup/MainCommandHost.h"
+#include "startup/MainProgramHost.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"

@@ -5,7 +5,6 @@
 
 #include "boxes/ExtLinkTable.h"
 #include "commands/ExecCommands.h"
-#include "commands/ExecHost.h"
 #include "commands/RunningProgramList.h"
 #include "config/MessageTable.h"
 #include "config/Settings.h"

@@ -19,7 +19,8 @@
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
-#include "startup/MainExecHost.h"
+#include "startup/ExecState.h"
+#include "startup/MainProgramHost.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
@@ -345,7 +346,7 @@ TEST_F(ExecEndToEnd, CapturedCommandShowsTheProgressWindowWhileItRuns) {
     };
     Result<QString> output = QString();
     d.Then([&] {
-        MainExecHost host(d.Main());
+        MainProgramHost host(d.Main());
         cExecute x(host.Environment());
         x.ShowGuage = true;
         output = x.GetCommandOutput(CommandText("tool -v"), true, false, false);

@@ -9,7 +9,7 @@
 #include <deque>
 #include <memory>
 
-#include "commands/FileCommandHost.h"
+#include "support/FakeProgramHost.h"
 #include "config/MessageTable.h"
 #include "config/Settings.h"
 #include "grid/TimeStampEditor.h"
@@ -23,7 +23,7 @@ struct FakeTimeStampEditor : TimeStampEditor {
     }
 };
 
-class FakeCommandHost : public FileCommandHost {
+class FakeCommandHost : public FakeProgramHost {
   public:
     Settings settings;
     MessageTable messages;

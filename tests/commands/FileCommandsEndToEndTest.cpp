@@ -11,7 +11,7 @@ TEST(FileCommandsEndToEnd, DeleteAsksTwiceForADirectory) {
     d.WriteSettings(kSettings + "EffectiveReturn=True\r\n");
     d.Then([&] {
         Select(d.Main(), "", {"d", "f"});
-        MainCommandHost host(d.Main());
+        MainProgramHost host(d.Main());
         FileCommands(host).DeleteCommand();
         EXPECT_FALSE(Exists(tree.PathOf("src/d")));
         EXPECT_FALSE(Exists(tree.PathOf("src/f")));
@@ -32,7 +32,7 @@ TEST(FileCommandsEndToEnd, RenameThroughTheInputBox) {
     d.WriteSettings(kSettings);
     d.Then([&] {
         Select(d.Main(), "old.txt");
-        MainCommandHost host(d.Main());
+        MainProgramHost host(d.Main());
         FileCommands(host).RenameCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("src/new.txt")), "o");
         EXPECT_GT(d.Main().Table().FindEntry("new.txt"), 0);
@@ -50,7 +50,7 @@ TEST(FileCommandsEndToEnd, VolumeNameOfAFileSystemWithoutToolSaysWhy) {
     d.WriteSettings(kSettings);
     d.Dialogs().Answer(MsgAnswer::Abort);
     d.Then([&] {
-        MainCommandHost host(d.Main());
+        MainProgramHost host(d.Main());
         FileCommands(host).VolumeNameCommand();
         ASSERT_EQ(d.Dialogs().shown.size(), 1u);
         EXPECT_EQ(d.Dialogs().shown[0].buttons, MsgButtons::AbortRetryIgnore);
@@ -75,7 +75,7 @@ TEST(FileCommandsEndToEnd, TimeStampsThroughTheDialog) {
     const QDateTime chosen(QDate(2011, 3, 11), QTime(14, 46, 18));
     d.Then([&] {
         Select(d.Main(), "", {"a", "b"});
-        MainCommandHost host(d.Main());
+        MainProgramHost host(d.Main());
         FileCommands(host).TimeStampCommand();
         for (const char* n : {"a", "b"})
             EXPECT_EQ(ReadFileTimes(Bytes(tree.PathOf(QString("src/") + n)))->write.sec,
@@ -104,7 +104,7 @@ TEST(FileCommandsEndToEnd, AttributesAreWrittenAndUnstorableOnesPrompt) {
     };
     d.Then([&] {
         Select(d.Main(), "a");
-        MainCommandHost host(d.Main());
+        MainProgramHost host(d.Main());
         FileCommands(host).AttributeCommand();
         auto attrs = ReadAttributes(tree.PathOf("src/a"));
         ASSERT_TRUE(attrs.ok());
@@ -125,7 +125,7 @@ TEST(FileCommandsEndToEnd, CaseConversionRenamesAndKeepsTheCursor) {
     };
     d.Then([&] {
         Select(d.Main(), "Readme.TXT");
-        MainCommandHost host(d.Main());
+        MainProgramHost host(d.Main());
         FileCommands(host).CaseCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("src/readme.txt")), "r");
         EXPECT_GT(d.Main().Table().FindEntry("readme.txt"), 0);

@@ -17,7 +17,7 @@
 #include <functional>
 #include <utility>
 
-#include "commands/FileOperationEvents.h"
+#include "host/FileOperationEvents.h"
 
 inline void WriteFile(const QString& path, const QByteArray& data, qint64 mtimeSec = 0,
                       long mtimeNsec = 0) {

@@ -9,7 +9,7 @@
 #include "grid/Vk.h"
 #include "platform/ListFile.h"
 #include "startup/BoxHooks.h"
-#include "startup/MainCommandHost.h"
+#include "startup/MainProgramHost.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"

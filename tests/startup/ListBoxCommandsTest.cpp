@@ -15,7 +15,7 @@
 #include "screen/cDirectory.h"
 #include "startup/BoxHooks.h"
 #include "startup/ListBoxCommands.h"
-#include "startup/MainCommandHost.h"
+#include "startup/MainProgramHost.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"

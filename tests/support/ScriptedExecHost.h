@@ -7,7 +7,6 @@
 #include <deque>
 
 #include "boxes/ExtLinkTable.h"
-#include "commands/ExecHost.h"
 #include "commands/RunningProgramList.h"
 #include "config/MessageTable.h"
 #include "config/Settings.h"
@@ -15,10 +14,11 @@
 #include "platform/ModalLoops.h"
 #include "screen/FileTable.h"
 #include "support/RecordingDialogs.h"
+#include "support/FakeProgramHost.h"
 #include "support/TestScripts.h"
 
 // The main window as the commands see it, with every call recorded.
-class ScriptedHost : public ExecHost {
+class ScriptedHost : public FakeProgramHost {
   public:
     explicit ScriptedHost(const QString& root) : root_(root) {
         for (const char* d : {"bin", "prog", "cur", "settings"}) QDir(root).mkpath(d);
@@ -54,8 +54,8 @@ class ScriptedHost : public ExecHost {
         e.loops = &loops;
         return e;
     }
-    const Settings& settings() override { return settingsValue; }
-    QString LoadMessage(int id, bool fullWidth) override {
+    const Settings& CurrentSettings() const override { return settingsValue; }
+    QString LoadMessage(int id, bool fullWidth) const override {
         // The language follows the settings, as the program's message options do.
         MessageOptions options = messages.Options();
         options.Japanese = settingsValue.Japanese;
@@ -65,9 +65,9 @@ class ScriptedHost : public ExecHost {
     SystemDialogs& Dialogs() override { return dialogs; }
     ExtLinkTable& ExtLinks() override { return links; }
     QString MacroFilePath() override { return root_ + "/settings/Tarvik.MCR"; }
-    const FileEntry* CursorEntry() override { return hasCursor_ ? &entry_ : nullptr; }
+    const FileEntry* CursorFile() override { return hasCursor_ ? &entry_ : nullptr; }
     QString CursorPath() override { return cur + "/" + entry_.fileName; }
-    QString CurrentDir() override { return cur; }
+    QString CurrentDirectory() const override { return cur; }
     MacroValues Values() override {
         MacroValues v;
         v.currentDir = cur + "/";
@@ -84,8 +84,8 @@ class ScriptedHost : public ExecHost {
     void Reread(bool keep) override { log << (keep ? "reread keep" : "reread first"); }
     void ShowCommandHead(int id) override { log << "head " + QString::number(id); }
     void ShowStatus(const QString& text) override { log << "status " + text; }
-    QString InputBox(const QString& title, const QString& prompt, const QString& text,
-                     int type) override {
+    QString InputBox(const QString& title, const QString& prompt, const QString& text, int type,
+                     bool* = nullptr) override {
         log << QString("input %1 [%2] [%3] [%4]").arg(type).arg(title, prompt, text);
         if (answers.empty()) return {};
         QString a = answers.front();
@@ -110,7 +110,7 @@ class ScriptedHost : public ExecHost {
     ModalLoops loops;
     RecordingDialogs dialogs;
     Settings settingsValue;
-    MessageTable messages;
+    mutable MessageTable messages;
     ExtLinkTable links;
     QStringList log;
     std::deque<QString> answers;

@@ -1,22 +1,29 @@
 #pragma once
-// What the file commands need of the main window: the list, the screen's head and status
-// lines, the boxes and the system's services. frmMain provides it; tests use a fake, so the
-// commands' every question and answer can be checked without a window.
+// What the commands need of the running program: the file list, the screen's head and status
+// lines, the boxes, starting programs, and the other parts of the program (the archive view, the
+// built-in viewer, the directory tree). The main window provides it; tests use fakes, so every
+// question and answer of a command can be checked without a window.
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "commands/FileOperationEvents.h"
+#include "boxes/MacroLine.h"
+#include "host/ExecEnvironment.h"
+#include "host/FileOperationEvents.h"
 #include "platform/Result.h"
+#include "screen/FileEntry.h"
 
-class Trash;
+class ExtLinkTable;
+class SystemDialogs;
 class TimeStampEditor;
+class Trash;
 struct Settings;
 
-// One entry of the file list as the commands use it.
+// One entry of the file list as the file commands use it.
 struct ListItem {
     QString name;       // as shown
     QByteArray native;  // the name's bytes on disk
@@ -24,31 +31,39 @@ struct ListItem {
     QString attributes;  // "RHSADCE" with "-" for each absent attribute
 };
 
-class FileCommandHost {
+class ProgramHost {
   public:
-    virtual ~FileCommandHost() = default;
+    virtual ~ProgramHost() = default;
 
     virtual const Settings& CurrentSettings() const = 0;
     virtual QString LoadMessage(int id, bool fullWidth = false) const = 0;
 
-    // The list: its directory, whether it has entries at all, the cursor entry (".." included)
-    // and the tagged entries in list order. The directory is as DecodePath gives it.
+    // --- The file list ---
+    // The list's directory, as DecodePath gives it.
     virtual QString CurrentDirectory() const = 0;
-    // A path the user typed as a full path: relative to the list's directory; the program's
-    // host also takes drive letters ("C:\\tmp") and "~".
-    virtual QString ResolveTypedPath(const QString& typed) const {
-        if (typed.startsWith(QLatin1Char('/'))) return typed;
-        return CurrentDirectory() + QLatin1Char('/') + typed;
-    }
+    // A path the user typed: relative to the list's directory; the program's host also takes
+    // drive letters ("C:\\tmp") and "~".
+    virtual QString ResolveTypedPath(const QString& typed) const = 0;
     virtual bool ListEmpty() const = 0;
+    // The cursor entry (".." included) and the tagged entries in list order.
     virtual std::optional<ListItem> CursorEntry() const = 0;
     virtual QList<ListItem> TaggedEntries() const = 0;
+    // The cursor entry as the table holds it (null for an empty list) and its full path.
+    virtual const FileEntry* CursorFile() = 0;
+    virtual QString CursorPath() = 0;
+    // The values macros expand from.
+    virtual MacroValues Values() = 0;
+    // Directory changes (with the sort-order rule of directory changes): into a directory with
+    // the cursor on the first entry; to the parent with the cursor on the directory left.
+    virtual void EnterDirectory(const QString& path) = 0;
+    virtual void GoParent() = 0;
     // Reads the directory again, the cursor at the same position or on the first entry.
     virtual void Reread(bool keepCursor) = 0;
 
+    // --- The screen ---
     // The command head with the command of this message active (0: none active).
     virtual void ShowCommandHead(int messageId) = 0;
-    // The bottom status line; an empty text clears it.
+    // The bottom status line; an empty text gives back the normal one.
     virtual void ShowStatus(const QString& text) = 0;
     // Sets the input mode and returns the one it replaces.
     virtual int SwapInputMode(int mode) = 0;
@@ -56,14 +71,17 @@ class FileCommandHost {
     virtual void WatchEsc(bool* flag) = 0;
     virtual void Beep() = 0;
     // The program is closing: a running transfer stops before its next file.
-    virtual bool Closing() const { return false; }
+    virtual bool Closing() const = 0;
 
-    // Boxes. InputBox returns the trimmed answer or an empty text; cancelled tells Esc apart.
+    // --- Boxes ---
+    // The input box of a type (1 to 5): the trimmed answer or an empty text; cancelled tells Esc
+    // apart.
     virtual QString InputBox(const QString& title, const QString& prompt, const QString& text,
                              int type, bool* cancelled = nullptr) = 0;
     virtual QString DirectoryTree(const QString& title, const QString& message,
                                   const QString& startPath) = 0;
     virtual void AddPathHistory(const QString& path) = 0;
+    virtual void AddCommandHistory(const QString& line) = 0;
     // cMsgBox: style 4 Yes/No, 16 critical; answers 1 key, 6 Yes, 7 No.
     virtual int MsgBox(const QString& prompt, int style, const QString& title,
                        bool enterDisabled = false) = 0;
@@ -75,15 +93,33 @@ class FileCommandHost {
     virtual std::unique_ptr<TimeStampEditor> CreateTimeStampEditor() = 0;
     // The system error prompt: Abort, Retry, Ignore.
     virtual FileErrorAnswer ErrorPrompt(const QString& text) = 0;
+    // The program choice box; empty when nothing was chosen.
+    virtual QString ChooseProgram(const QStringList& lines) = 0;
+    // The result box with a program's output.
+    virtual void ShowResult(const QString& text) = 0;
+    virtual SystemDialogs& Dialogs() = 0;
 
+    // --- Work and the system ---
     // Long work runs in the background while window events go on.
     virtual void RunLong(const std::function<void()>& work) = 0;
     virtual void DoEvents() = 0;
-
     virtual Trash* UserTrash() = 0;
     // Sets R (1), H (2), S (4) and A (32) as given.
     virtual Result<void> SetAttributes(const QByteArray& path, unsigned bits) = 0;
     // The volume holding path: its name, and setting it.
     virtual QString VolumeLabel(const QString& path) = 0;
     virtual Result<void> SetVolumeLabel(const QString& path, const QString& label) = 0;
+
+    // --- Starting programs ---
+    virtual ExecEnvironment Environment() = 0;
+    virtual ExtLinkTable& ExtLinks() = 0;
+    // The macro file: "<settingDir>/<exeBaseName>.MCR".
+    virtual QString MacroFilePath() = 0;
+
+    // --- The other parts of the program ---
+    // The archive view for a file of a type it opens; whether it could.
+    virtual bool ArchiveViewOpens(const QString& path) = 0;
+    virtual void OpenArchive(const QString& path) = 0;
+    // The built-in viewer; returns when it closes.
+    virtual void View(const QString& path, const QString& title, int view) = 0;
 };
