@@ -8,6 +8,7 @@
 #include "boxes/HistoryList.h"
 #include "platform/ListFile.h"
 #include "platform/TextCodec.h"
+#include "support/ObeyPermissions.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -202,17 +203,19 @@ TEST_F(HistoryListTest, AFileThatCannotBeReadIsNeitherShownNorReplaced) {
 }
 
 TEST_F(HistoryListTest, AnUnreadableFileIsLeftAsItWas) {
-    Put(File(), "\xFF\xFE/\0\r\0\n\0");
+    const QByteArray before("\xFF\xFE/\0\r\0\n\0", 8);
+    Put(File(), before);
     QFile::setPermissions(File(), QFileDevice::Permissions());
-    if (QFile(File()).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "permissions do not bind this user";
     {
+        ObeyPermissions obey;
+        ASSERT_TRUE(obey.works());
+        ASSERT_FALSE(QFile(File()).open(QIODevice::ReadOnly));
         HistoryList list(File(), HistoryList::Kind::Path);
         EXPECT_TRUE(list.Entries().isEmpty());
         list.Enter(QStringLiteral("/x"));
     }
     QFile::setPermissions(File(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(Get(File()), QByteArray("\xFF\xFE/\0\r\0\n\0", 8));
+    EXPECT_EQ(Get(File()), before);
 }
 
 TEST_F(HistoryListTest, AFileThatCannotBeWrittenIsReportedAndLeftAlone) {

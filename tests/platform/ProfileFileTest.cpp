@@ -12,6 +12,7 @@
 
 #include "platform/ProfileFile.h"
 #include "platform/TextCodec.h"
+#include "support/ObeyPermissions.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -270,12 +271,16 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFile) {
 }
 
 TEST_F(ProfileFileTest, ReadOnlyDirectoryIsAnError) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     const QByteArray before = "[A]\r\nk=1\r\n";
     Put(Path(), before);
     QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::ExeOwner);
-    auto result =
-        ProfileFile::Write(Path(), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("2"));
+    Result<void> result;
+    {
+        ObeyPermissions obey;
+        ASSERT_TRUE(obey.works());
+        result = ProfileFile::Write(Path(), QStringLiteral("A"), QStringLiteral("k"),
+                                    QStringLiteral("2"));
+    }
     QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(Get(Path()), before);
