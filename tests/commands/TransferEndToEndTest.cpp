@@ -77,26 +77,40 @@ TEST(FileCommandsEndToEnd, EscWhileCopyingATreeStopsBeforeTheNextFile) {
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
 }
 
+// Presses Esc the moment a file's contents go to the worker thread, so the key is certain to
+// arrive while that file is being copied.
+class EscWhenLongWorkStarts : public MainProgramHost {
+  public:
+    explicit EscWhenLongWorkStarts(frmMain& main) : MainProgramHost(main), main_(main) {}
+    void RunLong(const std::function<void()>& work) override {
+        if (longRuns++ == 0) main_.OnKeyDown(KeyEvent{Vk::Escape, 0, {}, false});
+        MainProgramHost::RunLong(work);
+    }
+    int longRuns = 0;
+
+  private:
+    frmMain& main_;
+};
+
 TEST(FileCommandsEndToEnd, EscDuringOneLargeFileFinishesIt) {
     FixtureTree tree;
-    tree.CreateFile("src/d/big", QByteArray(8 << 20, 'b'));
-    tree.CreateFile("src/d/later", "later");
+    tree.CreateFile("src/big", QByteArray(8 << 20, 'b'));
+    tree.CreateFile("src/later", "later");
     tree.MakeDir("dst");
     HeadlessDriver d;
     d.WriteSettings(kSettings);
     d.Then([&] {
-        Select(d.Main(), "d");
-        MainProgramHost host(d.Main());
+        Select(d.Main(), "", {"big", "later"});  // copied in list order: big, then later
+        EscWhenLongWorkStarts host(d.Main());
         FileCommands(host).CopyCommand();
-        // Whichever came first: a started file is complete, nothing after Esc is begun.
-        const QStringList copied = QDir(tree.PathOf("dst/d")).entryList(QDir::Files);
-        EXPECT_LE(copied.size(), 1);
-        if (copied.contains("big")) {
-            EXPECT_EQ(QFileInfo(tree.PathOf("dst/d/big")).size(), 8 << 20);
-        }
+        EXPECT_EQ(host.longRuns, 1);
+        // The started file is complete; nothing after the Esc is begun.
+        EXPECT_EQ(QFileInfo(tree.PathOf("dst/big")).size(), 8 << 20);
+        EXPECT_FALSE(Exists(tree.PathOf("dst/later")));
+        EXPECT_EQ(QDir(tree.PathOf("dst")).entryList(QDir::Files | QDir::Hidden), QStringList{"big"});
+        EXPECT_EQ(d.Main().InputMode, 0);
     });
     d.Type(tree.PathOf("dst")).Vk(Vk::Return);
-    d.Vk(Vk::Escape);
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
 }
 
