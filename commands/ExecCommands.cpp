@@ -54,7 +54,7 @@ OpenSubject ExecCommands::SubjectOf(const FileEntry& entry, const QString& path)
     s.directory = entry.IsDirectory();
     s.parent = entry.IsParent();
     if (!s.directory) {
-        s.hasExtLink = !entry.extension.isEmpty() && host_.ExtLinks().HasLink(entry.extension);
+        s.hasExtLink = !entry.Extension().isEmpty() && host_.ExtLinks().HasLink(entry.Extension());
         s.archiveInNubar = host_.CurrentSettings().UseNubar && host_.ArchiveViewOpens(path);
         s.program = DetectProgramKind(path);
     }
@@ -217,7 +217,7 @@ void ExecCommands::ViewDispatch() {
     const FileEntry* e = host_.CursorFile();
     if (!e) return;
     const QString title = host_.LoadMessage(1333, false) + e->fileName + u']';
-    host_.View(host_.CursorPath(), title, ViewFor(e->extension));
+    host_.View(host_.CursorPath(), title, ViewFor(e->Extension()));
 }
 
 bool ExecCommands::IsCompressible(const QString& path, const QString& extension) {
@@ -229,7 +229,7 @@ void ExecCommands::CompressExecutable(bool decompress) {
     const FileEntry* e = host_.CursorFile();
     if (!e || e->IsDirectory()) return;
     const QString path = host_.CursorPath();
-    if (!IsCompressible(path, e->extension)) return;
+    if (!IsCompressible(path, e->Extension())) return;
     const ExecEnvironment env = host_.Environment();
     if (env.searchPath.FindProgram(QStringLiteral("upx"), {}).isEmpty()) return;
     const QString proposed =
@@ -290,7 +290,7 @@ void ExecCommands::FunctionKeyMacro(bool ctrl, int n) {
 }
 
 void ExecCommands::RunExtensionLinked(const FileEntry& entry) {
-    const QStringList programs = host_.ExtLinks().LinkedPrograms(entry.extension);
+    const QStringList programs = host_.ExtLinks().LinkedPrograms(entry.Extension());
     if (programs.isEmpty()) return;
     const QString chosen = programs.size() == 1 ? programs.first() : host_.ChooseProgram(programs);
     if (chosen.trimmed().isEmpty()) return;

@@ -79,8 +79,8 @@ Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
         fullPath.truncate(dirLength);
         fullPath.append(name, static_cast<qsizetype>(length));
         bool skipXattrs = !stated || dot || parent;
-        item.attributes = AttributeLetters(
-            EntryAttributes(st, name, fullPath.constData(), skipXattrs ? &skipXattrs : &noXattrs));
+        item.attributes =
+            EntryAttributes(st, name, fullPath.constData(), skipXattrs ? &skipXattrs : &noXattrs);
         item.size = isDir ? 0 : st.stx_size;
         item.mtimeMs = static_cast<int64_t>(st.stx_mtime.tv_sec) * 1000 +
                        st.stx_mtime.tv_nsec / 1000000;

@@ -8,16 +8,18 @@
 #include <functional>
 #include <vector>
 
+#include "platform/FileAttributes.h"
 #include "platform/Result.h"
 
 struct DirectoryItem {
     QString name;        // as shown; bytes that are not UTF-8 show as U+FFFD
     QByteArray rawName;  // the bytes on disk when they are not valid UTF-8, else empty
-    QString attributes;  // "RHSADCE" with "-" for each absent one
+    uint32_t attributes = 0;  // Attr:: bits (platform/FileAttributes.h)
     uint64_t size = 0;   // 0 for directories
     int64_t mtimeMs = 0; // last write, milliseconds since the epoch (UTC)
 
-    bool IsDirectory() const { return attributes.size() > 4 && attributes[4] == QLatin1Char('D'); }
+    bool Has(uint32_t bit) const { return (attributes & bit) != 0; }
+    bool IsDirectory() const { return Has(Attr::Directory); }
 };
 
 struct DirectoryReadOptions {

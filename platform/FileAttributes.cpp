@@ -264,3 +264,14 @@ QString AttributeLetters(uint32_t attrs) {
     for (const auto& l : kLetters) letters.append(QLatin1Char((attrs & l.bit) ? l.letter : '-'));
     return letters;
 }
+
+uint32_t AttributesFromLetters(const QString& letters) {
+    static constexpr uint32_t kBits[] = {Attr::ReadOnly,  Attr::Hidden,     Attr::System,
+                                         Attr::Archive,   Attr::Directory,  Attr::Compressed,
+                                         Attr::Encrypted};
+    static constexpr char kLetters[] = "RHSADCE";
+    uint32_t bits = 0;
+    for (qsizetype i = 0; i < letters.size() && i < 7; ++i)
+        if (letters[i] == QLatin1Char(kLetters[i])) bits |= kBits[i];
+    return bits;
+}

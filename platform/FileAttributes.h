@@ -53,3 +53,7 @@ uint32_t EntryAttributes(const struct statx& st, const char* name, const char* f
 // The attribute word of a user.DOSATTRIB value: the text form "0x20" or Samba's binary form
 // (versions 1 to 5). Empty when the value is not understood.
 std::optional<uint32_t> ParseDosAttrib(const QByteArray& value);
+
+// The bits of a "RHSADCE" text, the reverse of AttributeLetters ("-" or any other character
+// for an absent one).
+uint32_t AttributesFromLetters(const QString& letters);

@@ -21,8 +21,9 @@ QString Blanks(int n) { return QString(std::max(n, 0), QLatin1Char(' ')); }
 // The name part of an entry text: the file name in `full` cells, or name + "." + extension in
 // `namePart` and `extPart` cells. The name offset is limited so the name's end stays in sight.
 QString NameField(const FileEntry& e, int full, int namePart, int extPart, int& offset) {
-    const bool hasExt = !e.extension.isEmpty();
-    const QString& shown = hasExt ? e.name : e.fileName;
+    const QString extension = e.Extension();
+    const bool hasExt = !extension.isEmpty();
+    const QString shown = hasExt ? e.Name() : e.fileName;
     const int field = hasExt ? namePart : full;
     const int width = TextCells(shown);
     if (width <= field)
@@ -33,16 +34,16 @@ QString NameField(const FileEntry& e, int full, int namePart, int extPart, int& 
     QString text = PadCells(offset > 0 ? MidCells(shown, offset + 1) : shown, field);
     if (hasExt) {
         text += QLatin1Char('.');
-        text += PadCells(e.extension, extPart);
+        text += PadCells(extension, extPart);
     }
     return text;
 }
 
 QString LongDate(const FileEntry& e) {
-    return e.date.toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss"));
+    return e.Date().toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss"));
 }
 
-QString ShortDate(const FileEntry& e) { return e.date.toString(QStringLiteral("yy-MM-dd hh:mm")); }
+QString ShortDate(const FileEntry& e) { return e.Date().toString(QStringLiteral("yy-MM-dd hh:mm")); }
 
 QString ParentText(const FileEntry& e, int w, int columns, bool japanese) {
     const QString name = MessageTable(MessageOptions{.Japanese = japanese}).LoadMessage(1332);
@@ -50,7 +51,7 @@ QString ParentText(const FileEntry& e, int w, int columns, bool japanese) {
     switch (columns) {
         case 1:
             return name + Blanks(japanese ? w - 51 : w - 43) + dir + QStringLiteral("  ") + LongDate(e) +
-                   QStringLiteral("  ") + e.attributes.left(5);
+                   QStringLiteral("  ") + e.AttributeText().left(5);
         case 2:
             return name + Blanks(japanese ? w / 2 - 37 : w / 2 - 29) + dir + QStringLiteral("  ") +
                    ShortDate(e);
@@ -111,7 +112,7 @@ QString FileList::FormatEntry(const FileEntry& e, const Format& f, int* offset) 
         case 1:
             text = NameField(e, w - 45, w - 52, 6, off);
             text += dir ? QStringLiteral("    < DIR >") : SizeField(e.size, 11, 12, f.comma);
-            text += QStringLiteral("  ") + LongDate(e) + QStringLiteral("  ") + e.attributes.left(5);
+            text += QStringLiteral("  ") + LongDate(e) + QStringLiteral("  ") + e.AttributeText().left(5);
             break;
         case 2:
             text = NameField(e, w / 2 - 28, w / 2 - 32, 3, off);
@@ -161,12 +162,10 @@ QString FileList::EntryText(int index, int* offset) {
 }
 
 Color FileList::EntryColor(const FileEntry& e) const {
-    const QString& a = e.attributes;
-    auto has = [&](int i, char c) { return a.size() > i && a[i] == QLatin1Char(c); };
-    if (has(2, 'S')) return settings_.ColorSystem;
-    if (has(1, 'H')) return settings_.ColorHidden;
-    if (has(0, 'R')) return settings_.ColorReadOnly;
-    if (has(4, 'D')) return settings_.ColorSubDir;
+    if (e.Has(Attr::System)) return settings_.ColorSystem;
+    if (e.Has(Attr::Hidden)) return settings_.ColorHidden;
+    if (e.Has(Attr::ReadOnly)) return settings_.ColorReadOnly;
+    if (e.Has(Attr::Directory)) return settings_.ColorSubDir;
     return settings_.ColorNomal;
 }
 
@@ -248,7 +247,7 @@ void FileList::ScrollName(int index, int d) {
         scrolled_ = index;
         offset_ = 0;
     }
-    if (offset_ + d != TextCells(table_.Entry(index).name)) offset_ += d;
+    if (offset_ + d != TextCells(table_.Entry(index).Name())) offset_ += d;
     if (offset_ < 0) offset_ = 0;
     EntryText(index, &offset_);
     pages_->DrawHighlighted(index, offset_);

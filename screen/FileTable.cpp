@@ -1,5 +1,7 @@
 #include "screen/FileTable.h"
 
+#include <malloc.h>
+
 #include <QDateTime>
 #include <QStringList>
 #include <ctime>
@@ -49,20 +51,6 @@ void AppendDate(QString& s, const QDateTime& d) {
     AppendTwo(s, time.second());
 }
 
-// Local time of a file time. The offset comes from localtime_r, which reads the zone once;
-// Qt's own local-time conversion asks the system for the zone file on every call, which a
-// directory of 100,000 entries notices.
-QDateTime LocalTime(int64_t msecs) {
-    const time_t secs = static_cast<time_t>(msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000);
-    struct tm parts;
-    if (!localtime_r(&secs, &parts)) return QDateTime::fromMSecsSinceEpoch(msecs);
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, static_cast<int>(parts.tm_gmtoff));
-}
-
-bool Has(const QString& attributes, int position, char letter) {
-    return attributes.size() > position && attributes[position] == QLatin1Char(letter);
-}
-
 }  // namespace
 
 void FileTable::SetMaskFile(const QString& mask) {
@@ -98,36 +86,38 @@ void FileTable::SplitName(const QString& fileName, QString& name, QString& exten
 
 QString FileTable::SortKey(const FileEntry& e, QChar order, int nameWidth, int extWidth) {
     QString key;
+    const QString name = e.Name();
+    const QString extension = e.Extension();
     if (e.IsParent()) {
-        key = QStringLiteral("     ") + PadCells(e.extension, extWidth) + PadCells(e.name, nameWidth);
+        key = QStringLiteral("     ") + PadCells(extension, extWidth) + PadCells(name, nameWidth);
         UpperInPlace(key);
         return key;
     }
     const char16_t o = QChar::toLower(order.unicode());
     if (o != u'n' && o != u'e' && o != u's' && o != u'd' && o != u'x') return key;
     key.reserve(4 + 20 + nameWidth + extWidth);
-    key += QLatin1Char(Has(e.attributes, 4, 'D') ? 'D' : 'Z');
-    key += QLatin1Char(Has(e.attributes, 2, 'S') ? 'S' : 'Z');
-    key += QLatin1Char(Has(e.attributes, 1, 'H') ? 'H' : 'Z');
-    key += QLatin1Char(Has(e.attributes, 0, 'R') ? 'R' : 'Z');
+    key += QLatin1Char(e.Has(Attr::Directory) ? 'D' : 'Z');
+    key += QLatin1Char(e.Has(Attr::System) ? 'S' : 'Z');
+    key += QLatin1Char(e.Has(Attr::Hidden) ? 'H' : 'Z');
+    key += QLatin1Char(e.Has(Attr::ReadOnly) ? 'R' : 'Z');
     switch (o) {
         case u'n':
-            key += PadCells(e.name, nameWidth);
-            key += PadCells(e.extension, extWidth);
+            key += PadCells(name, nameWidth);
+            key += PadCells(extension, extWidth);
             break;
         case u'e':
-            key += PadCells(e.extension, extWidth);
-            key += PadCells(e.name, nameWidth);
+            key += PadCells(extension, extWidth);
+            key += PadCells(name, nameWidth);
             break;
         case u's':
             key += QString::number(e.size).rightJustified(15, QLatin1Char(' '));
-            key += PadCells(e.name, nameWidth);
-            key += PadCells(e.extension, extWidth);
+            key += PadCells(name, nameWidth);
+            key += PadCells(extension, extWidth);
             break;
         case u'd':
-            AppendDate(key, e.date);
-            key += PadCells(e.name, nameWidth);
-            key += PadCells(e.extension, extWidth);
+            AppendDate(key, e.Date());
+            key += PadCells(name, nameWidth);
+            key += PadCells(extension, extWidth);
             break;
         default:
             break;
@@ -189,20 +179,22 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
     for (DirectoryItem& item : *items) {
         const bool parent = item.name == QLatin1String("..");
         if (!parent) {
-            if (!request.viewSystem && item.attributes[2] == QLatin1Char('S')) continue;
-            if (!request.viewHidden && item.attributes[1] == QLatin1Char('H')) continue;
+            if (!request.viewSystem && (item.attributes & Attr::System)) continue;
+            if (!request.viewHidden && (item.attributes & Attr::Hidden)) continue;
         }
         FileEntry e;
         e.fileName = std::move(item.name);
         e.rawName = std::move(item.rawName);
-        SplitName(e.fileName, e.name, e.extension);
         e.size = item.size;
-        e.date = LocalTime(item.mtimeMs);
-        e.attributes = std::move(item.attributes);
-        nameWidth = std::max(nameWidth, TextCells(e.name));
-        extWidth = std::max(extWidth, TextCells(e.extension));
+        e.mtimeMs = item.mtimeMs;
+        e.attributes = item.attributes;
+        nameWidth = std::max(nameWidth, TextCells(e.Name()));
+        extWidth = std::max(extWidth, TextCells(e.Extension()));
         (e.IsDirectory() ? dirs : files).push_back(std::move(e));
     }
+    // The raw listing is no longer needed: free it before the sort keys are made.
+    items->clear();
+    items->shrink_to_fit();
 
     const QChar keyOrder = order.isEmpty() ? QChar() : order[0];
     const bool descending = order == QLatin1String("N") || order == QLatin1String("E") ||
@@ -238,7 +230,9 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
             entries.push_back(std::move(list[static_cast<size_t>(order[k - 1])]));
     };
     take(dirs, dirOrder, true);
+    std::vector<FileEntry>().swap(dirs);
     take(files, fileOrder, false);
+    std::vector<FileEntry>().swap(files);
     for (const FileEntry& e : entries)
         if (!e.IsDirectory()) result.totalSize += e.size;
     return result;
@@ -251,6 +245,9 @@ int FileTable::Install(ReadResult result) {
     if (result.failed) return -1;
     entries_ = std::move(result.entries);
     totalSize_ = result.totalSize;
+    // The read's raw listing and sort keys are gone: give their pages back to the system rather
+    // than hold them for the list's lifetime.
+    malloc_trim(0);
     return FileCount();
 }
 

@@ -327,9 +327,10 @@ void ScreenFrame::ShowFileFields(const FileEntry& entry) {
     ClearFileFields();
     s.DrawText(33, 4, PadCells(entry.fileName, w - 68), Colors::White, -1);
     s.DrawText(w - 28, 4, SizeField(entry, main_.settings().Comma), Colors::White, -1);
-    s.DrawText(33, 5, entry.date.toString(QStringLiteral("yyyy-MM-dd")), Colors::White, -1);
-    s.DrawText(w - 28, 5, entry.date.toString(QStringLiteral("HH:mm:ss")), Colors::White, -1);
-    DrawAttributes(entry.attributes);
+    const QDateTime date = entry.Date();
+    s.DrawText(33, 5, date.toString(QStringLiteral("yyyy-MM-dd")), Colors::White, -1);
+    s.DrawText(w - 28, 5, date.toString(QStringLiteral("HH:mm:ss")), Colors::White, -1);
+    DrawAttributes(entry.AttributeText());
 }
 
 void ScreenFrame::ShowEmptyFields() {

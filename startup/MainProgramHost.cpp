@@ -29,7 +29,7 @@
 
 namespace {
 ListItem ItemOf(const FileEntry& entry) {
-    return ListItem{entry.fileName, entry.NativeName(), entry.IsDirectory(), entry.attributes};
+    return ListItem{entry.fileName, entry.NativeName(), entry.IsDirectory(), entry.AttributeText()};
 }
 }  // namespace
 

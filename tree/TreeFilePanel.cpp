@@ -13,9 +13,8 @@ Result<std::vector<PanelFile>> List(const QString& directory, const QString& mas
     if (!items) return items.error();
     std::vector<PanelFile> files;
     for (const DirectoryItem& item : *items) {
-        const QString& a = item.attributes;
-        if (item.IsDirectory() || a[1] == QLatin1Char('H') || a[2] == QLatin1Char('S')) continue;
-        files.push_back(PanelFile{item.name, a[0] == QLatin1Char('R')});
+        if (item.IsDirectory() || item.Has(Attr::Hidden) || item.Has(Attr::System)) continue;
+        files.push_back(PanelFile{item.name, item.Has(Attr::ReadOnly)});
     }
     return files;
 }

@@ -109,7 +109,7 @@ TEST(FileCommandsEndToEnd, AttributesAreWrittenAndUnstorableOnesPrompt) {
         auto attrs = ReadAttributes(tree.PathOf("src/a"));
         ASSERT_TRUE(attrs.ok());
         EXPECT_TRUE(*attrs & Attr::ReadOnly);
-        EXPECT_EQ(d.Main().Table().Entry(d.Main().Table().FindEntry("a")).attributes[0], 'R');
+        EXPECT_EQ(d.Main().Table().Entry(d.Main().Table().FindEntry("a")).AttributeText()[0], 'R');
     });
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
 }

@@ -14,10 +14,9 @@ namespace {
 FileEntry Make(const QString& fileName, const QString& attributes, uint64_t size = 0) {
     FileEntry e;
     e.fileName = fileName;
-    FileTable::SplitName(fileName, e.name, e.extension);
-    e.attributes = attributes;
+    e.attributes = AttributesFromLetters(attributes);
     e.size = size;
-    e.date = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6));
+    e.mtimeMs = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)).toMSecsSinceEpoch();
     return e;
 }
 

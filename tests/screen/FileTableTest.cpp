@@ -16,10 +16,9 @@ FileEntry Entry(const QString& fileName, const QString& attributes, uint64_t siz
                 QDateTime date = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6))) {
     FileEntry e;
     e.fileName = fileName;
-    FileTable::SplitName(fileName, e.name, e.extension);
-    e.attributes = attributes;
+    e.attributes = AttributesFromLetters(attributes);
     e.size = size;
-    e.date = date;
+    e.mtimeMs = date.toMSecsSinceEpoch();
     return e;
 }
 
@@ -162,9 +161,9 @@ TEST(FileTable, ReadOnlyAndHiddenEntriesComeFirstInTheirList) {
     FileTable t;
     Read(t, tree.Path(), "n", /*hidden=*/true);
     EXPECT_EQ(Names(t), (QStringList{"..", ".c.txt", "b.txt", "a.txt"}));
-    EXPECT_EQ(t.Entry(2).attributes, QStringLiteral("-H-----"));
-    EXPECT_EQ(t.Entry(3).attributes, QStringLiteral("R------"));
-    EXPECT_EQ(t.Entry(1).attributes.mid(1, 1), QStringLiteral("-"));  // ".." is never hidden
+    EXPECT_EQ(t.Entry(2).AttributeText(), QStringLiteral("-H-----"));
+    EXPECT_EQ(t.Entry(3).AttributeText(), QStringLiteral("R------"));
+    EXPECT_EQ(t.Entry(1).AttributeText().mid(1, 1), QStringLiteral("-"));  // ".." is never hidden
 }
 
 TEST(FileTable, HiddenFilterSkipsDotNamesButNotTheParent) {
@@ -176,8 +175,8 @@ TEST(FileTable, HiddenFilterSkipsDotNamesButNotTheParent) {
     Read(t, tree.Path(), "n", true);
     EXPECT_EQ(Names(t), (QStringList{"..", ".git", ".profile", "visible"}));
     const FileEntry& profile = t.Entry(3);
-    EXPECT_EQ(profile.name, QString());
-    EXPECT_EQ(profile.extension, QStringLiteral("profile"));
+    EXPECT_EQ(profile.Name(), QString());
+    EXPECT_EQ(profile.Extension(), QStringLiteral("profile"));
 }
 
 TEST(FileTable, DriveRootListsNoParent) {
@@ -194,8 +193,8 @@ TEST(FileTable, NamesEndingInADot) {
     FileTable t;
     Read(t, tree.Path(), "n");
     ASSERT_EQ(t.FileCount(), 2);
-    EXPECT_EQ(t.Entry(2).name, QStringLiteral("archive"));
-    EXPECT_EQ(t.Entry(2).extension, QString());
+    EXPECT_EQ(t.Entry(2).Name(), QStringLiteral("archive"));
+    EXPECT_EQ(t.Entry(2).Extension(), QString());
 }
 
 TEST(FileTable, SizesBeyondFourGigabytes) {

@@ -45,8 +45,8 @@ FileEntry Entry(const QString& fileName, uint64_t size, const QString& attribute
     FileEntry e;
     e.fileName = fileName;
     e.size = size;
-    e.attributes = attributes;
-    e.date = QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9));
+    e.attributes = AttributesFromLetters(attributes);
+    e.mtimeMs = QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)).toMSecsSinceEpoch();
     return e;
 }
 

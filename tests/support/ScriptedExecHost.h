@@ -39,9 +39,7 @@ class ScriptedHost : public FakeProgramHost {
         hasCursor_ = true;
         entry_ = FileEntry{};
         entry_.fileName = fileName;
-        FileTable::SplitName(fileName, entry_.name, entry_.extension);
-        entry_.attributes = directory ? "----D--" : "---A---";
-        if (fileName == "..") entry_.name = "..";
+        entry_.attributes = directory ? Attr::Directory : Attr::Archive;
     }
 
     ExecEnvironment Environment() override {
@@ -74,7 +72,7 @@ class ScriptedHost : public FakeProgramHost {
         v.driveRoot = "/";
         if (hasCursor_) {
             v.cursorName = entry_.fileName;
-            v.cursorBase = entry_.name;
+            v.cursorBase = entry_.Name();
         }
         v.windowId = 77;
         return v;
