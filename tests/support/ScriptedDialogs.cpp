@@ -30,3 +30,19 @@ bool ScriptedDialogs::CheckMsgBox(const QString& prompt, const QString& caption)
     checks_.pop_front();
     return c;
 }
+
+std::optional<QString> ScriptedDialogs::BrowseForFolder(const FolderRequest& request) {
+    folderRequests.push_back(request);
+    if (folders_.empty()) return QString();
+    std::optional<QString> f = folders_.front();
+    folders_.pop_front();
+    return f;
+}
+
+int ScriptedDialogs::PopUpMenu(const QStringList& items, MenuPlace place) {
+    menus.emplace_back(items, place);
+    if (menuAnswers_.empty()) return -1;
+    const int i = menuAnswers_.front();
+    menuAnswers_.pop_front();
+    return i;
+}
