@@ -19,9 +19,9 @@ struct MsgRequest {
 
 // The desktop's folder dialog, offered in place of the directory tree.
 struct FolderRequest {
-    QString title;      // the caption when not empty
-    QString prompt;     // what the user is asked for
-    QString startPath;  // selected when the dialog opens
+    QString title;              // the caption when not empty
+    QString prompt;             // what the user is asked for
+    QString startPath;          // selected when the dialog opens
     bool includeFiles = false;  // files are listed too (a chosen file stands for its directory)
 };
 

@@ -505,3 +505,29 @@ TEST_F(TreeWindowTest, FolderDialogStandsInWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TreeWindowTest, EscInTheTreeLeavesThePromptOpenAndEmptyInEnglishToo) {
+    HeadlessDriver d;
+    d.Then([&] { Select(d.Main(), QStringLiteral("a.txt")); });
+    d.Vk('C').Type(QStringLiteral("   ")).Vk(Vk::Return).Then([&] {
+        EXPECT_EQ(d.Main().InputMode, 1);
+        EXPECT_TRUE(d.Row(23).contains(
+            QStringLiteral("Esc:Cancel  <:Top  >:Bottom  W:Write  R:Re-search  L:Log disk")));
+        EXPECT_TRUE(d.Row(5).contains(QStringLiteral("List of files")));
+    });
+    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().InputMode, 12); });
+    d.Vk(Vk::Escape).Then([&] {
+        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_FALSE(QFileInfo::exists(Vol("Alpha/a.txt")));
+    });
+    // Keypad Enter and Ctrl+M choose like Enter.
+    Open(d, Vol());
+    d.Vk(Vk::Down).Vk(Vk::Separator).Then([&] { EXPECT_EQ(answer_, Vol("Alpha")); });
+    Open(d, Vol());
+    d.Vk('M', Shift::Ctrl).Then([&] { EXPECT_EQ(answer_, Vol() + QLatin1Char('/')); });
+    Start(d, Vol(), QStringLiteral("Japanese=False\r\n"));
+}
+
+}  // namespace
