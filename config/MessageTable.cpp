@@ -273,6 +273,12 @@ constexpr Message kMessages[] = {
     {1350, "同じファイルには上書きできません", "A file cannot overwrite itself"},
     {1351, "ファイル名が正しくありません", "Invalid file name"},
     {1352, "ごみ箱が使えません", "No trash can is available"},
+    {1360, "ツリー構造をクリップボードへコピー(&C)", "&Copy the tree to the clipboard"},
+    {1361, "ディレクトリ数が上限に達しました: ", "Directory limit reached: "},
+    {1362, "読めないディレクトリ: ", "Directories not readable: "},
+    {1363, "検索を中断しました.", "Search stopped."},
+    {1364, "ツリー・キャッシュ・ファイルが読めません: ", "Cannot read the tree cache file: "},
+    {1365, "正しくない行: ", "Bad line: "},
 };
 // clang-format on
 

@@ -18,6 +18,7 @@ class KeyReceiver {
     virtual ~KeyReceiver() = default;
     virtual int Mode() const = 0;
     virtual void KeyDown(const KeyEvent& key) = 0;
+    virtual void KeyUp(const KeyEvent&) {}
     virtual void TextInput(const QString&) {}
     virtual void Mouse(const MouseEvent&) {}
 };

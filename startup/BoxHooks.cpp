@@ -8,6 +8,7 @@
 #include "boxes/cNameConvBox.h"
 #include "boxes/cPathHistoryBox.h"
 #include "host/AppContext.h"
+#include "startup/TreeCall.h"
 
 namespace {
 // A hook set already (a test's stand-in, or an earlier window's) is kept.
@@ -34,6 +35,7 @@ void InstallBoxHooks(AppContext& context) {
     SetIfUnset(boxes.attrBox, [](BoxHost& main, const QString& title, const QString& attributes) {
         return cAttrBox(main).Show(title, attributes);
     });
+    TreeCall::InstallTreeHook(context);
     SetIfUnset(boxes.nameConvBox, [](BoxHost& main, const QString& subject) {
         return cNameConvBox(main).Show(subject);
     });

@@ -8,6 +8,7 @@
 #include "startup/ExecState.h"
 #include "startup/ListBoxCommands.h"
 #include "startup/MainProgramHost.h"
+#include "startup/TreeCall.h"
 #include "startup/KeyDispatcher.h"
 #include "startup/frmMain.h"
 
@@ -82,6 +83,7 @@ void InstallBoxCommands(frmMain& main, KeyDispatcher& keys) {
     keys.SetHandler(C::ChangeMask, box(&ListBoxCommands::ChangeMask));
     keys.SetHandler(C::ViewAttributeBox, box(&ListBoxCommands::ViewAttributes));
     keys.SetHandler(C::DriveInformation, box(&ListBoxCommands::DriveInformation));
+    keys.SetHandler(C::Tree, box(&TreeCall::TreeCommand));
 }
 
 }  // namespace

@@ -234,6 +234,8 @@ void frmMain::OnMouse(const MouseEvent& event) {
 
 void frmMain::OnKeyUp(const KeyEvent& key) {
     if (!closed_ && keyUp_) keyUp_(key);
+    for (KeyReceiver* r : receivers_)
+        if (!closed_ && r->Mode() == InputMode) r->KeyUp(key);
 }
 
 void frmMain::OnActivate(bool active) {

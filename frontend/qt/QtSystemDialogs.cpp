@@ -1,6 +1,9 @@
 #include "frontend/qt/QtSystemDialogs.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <vector>
 
@@ -73,4 +76,21 @@ MsgAnswer QtSystemDialogs::MessageBox(const MsgRequest& request) {
 bool QtSystemDialogs::CheckMsgBox(const QString& prompt, const QString& caption) {
     frmChkMsgBox form(parent_);
     return form.CheckMsgBox(prompt, caption);
+}
+
+std::optional<QString> QtSystemDialogs::BrowseForFolder(const FolderRequest& request) {
+    // Qt's dialog has no prompt line: without a title the prompt is the caption.
+    const QString caption = request.title.isEmpty() ? request.prompt : request.title;
+    QFileDialog::Options options;
+    if (!request.includeFiles) options |= QFileDialog::ShowDirsOnly;
+    return QFileDialog::getExistingDirectory(parent_, caption, request.startPath, options);
+}
+
+int QtSystemDialogs::PopUpMenu(const QStringList& items, MenuPlace place) {
+    QMenu menu(parent_);
+    for (int i = 0; i < items.size(); ++i) menu.addAction(items[i])->setData(i);
+    QPoint at = QCursor::pos();
+    if (place == MenuPlace::WindowCorner && parent_) at = parent_->mapToGlobal(QPoint(0, 0));
+    QAction* chosen = menu.exec(at);
+    return chosen ? chosen->data().toInt() : -1;
 }

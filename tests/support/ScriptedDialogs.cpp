@@ -30,3 +30,21 @@ bool ScriptedDialogs::CheckMsgBox(const QString& prompt, const QString& caption)
     checks_.pop_front();
     return c;
 }
+
+std::optional<QString> ScriptedDialogs::BrowseForFolder(const FolderRequest& request) {
+    folderRequests.push_back(request);
+    if (folders_.empty()) return QString();
+    const bool shown = folders_.front().has_value();
+    const QString folder = folders_.front().value_or(QString());
+    folders_.pop_front();
+    if (!shown) return std::nullopt;
+    return folder;
+}
+
+int ScriptedDialogs::PopUpMenu(const QStringList& items, MenuPlace place) {
+    menus.emplace_back(items, place);
+    if (menuAnswers_.empty()) return -1;
+    const int i = menuAnswers_.front();
+    menuAnswers_.pop_front();
+    return i;
+}

@@ -1,0 +1,44 @@
+#include "startup/TreeCall.h"
+
+#include "host/AppContext.h"
+#include "screen/FileTable.h"
+#include "screen/ScreenFrame.h"
+#include "screen/cDirectory.h"
+#include "startup/frmMain.h"
+#include "tree/cTreeWindow.h"
+
+namespace {
+
+// The command head item of the tree command.
+constexpr int kTreeHead = 3;
+
+// The file panel follows the file list's mask.
+QString MaskOf(BoxHost& host) {
+    auto* main = dynamic_cast<frmMain*>(&host);
+    return main ? main->Directory().MaskFile() : QStringLiteral("*.*");
+}
+
+}  // namespace
+
+namespace TreeCall {
+
+void InstallTreeHook(AppContext& context) {
+    if (context.boxes.directoryTree) return;
+    context.boxes.directoryTree = [](BoxHost& host, const QString& title, const QString& message,
+                                     const QString& startPath) {
+        return cTreeWindow(host, MaskOf(host)).Show(title, message, startPath, true, true);
+    };
+}
+
+void TreeCommand(frmMain& main) {
+    main.Frame().SetCommandHead(kTreeHead);
+    const QString path = main.Context().boxes.directoryTree(main, main.LoadMessage(1157, true),
+                                                            QString(), main.Table().GetCurDir());
+    if (!path.trimmed().isEmpty()) {
+        main.Directory().UseDirectorySortOrder();
+        main.Directory().ChangeDirectory(path.trimmed(), 1);
+    }
+    main.Frame().SetCommandHead(0);
+}
+
+}  // namespace TreeCall
