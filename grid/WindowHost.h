@@ -43,6 +43,8 @@ public:
     virtual void CloseWindow() = 0;
     virtual bool IsActive() const = 0;
     virtual quintptr NativeId() const = 0;
+    // The hourglass pointer over the window while the program builds what the user waits for.
+    virtual void SetBusyPointer(bool busy) = 0;
     // The clipboard's text, for the input line's paste and copy keys.
     virtual QString ClipboardText() const { return {}; }
     virtual void SetClipboardText(const QString&) {}

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "boxes/cDriveBox.h"
+#include "grid/BusyPointer.h"
 #include "grid/TextCells.h"
 #include "grid/Vk.h"
 #include "platform/BackgroundTask.h"
@@ -207,10 +208,13 @@ void cTreeWindow::Build(const Volume& volume, bool readCache) {
     DrawMessage();
     DrawWaitTexts();
     const QString cache = CachePath();
-    if (readCache && !cache.isEmpty() && QFileInfo::exists(cache))
-        ReadCache(cache);
-    else
-        Scan();
+    {
+        BusyPointer busy(Main().Window());
+        if (readCache && !cache.isEmpty() && QFileInfo::exists(cache))
+            ReadCache(cache);
+        else
+            Scan();
+    }
     if (list_.IsEmpty()) list_ = TreeEntryList({TreeEntry{0, RootPath()}});
     building_ = false;
     DrawMessage();

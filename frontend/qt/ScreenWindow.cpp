@@ -92,6 +92,13 @@ std::optional<QPointF> ScreenWindow::NormalPositionTwips() const {
 
 void ScreenWindow::SetCaption(const QString& caption) { setWindowTitle(caption); }
 
+void ScreenWindow::SetBusyPointer(bool busy) {
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
 void ScreenWindow::SetBackground(Color color) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ToQColor(color));

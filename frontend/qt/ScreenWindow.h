@@ -29,6 +29,7 @@ public:
     void CloseWindow() override;
     bool IsActive() const override;
     quintptr NativeId() const override;
+    void SetBusyPointer(bool busy) override;
     QString ClipboardText() const override;
     void SetClipboardText(const QString& text) override;
 

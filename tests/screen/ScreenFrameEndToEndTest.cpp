@@ -45,6 +45,7 @@ class RecordingWindow : public WindowHost {
     void CloseWindow() override { real_->CloseWindow(); }
     bool IsActive() const override { return active; }
     quintptr NativeId() const override { return real_->NativeId(); }
+    void SetBusyPointer(bool busy) override { real_->SetBusyPointer(busy); }
 
     bool active = true;
     std::vector<int> opacity;

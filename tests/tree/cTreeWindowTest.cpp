@@ -11,6 +11,7 @@
 #include "commands/EndToEndSupport.h"
 #include "commands/FileOpTestSupport.h"
 #include "config/Version.h"
+#include "frontend/qt/ScreenWindow.h"
 #include "grid/Vk.h"
 #include "platform/ListFile.h"
 #include "screen/FileList.h"
@@ -395,6 +396,7 @@ TEST_F(TreeWindowTest, EscDuringTheScanKeepsWhatWasCollected) {
         EXPECT_TRUE(d.Row(12).contains(QStringLiteral("ディレクトリ検索中...")));
         EXPECT_TRUE(d.Row(20).contains(QStringLiteral("しばらくお待ちください.")));
         EXPECT_EQ(d.Row(14).mid(kListColumn + 19, 1), QStringLiteral("0"));
+        EXPECT_EQ(d.Window().cursor().shape(), Qt::WaitCursor);
     });
     d.Vk(Vk::Return).Vk(Vk::Escape).Then([&] {
         {
@@ -410,6 +412,7 @@ TEST_F(TreeWindowTest, EscDuringTheScanKeepsWhatWasCollected) {
         ASSERT_NE(window_, nullptr);
         EXPECT_EQ(window_->Entries().Count(), 1);
         EXPECT_TRUE(MessageLine(d).contains(QStringLiteral("検索を中断しました.")));
+        EXPECT_EQ(d.Window().cursor().shape(), Qt::ArrowCursor);
         d.Context().beforeListing = nullptr;
     });
     d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(answer_, QString()); });
