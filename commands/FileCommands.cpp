@@ -147,26 +147,52 @@ void FileCommands::Transfer(bool moving) {
         break;
     }
 
+    QList<QByteArray> sources;
+    for (const ListItem& item : items) sources.append(PathOf(item));
+    RunTransfer(sources, EncodePath(destination), moving);
+    host_.Reread(true);
+    host_.ShowCommandHead(0);
+}
+
+bool FileCommands::TransferPaths(const QStringList& sources, const QString& destination,
+                                 bool moving) {
+    if (sources.isEmpty()) return true;
+    const QByteArray dest = EncodePath(destination);
+    for (const QString& source : sources) {
+        if (auto refusal = cFileOperation::CheckDestination(EncodePath(source), dest, moving,
+                                                            Japanese())) {
+            host_.MsgBox(*refusal, kCritical, host_.LoadMessage(kErrorTitle, true));
+            return false;
+        }
+    }
+    QList<QByteArray> native;
+    for (const QString& source : sources) native.append(EncodePath(source));
+    const bool done = RunTransfer(native, dest, moving);
+    host_.Reread(true);
+    return done;
+}
+
+bool FileCommands::RunTransfer(const QList<QByteArray>& sources, const QByteArray& destination,
+                               bool moving) {
     const int previousMode = host_.SwapInputMode(kTransferMode);
     host_.ShowStatus(host_.LoadMessage(kSearching));
     AbortFlag = false;
     host_.WatchEsc(&AbortFlag);
+    bool done = true;
     {
         Answers answers(*this, moving);
         cFileOperation operation(&answers);
-        operation.Japanese = japanese;
-        const QByteArray dest = EncodePath(destination);
-        for (const ListItem& item : items) {
-            bool ok = moving ? operation.MoveFiles(PathOf(item), dest)
-                             : operation.CopyFiles(PathOf(item), dest);
-            if (!ok) break;
+        operation.Japanese = Japanese();
+        for (const QByteArray& source : sources) {
+            done = moving ? operation.MoveFiles(source, destination)
+                          : operation.CopyFiles(source, destination);
+            if (!done) break;
         }
     }
     host_.WatchEsc(nullptr);
     host_.ShowStatus(QString());
     host_.SwapInputMode(previousMode);
-    host_.Reread(true);
-    host_.ShowCommandHead(0);
+    return done;
 }
 
 void FileCommands::Answers::ShowWorking(const QString& fileName) {

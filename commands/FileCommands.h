@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include "host/ProgramHost.h"
 #include "host/FileOperationEvents.h"
@@ -21,6 +22,10 @@ class FileCommands {
     void TimeStampCommand();
     void VolumeNameCommand();
     void CaseCommand();
+    // Copies or moves files named by full paths into a directory (paste and drop), with the
+    // copy command's questions, status line and Esc, then reads the list again. False when it
+    // stopped before the last one.
+    bool TransferPaths(const QStringList& sources, const QString& destination, bool moving);
 
     // The abort flag of a running copy or move, set by Esc.
     bool AbortFlag = false;
@@ -54,6 +59,7 @@ class FileCommands {
     };
 
     void Transfer(bool moving);
+    bool RunTransfer(const QList<QByteArray>& sources, const QByteArray& destination, bool moving);
     bool Japanese() const;
     QString Title(int messageId, const QString& subject) const;
     QString Subject(bool slashForDirectory) const;

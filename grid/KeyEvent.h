@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "grid/DesktopHost.h"
 #include "grid/MouseEvent.h"
 
 // Modifier bits of a key, as the key tables name them.
@@ -29,6 +30,14 @@ public:
     // Presses, releases, double clicks and the wheel, in cells of the text screen.
     virtual void OnMouse(const MouseEvent&) {}
     virtual void OnActivate(bool active) = 0;
+    // The pointer moved to another cell (tool tips).
+    virtual void OnMouseMove(int /*column*/, int /*row*/) {}
+    // The pointer moved far enough with the left button held down at the cell to start a drag.
+    virtual void OnDragStart(int /*column*/, int /*row*/) {}
+    // Files dragged over the window: the effect a drop would have now (DropEffect).
+    virtual int OnDragOver(const DragData&) { return 0; }
+    // Files dropped with the effect OnDragOver gave; called after the drag has ended.
+    virtual void OnDrop(const DragData&, int /*effect*/) {}
     // The window's close button; returns whether the window may close.
     virtual bool OnCloseRequest() = 0;
 };

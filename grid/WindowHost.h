@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "grid/Color.h"
+#include "grid/DesktopHost.h"
 
 struct ScreenFont {
     QString name = QStringLiteral("MS Gothic");
@@ -48,4 +49,6 @@ public:
     // The clipboard's text, for the input line's paste and copy keys.
     virtual QString ClipboardText() const { return {}; }
     virtual void SetClipboardText(const QString&) {}
+    // The clipboard's file lists, pop-up menus, the tool tip and drags; none without a desktop.
+    virtual DesktopHost* Desktop() { return nullptr; }
 };

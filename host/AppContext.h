@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/SingleInstance.h"
+#include "grid/DesktopHost.h"
 #include "grid/SystemDialogs.h"
 #include "grid/WindowHost.h"
 #include "grid/KeyEvent.h"
@@ -43,6 +44,8 @@ struct AppContext {
     // size) for shell registration, and the About box (modal; true for Japanese texts).
     std::function<QByteArray(int, int)> paintIcon;
     std::function<void(bool)> showAbout;
+    // The clipboard, pop-up menus, tool tip and drags; unset: the window provides them.
+    DesktopHost* desktop = nullptr;
     LibraryProbe* libraries = nullptr;  // which archiver libraries are installed
     // The settings dialog's entry (caption in, 1 OK / 2 Cancel out); unset: the library by name.
     std::function<int(const QByteArray& caption)> settingsDialog;

@@ -1,6 +1,7 @@
 #include "startup/CommandKeys.h"
 
 #include "startup/BoxHooks.h"
+#include "startup/DesktopCommands.h"
 #include "boxes/cPathHistoryBox.h"
 #include "commands/EditFile.h"
 #include "commands/ExecCommands.h"
@@ -104,4 +105,5 @@ void InstallCommandKeys(frmMain& main) {
     InstallFileCommands(main, keys);
     InstallExecCommands(main, keys);
     InstallBoxCommands(main, keys);
+    InstallDesktopCommands(main);
 }

@@ -129,6 +129,7 @@ void frmMain::Load() {
     directory_->SetMaskFile(settings_.MaskFile);
     directory_->Start(StartDirectory, StartFile);
     if (titleShowing_ && !closed_) WaitOutTitle();
+    for (auto& loaded : AfterLoad) if (!closed_) loaded();
 }
 
 void frmMain::ResolveStartDirectory() {
@@ -243,6 +244,7 @@ void frmMain::OnActivate(bool active) {
     // A Shift or Ctrl released while a dialog or another window has the keyboard never reaches
     // us: the labels it showed go when the keyboard goes.
     if (!active && !closed_ && keyUp_) keyUp_(KeyEvent{});
+    if (!closed_ && ActivateHandler) ActivateHandler(active);
 }
 
 bool frmMain::OnCloseRequest() { return RequestClose(); }

@@ -43,6 +43,10 @@ public:
     void OnMouse(const MouseEvent& event) override;
     void OnActivate(bool active) override;
     bool OnCloseRequest() override;
+    void OnMouseMove(int column, int row) override { if (!closed_ && MouseMoveHandler) MouseMoveHandler(column, row, false); }
+    void OnDragStart(int column, int row) override { if (!closed_ && MouseMoveHandler) MouseMoveHandler(column, row, true); }
+    int OnDragOver(const DragData& data) override { return DragOverHandler ? DragOverHandler(data) : 0; }
+    void OnDrop(const DragData& data, int effect) override { if (DropHandler) DropHandler(data, effect); }
 
     // Program-wide state.
     AppContext& Context() override { return context_; }
@@ -83,6 +87,12 @@ public:
     void SetUpTextScreen();
     // Later subsystems register what they save at close (extension links, sort orders).
     std::vector<std::function<void()>> AtClose;
+    // What runs once the window has loaded; files dragged over and dropped; focus changes.
+    std::vector<std::function<void()>> AfterLoad;
+    std::function<void(int column, int row, bool dragStart)> MouseMoveHandler;
+    std::function<int(const DragData&)> DragOverHandler;
+    std::function<void(const DragData&, int)> DropHandler;
+    std::function<void(bool)> ActivateHandler;
     // Whether the title screen is showing.
     bool TitleShowing() const { return titleShowing_; }
 

@@ -1,7 +1,11 @@
 #include "frontend/qt/ScreenWindow.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -16,8 +20,10 @@
 #include "frontend/qt/QtColor.h"
 
 ScreenWindow::ScreenWindow(TextScreen& screen, ScreenEvents& events)
-    : screen_(screen), events_(events) {
+    : screen_(screen), events_(events), desktop_(*this, [this] { return QSize(metrics_.width, metrics_.height); }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setAcceptDrops(true);
     setAttribute(Qt::WA_KeyCompression, false);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
@@ -302,7 +308,73 @@ void ScreenWindow::ForwardMouse(MouseEvent::Kind kind, QMouseEvent* event) {
     event->accept();
 }
 
-void ScreenWindow::mousePressEvent(QMouseEvent* event) { ForwardMouse(MouseEvent::Press, event); }
+void ScreenWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position().toPoint();
+        dragStarted_ = false;
+    }
+    ForwardMouse(MouseEvent::Press, event);
+}
+
+void ScreenWindow::mouseMoveEvent(QMouseEvent* event) {
+    const int column = static_cast<int>(std::floor(event->position().x() / metrics_.width));
+    const int row = static_cast<int>(std::floor(event->position().y() / metrics_.height));
+    event->accept();
+    if ((event->buttons() & Qt::LeftButton) && !dragStarted_ &&
+        (event->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragStarted_ = true;
+        events_.OnDragStart(static_cast<int>(std::floor(pressedAt_.x() / double(metrics_.width))),
+                            static_cast<int>(std::floor(pressedAt_.y() / double(metrics_.height))));
+        return;
+    }
+    // Only a move to another cell is news.
+    if (QPoint(column, row) == lastMoveCell_) return;
+    lastMoveCell_ = QPoint(column, row);
+    events_.OnMouseMove(column, row);
+}
+
+namespace {
+
+DragData DragDataOf(const QDropEvent* event, const CellMetrics& metrics) {
+    DragData data;
+    data.formats = QtDesktop::FormatsOf(event->mimeData());
+    data.shift = KeyMapper::ShiftFlags(event->modifiers());
+    if (event->buttons() & Qt::LeftButton) data.buttons |= 1;
+    if (event->buttons() & Qt::RightButton) data.buttons |= 2;
+    const Qt::DropAction proposed = event->proposedAction();
+    data.proposed = proposed == Qt::MoveAction ? DropMove : proposed == Qt::CopyAction ? DropCopy : DropNone;
+    data.column = static_cast<int>(std::floor(event->position().x() / metrics.width));
+    data.row = static_cast<int>(std::floor(event->position().y() / metrics.height));
+    return data;
+}
+
+}  // namespace
+
+void ScreenWindow::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void ScreenWindow::dragMoveEvent(QDragMoveEvent* event) {
+    const int effect = events_.OnDragOver(DragDataOf(event, metrics_));
+    if (effect == DropNone) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(effect == DropMove ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+void ScreenWindow::dropEvent(QDropEvent* event) {
+    DragData data = DragDataOf(event, metrics_);
+    const int effect = events_.OnDragOver(data);
+    if (effect == DropNone) {
+        event->ignore();
+        return;
+    }
+    // The files are moved here, by us: the source is told they were copied, so that it never
+    // deletes anything itself. The transfer, with its questions, runs once the drag is over.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    QTimer::singleShot(0, this, [this, data, effect] { events_.OnDrop(data, effect); });
+}
 
 void ScreenWindow::mouseReleaseEvent(QMouseEvent* event) { ForwardMouse(MouseEvent::Release, event); }
 

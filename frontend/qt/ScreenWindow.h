@@ -6,6 +6,7 @@
 
 #include "grid/WindowHost.h"
 #include "frontend/qt/KeyMapper.h"
+#include "frontend/qt/QtDesktop.h"
 #include "grid/KeyEvent.h"
 #include "grid/TextScreen.h"
 
@@ -32,6 +33,7 @@ public:
     void SetBusyPointer(bool busy) override;
     QString ClipboardText() const override;
     void SetClipboardText(const QString& text) override;
+    DesktopHost* Desktop() override { return &desktop_; }
 
     // Renders the whole screen into an image (for checks and screenshots without a display).
     QImage Snapshot();
@@ -48,6 +50,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -71,5 +77,9 @@ private:
     TextScreen::Caret shownCaret_;
     QString preedit_;
     int wheelRest_ = 0;  // wheel movement short of a whole notch
+    QtDesktop desktop_;
+    QPoint pressedAt_;         // where the left button went down, for starting a drag
+    bool dragStarted_ = false;
+    QPoint lastMoveCell_{-1, -1};
     bool closing_ = false;
 };

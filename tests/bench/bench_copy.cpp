@@ -2,7 +2,8 @@
 // engine alone, and (the small files) with the real C command in the running program, its
 // screen drawn on the offscreen platform; prints the median times of alternated runs and the
 // ratios to `cp -a`. Not a test: run it by hand on an idle machine.
-//   bench_copy [work directory]   (default: $TMPDIR or /tmp; needs about 2.2 GiB free)
+//   bench_copy [work directory] [--small]   (default: $TMPDIR or /tmp; needs about 2.2 GiB
+//   free; --small copies only the small files)
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -146,7 +147,15 @@ int main(int argc, char** argv) {
     // The command runs in the real window, drawn offscreen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QByteArray base = argc > 1 ? QByteArray(argv[1]) : qgetenv("TMPDIR");
+    bool smallOnly = false;
+    QByteArray base;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--small")
+            smallOnly = true;
+        else
+            base = argv[i];
+    }
+    if (base.isEmpty()) base = qgetenv("TMPDIR");
     if (base.isEmpty()) base = "/tmp";
     struct statvfs vfs {};
     if (statvfs(base.constData(), &vfs) == 0 &&
@@ -156,10 +165,12 @@ int main(int argc, char** argv) {
     }
     const QByteArray root = base + "/tarvik-bench-" + QByteArray::number(getpid());
     MakeTree(root + "/src/tree");
-    MakeDirectories(root + "/src/big");
-    MakeBig(root + "/src/big/one-gib.bin");
     Compare("10,000 small files", root + "/src/tree", root + "/dst", true, 5);
-    Compare("one 1 GiB file", root + "/src/big/one-gib.bin", root + "/dst", false, 3);
+    if (!smallOnly) {
+        MakeDirectories(root + "/src/big");
+        MakeBig(root + "/src/big/one-gib.bin");
+        Compare("one 1 GiB file", root + "/src/big/one-gib.bin", root + "/dst", false, 3);
+    }
     RemoveTree(root);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -35,6 +36,7 @@ HeadlessDriver::HeadlessDriver() {
     context_.tempDir = context_.env.tempRoot;
     context_.clock = &clock_;
     context_.dialogs = &dialogs_;
+    context_.desktop = &desktop_;
     Volume root;
     root.letter = QLatin1Char('C');
     root.mountPoint = QStringLiteral("/");
@@ -150,6 +152,23 @@ HeadlessDriver& HeadlessDriver::Advance(qint64 ms) {
 
 HeadlessDriver& HeadlessDriver::Then(std::function<void()> check) {
     steps_.push_back(std::move(check));
+    return *this;
+}
+
+HeadlessDriver& HeadlessDriver::Until(std::function<bool()> done, int limitMs) {
+    auto deadline = std::make_shared<std::optional<QDeadlineTimer>>();
+    auto check = std::make_shared<std::function<void()>>();
+    *check = [this, done, limitMs, deadline, weak = std::weak_ptr<std::function<void()>>(check)] {
+        if (!*deadline) *deadline = QDeadlineTimer(limitMs);
+        if (done()) return;
+        if ((*deadline)->hasExpired()) {
+            ADD_FAILURE() << "a condition did not hold within " << limitMs << " ms";
+            return;
+        }
+        // Checked again after the events waiting now have run.
+        if (auto self = weak.lock()) steps_.push_front([self] { (*self)(); });
+    };
+    steps_.push_back([check] { (*check)(); });
     return *this;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/FakeVolumeTable.h"
 #include "platform/ManualClock.h"
 #include "startup/basTarvik.h"
+#include "support/FakeDesktop.h"
 #include "support/ScriptedDialogs.h"
 
 class frmMain;
@@ -47,6 +48,9 @@ public:
     HeadlessDriver& Wheel(int column, int row, int delta);
     HeadlessDriver& Advance(qint64 ms);
     HeadlessDriver& Then(std::function<void()> check);
+    // Lets events run until `done` holds (work on other threads, notifications); fails the
+    // test when it does not within `limitMs`.
+    HeadlessDriver& Until(std::function<bool()> done, int limitMs = 20000);
     // Plays the queued steps; fails the test if a box is still waiting when they run out.
     void Run();
     // Steps wait for a directory read to end, as they did when reads did not wait in a loop;
@@ -61,6 +65,8 @@ public:
     // Drives: C: is "/" unless a test sets other volumes.
     FakeVolumeTable& Volumes() { return volumes_; }
     ScriptedDialogs& Dialogs() { return dialogs_; }
+    // Clipboard, pop-up menus, tool tip and drags.
+    FakeDesktop& Desktop() { return desktop_; }
     basTarvik& Start_() { return *start_; }
     // How often the program beeped.
     int Beeps() const { return beeps_; }
@@ -74,6 +80,7 @@ public:
     QTemporaryDir root_;
     ManualClock clock_;
     ScriptedDialogs dialogs_;
+    FakeDesktop desktop_;
     FakeVolumeTable volumes_;
     AppContext context_;
     std::unique_ptr<basTarvik> start_;

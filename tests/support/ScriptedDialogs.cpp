@@ -17,6 +17,7 @@ MsgAnswer DefaultAnswer(const MsgRequest& r) {
 
 MsgAnswer ScriptedDialogs::MessageBox(const MsgRequest& request) {
     shown.push_back(request);
+    if (onShow) onShow(request);
     if (answers_.empty()) return DefaultAnswer(request);
     MsgAnswer a = answers_.front();
     answers_.pop_front();

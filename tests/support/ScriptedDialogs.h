@@ -2,6 +2,7 @@
 // System dialogs for tests: every request is recorded, answers come from a queue (or the
 // default button when the queue is empty).
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "grid/SystemDialogs.h"
@@ -22,6 +23,8 @@ public:
     void AnswerCheck(bool checked) { checks_.push_back(checked); }
 
     std::vector<MsgRequest> shown;
+    // Called with each message box before it is answered.
+    std::function<void(const MsgRequest&)> onShow;
     std::vector<std::pair<QString, QString>> checkBoxes;  // prompt, caption
     std::vector<FolderRequest> folderRequests;
     std::vector<std::pair<QStringList, MenuPlace>> menus;

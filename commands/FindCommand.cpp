@@ -1,0 +1,53 @@
+#include "commands/FindCommand.h"
+
+#include "boxes/cInputBox.h"
+#include "commands/cFindProgressBox.h"
+#include "config/Settings.h"
+#include "grid/SystemDialogs.h"
+#include "host/AppContext.h"
+#include "host/BoxHost.h"
+#include "platform/VolumeTable.h"
+
+namespace {
+constexpr int kFindTitle = 1021;
+constexpr int kFindPrompt = 1147;
+constexpr int kNotFound = 1401;
+constexpr int kErrorCaption = 1402;
+}  // namespace
+
+void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
+    const QString current = main.ListDirectory();
+    VolumeTable* volumes = main.Context().volumes;
+    // Only a directory on a volume can be searched: that is where the search starts and stays.
+    const std::optional<Volume> volume = volumes ? volumes->VolumeOf(current) : std::nullopt;
+    if (current.isEmpty() || !volume) return;
+
+    const QString pattern =
+        cInputBox(main)
+            .Show(main.LoadMessage(kFindTitle, true), main.LoadMessage(kFindPrompt), QString(),
+                  cInputBox::ShortName)
+            .trimmed();
+    if (pattern.isEmpty()) return;
+
+    FindRequest request;
+    request.searchFile = pattern;
+    request.searchPath = volume->mountPoint;
+    request.searchSystem = main.settings().ViewSystem;
+    request.searchHidden = main.settings().ViewHidden;
+    cFindProgressBox::Outcome outcome;
+    {
+        cFindProgressBox box(main);
+        outcome = box.Show(request);
+    }
+    if (main.Closed()) return;
+    if (outcome.goTo) {
+        goTo(outcome.goTo->directory, outcome.goTo->fileName);
+        return;
+    }
+    if (outcome.cancelled) return;
+    MsgRequest none;
+    none.text = main.LoadMessage(kNotFound);
+    none.caption = main.LoadMessage(kErrorCaption);
+    none.buttons = MsgButtons::Ok;
+    main.Context().dialogs->MessageBox(none);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The box shown while F searches: "検索中です..." and the directory being searched. The search
+// runs on a worker (FindJob) so the window stays live; each hit is asked about in a system
+// message box, and Esc stops the search.
+#include <QObject>
+#include <memory>
+#include <optional>
+
+#include "boxes/cBox.h"
+#include "commands/FindJob.h"
+
+class cFindProgressBox : public cBox {
+  public:
+    explicit cFindProgressBox(BoxHost& main);
+    ~cFindProgressBox() override;
+
+    struct Outcome {
+        std::optional<FindHit> goTo;  // the hit answered Yes
+        bool cancelled = false;       // stopped by Esc, Cancel or Yes
+    };
+    Outcome Show(const FindRequest& request);
+
+    static constexpr int kWidth = 34;
+    static constexpr int kHeight = 6;
+
+  protected:
+    void OnKey(const KeyEvent& key) override;
+
+  private:
+    void Poll();
+    void ShowDirectory(const QString& path);
+    bool AskAbout(const FindHit& hit);
+
+    QObject receiver_;  // news from the worker is posted to it; goes after the job
+    std::unique_ptr<FindJob> job_;
+    Outcome outcome_;
+    QString shown_;
+    bool asking_ = false;
+};

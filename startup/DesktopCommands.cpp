@@ -1,0 +1,77 @@
+#include "startup/DesktopCommands.h"
+
+#include <memory>
+
+#include "boxes/cMsgBox.h"
+#include "commands/FindCommand.h"
+#include "platform/InotifyChangeNotify.h"
+#include "screen/FileList.h"
+#include "screen/FileTable.h"
+#include "screen/ScreenFrame.h"
+#include "screen/SortOrderList.h"
+#include "screen/cDirectory.h"
+#include "startup/ChangeWatch.h"
+#include "startup/KeyDispatcher.h"
+#include "startup/MouseCommands.h"
+#include "startup/frmMain.h"
+
+namespace {
+
+constexpr int kWritePrompt = 1206;
+constexpr int kWriteTitle = 1038;
+constexpr int kWait = 1011;
+
+// The directory of a hit, with the cursor on its file (the last entry when the mask hides it).
+void GoToHit(frmMain& main, const QString& directory, const QString& fileName) {
+    main.Directory().UseDirectorySortOrder();
+    if (!main.Directory().ChangeDirectory(directory, 1)) return;
+    FileTable& table = main.Table();
+    int index = -1;
+    for (int i = 1; i <= table.FileCount() && index < 0; ++i)
+        if (table.Entry(i).fileName == fileName) index = i;
+    if (index < 0) index = table.FindEntry(fileName);
+    if (index < 1) index = table.FileCount();
+    if (index >= 1) main.List().SetActiveFile(index);
+}
+
+// W: remembers the order in force for this directory.
+void WriteSortResult(frmMain& main) {
+    cMsgBox ask(main);
+    if (ask.Show(main.LoadMessage(kWritePrompt), cMsgBox::YesNo | cMsgBox::Question,
+                 main.LoadMessage(kWriteTitle, true)) != cMsgBox::Yes)
+        return;
+    main.Frame().StatusLine(main.LoadMessage(kWait), 0);
+    // With "X" in force the order the list was sorted by is the one to keep.
+    QString order = main.CurrentSortOrder;
+    if (order == QLatin1String("X")) order = main.Table().UsedSortOrder();
+    if (!order.isEmpty() && order != QLatin1String("X"))
+        main.SortOrders().Record(main.ListDirectory(), order);
+    main.Frame().StatusLine(QString(), 1);
+}
+
+}  // namespace
+
+void InstallDesktopCommands(frmMain& main) {
+    KeyDispatcher& keys = main.Keys();
+    keys.SetHandler(ListCommand::FindFile, [&main](int) {
+        main.Frame().SetCommandHead(0);
+        FindCommand::Run(main, [&main](const QString& directory, const QString& fileName) {
+            GoToHit(main, directory, fileName);
+        });
+    });
+    keys.SetHandler(ListCommand::WriteSortResult, [&main](int) { WriteSortResult(main); });
+
+    auto mouse = std::make_shared<MouseCommands>(main);
+    main.SetMouseDispatcher([mouse](const MouseEvent& event) { mouse->Mouse(event); });
+    keys.SetHandler(ListCommand::PopUpMenu, [mouse](int) { mouse->PopUpMenuForCursor(); });
+    main.MouseMoveHandler = [mouse](int column, int row, bool dragStart) {
+        dragStart ? mouse->DragStart(column, row) : mouse->MouseMove(column, row);
+    };
+    main.DragOverHandler = [mouse](const DragData& data) { return mouse->DragOver(data); };
+    main.DropHandler = [mouse](const DragData& data, int effect) { mouse->Drop(data, effect); };
+
+    auto watch = std::make_shared<ChangeWatch>(main, std::make_unique<InotifyChangeNotify>());
+    main.AfterLoad.push_back([watch] { watch->Enable(); });
+    main.AtClose.push_back([watch] { watch->Disable(); });
+    main.ActivateHandler = [watch](bool active) { watch->Activated(active); };
+}
