@@ -21,6 +21,17 @@ struct CellMetrics {
     int height = 16;
 };
 
+// A picture drawn over the text screen's cells (the viewer's): its file and where it goes, in
+// pixels of the cell grid, stretched to that size; transparent parts show `background`.
+struct ScreenPicture {
+    QString path;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    Color background = 0;
+};
+
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
@@ -46,4 +57,7 @@ public:
     // The clipboard's text, for the input line's paste and copy keys.
     virtual QString ClipboardText() const { return {}; }
     virtual void SetClipboardText(const QString&) {}
+    // Shows a picture over the grid until HidePicture (a later one replaces it).
+    virtual void ShowPicture(const ScreenPicture&) {}
+    virtual void HidePicture() {}
 };

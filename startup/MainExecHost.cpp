@@ -15,6 +15,7 @@
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
 #include "startup/frmMain.h"
+#include "startup/ViewerCall.h"
 
 QString ExecState::ExtLinkPath(frmMain& main) {
     return ExtLinkTable::FilePath(main.Context().settingDir, main.Context().env.exeBaseName);
@@ -143,7 +144,7 @@ void MainExecHost::ShowResult(const QString& text) {
 // The archive view and the built-in viewer arrive with their own parts of the program.
 bool MainExecHost::ArchiveViewOpens(const QString&) { return false; }
 void MainExecHost::OpenArchive(const QString&) {}
-void MainExecHost::View(const QString&, const QString&, int) {}
+void MainExecHost::View(const QString& path, const QString& title, int view) { ViewerCall::View(main_, path, title, view); }
 
 void MainExecHost::ShowMacroBox() {
     // The box's corner names the cursor entry.

@@ -1,7 +1,9 @@
 #pragma once
 // The Qt front end: one window that renders the text-screen model cell by cell, redraws only
 // what changed, and turns key, input-method and window events into program events.
+#include <QImage>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "grid/WindowHost.h"
@@ -31,6 +33,10 @@ public:
     quintptr NativeId() const override;
     QString ClipboardText() const override;
     void SetClipboardText(const QString& text) override;
+    void ShowPicture(const ScreenPicture& picture) override;
+    void HidePicture() override;
+    // Where the picture is drawn, in pixels of the grid; nothing while none is shown.
+    std::optional<QRect> PictureRect() const;
 
     // Renders the whole screen into an image (for checks and screenshots without a display).
     QImage Snapshot();
@@ -55,6 +61,7 @@ protected:
 private:
     void ScreenChanged();
     void PaintCells(QPainter& painter, const QRect& area);
+    void PaintPicture(QPainter& painter, const QRect& area);
     QRect CellRect(int column, int row, int width = 1) const;
     void ForwardMouse(MouseEvent::Kind kind, QMouseEvent* event);
     double TwipsPerPixelX() const;
@@ -71,4 +78,6 @@ private:
     QString preedit_;
     int wheelRest_ = 0;  // wheel movement short of a whole notch
     bool closing_ = false;
+    std::optional<ScreenPicture> picture_;
+    QImage pictureImage_;  // the picture at its shown size
 };

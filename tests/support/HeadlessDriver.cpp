@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
+#include <optional>
 
 #include "config/Version.h"
 #include "frontend/qt/ScreenWindow.h"
@@ -150,6 +152,24 @@ HeadlessDriver& HeadlessDriver::Advance(qint64 ms) {
 
 HeadlessDriver& HeadlessDriver::Then(std::function<void()> check) {
     steps_.push_back(std::move(check));
+    return *this;
+}
+
+HeadlessDriver& HeadlessDriver::Until(std::function<bool()> ready, int limitMs) {
+    auto deadline = std::make_shared<std::optional<QDeadlineTimer>>();
+    auto self = std::make_shared<std::function<void()>>();
+    *self = [this, ready = std::move(ready), limitMs, deadline,
+             weak = std::weak_ptr<std::function<void()>>(self)] {
+        if (!*deadline) *deadline = QDeadlineTimer(limitMs);
+        if (ready()) return;
+        if ((*deadline)->hasExpired()) {
+            ADD_FAILURE() << "a condition did not come true in time";
+            return;
+        }
+        // Asked again once the events posted meanwhile have been delivered.
+        if (auto again = weak.lock()) steps_.push_front([again] { (*again)(); });
+    };
+    steps_.push_back([self] { (*self)(); });
     return *this;
 }
 

@@ -47,6 +47,9 @@ public:
     HeadlessDriver& Wheel(int column, int row, int delta);
     HeadlessDriver& Advance(qint64 ms);
     HeadlessDriver& Then(std::function<void()> check);
+    // Holds the following steps until `ready` is true (work finishing on another thread), at
+    // most `limitMs`; fails the test when the time runs out.
+    HeadlessDriver& Until(std::function<bool()> ready, int limitMs = 10000);
     // Plays the queued steps; fails the test if a box is still waiting when they run out.
     void Run();
     // Steps wait for a directory read to end, as they did when reads did not wait in a loop;
