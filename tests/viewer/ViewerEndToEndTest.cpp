@@ -355,3 +355,20 @@ TEST_F(ViewerEndToEnd, LinksAreUnderlinedAndOpen) {
     Start();
 }
 }  // namespace
+
+namespace {
+TEST_F(ViewerEndToEnd, ShiftEnterEditsTheFileAndCloses) {
+    WriteScript(bin.path(), "ed", "true");
+    d.WriteSettings(kSettings + "Editor=ed\r\n");
+    Write("e.txt", Lines(100));
+    View("e.txt", "/  101");
+    d.Vk(Vk::Next);
+    d.Vk(Vk::Return, Shift::ShiftKey).Then([&] {
+        ASSERT_EQ(runner.calls.size(), 1u);
+        EXPECT_EQ(QFileInfo(runner.calls[0].spec.program).fileName(), QString("ed"));
+        EXPECT_EQ(runner.calls[0].spec.arguments, QStringList({tree.PathOf("e.txt")}));
+    });
+    d.Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    Start();
+}
+}  // namespace
