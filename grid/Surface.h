@@ -16,6 +16,7 @@ struct Cell {
     int8_t glyph = -1;  // index into the glyph strip, -1 for a character
     uint8_t glyphStyle = 0;
     Part part = Single;
+    bool underline = false;  // drawn with the font underlined (links)
     bool operator==(const Cell&) const = default;
 };
 

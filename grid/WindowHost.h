@@ -22,6 +22,17 @@ struct CellMetrics {
     int height = 16;
 };
 
+// A picture drawn over the text screen's cells (the viewer's): its file and where it goes, in
+// pixels of the cell grid, stretched to that size; transparent parts show `background`.
+struct ScreenPicture {
+    QString path;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    Color background = 0;
+};
+
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
@@ -51,4 +62,7 @@ public:
     virtual void SetClipboardText(const QString&) {}
     // The clipboard's file lists, pop-up menus, the tool tip and drags; none without a desktop.
     virtual DesktopHost* Desktop() { return nullptr; }
+    // Shows a picture over the grid until HidePicture (a later one replaces it).
+    virtual void ShowPicture(const ScreenPicture&) {}
+    virtual void HidePicture() {}
 };

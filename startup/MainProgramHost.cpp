@@ -25,6 +25,7 @@
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
 #include "startup/ExecState.h"
+#include "startup/ViewerCall.h"
 #include "startup/frmMain.h"
 
 namespace {
@@ -297,7 +298,9 @@ void MainProgramHost::ShowResult(const QString& text) {
 // The archive view and the built-in viewer arrive with their own parts of the program.
 bool MainProgramHost::ArchiveViewOpens(const QString&) { return false; }
 void MainProgramHost::OpenArchive(const QString&) {}
-void MainProgramHost::View(const QString&, const QString&, int) {}
+void MainProgramHost::View(const QString& path, const QString& title, int view) {
+    ViewerCall::View(main_, path, title, view);
+}
 
 void MainProgramHost::ShowMacroBox() {
     // The box's corner names the cursor entry.

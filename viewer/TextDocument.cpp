@@ -262,6 +262,66 @@ std::vector<ViewRow> TextDocument::Rows(int64_t first, int count) const {
     return out;
 }
 
+std::optional<uint64_t> TextDocument::LineStartFrom(uint64_t from) const {
+    const int unit = UnitBytes(charset_);
+    if (from <= start_) return start_;
+    from -= (from - start_) % unit;
+    const uint64_t at = from - unit;  // the unit before: a line end there makes `from` a start
+    auto got = file_.ReadAt(at, LineScanner::kMaxPieceBytes);
+    if (!got) return std::nullopt;
+    const int lo = charset_ == Charset::Utf16Be ? 1 : 0;
+    auto unitAt = [&](qsizetype i) -> int {
+        if (i + unit > got->size()) return -1;
+        if (unit == 1) return static_cast<uint8_t>(got->at(i));
+        if (got->at(i + 1 - lo) != 0) return 0x100;
+        return static_cast<uint8_t>(got->at(i + lo));
+    };
+    for (qsizetype i = 0; i + unit <= got->size(); i += unit) {
+        const int u = unitAt(i);
+        if (u == '\n') return at + i + unit;
+        if (u == '\r') {
+            const int next = unitAt(i + unit);
+            if (next < 0) return at + i + unit;  // the file ends with CR
+            return at + i + unit * (next == '\n' ? 2 : 1);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<ViewRow> TextDocument::TailRows(int64_t back, int count) const {
+    std::vector<ViewRow> out;
+    if (count <= 0 || back < 0) return out;
+    auto conv = IcuConverter::Open(charset_);
+    if (!conv) return out;
+    const int64_t needed = back + count;
+    // Read backwards in ever larger windows until they hold the rows asked for.
+    for (uint64_t window = 64 * 1024;; window *= 4) {
+        const uint64_t from = size_ - start_ > window ? size_ - window : start_;
+        auto lineStart = LineStartFrom(from);
+        if (!lineStart) return out;
+        std::vector<ViewRow> rows;
+        LineScanner scanner(file_, charset_, *lineStart, size_);
+        LineRecord rec;
+        QByteArrayView content;
+        std::vector<LayoutRow> layout;
+        while (scanner.Next(&rec, &content)) {
+            layout.clear();
+            RecordRows(*conv, content, rec.lineEnds, &layout);
+            for (LayoutRow& r : layout) rows.push_back({std::move(r.text), 0, r.endsLine, false});
+        }
+        if (scanner.Failure()) return out;
+        rows.push_back({QStringLiteral("[EOF]"), 0, false, true});
+        const int64_t n = static_cast<int64_t>(rows.size());
+        if (n >= needed || from == start_ || window >= (64u << 20)) {
+            const int64_t last = n - back;  // one past the last row wanted
+            for (int64_t i = std::max<int64_t>(0, last - count); i < last; ++i) {
+                out.push_back(std::move(rows[i]));
+            }
+            return out;
+        }
+    }
+}
+
 std::optional<TextDocument::Located> TextDocument::LocateRow(int64_t row) const {
     Mark mark;
     if (!MarkAt(row / kRowsPerMark, &mark)) return std::nullopt;

@@ -42,6 +42,8 @@ class TextDocument : public ViewerModel {
     int64_t Find(const QString& text, int64_t from, bool forward,
                  const std::atomic<bool>* stop = nullptr) const override;
     std::optional<Error> Failure() const override;
+    bool CanShowTail() const override { return Loading(); }
+    std::vector<ViewRow> TailRows(int64_t back, int count) const override;
 
     // Stops reading (Esc, closing); what was read stays. Returns once the worker has ended.
     void Cancel();
@@ -80,6 +82,9 @@ class TextDocument : public ViewerModel {
     // The record holding byte `offset` (or row `row` when offset is not given).
     std::optional<Located> LocateByte(uint64_t offset) const;
     std::optional<Located> LocateRow(int64_t row) const;
+    // The first line start at or after `from` (within a long line's reach); none when a line
+    // runs on too long to find one.
+    std::optional<uint64_t> LineStartFrom(uint64_t from) const;
     int64_t FindBytes(const QString& text, const QByteArray& needle, int64_t from, bool forward,
                       const std::atomic<bool>* stop) const;
     int64_t FindByRows(const QString& text, int64_t from, bool forward,

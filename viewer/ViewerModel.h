@@ -32,6 +32,11 @@ class ViewerModel {
                          const std::atomic<bool>* stop = nullptr) const = 0;
     // The first row of file line `line` (text view); -1 when there is none.
     virtual int64_t FirstRowOfLine(int64_t) const { return -1; }
+    // Whether the last rows can be shown before the rows above them are counted (while
+    // loading), and those rows: `count` rows ending `back` rows above the last one, "[EOF]"
+    // included, their line numbers 0 (not known yet).
+    virtual bool CanShowTail() const { return false; }
+    virtual std::vector<ViewRow> TailRows(int64_t /*back*/, int /*count*/) const { return {}; }
     // A read error that ended the loading early (the rows read so far stay).
     virtual std::optional<Error> Failure() const = 0;
 };

@@ -30,6 +30,7 @@ ViewerRenderer::ViewerRenderer(Surface& surface, const ViewerTexts& texts, Color
 
 void ViewerRenderer::DrawFrame(const QString& title) {
     surface_.SetBackColor(back_);
+    statusColumn_ = W() - 14;  // the area may have been sized since the renderer was made
     if (!title.isEmpty()) {
         surface_.Clear();
         for (int c = 0; c < W(); ++c) {
@@ -81,14 +82,16 @@ void ViewerRenderer::DrawPage(const ViewerState& state, const ViewerModel* model
     ClearPage();
     if (model) {
         const int pageRows = H() - 2;
-        const int64_t top = state.TopRow();
-        const auto rows = model->Rows(top, pageRows);
+        const bool tail = state.AtTail() && model->CanShowTail();
+        const int64_t top = tail ? -1 : state.TopRow();
+        const auto rows =
+            tail ? model->TailRows(state.TailBack(), pageRows) : model->Rows(top, pageRows);
         const bool text = state.View() == ViewerView::Text;
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
             const ViewRow& row = rows[i];
             const int screenRow = 1 + i;
             if (text) finder_.Find(row.text, screenRow, &links_);
-            if (top + i == state.Highlighted()) {
+            if (!tail && top + i == state.Highlighted()) {
                 surface_.ClearCells(0, screenRow, W(), 1);
                 for (int c = 0; c < W(); ++c) {
                     surface_.SetCell(c, screenRow, Cell{U' ', back_, Colors::Yellow});
@@ -103,10 +106,31 @@ void ViewerRenderer::DrawPage(const ViewerState& state, const ViewerModel* model
             }
         }
     }
+    for (const ViewerLink& link : links_) Underline(link);
     if (state.NotFound()) {
         surface_.DrawText(0, H() - 2, texts_.NotFound(), Colors::Red, back_);
     }
     DrawStatus(state, model);
+}
+
+void ViewerRenderer::Underline(const ViewerLink& link) {
+    for (int c = link.startColumn; c <= link.endColumn && c < W(); ++c) {
+        Cell cell = surface_.At(c, link.row);
+        cell.underline = true;
+        surface_.SetCell(c, link.row, cell);
+    }
+}
+
+void ViewerRenderer::DrawProgress(int percent) {
+    // On the bottom rule, right of the key help: how much of the file has been read.
+    const int column = W() - 6;
+    if (column < 0) return;
+    if (percent < 0) {
+        for (int c = column; c < column + 4; ++c) surface_.PutGlyph(c, H() - 1, Glyph::Horizontal);
+        return;
+    }
+    surface_.DrawText(column, H() - 1, RightAligned(std::clamp(percent, 0, 100), 3) + u'%',
+                      Colors::White, back_);
 }
 
 void ViewerRenderer::DrawStatus(const ViewerState& state, const ViewerModel* model) {
@@ -114,8 +138,12 @@ void ViewerRenderer::DrawStatus(const ViewerState& state, const ViewerModel* mod
     const int64_t count = model->RowCount();
     // Five digits each, as many as the numbers need beyond that.
     const int digits = std::max<int>(5, QString::number(count).size());
-    const QString status =
-        RightAligned(state.TopRow() + 1, digits) + QLatin1Char('/') + RightAligned(count, digits);
+    // The last page read from the file's end: its row numbers are not known yet.
+    const QString top = state.AtTail() && model->CanShowTail()
+                            ? QStringLiteral("?").rightJustified(digits, QLatin1Char(' '))
+                            : RightAligned(state.TopRow() + 1, digits);
+    const QString status = top + QLatin1Char('/') + RightAligned(count, digits);
+    surface_.ClearCells(statusColumn_, 0, W() - 3 - statusColumn_, 1);
     statusColumn_ = W() - 3 - Cells(status);
     surface_.DrawText(statusColumn_, 0, status, Colors::White, back_);
 }

@@ -25,6 +25,8 @@ class ViewerRenderer {
     // message when the last search found nothing.
     void DrawPage(const ViewerState& state, const ViewerModel* model);
     void DrawStatus(const ViewerState& state, const ViewerModel* model);
+    // How much of the file has been read while it loads; -1 clears it.
+    void DrawProgress(int percent);
     // Clears rows 1 to H - 2 (a picture is drawn over them by the front end).
     void ClearPage();
 
@@ -39,6 +41,7 @@ class ViewerRenderer {
     int W() const { return surface_.Columns(); }
     int H() const { return surface_.Rows(); }
     void DrawKeyHelp();
+    void Underline(const ViewerLink& link);
 
     Surface& surface_;
     const ViewerTexts& texts_;

@@ -60,6 +60,14 @@ void ViewerState::SetModel(const ViewerModel* model) {
     model_ = model;
     top_ = 0;
     highlighted_ = -1;
+    atTail_ = false;
+    tailBack_ = 0;
+}
+
+void ViewerState::SettleTail() {
+    if (!atTail_ || Loading()) return;
+    atTail_ = false;
+    top_ = std::max<int64_t>(0, LastTop() - tailBack_);
 }
 
 bool ViewerState::Loading() const { return model_ && model_->Loading(); }
@@ -79,6 +87,7 @@ int64_t ViewerState::TopLine() const {
 
 ViewerAction ViewerState::KeyDown(int keyCode, int shift) {
     notFound_ = false;  // the message stays only until the page is drawn again
+    SettleTail();
     if ((shift & kAlt) || ((shift & kShift) && (shift & kCtrl))) return ViewerAction::None;
     const bool textOrDump = view_ == ViewerView::Text || view_ == ViewerView::Dump;
     // Ctrl+letter stands in for a key.
@@ -152,7 +161,7 @@ ViewerAction ViewerState::KeyDown(int keyCode, int shift) {
             }
             return ViewerAction::AskSearchForward;
         case 'B':
-            if (!textOrDump || top_ == 0) return ViewerAction::None;
+            if (!textOrDump || top_ == 0 || atTail_) return ViewerAction::None;
             return ViewerAction::AskSearchBackward;
         case 'L':
             return textOrDump ? Again(true) : ViewerAction::None;
@@ -170,6 +179,9 @@ ViewerAction ViewerState::KeyDown(int keyCode, int shift) {
 }
 
 ViewerAction ViewerState::Move(int keyCode) {
+    if (atTail_ || (keyCode == Key::End && Loading() && model_->CanShowTail())) {
+        return MoveAtTail(keyCode);
+    }
     const int64_t last = LastTop();
     const int64_t page = pageRows_;
     int64_t top = top_;
@@ -199,6 +211,36 @@ ViewerAction ViewerState::Move(int keyCode) {
     return ViewerAction::Redraw;
 }
 
+ViewerAction ViewerState::MoveAtTail(int keyCode) {
+    // Pages this far up from the end are read backwards from it; further up waits for the index.
+    constexpr int64_t kMostPagesBack = 64;
+    const int64_t most = kMostPagesBack * pageRows_;
+    switch (keyCode) {
+        case Key::Up:
+            tailBack_ = std::min(most, tailBack_ + 1);
+            break;
+        case Key::Down:
+            tailBack_ = std::max<int64_t>(0, tailBack_ - 1);
+            break;
+        case Key::Prior:
+            tailBack_ = std::min(most, tailBack_ + pageRows_);
+            break;
+        case Key::Next:
+            tailBack_ = std::max<int64_t>(0, tailBack_ - pageRows_);
+            break;
+        case Key::Home:
+            atTail_ = false;
+            top_ = 0;
+            return ViewerAction::Redraw;
+        default:  // End
+            tailBack_ = 0;
+            break;
+    }
+    atTail_ = true;
+    highlighted_ = -1;
+    return ViewerAction::Redraw;
+}
+
 ViewerAction ViewerState::SwitchView() {
     // The model's load stops when the box replaces it: switching never waits for a load.
     view_ = toggle_ ? ViewerView::ForExtension(extension_) : ViewerView::Dump;
@@ -211,6 +253,7 @@ ViewerAction ViewerState::SwitchView() {
 }
 
 ViewerAction ViewerState::LoadFinished() {
+    SettleTail();
     if (deferred_) {
         deferred_ = false;
         return ViewerAction::AskSearchForward;
@@ -219,7 +262,7 @@ ViewerAction ViewerState::LoadFinished() {
 }
 
 ViewerAction ViewerState::Again(bool forward) {
-    if (memory_.text.isEmpty()) return ViewerAction::None;
+    if (memory_.text.isEmpty() || atTail_) return ViewerAction::None;
     if (forward) {
         if (Loading()) return ViewerAction::None;
         forward_ = true;
@@ -246,7 +289,10 @@ ViewerAction ViewerState::SearchBackward(const QString& text) {
 
 ViewerAction ViewerState::Search(const QString& text, int64_t from, bool forward) {
     int64_t hit = -1;
-    if (model_ && from >= 0 && from < SearchableRows()) hit = model_->Find(text, from, forward);
+    if (model_ && from >= 0 && from < SearchableRows()) {
+        hit = finder_ ? finder_(text, from, forward) : model_->Find(text, from, forward);
+    }
+    if (hit == kSearchCancelled) return ViewerAction::Redraw;
     if (hit < 0) {
         highlighted_ = -1;
         notFound_ = true;
@@ -270,9 +316,15 @@ int64_t ViewerState::JumpMaximum() const {
 
 ViewerAction ViewerState::Jump(int64_t answer) {
     if (answer < 0 || !model_) return ViewerAction::None;
+    atTail_ = false;
     int64_t index;
     if (view_ == ViewerView::Text) {
         index = model_->FirstRowOfLine(answer + 1);
+        if (index < 0 && answer >= 1) {
+            // A line beyond the last one read goes to the last page, not back to the first.
+            top_ = LastTop();
+            return ViewerAction::Redraw;
+        }
         if (index < 0) index = 0;
         index = std::min(index, LastTop());
     } else {

@@ -4,6 +4,7 @@
 // the user (search text, line number, help) when an action says so, then reports the answer.
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "viewer/ViewerModel.h"
 
@@ -42,6 +43,11 @@ class ViewerState {
     ViewerAction KeyDown(int keyCode, int shift);
     // The model of the text or dump view once it is made (null for pictures).
     void SetModel(const ViewerModel* model);
+    // Runs a search of the model; kSearchCancelled when the user stopped it. Without one the
+    // model is searched here.
+    static constexpr int64_t kSearchCancelled = -2;
+    using Finder = std::function<int64_t(const QString& text, int64_t from, bool forward)>;
+    void SetFinder(Finder finder) { finder_ = std::move(finder); }
     // The load of the current view has ended: a deferred search is asked for now.
     ViewerAction LoadFinished();
 
@@ -63,6 +69,11 @@ class ViewerState {
     int PageRows() const { return pageRows_; }
     int64_t LastTop() const;
     int64_t TopLine() const;
+    // End pressed while the text is still being indexed: the page shows the file's last rows,
+    // read from its end, `TailBack()` rows up from the last page; row numbers follow once the
+    // index reaches the end.
+    bool AtTail() const { return atTail_; }
+    int64_t TailBack() const { return tailBack_; }
     const QString& LastSearch() const { return memory_.text; }
 
   private:
@@ -72,6 +83,8 @@ class ViewerState {
     ViewerAction Again(bool forward);
     ViewerAction Search(const QString& text, int64_t from, bool forward);
     int64_t SearchableRows() const;
+    ViewerAction MoveAtTail(int keyCode);
+    void SettleTail();
 
     int pageRows_;
     int view_;
@@ -85,4 +98,7 @@ class ViewerState {
     bool toggle_ = false;
     bool deferred_ = false;
     bool notFound_ = false;
+    bool atTail_ = false;
+    int64_t tailBack_ = 0;
+    Finder finder_;
 };

@@ -1,30 +1,38 @@
 #pragma once
-// The viewer's own texts in the screen's language; the shared ones come from the message table.
+// The viewer's texts in the screen's language, all from the message table.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "config/MessageTable.h"
 
 class ViewerTexts {
   public:
-    explicit ViewerTexts(const MessageTable& messages) : messages_(messages) {}
+    using Loader = std::function<QString(int id, bool fullWidth)>;
+    explicit ViewerTexts(const MessageTable& messages)
+        : load_([&messages](int id, bool wide) { return messages.LoadMessage(id, wide); }),
+          japanese_([&messages] { return messages.Options().Japanese; }) {}
+    ViewerTexts(Loader load, std::function<bool()> japanese)
+        : load_(std::move(load)), japanese_(std::move(japanese)) {}
 
-    bool Japanese() const { return messages_.Options().Japanese; }
-    QString Message(int id) const { return messages_.LoadMessage(id); }
+    bool Japanese() const { return japanese_(); }
+    QString Message(int id) const { return load_(id, false); }
 
-    QString NotFound() const;
-    QString SearchForwardTitle() const;
-    QString SearchBackwardTitle() const;
-    QString SearchPrompt() const;
-    QString JumpTitle() const;
-    QString HelpTitle() const { return messages_.LoadMessage(1075, true); }
+    QString NotFound() const { return Message(1380); }
+    QString SearchForwardTitle() const { return Message(1381); }
+    QString SearchBackwardTitle() const { return Message(1382); }
+    QString SearchPrompt() const { return Message(1383); }
+    QString JumpTitle() const { return Message(1384); }
+    QString HelpTitle() const { return load_(1075, true); }
     // The key-help box's 13 lines: key label and text.
     QStringList HelpLines() const;
     // The box shown when a view cannot be shown: number, description and the file.
     QString ViewError(int number, const QString& description, const QString& path) const;
-    QString PictureInvalid() const;
-    QString PngError(const QString& reason) const;
+    QString PictureInvalid() const { return Message(1386); }
+    // Shown while a long search runs.
+    QString PleaseWait() const { return Message(1011); }
 
   private:
-    const MessageTable& messages_;
+    Loader load_;
+    std::function<bool()> japanese_;
 };

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QInputMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -219,6 +220,11 @@ void ScreenWindow::PaintCells(QPainter& painter, const QRect& area) {
                 painter.setPen(ToQColor(cell.fore));
                 painter.drawText(QPoint(rect.left(), rect.top() + ascent_), QString::fromUcs4(&cell.ch, 1));
             }
+            if (cell.underline) {
+                painter.setPen(ToQColor(cell.fore));
+                const int y = std::min(rect.bottom(), rect.top() + ascent_ + 1);
+                painter.drawLine(rect.left(), y, rect.right(), y);
+            }
             if (width == 2) ++c;
         }
     }
@@ -252,6 +258,44 @@ void ScreenWindow::PaintCells(QPainter& painter, const QRect& area) {
 void ScreenWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     PaintCells(painter, event->rect());
+    PaintPicture(painter, event->rect());
+}
+
+void ScreenWindow::ShowPicture(const ScreenPicture& picture) {
+    picture_ = picture;
+    QImageReader reader(picture.path);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    pictureImage_ = QImage(picture.width, picture.height, QImage::Format_RGB32);
+    pictureImage_.fill(ToQColor(picture.background));
+    if (!image.isNull()) {
+        QPainter painter(&pictureImage_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(pictureImage_.rect(), image);
+    }
+    update();
+}
+
+void ScreenWindow::HidePicture() {
+    if (!picture_) return;
+    picture_.reset();
+    pictureImage_ = QImage();
+    update();
+}
+
+std::optional<QRect> ScreenWindow::PictureRect() const {
+    if (!picture_) return std::nullopt;
+    return QRect(picture_->left, picture_->top, picture_->width, picture_->height);
+}
+
+void ScreenWindow::PaintPicture(QPainter& painter, const QRect& area) {
+    if (!picture_ || pictureImage_.isNull()) return;
+    const QRect target = *PictureRect();
+    if (!target.intersects(area)) return;
+    painter.save();
+    painter.setClipRect(area);
+    painter.drawImage(target.topLeft(), pictureImage_);
+    painter.restore();
 }
 
 QImage ScreenWindow::Snapshot() {
@@ -259,6 +303,7 @@ QImage ScreenWindow::Snapshot() {
     QImage image(screen_.Columns() * metrics_.width, screen_.Rows() * metrics_.height, QImage::Format_RGB32);
     QPainter painter(&image);
     PaintCells(painter, image.rect());
+    PaintPicture(painter, image.rect());
     return image;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The Qt front end: one window that renders the text-screen model cell by cell, redraws only
 // what changed, and turns key, input-method and window events into program events.
+#include <QImage>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "grid/WindowHost.h"
@@ -34,6 +36,10 @@ public:
     QString ClipboardText() const override;
     void SetClipboardText(const QString& text) override;
     DesktopHost* Desktop() override { return &desktop_; }
+    void ShowPicture(const ScreenPicture& picture) override;
+    void HidePicture() override;
+    // Where the picture is drawn, in pixels of the grid; nothing while none is shown.
+    std::optional<QRect> PictureRect() const;
 
     // Renders the whole screen into an image (for checks and screenshots without a display).
     QImage Snapshot();
@@ -62,6 +68,7 @@ protected:
 private:
     void ScreenChanged();
     void PaintCells(QPainter& painter, const QRect& area);
+    void PaintPicture(QPainter& painter, const QRect& area);
     QRect CellRect(int column, int row, int width = 1) const;
     void ForwardMouse(MouseEvent::Kind kind, QMouseEvent* event);
     double TwipsPerPixelX() const;
@@ -82,4 +89,6 @@ private:
     bool dragStarted_ = false;
     QPoint lastMoveCell_{-1, -1};
     bool closing_ = false;
+    std::optional<ScreenPicture> picture_;
+    QImage pictureImage_;  // the picture at its shown size
 };

@@ -65,6 +65,8 @@ struct Figures {
     double firstPage = 0;
     double end = 0;
     double search = 0;
+    double indexed = 0;  // the whole index built
+    bool endWhileLoading = false;
 };
 
 Figures Measure(const QString& path) {
@@ -90,13 +92,16 @@ Figures Measure(const QString& path) {
     renderer.DrawPage(state, doc->get());
     f.firstPage = Ms(t);
 
-    (*doc)->WaitLoaded(3600s);
+    // End at once, while the index is still being built: the last page is read from the end.
     state.KeyDown(35, 0);  // End
     renderer.DrawPage(state, doc->get());
     f.end = Ms(t);
+    f.endWhileLoading = state.AtTail();
     if (!surface.RowText(kRows - 2).startsWith(QLatin1String("[EOF]"))) {
         std::fprintf(stderr, "the last page does not end with [EOF]\n");
     }
+    (*doc)->WaitLoaded(3600s);
+    f.indexed = Ms(t);
 
     state.KeyDown(36, 0);  // Home
     t.restart();
@@ -134,8 +139,10 @@ int main(int argc, char** argv) {
 
     std::printf("file                      1 MB       %lld MB\n", static_cast<long long>(sizeMb));
     std::printf("first page painted  %10.2f ms %10.2f ms\n", s.firstPage, l.firstPage);
-    std::printf("End shows last page %10.2f ms %10.2f ms   tail -n 25: %.2f ms (ratio %.1f)\n",
-                s.end, l.end, tail, l.end / tail);
+    std::printf("End shows last page %10.2f ms %10.2f ms   tail -n 25: %.2f ms (ratio %.1f)%s\n",
+                s.end, l.end, tail, l.end / tail,
+                l.endWhileLoading ? "  (read from the end while indexing)" : "");
+    std::printf("whole index built  %10.2f ms %10.2f ms\n", s.indexed, l.indexed);
     std::printf("search on last line %10.2f ms %10.2f ms   grep -c:    %.2f ms (ratio %.1f)\n",
                 s.search, l.search, grep, l.search / grep);
     std::printf("peak resident memory %ld MB\n", usage.ru_maxrss / 1024);

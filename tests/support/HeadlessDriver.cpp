@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
+#include <optional>
 
 #include "config/Version.h"
 #include "frontend/qt/ScreenWindow.h"

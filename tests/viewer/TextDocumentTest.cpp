@@ -244,3 +244,45 @@ TEST_F(TextDocumentTest, StoppingWhileLoadingKeepsWhatWasRead) {
     EXPECT_FALSE(rows[0].eof);
 }
 }  // namespace
+
+namespace {
+// The last rows read backwards from the end are the rows the finished index gives there, in
+// every line-end style and byte width, with wrapped lines and "[EOF]".
+TEST_F(TextDocumentTest, TailRowsMatchTheIndexedRows) {
+    struct Case {
+        const char* name;
+        Charset charset;
+        QString ending;
+    };
+    const Case cases[] = {
+        {"UTF-8 LF", Charset::Utf8, "\n"},         {"Shift_JIS CR LF", Charset::ShiftJis, "\r\n"},
+        {"Shift_JIS CR", Charset::ShiftJis, "\r"}, {"UTF-16LE CR LF", Charset::Utf16Le, "\r\n"},
+        {"UTF-16BE LF", Charset::Utf16Be, "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        for (int i = 1; i <= 3000; ++i) {
+            text += QString::fromUtf8("行 %1 ").arg(i) +
+                    (i % 7 == 0 ? QString(50, QChar(0x3042)) : QString()) + c.ending;
+        }
+        QByteArray bytes = Encoded(c.charset, text);
+        if (c.charset == Charset::Utf16Le) bytes.prepend("\xFF\xFE");
+        if (c.charset == Charset::Utf16Be) bytes.prepend("\xFE\xFF");
+        auto doc = Load(files_.Write(QStringLiteral("tail.txt"), bytes));
+        ASSERT_TRUE(doc);
+        const int64_t n = doc->RowCount();
+        for (int64_t back : {0, 1, 40, 700}) {
+            const auto tail = doc->TailRows(back, 23);
+            const auto rows = doc->Rows(n - back - 23, 23);
+            ASSERT_EQ(tail.size(), rows.size()) << back;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(tail[i].text, rows[i].text) << back << " " << i;
+                EXPECT_EQ(tail[i].endsLine, rows[i].endsLine);
+                EXPECT_EQ(tail[i].eof, rows[i].eof);
+            }
+        }
+        EXPECT_EQ(doc->TailRows(0, 1).at(0).text, QStringLiteral("[EOF]"));
+    }
+}
+}  // namespace

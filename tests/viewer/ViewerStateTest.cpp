@@ -318,3 +318,40 @@ TEST(ViewerStateTest, DumpPagingShowsEveryRowOnce) {
     EXPECT_EQ(state.TopRow(), 99);
 }
 }  // namespace
+
+namespace {
+// A model whose last rows can be shown before it is loaded, as the text view's.
+class TailModel : public FakeModel {
+  public:
+    using FakeModel::FakeModel;
+    bool CanShowTail() const override { return loading; }
+};
+
+TEST(ViewerStateTest, EndWhileLoadingShowsTheTailAndSettlesOnTheRowsOnceLoaded) {
+    TailModel model(100);
+    model.loading = true;
+    ViewerSearchMemory memory{QStringLiteral("row")};
+    ViewerState state(kScreenRows, ViewerView::Text, 8, "TXT", memory);
+    state.SetModel(&model);
+    EXPECT_EQ(state.KeyDown(K::End, 0), ViewerAction::Redraw);
+    EXPECT_TRUE(state.AtTail());
+    state.KeyDown(K::Up, 0);
+    state.KeyDown(K::PgUp, 0);
+    EXPECT_EQ(state.TailBack(), 24);
+    state.KeyDown(K::PgDn, 0);
+    EXPECT_EQ(state.TailBack(), 1);
+    // Searching again from an unknown row waits for the rows.
+    EXPECT_EQ(state.KeyDown('L', 0), ViewerAction::None);
+    EXPECT_EQ(state.KeyDown('B', 0), ViewerAction::None);
+    model.loading = false;
+    state.LoadFinished();
+    EXPECT_FALSE(state.AtTail());
+    EXPECT_EQ(state.TopRow(), 100 - 23 - 1);
+    // Home leaves the tail at once.
+    model.loading = true;
+    state.KeyDown(K::End, 0);
+    state.KeyDown(K::Home, 0);
+    EXPECT_FALSE(state.AtTail());
+    EXPECT_EQ(state.TopRow(), 0);
+}
+}  // namespace

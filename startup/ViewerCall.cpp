@@ -1,0 +1,53 @@
+#include "startup/ViewerCall.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "commands/EditFile.h"
+#include "platform/ProcessRunner.h"
+#include "startup/MainProgramHost.h"
+#include "startup/frmMain.h"
+#include "viewer/cViewer.h"
+
+namespace {
+// The last search text lives as long as the main window: every viewer of the run shares it.
+const char* const kLastSearch = "viewerLastSearch";
+
+class MainViewerHost : public ViewerHost {
+  public:
+    explicit MainViewerHost(frmMain& main) : main_(main), exec_(main) {}
+
+    void EditFile(const QString& path, int64_t line) override {
+        EditorSettings settings{main_.settings().Editor, true};
+        ::EditFile(exec_.Environment(), settings, exec_.Values(), path, true,
+                   static_cast<int>(std::min<int64_t>(line, INT32_MAX)));
+    }
+
+    void OpenUrl(const QString& url) override {
+        // The address goes to the desktop's opener as one argument, never through a shell.
+        const ExecEnvironment env = exec_.Environment();
+        const QString opener = env.searchPath.FindProgram(QStringLiteral("xdg-open"), {});
+        if (opener.isEmpty() || !env.runner) return;
+        ProcessSpec spec;
+        spec.program = opener;
+        spec.arguments = {url};
+        (void)env.runner->Start(spec);
+    }
+
+  private:
+    frmMain& main_;
+    MainProgramHost exec_;
+};
+}  // namespace
+
+namespace ViewerCall {
+void View(frmMain& main, const QString& path, const QString& title, int view) {
+    MainViewerHost host(main);
+    ViewerSearchMemory memory{main.property(kLastSearch).toString()};
+    {
+        cViewer viewer(main, host, memory);
+        viewer.Show(title, path, view);
+    }
+    main.setProperty(kLastSearch, memory.text);
+}
+}  // namespace ViewerCall

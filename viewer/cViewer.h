@@ -1,0 +1,85 @@
+#pragma once
+// The built-in viewer over the whole text screen: text with its character set detected, the
+// hexadecimal dump, and pictures. Modal: Show returns when the user closes it. Files of any
+// size open at once; the text is indexed on a worker while keys already work.
+#include <QObject>
+#include <QRect>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "boxes/cBox.h"
+#include "viewer/DumpDocument.h"
+#include "viewer/TextDocument.h"
+#include "viewer/ViewerHost.h"
+#include "viewer/ViewerRenderer.h"
+#include "viewer/ViewerState.h"
+#include "viewer/ViewerTexts.h"
+
+namespace HostArea {
+inline const QString FileView = QStringLiteral("picFileView");
+}
+
+class cViewer : public cBox {
+  public:
+    cViewer(BoxHost& main, ViewerHost& host, ViewerSearchMemory& memory);
+    ~cViewer() override;
+
+    // The view is 1 (text), 2 (dump) or a picture view (3 to 5); an empty title leaves the
+    // frame undrawn.
+    void Show(const QString& title, const QString& path, int view);
+
+    // For tests: the state, and where the picture is drawn in pixels of the grid.
+    const ViewerState* State() const { return state_ ? &*state_ : nullptr; }
+    std::optional<QRect> PictureRect() const { return pictureRect_; }
+    const ViewerModel* Model() const;
+
+  protected:
+    void KeyDown(const KeyEvent& key) override;
+    void OnKey(const KeyEvent&) override {}
+    void OnMouse(const MouseEvent& event) override;
+
+  private:
+    struct ProgressLink;
+
+    void LoadView();
+    void LoadText();
+    void LoadDump();
+    void LoadPicture();
+    void DropModels();
+    void Act(ViewerAction action);
+    void DrawPage();
+    void DrawStatus();
+    void OnProgress();
+    void FinishLoad();
+    int64_t FindOnWorker(const QString& text, int64_t from, bool forward);
+    void AskSearch(bool forward);
+    void AskJump();
+    void ShowHelp();
+    void Edit();
+    void ViewError(const Error& error);
+    void Warn(const QString& text);
+    void MoveClock(int row);
+    void HidePicture();
+
+    ViewerHost& host_;
+    ViewerSearchMemory& memory_;
+    ViewerTexts texts_;
+    ViewerRenderer renderer_;
+    std::optional<ViewerState> state_;
+    QString title_;
+    QString path_;
+    QString extension_;
+
+    QObject context_;  // receives the loader's progress on the window thread
+    std::shared_ptr<ProgressLink> link_;
+    std::shared_ptr<TextDocument> text_;
+    std::shared_ptr<DumpDocument> dump_;
+    bool pageDrawn_ = false;
+    bool loadEnded_ = true;
+    int wheelRest_ = 0;
+
+    std::shared_ptr<std::atomic<bool>> searchStop_;  // set while a search runs
+    std::optional<QRect> pictureRect_;
+    bool closing_ = false;
+};
