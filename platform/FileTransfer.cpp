@@ -331,11 +331,10 @@ Result<void> CopyEntry(const QByteArray& source, const QByteArray& target, bool 
     struct stat st {};
     if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
     if (S_ISDIR(st.st_mode)) return Fail(source, EISDIR);
+    // Without replace the final rename refuses an existing name, so only a replacement looks.
     struct stat existing {};
-    if (lstat(target.constData(), &existing) == 0) {
-        if (!replace) return Fail(target, EEXIST);
-        if (S_ISDIR(existing.st_mode)) return Fail(target, EISDIR);
-    }
+    if (replace && lstat(target.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return Fail(target, EISDIR);
     const QByteArray written = SideName(target);
     Result<void> done = S_ISREG(st.st_mode)   ? CopyRegular(source, written, keepOwner)
                         : S_ISLNK(st.st_mode) ? CopyLink(source, written, keepOwner)
