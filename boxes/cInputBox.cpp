@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "grid/Vk.h"
 #include "boxes/cMCHelpBox.h"
@@ -219,15 +218,8 @@ void cInputBox::Enter() {
     if (type_ == Path) {
         // The screen shows drives as letters: C:\tmp\x is that volume's directory, not a
         // name beside the list.
-        QString typed = line;
-        static const QRegularExpression drivePath(QStringLiteral("^([A-Za-z]):[\\\\/](.*)$"));
-        if (VolumeTable* volumes = Main().Context().volumes) {
-            if (const auto m = drivePath.match(typed); m.hasMatch()) {
-                if (const auto v = volumes->VolumeByLetter(m.captured(1)[0]))
-                    typed = v->mountPoint + QLatin1Char('/') +
-                            m.captured(2).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            }
-        }
+        VolumeTable* volumes = Main().Context().volumes;
+        const QString typed = volumes ? volumes->FromDriveLetterPath(line) : line;
         result_ = AbsolutePath(typed, CurrentDirectory(), Main().Context().env.homeDir);
         if (!result_.isEmpty()) Main().Context().boxes.addPathHistory(Main(), result_);
     }

@@ -1,5 +1,7 @@
 #include "platform/VolumeTable.h"
 
+#include <QRegularExpression>
+
 #include <sys/stat.h>
 
 #include <QDir>
@@ -78,4 +80,14 @@ QString VolumeTable::LastDirectory(QChar letter) {
 bool VolumeTable::DirectoryExists(const QString& path) {
     struct stat st;
     return ::stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString VolumeTable::FromDriveLetterPath(const QString& typed) {
+    static const QRegularExpression drivePath(QStringLiteral("^([A-Za-z]):[\\\\/](.*)$"));
+    const auto m = drivePath.match(typed);
+    if (!m.hasMatch()) return typed;
+    const auto volume = VolumeByLetter(m.captured(1)[0]);
+    if (!volume) return typed;
+    QString rest = m.captured(2);
+    return volume->mountPoint + QLatin1Char('/') + rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }

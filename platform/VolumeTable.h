@@ -57,6 +57,9 @@ class VolumeTable {
     QString DriveRoot(const QString& path);  // empty when the path is on no volume
     bool IsDriveRoot(const QString& path);
     QChar LetterOf(const QString& path);  // null QChar when the path is on no volume
+    // A typed drive-letter path ("C:\\tmp\\x", "d:/x") as the path on that volume's mount point;
+    // any other text, or a letter of no volume, comes back as it was.
+    QString FromDriveLetterPath(const QString& typed);
 
     // Windows keeps a current directory per drive; so do we, per volume.
     void RememberDirectory(const QString& path);

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -64,13 +63,8 @@ cDirectory::cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrde
     : main_(main), table_(table), list_(list), sortOrders_(sortOrders) {}
 
 QString cDirectory::ResolvePath(const QString& text) const {
-    QString p = text;
     VolumeTable* volumes = main_.Context().volumes;
-    static const QRegularExpression drivePath(QStringLiteral("^([A-Za-z]):[\\\\/](.*)$"));
-    if (const auto m = drivePath.match(p); m.hasMatch() && volumes) {
-        if (const auto v = volumes->VolumeByLetter(m.captured(1)[0]))
-            p = v->mountPoint + QLatin1Char('/') + m.captured(2).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    }
+    QString p = volumes ? volumes->FromDriveLetterPath(text) : text;
     if (p == QLatin1String("~") || p.startsWith(QLatin1String("~/")))
         p = main_.Context().env.homeDir + p.mid(1);
     if (!p.startsWith(QLatin1Char('/'))) {

@@ -395,6 +395,24 @@ TEST(VolumeTable, LastDirectoryPerVolume) {
     EXPECT_EQ(table.LastDirectory('C'), c.path());
 }
 
+TEST(VolumeTable, DriveLetterPathsBecomePathsOnTheirVolume) {
+    FakeVolumeTable table;
+    Volume c, d;
+    c.mountPoint = "/";
+    d.mountPoint = "/media/usb";
+    table.SetVolumes({c, d});
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\tmp\\x", "//tmp/x"},        // normalised later by the caller
+        {"d:/docs\\a b", "/media/usb/docs/a b"},
+        {"D:\\", "/media/usb/"},
+        {"E:\\x", "E:\\x"},              // no such drive: left for the caller to refuse
+        {"C:x", "C:x"},                  // no separator: a relative name
+        {"tmp\\C:\\x", "tmp\\C:\\x"},
+    };
+    for (const auto& [typed, path] : cases)
+        EXPECT_EQ(table.FromDriveLetterPath(QString::fromUtf8(typed)), QString::fromUtf8(path)) << typed;
+}
+
 TEST(FakeVolumeTable, LettersSpaceAndReadiness) {
     FakeVolumeTable table;
     Volume root, usb, nas;
