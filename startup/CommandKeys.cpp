@@ -1,5 +1,6 @@
 #include "startup/CommandKeys.h"
 
+#include "startup/ArchiveCall.h"
 #include "startup/BoxHooks.h"
 #include "boxes/cPathHistoryBox.h"
 #include "commands/EditFile.h"
@@ -102,4 +103,5 @@ void InstallCommandKeys(frmMain& main) {
     InstallFileCommands(main, keys);
     InstallExecCommands(main, keys);
     InstallBoxCommands(main, keys);
+    ArchiveCall::InstallKeys(main);
 }

@@ -14,6 +14,7 @@
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
+#include "startup/ArchiveCall.h"
 #include "startup/frmMain.h"
 
 QString ExecState::ExtLinkPath(frmMain& main) {
@@ -140,9 +141,9 @@ void MainExecHost::ShowResult(const QString& text) {
     box.Show(text);
 }
 
-// The archive view and the built-in viewer arrive with their own parts of the program.
-bool MainExecHost::ArchiveViewOpens(const QString&) { return false; }
-void MainExecHost::OpenArchive(const QString&) {}
+bool MainExecHost::ArchiveViewOpens(const QString& path) { return ArchiveCall::ViewOpens(main_, path); }
+void MainExecHost::OpenArchive(const QString& path) { ArchiveCall::OpenArchive(main_, path); }
+// The built-in viewer arrives with its own part of the program.
 void MainExecHost::View(const QString&, const QString&, int) {}
 
 void MainExecHost::ShowMacroBox() {

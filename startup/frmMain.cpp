@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 
+#include "startup/ArchiveCall.h"
 #include "startup/CommandKeys.h"
 #include "startup/MainExecHost.h"
 #include "platform/ModalLoop.h"
@@ -128,6 +129,7 @@ void frmMain::Load() {
     directory_->SetMaskFile(settings_.MaskFile);
     directory_->Start(StartDirectory, StartFile);
     if (titleShowing_ && !closed_) WaitOutTitle();
+    ArchiveCall::OpenAtStart(*this);
 }
 
 void frmMain::ResolveStartDirectory() {
