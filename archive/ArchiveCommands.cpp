@@ -277,16 +277,21 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     ArchiveProgress progress(host_.Box(), LoadMessage(move ? 1053 : 1031) + QStringLiteral(" ") + archive);
     int code = 0;
     const int tarVersion = tool->Wrapper().Version();
-    for (int i = 0; i < entries.size() && code == 0; ++i) {
-        const QString f = tagged.isEmpty() ? SingleForm(type, entries[i]) : TaggedForm(type, entries[i], tarVersion);
-        QString list = f;
-        ResponseFile response;
-        if (!tagged.isEmpty() && type != u"GCA") {
+    QString list;
+    ResponseFile response;
+    if (tagged.isEmpty()) {
+        list = SingleForm(type, entries.first());
+    } else {
+        QStringList forms;
+        for (const auto& e : entries) forms << TaggedForm(type, e, tarVersion);
+        if (type == u"GCA") {
+            list = forms.join(u' ');
+        } else {
             const auto encoding = type == u"LHA" ? ResponseFile::Encoding::Utf16
                                   : (type == u"7Z" || (type == u"ZIP" && s.Use7Zip))
                                       ? ResponseFile::Encoding::Utf8
                                       : ResponseFile::Encoding::SystemLines;
-            response = ResponseFile::Make(host_.Box().Context().tempDir, f, encoding);
+            response = ResponseFile::Make(host_.Box().Context().tempDir, forms.join(kCrLf), encoding);
             if (!response.IsValid()) {
                 QFile::remove(staging);
                 Warn(LoadMessage(kMsgResponseFailed));
@@ -294,14 +299,13 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
             }
             list = ArcCommand::ResponseFileArgument(type, type == u"ZIP" && s.Use7Zip, response.Path());
         }
-        const bool ran = progress.Step([&] {
-            tool->Pack(ArcCommand::Quote(staging), source, list, 7, option);
-            code = tool->ReturnCode();
-            output += tool->OutPut();
-        });
-        if (!ran) break;
-        progress.SetProgress(i + 1, entries.size());
     }
+    progress.Step([&] {
+        tool->Pack(ArcCommand::Quote(staging), source, list, 7, option);
+        code = tool->ReturnCode();
+        output = tool->OutPut();
+    });
+    progress.SetProgress(1, 1);
     const ArchiveTypeInfo* info = FindArchiveType(type);
     if (progress.Aborted()) {
         QFile::remove(staging);

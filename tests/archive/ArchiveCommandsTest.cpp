@@ -125,8 +125,12 @@ TEST_F(ArchiveCommandsTest, TaggedFilesAndADirectoryGoIntoEachCreatableType) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.type);
         EXPECT_TRUE(results[i].contains(QStringLiteral("ファイルを圧縮します..."))) << results[i];
-        const QString archive = out + u'/' + QString::fromLatin1(c.type) + u'/' + QString::fromLatin1(c.file);
-        ASSERT_TRUE(QFile::exists(archive));
+        const QString file = ArchiveCommands::ArchiveName(QStringLiteral("pack"), QString::fromLatin1(c.type),
+                                                          d.Main().settings());
+        EXPECT_TRUE(file.startsWith(QString::fromLatin1(c.file)));
+        const QString archive = out + u'/' + QString::fromLatin1(c.type) + u'/' + file;
+        ASSERT_TRUE(QFile::exists(archive))
+            << QDir(QFileInfo(archive).absolutePath()).entryList(QDir::Files).join(u',') << results[i];
         EXPECT_EQ(Members(QString::fromLatin1(c.type), archive),
                   (QStringList{"dir/three.txt", "one.txt"}));
     }
@@ -168,7 +172,7 @@ TEST_F(ArchiveCommandsTest, ExtractAnArchiveOfTheListIntoATypedDirectory) {
         Host().cursor = FakeArchiveHost::ListEntry{"bundle.tar.gz", false};
         ArchiveCommands(Host()).Extract();
     });
-    d.Type(QStringLiteral("../out/tgz")).Vk(Vk::Return).Vk('Y');
+    d.Type(out + QStringLiteral("/tgz")).Vk(Vk::Return).Vk('Y');
     QString result;
     d.Then([&] { result = d.Screen().Text(); });
     d.Vk(Vk::Space);
@@ -200,6 +204,7 @@ TEST_F(ArchiveCommandsTest, EscStopsALongExtractionBetweenMembers) {
     });
     d.Type(out).Vk(Vk::Return);
     d.Vk(Vk::Escape);  // arrives while the first batch runs
+    d.Then([&] { d.WaitOutBusyWork(true); });
     QString result;
     d.Then([&] { result = d.Screen().Text(); });
     d.Vk(Vk::Space);

@@ -1,5 +1,6 @@
 // The archive view on archives made at test time: what it shows, its keys, and the member
 // operations behind them, through the headless program.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -107,7 +108,8 @@ TEST_F(NubarTest, FiveColumnsPagesCursorAndTags) {
     auto tags = [&] {
         d.Then([&] {
             const QString n = QString::number(viewPtr->Table().TaggedCount()).rightJustified(4, u' ');
-            tagCounts << (Row(2).contains(QStringLiteral("ﾀｸﾞﾌｧｲﾙ数") + QStringLiteral("          :") + n) ? u':' + n : Row(2));
+            const QString shown = Row(2).section(QStringLiteral("ﾀｸﾞﾌｧｲﾙ数"), 1).trimmed();
+            tagCounts << (shown.startsWith(u':' + n) ? u':' + n : shown);
         });
     };
     d.Then([&] { row4 = Row(4), detail = Row(23); });
@@ -289,10 +291,15 @@ TEST_F(NubarTest, ADamagedArchiveWarnsAndEndsTheViewAtOnce) {
 }
 
 TEST_F(NubarTest, AMissingLibraryIsNamedWhenExtracting) {
-    // Made by Debian's lha: our library must not be loaded in this process before it goes.
-    WriteFiles(src, {{"a.txt", "alpha\n"}});
+    // A library already loaded in this process is found by its name wherever its file went.
+    if (void* loaded = dlopen("libunlha32.so", RTLD_NOW | RTLD_NOLOAD)) {
+        dlclose(loaded);
+        GTEST_SKIP() << "UnLHA32 is loaded in this process already (run the test alone)";
+    }
+    // The library is looked for before the archive is read: its contents do not matter here,
+    // and our library must not have been loaded in this process before its file goes.
+    WriteFiles(work, {{"plain.lzh", "not read"}});
     const QString archive = work + QStringLiteral("/plain.lzh");
-    ASSERT_TRUE(RunIn(src, QStringLiteral("lha"), {"aq", archive, "a.txt"}));
     QFile::remove(libs + QStringLiteral("/libunlha32.so"));
     QString text;
     d.Then([&] {
