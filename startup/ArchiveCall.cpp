@@ -1,7 +1,6 @@
 #include "startup/ArchiveCall.h"
 
 #include <QFileInfo>
-#include <QTimer>
 #include <vector>
 
 #include "archive/ArchiveClassifier.h"
@@ -136,12 +135,9 @@ void OpenAtStart(frmMain& main) {
     if (main.Command().kind != CommandLine::Kind::Path || main.StartFile.isEmpty()) return;
     const QString path = main.StartDirectory + u'/' + main.StartFile;
     if (!main.settings().UseNubar || !ViewOpens(main, path)) return;
-    // Once the window is up and its list drawn: the view waits in a loop of its own.
-    QTimer::singleShot(0, &main, [&main, path] {
-        if (main.Closed() || main.CurrentInputMode() != InputMode::FileList) return;
-        OpenArchive(main, path);
-        main.Directory().Refresh(std::max(1, main.List().ActiveFile()));
-    });
+    // The window is up and its list read: the view waits in a loop of its own from here.
+    OpenArchive(main, path);
+    if (!main.Closed()) main.Directory().Refresh(std::max(1, main.List().ActiveFile()));
 }
 
 void InstallKeys(frmMain& main) {
