@@ -21,7 +21,9 @@ namespace {
 
 template <typename W>
 auto ExtractOf(W* w) {
-    return [w](const QString& a, const QString& d, const QString& f, int o) { w->Extract(a, d, f, o); };
+    return [w](const QString& a, const QString& d, const QString& f, int o) {
+        w->Extract(a, d, f, o);
+    };
 }
 template <typename W>
 auto PackOf(W* w) {

@@ -92,7 +92,8 @@ bool ArchiveCommands::CompressorFound(const QString& type, bool forBox) {
         return false;
     };
     if (type == u"ZIP") {
-        if (s.Use7Zip) return libs.IsFound(ArchiverLib::SevenZip32) || missing(QStringLiteral("7-zip32.DLL"));
+        if (s.Use7Zip)
+            return libs.IsFound(ArchiverLib::SevenZip32) || missing(QStringLiteral("7-zip32.DLL"));
         cZip zip(libs, &host_.Notifier());
         if (zip.ZipVersion() != 0) return true;
         Warn(forBox ? LoadMessage(kMsgZipCompressorMissing)
@@ -106,7 +107,8 @@ bool ArchiveCommands::CompressorFound(const QString& type, bool forBox) {
     }
     if (type == u"GCA") {
         if (forBox)
-            return libs.IsProgramFound(QStringLiteral("gcac.exe")) || missing(QStringLiteral("GCAC.EXE"));
+            return libs.IsProgramFound(QStringLiteral("gcac.exe")) ||
+                   missing(QStringLiteral("GCAC.EXE"));
         if (libs.IsProgramFound(QStringLiteral("gcac.exe")) && libs.IsFound(ArchiverLib::UnGCA32))
             return true;
         return missing(QStringLiteral("GCAC.EXE または UnGCA32.DLL"));
@@ -136,15 +138,23 @@ QString ArchiveCommands::ArchiveName(const QString& typed, const QString& type, 
     QString wanted, suffix;
     if (type == u"TAR") {
         const QString& x = s.TarPackExOption;
-        if (x.contains(QStringLiteral("--bzip2="))) wanted = "BZ2", suffix = ".tar.bz2";
-        else if (x.contains(QStringLiteral("-z"))) wanted = "GZ", suffix = ".tar.gz";
-        else if (x.contains(QStringLiteral("--xz="))) wanted = "XZ", suffix = ".tar.xz";
-        else if (x.contains(QStringLiteral("--lzma="))) wanted = "LZMA", suffix = ".tar.lzma";
-        else wanted = "TAR", suffix = ".tar";
+        if (x.contains(QStringLiteral("--bzip2=")))
+            wanted = "BZ2", suffix = ".tar.bz2";
+        else if (x.contains(QStringLiteral("-z")))
+            wanted = "GZ", suffix = ".tar.gz";
+        else if (x.contains(QStringLiteral("--xz=")))
+            wanted = "XZ", suffix = ".tar.xz";
+        else if (x.contains(QStringLiteral("--lzma=")))
+            wanted = "LZMA", suffix = ".tar.lzma";
+        else
+            wanted = "TAR", suffix = ".tar";
     } else if (type == u"BGA") {
-        if (s.BgaPackExOption.contains(QStringLiteral("-m1"))) wanted = "GZA", suffix = ".GZA";
-        else if (s.BgaPackExOption.contains(QStringLiteral("-m2"))) wanted = "BZA", suffix = ".BZA";
-        else return typed;
+        if (s.BgaPackExOption.contains(QStringLiteral("-m1")))
+            wanted = "GZA", suffix = ".GZA";
+        else if (s.BgaPackExOption.contains(QStringLiteral("-m2")))
+            wanted = "BZA", suffix = ".BZA";
+        else
+            return typed;
     } else {
         static const QStringList types = {"LHA", "ZIP", "CAB", "YZ1", "7Z", "RK", "GCA", "HKI"};
         static const QStringList exts = {"LZH", "ZIP", "CAB", "YZ1", "7Z", "RK", "GCA", "HKI"};
@@ -188,7 +198,8 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
     }
 }
 
-QString ArchiveCommands::SingleForm(const QString& type, const ArchiveViewHost::ListEntry& e) const {
+QString ArchiveCommands::SingleForm(const QString& type,
+                                    const ArchiveViewHost::ListEntry& e) const {
     const Settings& s = host_.Box().settings();
     const QString& n = e.name;
     const bool zip7 = type == u"ZIP" && s.Use7Zip;
@@ -200,8 +211,7 @@ QString ArchiveCommands::SingleForm(const QString& type, const ArchiveViewHost::
     if (type == u"LHA" || (type == u"ZIP" && !zip7)) return ArcCommand::EscapeArcName(n, type);
     if (type == u"TAR") return ArcCommand::EscapeArcName(n + QStringLiteral("/*.*"), type);
     if (type == u"CAB" || type == u"BGA") return ArcCommand::Quote(n + QStringLiteral("/*.*"));
-    if (type == u"YZ1")
-        return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*.*"));
+    if (type == u"YZ1") return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*.*"));
     if (type == u"GCA") return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*"));
     return ArcCommand::Quote(n + QStringLiteral("/*"));
 }
@@ -274,7 +284,8 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
         Warn(archive + u'\n' + LoadMessage(kMsgCompressStopped));
         return false;
     }
-    ArchiveProgress progress(host_.Box(), LoadMessage(move ? 1053 : 1031) + QStringLiteral(" ") + archive);
+    ArchiveProgress progress(host_.Box(),
+                             LoadMessage(move ? 1053 : 1031) + QStringLiteral(" ") + archive);
     int code = 0;
     const int tarVersion = tool->Wrapper().Version();
     QString list;
@@ -291,13 +302,15 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
                                   : (type == u"7Z" || (type == u"ZIP" && s.Use7Zip))
                                       ? ResponseFile::Encoding::Utf8
                                       : ResponseFile::Encoding::SystemLines;
-            response = ResponseFile::Make(host_.Box().Context().tempDir, forms.join(kCrLf), encoding);
+            response =
+                ResponseFile::Make(host_.Box().Context().tempDir, forms.join(kCrLf), encoding);
             if (!response.IsValid()) {
                 QFile::remove(staging);
                 Warn(LoadMessage(kMsgResponseFailed));
                 return false;
             }
-            list = ArcCommand::ResponseFileArgument(type, type == u"ZIP" && s.Use7Zip, response.Path());
+            list = ArcCommand::ResponseFileArgument(type, type == u"ZIP" && s.Use7Zip,
+                                                    response.Path());
         }
     }
     progress.Step([&] {
@@ -356,14 +369,16 @@ void ArchiveCommands::Compress(bool move) {
     if (move && type == u"ZIP" && s.Use7Zip) return Warn(LoadMessage(kMsgNoMove7Zip));
     if (move && type != u"LHA" && type != u"ZIP" && type != u"HKI")
         return Warn(LoadMessage(kMsgNoMoveType));
-    const QString subject = !tagged.isEmpty() ? LoadMessage(kMsgTagFiles)
-                                              : cursor->name + (cursor->directory ? QStringLiteral("/") : QString());
+    const QString subject =
+        !tagged.isEmpty() ? LoadMessage(kMsgTagFiles)
+                          : cursor->name + (cursor->directory ? QStringLiteral("/") : QString());
     const QString title = LoadMessage(move ? 1053 : 1031, true) + QStringLiteral("  ") + type +
                           QStringLiteral("  [") + subject + u']';
     cInputBox nameBox(host_.Box());
-    const QString typed = nameBox.Show(title, LoadMessage(1191),
-                                       tagged.isEmpty() && !move ? cursor->name : QString(), 4)
-                              .trimmed();
+    const QString typed =
+        nameBox
+            .Show(title, LoadMessage(1191), tagged.isEmpty() && !move ? cursor->name : QString(), 4)
+            .trimmed();
     if (typed.isEmpty()) return;
     const QString outDir = AskDirectory(title, title, 1462);
     if (outDir.isEmpty()) return;
@@ -397,8 +412,9 @@ void ArchiveCommands::Extract() {
     if (!cursor && tagged.isEmpty()) return;
     if (tagged.isEmpty() && cursor->directory) return;
     const QString title =
-        tagged.isEmpty() ? cursor->name + QStringLiteral("   [") + LoadMessage(1158, true) + u']'
-                         : LoadMessage(kMsgTagFiles) + QStringLiteral("  [") + LoadMessage(1158, true) + u']';
+        tagged.isEmpty()
+            ? cursor->name + QStringLiteral("   [") + LoadMessage(1158, true) + u']'
+            : LoadMessage(kMsgTagFiles) + QStringLiteral("  [") + LoadMessage(1158, true) + u']';
     const QString dest = AskDirectory(title, LoadMessage(1158, true), 1463);
     if (dest.isEmpty()) return;
     QList<ArchiveViewHost::ListEntry> files = tagged;
@@ -432,11 +448,13 @@ void ArchiveCommands::MakeIsh() {
     if (!cursor && tagged.isEmpty()) return;
     if (tagged.isEmpty() && cursor->directory) return;
     const QString subject = tagged.isEmpty() ? cursor->name : LoadMessage(kMsgTagFiles);
-    const QString dir = AskDirectory(LoadMessage(1150, true) + QStringLiteral("  [") + subject + u']',
-                                     LoadMessage(1150, true), 1462);
+    const QString dir =
+        AskDirectory(LoadMessage(1150, true) + QStringLiteral("  [") + subject + u']',
+                     LoadMessage(1150, true), 1462);
     if (dir.isEmpty()) return;
     const int mode = settings().IshMode;
-    if (!cIsh::SetFound(host_.Libraries(), mode)) return Warn(cIsh::SetName(mode) + LoadMessage(kMsgNotFound));
+    if (!cIsh::SetFound(host_.Libraries(), mode))
+        return Warn(cIsh::SetName(mode) + LoadMessage(kMsgNotFound));
     cIsh ish(host_.Libraries(), mode == 1 ? 1 : 0);
     if (ish.Running()) return Warn(cIsh::SetName(mode) + LoadMessage(kMsgBusy));
     QList<ArchiveViewHost::ListEntry> files = tagged;
@@ -444,7 +462,8 @@ void ArchiveCommands::MakeIsh() {
     for (const auto& file : files) {
         const QString path = currentDir_ + u'/' + file.name;
         if (ish.ArchiveDLL == 0) {
-            ish.SetCommandLine(settings().IshOption + QStringLiteral(" /F=") + dir + QStringLiteral("/ ") + path);
+            ish.SetCommandLine(settings().IshOption + QStringLiteral(" /F=") + dir +
+                               QStringLiteral("/ ") + path);
         } else {
             const QString before = QDir::currentPath();
             QDir::setCurrent(dir);

@@ -35,10 +35,12 @@ class ArchiveCommands {
     // Whether the compressor of a type is there; warns (the archiver box's texts) when not.
     bool CompressorFound(const QString& type, bool forBox);
     QString SingleForm(const QString& type, const ArchiveViewHost::ListEntry& entry) const;
-    QString TaggedForm(const QString& type, const ArchiveViewHost::ListEntry& entry, int tarVersion) const;
+    QString TaggedForm(const QString& type, const ArchiveViewHost::ListEntry& entry,
+                       int tarVersion) const;
     // Packs into `archive`; returns the result line and fills `output`. False: refused before
     // anything was written (the warning is shown).
-    bool Pack(const QString& type, const QString& archive, bool move, QString& line, QString& output);
+    bool Pack(const QString& type, const QString& archive, bool move, QString& line,
+              QString& output);
     bool TestArchive(const QString& type, const QString& archive);
 
     ArchiveViewHost& host_;

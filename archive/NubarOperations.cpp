@@ -6,12 +6,12 @@
 #include <QFileInfo>
 
 #include "archive/ArcErrorText.h"
+#include "archive/ArcFiles.h"
 #include "archive/ArcTool.h"
 #include "archive/ArchiveClassifier.h"
 #include "archive/ArchiveNotifier.h"
 #include "archive/ArchiveOptions.h"
 #include "archive/ArchiveProgress.h"
-#include "archive/ArcFiles.h"
 #include "archive/ArchiveTypes.h"
 #include "archive/ArchiveViewHost.h"
 #include "archive/ArchiverCommandLines.h"
@@ -22,8 +22,8 @@
 #include "archive/cIsh.h"
 #include "archive/cZip.h"
 #include "config/Settings.h"
-#include "host/AppContext.h"
 #include "grid/WindowHost.h"
+#include "host/AppContext.h"
 #include "host/BoxHost.h"
 
 namespace {
@@ -144,7 +144,8 @@ bool NubarOperations::OpenMember(const QString& storedName, const QString& progr
     bool result = false;
     if (!program.isEmpty()) {
         host_.RunAndWait(program, file, {});
-        if (QFileInfo(file).isFile() && !(StateOf(file) == before)) PutBack(work.Path(), storedName);
+        if (QFileInfo(file).isFile() && !(StateOf(file) == before))
+            PutBack(work.Path(), storedName);
     } else if (edit) {
         host_.RunAndWait({}, file, parameters);
     } else {
@@ -414,8 +415,8 @@ QString NubarOperations::Test() {
         return {};
     }
     const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
-    if (type_ == u"ZIP" && !(zip7 ? host_.Libraries().IsFound(ArchiverLib::SevenZip32)
-                                  : LibraryFound({})))
+    if (type_ == u"ZIP" &&
+        !(zip7 ? host_.Libraries().IsFound(ArchiverLib::SevenZip32) : LibraryFound({})))
         return {};
     auto tool = Tool();
     if (!tool || tool->Busy()) return {};

@@ -51,12 +51,14 @@ void NubarTable::Load(const ArcFiles& files, const QString& sortOrder, int crcDi
         m.compressedSize = f.CompressedSize;
         m.ratioText = QString::number(double(f.Ratio), 'f', 1) + u'%';
         m.date = f.WriteTime;
-        m.dateText = f.WriteTime.isValid() ? f.WriteTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
-                                           : QStringLiteral("1899/12/30 00:00:00");
+        m.dateText = f.WriteTime.isValid()
+                         ? f.WriteTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
+                         : QStringLiteral("1899/12/30 00:00:00");
         m.attr = f.Attr;
         m.method = f.Method;
         if (crcDigits > 0)
-            m.crcText = QString::number(f.CRC, 16).toUpper().rightJustified(8, u'0').right(crcDigits);
+            m.crcText =
+                QString::number(f.CRC, 16).toUpper().rightJustified(8, u'0').right(crcDigits);
         members << m;
     }
     const QChar order = sortOrder.isEmpty() ? QChar(u'x') : sortOrder.at(0);

@@ -13,7 +13,8 @@ int ItemRow(int i) { return ((i + 4) / 4) * 2; }
 
 }  // namespace
 
-cArchiverBox::cArchiverBox(BoxHost& main) : cBox(main, InputMode::ArchiverBox, HostArea::MessageBox) {}
+cArchiverBox::cArchiverBox(BoxHost& main)
+    : cBox(main, InputMode::ArchiverBox, HostArea::MessageBox) {}
 
 const QStringList& cArchiverBox::Types() {
     static const QStringList types = {"LHA", "ZIP", "CAB", "TAR", "BGA",
@@ -67,12 +68,15 @@ void cArchiverBox::OnKey(const KeyEvent& key) {
     if (k >= 97 && k <= 105) return Answer(k - 97);  // keypad 1 to 9
     if (k == 'A') return Answer(9);
     switch (k) {
-        case Vk::Return: return Answer(selected_);
+        case Vk::Return:
+            return Answer(selected_);
         case Vk::Escape:
             answer_ = -1;
             return Close();
-        case Vk::Left: return Select(selected_ == 0 ? 9 : selected_ - 1);
-        case Vk::Right: return Select(selected_ == 9 ? 0 : selected_ + 1);
+        case Vk::Left:
+            return Select(selected_ == 0 ? 9 : selected_ - 1);
+        case Vk::Right:
+            return Select(selected_ == 9 ? 0 : selected_ + 1);
         case Vk::Up: {
             static constexpr int kUp[] = {8, 9, 6, 7, 0, 1, 2, 3, 4, 5};
             return Select(kUp[selected_]);
@@ -81,7 +85,8 @@ void cArchiverBox::OnKey(const KeyEvent& key) {
             static constexpr int kDown[] = {4, 5, 6, 7, 8, 9, 2, 3, 0, 1};
             return Select(kDown[selected_]);
         }
-        default: return;
+        default:
+            return;
     }
 }
 

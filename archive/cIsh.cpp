@@ -101,15 +101,17 @@ bool cIsh::Running() const {
 
 int cIsh::Version() const {
     const auto& library = ArchiveDLL == 0 ? ish_ : aish_;
-    auto get = library ? library->Entry<VersionFn>(ArchiveDLL == 0 ? "IshGetVersion" : "AishGetVersion")
-                       : nullptr;
+    auto get = library
+                   ? library->Entry<VersionFn>(ArchiveDLL == 0 ? "IshGetVersion" : "AishGetVersion")
+                   : nullptr;
     return get ? get() : 0;
 }
 
 int cIsh::Version2() const {
     const auto& library = ArchiveDLL == 0 ? ish_ : aishmv_;
-    auto get = library ? library->Entry<VersionFn>(ArchiveDLL == 0 ? "IshGetVersion" : "AishmvGetVersion")
-                       : nullptr;
+    auto get =
+        library ? library->Entry<VersionFn>(ArchiveDLL == 0 ? "IshGetVersion" : "AishmvGetVersion")
+                : nullptr;
     return get ? get() : 0;
 }
 

@@ -37,8 +37,8 @@ class cIsh {
                           const QString& destination, const std::function<QString(int)>& message);
 
   private:
-    int Run(const char* entry, const std::shared_ptr<ArchiverLibrary>& library,
-            const QString& line, bool withWindow);
+    int Run(const char* entry, const std::shared_ptr<ArchiverLibrary>& library, const QString& line,
+            bool withWindow);
 
     std::shared_ptr<ArchiverLibrary> ish_;
     std::shared_ptr<ArchiverLibrary> aish_;

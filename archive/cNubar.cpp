@@ -154,8 +154,10 @@ void cNubar::DrawHead() {
                   Colors::White, back);
     DrawTagCount();
     const qint64 size = QFileInfo(archive_).size();
-    area.DrawText(62, 2, QStringLiteral(": ") + SizeField(std::uint64_t(size), 9, 10, Main().settings().Comma),
-                  Colors::White, back);
+    area.DrawText(
+        62, 2,
+        QStringLiteral(": ") + SizeField(std::uint64_t(size), 9, 10, Main().settings().Comma),
+        Colors::White, back);
 }
 
 void cNubar::DrawTagCount() {
@@ -175,7 +177,8 @@ void cNubar::DrawKeyHelp() {
                                       {"F8", 1102}, {"F9", 1103}, {"F10", 1104}};
     QString all;
     for (const Item& item : kItems)
-        all += QString::fromLatin1(item.key) + u':' + LoadMessage(item.message) + QStringLiteral("  ");
+        all +=
+            QString::fromLatin1(item.key) + u':' + LoadMessage(item.message) + QStringLiteral("  ");
     area.ClearCells(2, row, TextCells(all) + 1, 1);
     area.Locate(3, row);
     for (const Item& item : kItems) {
@@ -196,9 +199,10 @@ void cNubar::DrawDetail(int index) {
     const int w = Screen().Columns(), row = Screen().Rows() - 2;
     Surface& area = Area();
     area.ClearCells(1, row, w - 2, 1);
-    const QString line = QStringLiteral("  ") +
-                         NubarTable::DetailedLine(table_.Item(index), type_, w, Main().settings().Comma) +
-                         QStringLiteral("  ");
+    const QString line =
+        QStringLiteral("  ") +
+        NubarTable::DetailedLine(table_.Item(index), type_, w, Main().settings().Comma) +
+        QStringLiteral("  ");
     area.DrawText(1, row, LeftCells(line, w - 2), Colors::Green, BackColor());
 }
 
@@ -270,25 +274,39 @@ void cNubar::KeyDown(const KeyEvent& key) {
     const int mods = key.shift & (Shift::ShiftKey | Shift::Ctrl | Shift::Alt);
     if (mods == Shift::Ctrl) {
         switch (key.keyCode) {
-            case 'C': return Command(Vk::Next, 0);
-            case 'D': return Command(Vk::Right, 0);
-            case 'E': return Command(Vk::Up, 0);
-            case 'M': return Command(Vk::Return, 0);
-            case 'R': return Command(Vk::Prior, 0);
-            case 'S': return Command(Vk::Left, 0);
-            case 'X': return Command(Vk::Down, 0);
-            case 'Y': return Command(Vk::Home, 0);
-            case Vk::Home: return InvertTags();
-            default: return;
+            case 'C':
+                return Command(Vk::Next, 0);
+            case 'D':
+                return Command(Vk::Right, 0);
+            case 'E':
+                return Command(Vk::Up, 0);
+            case 'M':
+                return Command(Vk::Return, 0);
+            case 'R':
+                return Command(Vk::Prior, 0);
+            case 'S':
+                return Command(Vk::Left, 0);
+            case 'X':
+                return Command(Vk::Down, 0);
+            case 'Y':
+                return Command(Vk::Home, 0);
+            case Vk::Home:
+                return InvertTags();
+            default:
+                return;
         }
     }
     if (mods == Shift::ShiftKey) {
         switch (key.keyCode) {
-            case Vk::Shift: return ShowMemberPath();
+            case Vk::Shift:
+                return ShowMemberPath();
             case Vk::Return:
-            case Vk::Separator: return EditMember();
-            case Vk::Home: return InvertTags();
-            default: return;
+            case Vk::Separator:
+                return EditMember();
+            case Vk::Home:
+                return InvertTags();
+            default:
+                return;
         }
     }
     if (mods != 0) return;
@@ -302,35 +320,52 @@ void cNubar::Command(int keyCode, int) {
     const int cursor = Cursor();
     if (cursor < 1) return;
     switch (keyCode) {
-        case Vk::Up: return Move(cursor - 1);
-        case Vk::Down: return Move(cursor + 1);
-        case Vk::Left: return Move(cursor - (Screen().Rows() - 6));
-        case Vk::Right: return Move(cursor + (Screen().Rows() - 6));
-        case Vk::Prior: return PageUp();
-        case Vk::Next: return PageDown();
-        case 188: return list_->FirstOfPage();
-        case 190: return list_->LastOfPage();
+        case Vk::Up:
+            return Move(cursor - 1);
+        case Vk::Down:
+            return Move(cursor + 1);
+        case Vk::Left:
+            return Move(cursor - (Screen().Rows() - 6));
+        case Vk::Right:
+            return Move(cursor + (Screen().Rows() - 6));
+        case Vk::Prior:
+            return PageUp();
+        case Vk::Next:
+            return PageDown();
+        case 188:
+            return list_->FirstOfPage();
+        case 190:
+            return list_->LastOfPage();
         case Vk::Tab:
         case Vk::Space:
             list_->ToggleTag();
             return DrawTagCount();
-        case Vk::Home: return TagAll();
+        case Vk::Home:
+            return TagAll();
         case Vk::Return:
         case Vk::Separator:
         case 'V':
-        case Vk::F1 + 5: return ViewMember();
+        case Vk::F1 + 5:
+            return ViewMember();
         case 'E':
-        case Vk::F1 + 6: return EditMember();
+        case Vk::F1 + 6:
+            return EditMember();
         case 'R':
         case 'X':
-        case Vk::F1 + 2: return RunMember();
+        case Vk::F1 + 2:
+            return RunMember();
         case 'D':
-        case Vk::F1 + 7: return DeleteMembers();
-        case Vk::F1 + 8: return SelfExtract();
+        case Vk::F1 + 7:
+            return DeleteMembers();
+        case Vk::F1 + 8:
+            return SelfExtract();
         case 'U':
-        case Vk::F1 + 9: return ExtractMembers();
-        case 'T': return ShowResult(Operations().Test());
-        case 'L': return ShowResult(Operations().List());
+        case Vk::F1 + 9:
+            return ExtractMembers();
+        case 'T':
+            return ShowResult(Operations().Test());
+        case 'L':
+            return ShowResult(Operations().List());
         case 'S': {
             cSortOrderBox box(Main());
             const QString order = box.Show(Main().settings().ArcSortOrder);
@@ -456,7 +491,8 @@ void cNubar::ExtractMembers() {
     }
     destination = destination.trimmed();
     if (destination.isEmpty()) return;
-    if (!destination.startsWith(u'/')) destination = QDir(currentDir_).absoluteFilePath(destination);
+    if (!destination.startsWith(u'/'))
+        destination = QDir(currentDir_).absoluteFilePath(destination);
     const QStringList members = Chosen();
     ShowResult(Operations().ExtractFile(QDir::cleanPath(destination), &members));
 }
@@ -506,10 +542,9 @@ void cNubar::OnMouse(const MouseEvent& event) {
         struct Zone {
             int from, to, key;
         };
-        static constexpr Zone kZones[] = {{3, 9, Vk::F1},       {12, 18, Vk::F1 + 2},
-                                          {21, 27, Vk::F1 + 5}, {30, 36, Vk::F1 + 6},
-                                          {39, 45, Vk::F1 + 7}, {48, 54, Vk::F1 + 8},
-                                          {57, 64, Vk::F1 + 9}, {0, 1, Vk::Prior}};
+        static constexpr Zone kZones[] = {
+            {3, 9, Vk::F1},       {12, 18, Vk::F1 + 2}, {21, 27, Vk::F1 + 5}, {30, 36, Vk::F1 + 6},
+            {39, 45, Vk::F1 + 7}, {48, 54, Vk::F1 + 8}, {57, 64, Vk::F1 + 9}, {0, 1, Vk::Prior}};
         for (const Zone& z : kZones)
             if (x >= z.from && x <= z.to) return Command(z.key, 0);
         if (x >= w - 2) Command(Vk::Next, 0);

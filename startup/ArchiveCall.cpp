@@ -15,8 +15,8 @@
 #include "platform/SearchPath.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
-#include "startup/KeyDispatcher.h"
 #include "screen/cDirectory.h"
+#include "startup/KeyDispatcher.h"
 #include "startup/MainExecHost.h"
 #include "startup/frmMain.h"
 
@@ -77,9 +77,7 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         handlers_.push_back(std::move(handler));
     }
 
-    void Reread() override {
-        main_.Directory().Refresh(std::max(1, main_.List().ActiveFile()));
-    }
+    void Reread() override { main_.Directory().Refresh(std::max(1, main_.List().ActiveFile())); }
 
     std::optional<ListEntry> CursorFile() override {
         const int active = main_.List().ActiveFile();
@@ -119,8 +117,9 @@ namespace ArchiveCall {
 bool ViewOpens(frmMain& main, const QString& path) {
     const QString extension = UpperExtension(path);
     if (extension.isEmpty()) return false;
-    const ArchiverLibraries libraries(main.Context().env.executableDir,
-                                      SearchPath::FromEnvironment(main.Context().env.executableDir));
+    const ArchiverLibraries libraries(
+        main.Context().env.executableDir,
+        SearchPath::FromEnvironment(main.Context().env.executableDir));
     ArchiveClassifier classifier(libraries, {main.settings().Use7Zip, main.settings().RKPath});
     return classifier.IsSupportedArchive(extension);
 }

@@ -7,9 +7,9 @@
 #include <QRandomGenerator>
 
 #include "ArchiveFixtures.h"
+#include "archive/ArcFiles.h"
 #include "archive/ArcTool.h"
 #include "archive/ArchiveCommands.h"
-#include "archive/ArcFiles.h"
 #include "config/Settings.h"
 #include "grid/Vk.h"
 #include "startup/frmMain.h"
@@ -102,8 +102,10 @@ TEST_F(ArchiveCommandsTest, TaggedFilesAndADirectoryGoIntoEachCreatableType) {
         const char* name;
         const char* file;
     };
-    const Case cases[] = {{0, "LHA", "pack", "pack.LZH"}, {1, "ZIP", "pack", "pack.ZIP"},
-                          {2, "CAB", "pack", "pack.CAB"}, {3, "TAR", "pack", "pack.tar"},
+    const Case cases[] = {{0, "LHA", "pack", "pack.LZH"},
+                          {1, "ZIP", "pack", "pack.ZIP"},
+                          {2, "CAB", "pack", "pack.CAB"},
+                          {3, "TAR", "pack", "pack.tar"},
                           {6, "7Z", "pack", "pack.7Z"}};
     QStringList results;
     for (const Case& c : cases) {
@@ -125,12 +127,13 @@ TEST_F(ArchiveCommandsTest, TaggedFilesAndADirectoryGoIntoEachCreatableType) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.type);
         EXPECT_TRUE(results[i].contains(QStringLiteral("ファイルを圧縮します..."))) << results[i];
-        const QString file = ArchiveCommands::ArchiveName(QStringLiteral("pack"), QString::fromLatin1(c.type),
-                                                          d.Main().settings());
+        const QString file = ArchiveCommands::ArchiveName(
+            QStringLiteral("pack"), QString::fromLatin1(c.type), d.Main().settings());
         EXPECT_TRUE(file.startsWith(QString::fromLatin1(c.file)));
         const QString archive = out + u'/' + QString::fromLatin1(c.type) + u'/' + file;
         ASSERT_TRUE(QFile::exists(archive))
-            << QDir(QFileInfo(archive).absolutePath()).entryList(QDir::Files).join(u',') << results[i];
+            << QDir(QFileInfo(archive).absolutePath()).entryList(QDir::Files).join(u',')
+            << results[i];
         EXPECT_EQ(Members(QString::fromLatin1(c.type), archive),
                   (QStringList{"dir/three.txt", "one.txt"}));
     }
@@ -158,12 +161,14 @@ TEST_F(ArchiveCommandsTest, CompressAndMoveRemovesTheOriginalsOnlyAfterAGoodArch
         ArchiveCommands(Host()).Compress(true);
     });
     ASSERT_TRUE(d.Start());
-    EXPECT_EQ(Members("LHA", out + QStringLiteral("/moved.LZH")), (QStringList{"dir/three.txt", "one.txt"}));
+    EXPECT_EQ(Members("LHA", out + QStringLiteral("/moved.LZH")),
+              (QStringList{"dir/three.txt", "one.txt"}));
     EXPECT_FALSE(QFile::exists(src + QStringLiteral("/one.txt")));
     EXPECT_FALSE(QFile::exists(src + QStringLiteral("/dir")));
     EXPECT_TRUE(QFile::exists(src + QStringLiteral("/two.txt")));
     ASSERT_EQ(Host().warnings.size(), 1);
-    EXPECT_EQ(Host().warnings[0], QStringLiteral("この形式での圧縮・移動は現バージョンでは出来ません。"));
+    EXPECT_EQ(Host().warnings[0],
+              QStringLiteral("この形式での圧縮・移動は現バージョンでは出来ません。"));
 }
 
 TEST_F(ArchiveCommandsTest, ExtractAnArchiveOfTheListIntoATypedDirectory) {
@@ -197,7 +202,8 @@ TEST_F(ArchiveCommandsTest, EscStopsALongExtractionBetweenMembers) {
     }
     WriteFiles(src + QStringLiteral("/big"), files);
     d.WaitOutBusyWork(false);  // Esc is played while the extraction runs
-    ASSERT_TRUE(RunIn(src + QStringLiteral("/big"), QStringLiteral("zip"), QStringList{"-q", "-0", "../big.zip"} + names));
+    ASSERT_TRUE(RunIn(src + QStringLiteral("/big"), QStringLiteral("zip"),
+                      QStringList{"-q", "-0", "../big.zip"} + names));
     d.Then([&] {
         Host().cursor = FakeArchiveHost::ListEntry{"big.zip", false};
         ArchiveCommands(Host()).Extract();

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "archive/ArchiveNotifier.h"
@@ -51,7 +51,8 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     void View(const QString& path, const QString& title, int view) override {
         views.push_back({path, title, view, ArchiveFixtures::ReadFile(path)});
     }
-    void RunAndWait(const QString& program, const QString& file, const QString& parameters) override {
+    void RunAndWait(const QString& program, const QString& file,
+                    const QString& parameters) override {
         runs << program + u'|' + file + u'|' + parameters;
         if (onRun) onRun(file);
     }

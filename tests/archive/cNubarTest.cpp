@@ -31,7 +31,8 @@ struct NubarTest : ::testing::Test {
 
     // An LZH archive with a.txt, b.txt and sub/c.txt.
     QString SmallLzh() {
-        WriteFiles(src, {{"a.txt", "alpha\n"}, {"b.txt", "bravo bravo\n"}, {"sub/c.txt", "charlie\n"}});
+        WriteFiles(src,
+                   {{"a.txt", "alpha\n"}, {"b.txt", "bravo bravo\n"}, {"sub/c.txt", "charlie\n"}});
         const QString archive = work + QStringLiteral("/small.lzh");
         EXPECT_TRUE(MakeLzh(libs, archive, src, {"a.txt", "b.txt", "sub/c.txt"}));
         return archive;
@@ -79,7 +80,8 @@ TEST_F(NubarTest, HeadBoxAndOneDetailedColumnForFewMembers) {
     EXPECT_TRUE(row1.contains(QStringLiteral(": small.lzh"))) << row1;
     EXPECT_TRUE(row1.contains(QStringLiteral(": LHA"))) << row1;
     EXPECT_TRUE(row2.contains(QStringLiteral(":   3"))) << row2;
-    EXPECT_TRUE(keyHelp.contains(QStringLiteral("F1:ﾍﾙﾌﾟ  F3:実行  F6:表示  F7:編集  F8:削除  F9:自解  F10:解凍")))
+    EXPECT_TRUE(keyHelp.contains(
+        QStringLiteral("F1:ﾍﾙﾌﾟ  F3:実行  F6:表示  F7:編集  F8:削除  F9:自解  F10:解凍")))
         << keyHelp;
     // Name order: a, b, then c (stored under sub/).
     EXPECT_TRUE(members.section(u'\n', 0, 0).contains(QStringLiteral("a       .txt"))) << members;
@@ -107,25 +109,41 @@ TEST_F(NubarTest, FiveColumnsPagesCursorAndTags) {
     // The tagged count as the head box shows it.
     auto tags = [&] {
         d.Then([&] {
-            const QString n = QString::number(viewPtr->Table().TaggedCount()).rightJustified(4, u' ');
+            const QString n =
+                QString::number(viewPtr->Table().TaggedCount()).rightJustified(4, u' ');
             const QString shown = Row(2).section(QStringLiteral("ﾀｸﾞﾌｧｲﾙ数"), 1).trimmed();
             tagCounts << (shown.startsWith(u':' + n) ? u':' + n : shown);
         });
     };
     d.Then([&] { row4 = Row(4), detail = Row(23); });
-    d.Vk(Vk::Next);  cursor();    // 96: first of page 2
-    d.Vk(Vk::Next);  cursor();    // no page 3: stays
-    d.Vk(Vk::Prior); cursor();    // 1
-    d.Vk(Vk::Prior); cursor();    // page 1: stays
-    d.Vk(190);       cursor();    // "." last of page: 95
-    d.Vk(188);       cursor();    // "," first of page: 1
-    d.Vk(Vk::Right); cursor();    // one column: 20
-    d.Vk(Vk::Left);  cursor();    // 1
-    d.Vk('X', 2);    cursor();    // Ctrl+X is Down: 2
-    d.Vk(Vk::Space); d.Vk(Vk::Tab); tags(); cursor();  // two tagged, cursor 4
-    d.Vk(Vk::Home);  tags();      // some tagged: untag all
-    d.Vk(Vk::Home);  tags();      // none tagged: tag all
-    d.Vk(Vk::Home, 2); tags();    // Ctrl+Home inverts: none
+    d.Vk(Vk::Next);
+    cursor();  // 96: first of page 2
+    d.Vk(Vk::Next);
+    cursor();  // no page 3: stays
+    d.Vk(Vk::Prior);
+    cursor();  // 1
+    d.Vk(Vk::Prior);
+    cursor();  // page 1: stays
+    d.Vk(190);
+    cursor();  // "." last of page: 95
+    d.Vk(188);
+    cursor();  // "," first of page: 1
+    d.Vk(Vk::Right);
+    cursor();  // one column: 20
+    d.Vk(Vk::Left);
+    cursor();  // 1
+    d.Vk('X', 2);
+    cursor();  // Ctrl+X is Down: 2
+    d.Vk(Vk::Space);
+    d.Vk(Vk::Tab);
+    tags();
+    cursor();  // two tagged, cursor 4
+    d.Vk(Vk::Home);
+    tags();  // some tagged: untag all
+    d.Vk(Vk::Home);
+    tags();  // none tagged: tag all
+    d.Vk(Vk::Home, 2);
+    tags();  // Ctrl+Home inverts: none
     d.Vk(Vk::Back);
     ASSERT_TRUE(d.Start());
     EXPECT_EQ(cursors, (std::vector<int>{96, 96, 1, 1, 95, 1, 20, 1, 2, 4}));
@@ -201,10 +219,10 @@ TEST_F(NubarTest, ExtractTaggedMembersAndTheCursorMember) {
     d.Vk('U').Type(out).Vk(Vk::Return);
     QString result;
     d.Then([&] { result = d.Screen().Text(); });
-    d.Vk(Vk::Space);   // closes the result box
-    d.Vk(Vk::Home);    // untag all
-    d.Vk(Vk::Home);    // tag all
-    d.Vk(Vk::Home);    // untag all again: the cursor member alone goes
+    d.Vk(Vk::Space);          // closes the result box
+    d.Vk(Vk::Home);           // untag all
+    d.Vk(Vk::Home);           // tag all
+    d.Vk(Vk::Home);           // untag all again: the cursor member alone goes
     d.Vk(Vk::Up).Vk(Vk::Up);  // from c.txt up to a.txt
     d.Vk(Vk::F1 + 9).Type(one).Vk(Vk::Return);
     d.Vk(Vk::Space);
