@@ -345,3 +345,21 @@ TEST_F(NubarTest, AMemberClimbingOutOfTheDestinationIsNotExtracted) {
     EXPECT_TRUE(text.isEmpty()) << text;
     EXPECT_FALSE(QFile::exists(work + QStringLiteral("/escape.txt")));
 }
+
+TEST_F(NubarTest, MouseMovesTheCursorAndTheKeyHelpLineActsAsItsKeys) {
+    const QString archive = SmallLzh();
+    OpenView(archive);
+    std::vector<int> cursors;
+    int helpMode = -1;
+    d.Click(10, 6);  // the third member
+    d.Then([&] { cursors.push_back(viewPtr->Cursor()); });
+    d.Wheel(10, 10, 120);  // one notch away: Up
+    d.Then([&] { cursors.push_back(viewPtr->Cursor()); });
+    d.Click(5, 24);  // "F1:" opens the help box
+    d.Then([&] { helpMode = d.Main().InputMode; });
+    d.Vk(Vk::Escape);
+    d.Vk('Q');
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(cursors, (std::vector<int>{3, 2}));
+    EXPECT_EQ(helpMode, 16);
+}
