@@ -85,6 +85,17 @@ ResponseFile::Encoding ResponseEncoding(const QString& type, bool zip7) {
     return ResponseFile::Encoding::SystemLines;
 }
 
+// The command line with the password switch after its command word (before any "--").
+QString WithPassword(const QString& line, const QString& type, const QString& password) {
+    const int blank = line.indexOf(u' ');
+    const QString word = blank < 0 ? line : line.left(blank);
+    const QString rest = blank < 0 ? QString() : line.mid(blank);
+    return word + (type == u"ZIP" ? QStringLiteral(" -P") : QStringLiteral(" -p")) + password +
+           rest;
+}
+
+constexpr int kPasswordError = 0x800A;
+
 }  // namespace
 
 NubarOperations::NubarOperations(ArchiveViewHost& host, QString archive, QString type,
@@ -118,6 +129,18 @@ bool NubarOperations::LibraryFound(const QString& library) const {
 
 QString NubarOperations::QuotedArchive() const { return ArcCommand::Quote(archive_); }
 
+void NubarOperations::RetryWithPassword(ArcTool& tool) {
+    if (tool.ReturnCode() != kPasswordError || (type_ != u"ZIP" && type_ != u"7Z")) return;
+    QString password = host_.AskPassword();
+    if (password.isEmpty()) return;
+    const QString line = tool.Zip() ? tool.Zip()->UnZipCommandLine() : tool.Wrapper().CommandLine();
+    QString withPassword = WithPassword(line, type_, password);
+    tool.Command(withPassword);
+    // The password lives no longer than this command.
+    password.fill(u'\0');
+    withPassword.fill(u'\0');
+}
+
 bool NubarOperations::OpenMember(const QString& storedName, const QString& program, bool edit,
                                  const QString& parameters) {
     putBackResult.clear();
@@ -132,6 +155,7 @@ bool NubarOperations::OpenMember(const QString& storedName, const QString& progr
     if (type_ == u"ZIP" && !LibraryFound({})) return false;
     tool->Extract(QuotedArchive(), ArcCommand::Quote(work.Path() + u'/'),
                   ArcCommand::EscapeArcName(storedName, type_), ArcCommand::kNoOption);
+    RetryWithPassword(*tool);
 
     const QString name = storedName.mid(storedName.lastIndexOf(u'/') + 1);
     QString file = work.Path() + u'/' + storedName;
@@ -249,6 +273,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
         }
     }
     tool->Extract(QuotedArchive(), d, list, 7);
+    RetryWithPassword(*tool);
     const int code = tool->ReturnCode();
     if (code != 0) return tool->OutPut() + u'\n' + ArcErrorText(code, lib.library, lib.label);
     return LoadMessage(kMsgExtracting) + kCrLf + tool->OutPut();
@@ -269,11 +294,10 @@ QString NubarOperations::ExtractInBatches(ArcTool& tool, const QString& d, bool 
     QString output;
     int code = 0;
     auto extract = [&](const QString& list) {
-        progress->Step([&] {
-            tool.Extract(QuotedArchive(), d, list, 7);
-            code = tool.ReturnCode();
-            output += tool.OutPut();
-        });
+        progress->Step([&] { tool.Extract(QuotedArchive(), d, list, 7); });
+        RetryWithPassword(tool);
+        code = tool.ReturnCode();
+        output += tool.OutPut();
     };
     if (names.isEmpty()) {
         extract({});

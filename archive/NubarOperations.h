@@ -54,6 +54,8 @@ class NubarOperations {
     bool LibraryFound(const QString& library) const;
     void PutBack(const QString& workDir, const QString& storedName);
     QString QuotedArchive() const;
+    // An encrypted member: asks for the password and runs the command again with it.
+    void RetryWithPassword(ArcTool& tool);
     QString ExtractInBatches(ArcTool& tool, const QString& d, bool zip7);
 
     ArchiveViewHost& host_;

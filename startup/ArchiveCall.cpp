@@ -99,6 +99,14 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
 
     void SetStatus(const QString& text) override { MainExecHost(main_).ShowStatus(text); }
     void ShowCommandHead(int messageId) override { MainExecHost(main_).ShowCommandHead(messageId); }
+    QString AskPassword() override {
+        if (!main_.Context().createPasswordForm) return {};
+        auto form = main_.Context().createPasswordForm();
+        if (!form) return {};
+        auto m = [this](int id) { return main_.LoadMessage(id); };
+        return form->Show({m(1470), m(1471), m(1472), m(1473), m(1474), m(1475), m(1476)});
+    }
+
     void AddPathHistory(const QString& path) override {
         if (main_.Context().boxes.addPathHistory) main_.Context().boxes.addPathHistory(main_, path);
     }

@@ -66,6 +66,13 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     void SetStatus(const QString& text) override { statuses << text; }
     void ShowCommandHead(int) override {}
     void AddPathHistory(const QString& path) override { history << path; }
+    QString AskPassword() override {
+        ++passwordAsks;
+        return passwords.isEmpty() ? QString() : passwords.takeFirst();
+    }
+
+    QStringList passwords;
+    int passwordAsks = 0;
 
     std::optional<ListEntry> cursor;
     QList<ListEntry> tagged;

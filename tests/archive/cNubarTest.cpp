@@ -363,3 +363,33 @@ TEST_F(NubarTest, MouseMovesTheCursorAndTheKeyHelpLineActsAsItsKeys) {
     EXPECT_EQ(cursors, (std::vector<int>{3, 2}));
     EXPECT_EQ(helpMode, 16);
 }
+
+TEST_F(NubarTest, AnEncryptedMemberAsksForThePasswordRightAndWrong) {
+    WriteFiles(src, {{"secret.txt", "hidden words\n"}});
+    ASSERT_TRUE(RunIn(src, QStringLiteral("zip"),
+                      {"-q", "-P", "opensesame", "../work/locked.zip", "secret.txt"}));
+    const QString archive = work + QStringLiteral("/locked.zip");
+    QString wrong, right;
+    int asks = 0;
+    d.Then([&] {
+        FakeArchiveHost fake(d.Main(), libs);
+        NubarOperations ops(fake, archive, QStringLiteral("ZIP"), work);
+        fake.passwords = {QStringLiteral("wrong")};
+        wrong = ops.ExtractFile(work + QStringLiteral("/bad"), nullptr);
+        fake.passwords = {QStringLiteral("opensesame")};
+        right = ops.ExtractFile(work + QStringLiteral("/good"), nullptr);
+        // Viewing a member asks the same way.
+        fake.passwords = {QStringLiteral("opensesame")};
+        ops.OpenMember(QStringLiteral("secret.txt"), {}, false);
+        ASSERT_EQ(fake.views.size(), 1u);
+        EXPECT_EQ(fake.views[0].contents, QByteArray("hidden words\n"));
+        asks = fake.passwordAsks;
+    });
+    ASSERT_TRUE(d.Start());
+    EXPECT_TRUE(wrong.contains(QStringLiteral("格納ﾌｧｲﾙにﾊﾟｽﾜｰﾄﾞがかかっています。"))) << wrong;
+    // (UnZip32 leaves the member's file behind after a wrong password: not checked here.)
+    EXPECT_NE(ReadFile(work + QStringLiteral("/bad/secret.txt")), QByteArray("hidden words\n"));
+    EXPECT_TRUE(right.contains(QStringLiteral("ファイルを解凍します..."))) << right;
+    EXPECT_EQ(ReadFile(work + QStringLiteral("/good/secret.txt")), QByteArray("hidden words\n"));
+    EXPECT_EQ(asks, 3);
+}
