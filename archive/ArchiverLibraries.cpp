@@ -1,10 +1,11 @@
 #include "archive/ArchiverLibraries.h"
 
 std::shared_ptr<ArchiverLibrary> ArchiverLibraries::Load(const QString& libraryName) const {
-    const QString file = ArchiverLibrary::FileNameFor(libraryName);
-    ArchiverLibrary library = ArchiverLibrary::Open(file);
-    if (!library.IsLoaded() && !programDir_.isEmpty())
-        library = ArchiverLibrary::Open(programDir_ + u'/' + file);
+    // Our libraries live beside the program and are opened there by their full path: a bare
+    // name would also match a library of that name loaded earlier, even one since removed.
+    if (programDir_.isEmpty()) return nullptr;
+    ArchiverLibrary library =
+        ArchiverLibrary::Open(programDir_ + u'/' + ArchiverLibrary::FileNameFor(libraryName));
     if (!library.IsLoaded()) return nullptr;
     return std::make_shared<ArchiverLibrary>(std::move(library));
 }

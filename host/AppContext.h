@@ -12,6 +12,7 @@
 #include "grid/WindowHost.h"
 #include "grid/KeyEvent.h"
 #include "grid/LogViewWindow.h"
+#include "grid/PasswordForm.h"
 #include "grid/TimeStampEditor.h"
 #include "host/BoxServices.h"
 #include "platform/BackgroundTask.h"
@@ -40,6 +41,8 @@ struct AppContext {
     TimeStampEditorFactory createTimeStampEditor;
     LogViewFactory createLogView;
     std::function<void()> beep;
+    // The password form (archives); optional: without it no password is asked for.
+    PasswordFormFactory createPasswordForm;
     // Desktop integration from the front end: the program's icons as PNG (icon number, pixel
     // size) for shell registration, and the About box (modal; true for Japanese texts).
     std::function<QByteArray(int, int)> paintIcon;

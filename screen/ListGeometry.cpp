@@ -28,6 +28,7 @@ int ListGeometry::RowOf(int index) const { return FirstRow() + (index - 1) % lin
 int ListGeometry::SlotOf(int index) const { return ((index - 1) / lines_) % columns_; }
 
 int ListGeometry::Origin(int slot) const {
+    if (pitch_ > 0) return 3 + slot * pitch_;
     switch (columns_) {
         case 1: return 3;
         case 2: return 3 + slot * (width_ / 2 - 1);
@@ -37,6 +38,7 @@ int ListGeometry::Origin(int slot) const {
 }
 
 int ListGeometry::EntryWidth() const {
+    if (entryWidth_ > 0) return entryWidth_;
     switch (columns_) {
         case 1: return width_ - 5;
         case 2: return width_ / 2 - 4;

@@ -27,6 +27,13 @@ public:
     int Origin(int slot) const;
     int OriginOf(int index) const { return Origin(SlotOf(index)); }
     int EntryWidth() const;
+    // Column slots every `pitch` cells, each `entryWidth` cells wide (the archive view's own
+    // spacing); 0 keeps the file list's.
+    ListGeometry& WithSlots(int pitch, int entryWidth) {
+        pitch_ = pitch;
+        entryWidth_ = entryWidth;
+        return *this;
+    }
     // ceil(n / P); 0 for an empty list.
     int PageCount(int entries) const;
     int FirstOfPage(int page) const { return PerPage() * (page - 1) + 1; }
@@ -37,4 +44,6 @@ private:
     int columns_;
     int lines_;
     int firstRow_ = 7;
+    int pitch_ = 0;
+    int entryWidth_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "startup/CommandKeys.h"
 
+#include "startup/ArchiveCall.h"
 #include "startup/BoxHooks.h"
 #include "startup/DesktopCommands.h"
 #include "boxes/cPathHistoryBox.h"
@@ -106,4 +107,5 @@ void InstallCommandKeys(frmMain& main) {
     InstallExecCommands(main, keys);
     InstallBoxCommands(main, keys);
     InstallDesktopCommands(main);
+    ArchiveCall::InstallKeys(main);
 }

@@ -24,6 +24,7 @@
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
+#include "startup/ArchiveCall.h"
 #include "startup/ExecState.h"
 #include "startup/ViewerCall.h"
 #include "startup/frmMain.h"
@@ -295,9 +296,12 @@ void MainProgramHost::ShowResult(const QString& text) {
     box.Show(text);
 }
 
-// The archive view and the built-in viewer arrive with their own parts of the program.
-bool MainProgramHost::ArchiveViewOpens(const QString&) { return false; }
-void MainProgramHost::OpenArchive(const QString&) {}
+bool MainProgramHost::ArchiveViewOpens(const QString& path) {
+    return ArchiveCall::ViewOpens(main_, path);
+}
+
+void MainProgramHost::OpenArchive(const QString& path) { ArchiveCall::OpenArchive(main_, path); }
+
 void MainProgramHost::View(const QString& path, const QString& title, int view) {
     ViewerCall::View(main_, path, title, view);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 
+#include "startup/ArchiveCall.h"
 #include "startup/CommandKeys.h"
 #include "startup/ExecState.h"
 #include "startup/MainProgramHost.h"
@@ -130,6 +131,7 @@ void frmMain::Load() {
     directory_->Start(StartDirectory, StartFile);
     if (titleShowing_ && !closed_) WaitOutTitle();
     for (auto& loaded : AfterLoad) if (!closed_) loaded();
+    ArchiveCall::OpenAtStart(*this);
 }
 
 void frmMain::ResolveStartDirectory() {

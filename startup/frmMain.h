@@ -80,6 +80,7 @@ public:
     KeyDispatcher& Keys() { return *keys_; }
     // Every key release, whatever the input mode.
     void SetKeyUpHandler(std::function<void(const KeyEvent&)> handler) { keyUp_ = std::move(handler); }
+    const std::function<void(const KeyEvent&)>& KeyUpHandler() const { return keyUp_; }
 
     // Sets the message-table options from the settings (after reading them).
     void ApplyMessageOptions();

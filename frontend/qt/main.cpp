@@ -12,6 +12,7 @@
 #include "frontend/qt/QtSystemDialogs.h"
 #include "frontend/qt/ScreenWindow.h"
 #include "frontend/qt/frmLogView.h"
+#include "frontend/qt/frmPassword.h"
 #include "frontend/qt/frmTimeStamp.h"
 #include "host/AppContext.h"
 #include "config/CommandLine.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         return frmLogView::Factory(owner.data())(caption, info);
     };
     context.beep = [] { QApplication::beep(); };
+    context.createPasswordForm = [&owner] { return frmPassword::Factory(owner.data())(); };
 
     // Arguments from their bytes (Qt's own options are gone by now): a path that is not UTF-8
     // must keep every byte.

@@ -185,6 +185,14 @@ void HeadlessDriver::PlayNext() {
         QTimer::singleShot(0, [this] { PlayNext(); });
         return;
     }
+    if (waitOutBusyWork_ && start_ && start_->MainWindow() && Main().InputMode == InputMode::Busy) {
+        if (!context_.background.WaitIdle()) {
+            ADD_FAILURE() << "long work did not end in time";
+            context_.loops.AbortAll();
+        }
+        QTimer::singleShot(0, [this] { PlayNext(); });
+        return;
+    }
     if (steps_.empty()) {
         if (context_.loops.Depth() > 0) {
             ADD_FAILURE() << "the steps ran out while " << context_.loops.Depth()

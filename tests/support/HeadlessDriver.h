@@ -56,6 +56,9 @@ public:
     // Steps wait for a directory read to end, as they did when reads did not wait in a loop;
     // a test that looks at a waiting read lets them run meanwhile.
     void StepsDuringReads(bool on) { stepsDuringReads_ = on; }
+    // While set, steps also wait for long work of the program's busy mode (an archiver at work)
+    // to end, so they play in the boxes that follow it rather than during it.
+    void WaitOutBusyWork(bool on) { waitOutBusyWork_ = on; }
 
     frmMain& Main();
     ScreenWindow& Window();
@@ -89,5 +92,6 @@ public:
     bool playing_ = false;
     bool done_ = false;
     bool stepsDuringReads_ = false;
+    bool waitOutBusyWork_ = false;
     int beeps_ = 0;
 };

@@ -1,0 +1,479 @@
+#include "archive/ArchiveCommands.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "archive/ArcErrorText.h"
+#include "archive/ArcTool.h"
+#include "archive/ArchiveClassifier.h"
+#include "archive/ArchiveNotifier.h"
+#include "archive/ArchiveOptions.h"
+#include "archive/ArchiveProgress.h"
+#include "archive/ArchiveTypes.h"
+#include "archive/ArchiverCommandLines.h"
+#include "archive/ArchiverLibraries.h"
+#include "archive/NubarOperations.h"
+#include "archive/ResponseFile.h"
+#include "archive/c7zip.h"
+#include "archive/cArchiverBox.h"
+#include "archive/cIsh.h"
+#include "archive/cIshBox.h"
+#include "archive/cZip.h"
+#include "boxes/cArcResult.h"
+#include "boxes/cInputBox.h"
+#include "boxes/cMsgBox.h"
+#include "config/Settings.h"
+#include "host/AppContext.h"
+#include "host/BoxHost.h"
+
+namespace {
+
+constexpr int kMsgHitAnyKey = 1106;
+constexpr int kMsgTagFiles = 1138;
+constexpr int kMsgNotFound = 1440;
+constexpr int kMsgBusy = 1441;
+constexpr int kMsgResponseFailed = 1442;
+constexpr int kMsgCannotCompress = 1458;
+constexpr int kMsgNoCompressType = 1459;
+constexpr int kMsgNoMoveType = 1460;
+constexpr int kMsgNoMove7Zip = 1461;
+constexpr int kMsgCabTitle = 1464;
+constexpr int kMsgCabExists = 1465;
+constexpr int kMsgCabRecreate = 1466;
+constexpr int kMsgSolidNoAdd = 1467;
+constexpr int kMsgGcaNoAdd = 1468;
+constexpr int kMsgZipCompressorMissing = 1477;
+constexpr int kMsgZipMissing = 1478;
+constexpr int kMsgLmZipMissing = 1479;
+constexpr int kMsgCompressStopped = 1480;
+constexpr int kMsgTestFailed = 1481;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString LibraryOf(const QString& type, const Settings& s) {
+    if (type == u"LHA") return ArchiverLib::UnLha32;
+    if (type == u"ZIP") return s.Use7Zip ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::Zip32J;
+    if (type == u"CAB") return ArchiverLib::Cab32;
+    if (type == u"TAR") return ArchiverLib::Tar32;
+    if (type == u"BGA") return ArchiverLib::Bga32;
+    if (type == u"YZ1") return ArchiverLib::Yz1;
+    if (type == u"7Z") return QStringLiteral("7-zip32.DLL");
+    if (type == u"RK") return ArchiverLib::Rk32;
+    if (type == u"GCA") return ArchiverLib::UnGCA32;
+    return ArchiverLib::UnHki32;
+}
+
+// POSIX rename replaces the target in one step: readers see the old archive or the new one.
+bool ReplaceFile(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+}  // namespace
+
+Settings& ArchiveCommands::settings() { return host_.Box().settings(); }
+
+QString ArchiveCommands::LoadMessage(int id, bool fullWidth) {
+    return host_.Box().LoadMessage(id, fullWidth);
+}
+
+void ArchiveCommands::Warn(const QString& text) { host_.Notifier().Warning(text); }
+
+// ---- the archiver box -----------------------------------------------------------------------
+
+bool ArchiveCommands::CompressorFound(const QString& type, bool forBox) {
+    const ArchiverLibraries& libs = host_.Libraries();
+    const Settings& s = settings();
+    auto missing = [&](const QString& name) {
+        Warn(forBox ? name + LoadMessage(kMsgCannotCompress) : name + LoadMessage(kMsgNotFound));
+        return false;
+    };
+    if (type == u"ZIP") {
+        if (s.Use7Zip)
+            return libs.IsFound(ArchiverLib::SevenZip32) || missing(QStringLiteral("7-zip32.DLL"));
+        cZip zip(libs, &host_.Notifier());
+        if (zip.ZipVersion() != 0) return true;
+        Warn(forBox ? LoadMessage(kMsgZipCompressorMissing)
+                    : LoadMessage(kMsgZipMissing) + u'\r' + LoadMessage(kMsgLmZipMissing));
+        return false;
+    }
+    if (type == u"RK") {
+        const QString rk = s.RKPath.isEmpty() ? QStringLiteral("RK.EXE") : s.RKPath;
+        if (!libs.IsProgramFound(rk)) return missing(rk);
+        return forBox || libs.IsFound(ArchiverLib::Rk32) || missing(QStringLiteral("Rk32.DLL "));
+    }
+    if (type == u"GCA") {
+        if (forBox)
+            return libs.IsProgramFound(QStringLiteral("gcac.exe")) ||
+                   missing(QStringLiteral("GCAC.EXE"));
+        if (libs.IsProgramFound(QStringLiteral("gcac.exe")) && libs.IsFound(ArchiverLib::UnGCA32))
+            return true;
+        return missing(QStringLiteral("GCAC.EXE または UnGCA32.DLL"));
+    }
+    const QString library = type == u"7Z" ? QStringLiteral("7-zip32.DLL") : LibraryOf(type, s);
+    return libs.IsFound(library) || missing(library);
+}
+
+void ArchiveCommands::ChooseArchiver() {
+    cArchiverBox box(host_.Box());
+    const int chosen = box.Show(settings().ArcMode);
+    if (chosen < 0) return;
+    if (CompressorFound(cArchiverBox::Types()[chosen], true)) settings().ArcMode = chosen;
+}
+
+void ArchiveCommands::ChooseIshTool() {
+    cIshBox box(host_.Box());
+    const int chosen = box.Show(settings().IshMode);
+    if (chosen >= 0) settings().IshMode = std::int16_t(chosen);
+}
+
+// ---- compress -------------------------------------------------------------------------------
+
+QString ArchiveCommands::ArchiveName(const QString& typed, const QString& type, const Settings& s) {
+    const QFileInfo info(typed);
+    const QString extension = UpperExtension(typed);
+    QString wanted, suffix;
+    if (type == u"TAR") {
+        const QString& x = s.TarPackExOption;
+        if (x.contains(QStringLiteral("--bzip2=")))
+            wanted = "BZ2", suffix = ".tar.bz2";
+        else if (x.contains(QStringLiteral("-z")))
+            wanted = "GZ", suffix = ".tar.gz";
+        else if (x.contains(QStringLiteral("--xz=")))
+            wanted = "XZ", suffix = ".tar.xz";
+        else if (x.contains(QStringLiteral("--lzma=")))
+            wanted = "LZMA", suffix = ".tar.lzma";
+        else
+            wanted = "TAR", suffix = ".tar";
+    } else if (type == u"BGA") {
+        if (s.BgaPackExOption.contains(QStringLiteral("-m1")))
+            wanted = "GZA", suffix = ".GZA";
+        else if (s.BgaPackExOption.contains(QStringLiteral("-m2")))
+            wanted = "BZA", suffix = ".BZA";
+        else
+            return typed;
+    } else {
+        static const QStringList types = {"LHA", "ZIP", "CAB", "YZ1", "7Z", "RK", "GCA", "HKI"};
+        static const QStringList exts = {"LZH", "ZIP", "CAB", "YZ1", "7Z", "RK", "GCA", "HKI"};
+        const int i = types.indexOf(type);
+        if (i < 0) return typed;
+        wanted = exts[i], suffix = u'.' + exts[i];
+    }
+    if (extension == wanted) return typed;
+    const int dot = typed.lastIndexOf(u'.');
+    const int slash = typed.lastIndexOf(u'/');
+    const QString base = dot > slash ? typed.left(dot) : typed;
+    return base + suffix;
+}
+
+QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeTitle,
+                                      int createPrompt) {
+    for (;;) {
+        QString dir;
+        if (settings().SkipPath) {
+            const auto& tree = host_.Box().Context().boxes.directoryTree;
+            if (tree) dir = tree(host_.Box(), treeTitle, LoadMessage(1151), currentDir_);
+        } else {
+            cInputBox box(host_.Box());
+            dir = box.Show(title, LoadMessage(1152), {}, 1);
+        }
+        dir = dir.trimmed();
+        if (dir.isEmpty()) return {};
+        if (!dir.startsWith(u'/')) dir = QDir(currentDir_).absoluteFilePath(dir);
+        dir = QDir::cleanPath(dir);
+        if (QFileInfo(dir).isDir()) return dir;
+        cMsgBox ask(host_.Box());
+        if (ask.Show(LoadMessage(createPrompt), cMsgBox::YesNo) != cMsgBox::Yes) continue;
+        if (!QDir().mkpath(dir)) {
+            cMsgBox error(host_.Box());
+            error.Show(LoadMessage(1337), cMsgBox::Critical, LoadMessage(1164));
+            host_.ShowCommandHead(0);
+            return {};
+        }
+        host_.AddPathHistory(dir);
+        return dir;
+    }
+}
+
+QString ArchiveCommands::SingleForm(const QString& type,
+                                    const ArchiveViewHost::ListEntry& e) const {
+    const Settings& s = host_.Box().settings();
+    const QString& n = e.name;
+    const bool zip7 = type == u"ZIP" && s.Use7Zip;
+    if (!e.directory) {
+        if (type == u"LHA" || type == u"TAR" || (type == u"ZIP" && !zip7))
+            return ArcCommand::EscapeArcName(n, type);
+        return ArcCommand::Quote(n);
+    }
+    if (type == u"LHA" || (type == u"ZIP" && !zip7)) return ArcCommand::EscapeArcName(n, type);
+    if (type == u"TAR") return ArcCommand::EscapeArcName(n + QStringLiteral("/*.*"), type);
+    if (type == u"CAB" || type == u"BGA") return ArcCommand::Quote(n + QStringLiteral("/*.*"));
+    if (type == u"YZ1") return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*.*"));
+    if (type == u"GCA") return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*"));
+    return ArcCommand::Quote(n + QStringLiteral("/*"));
+}
+
+QString ArchiveCommands::TaggedForm(const QString& type, const ArchiveViewHost::ListEntry& e,
+                                    int tarVersion) const {
+    const Settings& s = host_.Box().settings();
+    const QString& n = e.name;
+    const bool zip7 = type == u"ZIP" && s.Use7Zip;
+    if (type == u"LHA" || (type == u"ZIP" && !zip7)) return ArcCommand::EscapeArcName(n, type);
+    if (type == u"TAR") {
+        const QString name = e.directory ? n + QStringLiteral("/*.*") : n;
+        return tarVersion >= 229 ? name : ArcCommand::EscapeArcName(name, type);
+    }
+    if (!e.directory) return ArcCommand::Quote(n);
+    if (type == u"CAB" || type == u"BGA") return ArcCommand::Quote(n + QStringLiteral("/*.*"));
+    if (type == u"YZ1" || type == u"GCA") return ArcCommand::Quote(n);
+    return ArcCommand::Quote(n + u'/') + u'*';
+}
+
+bool ArchiveCommands::TestArchive(const QString& type, const QString& archive) {
+    auto tool = ArcTool::Make(type, host_.Libraries(), &host_.Notifier(), settings());
+    if (!tool) return false;
+    tool->Prepare();
+    const auto line = ArcCommand::TestLine(type, type == u"ZIP" && settings().Use7Zip,
+                                           ArcCommand::Quote(archive));
+    if (!line) return false;
+    tool->Command(*line);
+    return tool->ReturnCode() == 0;
+}
+
+bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool move, QString& line,
+                           QString& output) {
+    const Settings& s = settings();
+    if (!CompressorFound(type, false)) return false;
+    auto tool = ArcTool::Make(type, host_.Libraries(), &host_.Notifier(), s);
+    if (!tool) return false;
+    const QString library = LibraryOf(type, s);
+    const bool busy = tool->Zip() ? tool->Zip()->ZipRunning() : tool->Wrapper().Running();
+    if (busy) {
+        Warn(library + LoadMessage(kMsgBusy));
+        return false;
+    }
+    const bool exists = QFileInfo::exists(archive);
+    if (type == u"7Z" && exists && tool->SevenZip()->IsSolid(archive) &&
+        tool->Wrapper().Version() * 1000 + tool->SevenZip()->SubVersion() < 9200002) {
+        Warn(LoadMessage(kMsgSolidNoAdd));
+        return false;
+    }
+    if (type == u"GCA" && exists) {
+        Warn(LoadMessage(kMsgGcaNoAdd));
+        return false;
+    }
+    tool->Prepare();
+    const auto cursor = host_.CursorFile();
+    const QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
+    QList<ArchiveViewHost::ListEntry> entries = tagged;
+    if (entries.isEmpty() && cursor) entries << *cursor;
+    if (entries.isEmpty()) return false;
+    const QString option = move && type == u"ZIP" ? s.ZipPackExOption : PackExOption(s, type);
+    const QString source = ArcCommand::Quote(currentDir_ + u'/');
+
+    // The archive is built under a name of its own beside the target and takes the target's
+    // name only when complete: an old archive stays as it was until then.
+    const QFileInfo target(archive);
+    const QString staging = target.absolutePath() + QStringLiteral("/~tarvik-") +
+                            QString::number(::getpid()) + u'-' + target.fileName();
+    QFile::remove(staging);
+    if (exists && !QFile::copy(archive, staging)) {
+        Warn(archive + u'\n' + LoadMessage(kMsgCompressStopped));
+        return false;
+    }
+    ArchiveProgress progress(host_.Box(),
+                             LoadMessage(move ? 1053 : 1031) + QStringLiteral(" ") + archive);
+    int code = 0;
+    const int tarVersion = tool->Wrapper().Version();
+    QString list;
+    ResponseFile response;
+    if (tagged.isEmpty()) {
+        list = SingleForm(type, entries.first());
+    } else {
+        QStringList forms;
+        for (const auto& e : entries) forms << TaggedForm(type, e, tarVersion);
+        if (type == u"GCA") {
+            list = forms.join(u' ');
+        } else {
+            const auto encoding = type == u"LHA" ? ResponseFile::Encoding::Utf16
+                                  : (type == u"7Z" || (type == u"ZIP" && s.Use7Zip))
+                                      ? ResponseFile::Encoding::Utf8
+                                      : ResponseFile::Encoding::SystemLines;
+            response =
+                ResponseFile::Make(host_.Box().Context().tempDir, forms.join(kCrLf), encoding);
+            if (!response.IsValid()) {
+                QFile::remove(staging);
+                Warn(LoadMessage(kMsgResponseFailed));
+                return false;
+            }
+            list = ArcCommand::ResponseFileArgument(type, type == u"ZIP" && s.Use7Zip,
+                                                    response.Path());
+        }
+    }
+    progress.Step([&] {
+        tool->Pack(ArcCommand::Quote(staging), source, list, 7, option);
+        code = tool->ReturnCode();
+        output = tool->OutPut();
+    });
+    progress.SetProgress(1, 1);
+    const ArchiveTypeInfo* info = FindArchiveType(type);
+    if (progress.Aborted()) {
+        QFile::remove(staging);
+        line = LoadMessage(kMsgCompressStopped);
+        return true;
+    }
+    if (code != 0) {
+        QFile::remove(staging);
+        line = ArcErrorText(code, library, info ? info->label : QString());
+        return true;
+    }
+    if (move && !TestArchive(type, staging)) {
+        QFile::remove(staging);
+        line = LoadMessage(kMsgTestFailed);
+        return true;
+    }
+    if (!ReplaceFile(staging, archive)) {
+        QFile::remove(staging);
+        line = archive + u'\n' + LoadMessage(kMsgCompressStopped);
+        return true;
+    }
+    if (move) {
+        // Only now that the archive is in place and tested good do the originals go.
+        for (const auto& e : entries) {
+            const QString path = currentDir_ + u'/' + e.name;
+            if (e.directory)
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
+    }
+    host_.Box().Context().beep();
+    line = LoadMessage(move ? 1190 : 1189);
+    return true;
+}
+
+void ArchiveCommands::Compress(bool move) {
+    Settings& s = settings();
+    currentDir_ = host_.CurrentDirectory();
+    const auto cursor = host_.CursorFile();
+    const QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
+    if (!cursor && tagged.isEmpty()) return;
+    if (s.ArcMode < 0 || s.ArcMode > 9) {
+        Warn(LoadMessage(kMsgNoCompressType));
+        return;
+    }
+    const QString type = cArchiverBox::Types()[s.ArcMode];
+    if (move && type == u"ZIP" && s.Use7Zip) return Warn(LoadMessage(kMsgNoMove7Zip));
+    if (move && type != u"LHA" && type != u"ZIP" && type != u"HKI")
+        return Warn(LoadMessage(kMsgNoMoveType));
+    const QString subject =
+        !tagged.isEmpty() ? LoadMessage(kMsgTagFiles)
+                          : cursor->name + (cursor->directory ? QStringLiteral("/") : QString());
+    const QString title = LoadMessage(move ? 1053 : 1031, true) + QStringLiteral("  ") + type +
+                          QStringLiteral("  [") + subject + u']';
+    cInputBox nameBox(host_.Box());
+    const QString typed =
+        nameBox
+            .Show(title, LoadMessage(1191), tagged.isEmpty() && !move ? cursor->name : QString(), 4)
+            .trimmed();
+    if (typed.isEmpty()) return;
+    const QString outDir = AskDirectory(title, title, 1462);
+    if (outDir.isEmpty()) return;
+    const QString archive = outDir + u'/' + QFileInfo(ArchiveName(typed, type, s)).fileName();
+    if (type == u"CAB" && QFileInfo::exists(archive)) {
+        MsgRequest ask;
+        ask.text = LoadMessage(kMsgCabExists) + u'\r' + LoadMessage(kMsgCabRecreate);
+        ask.caption = LoadMessage(kMsgCabTitle);
+        ask.icon = MsgIcon::Warning;
+        ask.buttons = MsgButtons::YesNo;
+        ask.defaultButton = 1;
+        if (host_.Box().Context().dialogs->MessageBox(ask) != MsgAnswer::Yes) return;
+        QFile::remove(archive);
+    }
+    host_.SetStatus(LoadMessage(move ? 1190 : 1189));
+    QString line, output;
+    const bool ran = Pack(type, archive, move, line, output);
+    host_.SetStatus({});
+    if (!ran) return;
+    cArcResult result(host_.Box());
+    result.Show(line + kCrLf + output + kCrLf + LoadMessage(kMsgHitAnyKey));
+    host_.Reread();
+}
+
+// ---- extract --------------------------------------------------------------------------------
+
+void ArchiveCommands::Extract() {
+    currentDir_ = host_.CurrentDirectory();
+    const auto cursor = host_.CursorFile();
+    QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
+    if (!cursor && tagged.isEmpty()) return;
+    if (tagged.isEmpty() && cursor->directory) return;
+    const QString title =
+        tagged.isEmpty()
+            ? cursor->name + QStringLiteral("   [") + LoadMessage(1158, true) + u']'
+            : LoadMessage(kMsgTagFiles) + QStringLiteral("  [") + LoadMessage(1158, true) + u']';
+    const QString dest = AskDirectory(title, LoadMessage(1158, true), 1463);
+    if (dest.isEmpty()) return;
+    QList<ArchiveViewHost::ListEntry> files = tagged;
+    if (files.isEmpty()) files << *cursor;
+    QString result;
+    ArchiveProgress progress(host_.Box(), LoadMessage(1158) + QStringLiteral(" ") + dest);
+    for (const auto& file : files) {
+        if (file.directory || progress.Aborted()) continue;
+        const QString path = currentDir_ + u'/' + file.name;
+        ArchiveClassifier classifier(host_.Libraries(), {settings().Use7Zip, settings().RKPath});
+        NubarOperations ops(host_, path, classifier.GetArchiveType(path), currentDir_);
+        ops.progress = &progress;
+        const QString text = ops.ExtractFile(dest, nullptr);
+        if (text.size() < 32768) result += text;
+    }
+    if (!result.contains(kCrLf) && result.contains(u'\n')) result.replace(u'\n', kCrLf);
+    if (!result.isEmpty()) {
+        host_.Box().Context().beep();
+        cArcResult box(host_.Box());
+        box.Show(result + kCrLf + LoadMessage(kMsgHitAnyKey));
+    }
+    host_.Reread();
+}
+
+// ---- ish ------------------------------------------------------------------------------------
+
+void ArchiveCommands::MakeIsh() {
+    currentDir_ = host_.CurrentDirectory();
+    const auto cursor = host_.CursorFile();
+    const QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
+    if (!cursor && tagged.isEmpty()) return;
+    if (tagged.isEmpty() && cursor->directory) return;
+    const QString subject = tagged.isEmpty() ? cursor->name : LoadMessage(kMsgTagFiles);
+    const QString dir =
+        AskDirectory(LoadMessage(1150, true) + QStringLiteral("  [") + subject + u']',
+                     LoadMessage(1150, true), 1462);
+    if (dir.isEmpty()) return;
+    const int mode = settings().IshMode;
+    if (!cIsh::SetFound(host_.Libraries(), mode))
+        return Warn(cIsh::SetName(mode) + LoadMessage(kMsgNotFound));
+    cIsh ish(host_.Libraries(), mode == 1 ? 1 : 0);
+    if (ish.Running()) return Warn(cIsh::SetName(mode) + LoadMessage(kMsgBusy));
+    QList<ArchiveViewHost::ListEntry> files = tagged;
+    if (files.isEmpty()) files << *cursor;
+    for (const auto& file : files) {
+        const QString path = currentDir_ + u'/' + file.name;
+        if (ish.ArchiveDLL == 0) {
+            ish.SetCommandLine(settings().IshOption + QStringLiteral(" /F=") + dir +
+                               QStringLiteral("/ ") + path);
+        } else {
+            const QString before = QDir::currentPath();
+            QDir::setCurrent(dir);
+            ish.SetCommandLine(settings().AishOption + QStringLiteral(" \"") + path + u'"');
+            QDir::setCurrent(before);
+        }
+        if (ish.ReturnCode() != 0) break;
+    }
+    if (!tagged.isEmpty()) host_.Box().Context().beep();
+    cArcResult box(host_.Box());
+    box.Show(ish.OutPut() + kCrLf + LoadMessage(kMsgHitAnyKey) + kCrLf);
+    host_.Reread();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The archive commands of the file list: the archiver box, compress, compress and move,
+// extract, the ish tool box and ish creation. Each works on the list's directory, cursor entry
+// and tags, and shows its result in the result box.
+#include <QString>
+#include <QStringList>
+
+#include "archive/ArchiveViewHost.h"
+
+class ArcTool;
+class ArchiveProgress;
+struct Settings;
+
+class ArchiveCommands {
+  public:
+    explicit ArchiveCommands(ArchiveViewHost& host) : host_(host) {}
+
+    void ChooseArchiver();
+    void Compress(bool move);
+    void Extract();
+    void ChooseIshTool();
+    void MakeIsh();
+
+    // The archive name for a typed name: the type's extension put on when the typed one is not
+    // it (TAR and BGA by their extra options).
+    static QString ArchiveName(const QString& typed, const QString& type, const Settings& settings);
+
+  private:
+    Settings& settings();
+    QString LoadMessage(int id, bool fullWidth = false);
+    void Warn(const QString& text);
+    // Asks for a directory (tree or input box) until it exists or the user gives up; empty
+    // when nothing is to be done. `createPrompt` is the question before making it.
+    QString AskDirectory(const QString& title, const QString& treeTitle, int createPrompt);
+    // Whether the compressor of a type is there; warns (the archiver box's texts) when not.
+    bool CompressorFound(const QString& type, bool forBox);
+    QString SingleForm(const QString& type, const ArchiveViewHost::ListEntry& entry) const;
+    QString TaggedForm(const QString& type, const ArchiveViewHost::ListEntry& entry,
+                       int tarVersion) const;
+    // Packs into `archive`; returns the result line and fills `output`. False: refused before
+    // anything was written (the warning is shown).
+    bool Pack(const QString& type, const QString& archive, bool move, QString& line,
+              QString& output);
+    bool TestArchive(const QString& type, const QString& archive);
+
+    ArchiveViewHost& host_;
+    QString currentDir_;
+};

@@ -1,0 +1,38 @@
+#include "archive/ArchiveProgress.h"
+
+#include "config/InputMode.h"
+#include "grid/LogViewWindow.h"
+#include "grid/Vk.h"
+#include "host/AppContext.h"
+
+ArchiveProgress::ArchiveProgress(BoxHost& main, const QString& caption)
+    : main_(main), savedMode_(main.CurrentInputMode()) {
+    AppContext& context = main_.Context();
+    if (context.createLogView) window_ = context.createLogView(caption, main_.LoadMessage(1341));
+    if (window_) window_->SetProgress(10);
+    main_.PushKeyReceiver(this);
+    main_.SetInputMode(InputMode::Busy);
+}
+
+ArchiveProgress::~ArchiveProgress() {
+    window_.reset();
+    main_.PopKeyReceiver(this);
+    main_.SetInputMode(savedMode_);
+}
+
+int ArchiveProgress::Mode() const { return InputMode::Busy; }
+
+void ArchiveProgress::KeyDown(const KeyEvent& key) {
+    if (key.keyCode == Vk::Escape && key.shift == 0) aborted_ = true;
+}
+
+bool ArchiveProgress::Step(const std::function<void()>& work) {
+    if (aborted_ || main_.Closed()) return false;
+    // The work owns nothing of ours that goes away: Finish waits for it even while closing.
+    main_.Context().background.Run(work, BackgroundTask::WhenClosing::Finish);
+    return true;
+}
+
+void ArchiveProgress::SetProgress(int done, int total) {
+    if (window_ && total > 0) window_->SetProgress(10 + 90 * done / total);
+}

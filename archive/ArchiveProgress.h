@@ -1,0 +1,35 @@
+#pragma once
+// Long archive work: each step runs on a worker thread while the window stays live, the
+// progress window shows how far it is, and Esc (input mode 25) stops it between steps.
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "host/BoxHost.h"
+
+class LogViewWindow;
+
+class ArchiveProgress : public KeyReceiver {
+  public:
+    // `caption` is the progress window's caption (the command at work).
+    ArchiveProgress(BoxHost& main, const QString& caption);
+    ~ArchiveProgress() override;
+    ArchiveProgress(const ArchiveProgress&) = delete;
+    ArchiveProgress& operator=(const ArchiveProgress&) = delete;
+
+    // Runs one step; false (and nothing run) once Esc was pressed or the program is closing.
+    bool Step(const std::function<void()>& work);
+    // The bar at `done` of `total` steps.
+    void SetProgress(int done, int total);
+    bool Aborted() const { return aborted_; }
+
+    // KeyReceiver
+    int Mode() const override;
+    void KeyDown(const KeyEvent& key) override;
+
+  private:
+    BoxHost& main_;
+    std::unique_ptr<LogViewWindow> window_;
+    int savedMode_;
+    bool aborted_ = false;
+};

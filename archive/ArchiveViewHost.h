@@ -1,0 +1,53 @@
+#pragma once
+// What the archive view and the archive commands need from the program beyond the boxes: the
+// archiver libraries, the built-in viewer, the program runner, and the key releases. The
+// program implements it; tests may give their own.
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "grid/KeyEvent.h"
+
+class ArchiverLibraries;
+class ArchiveNotifier;
+class BoxHost;
+
+class ArchiveViewHost {
+  public:
+    virtual ~ArchiveViewHost() = default;
+
+    virtual BoxHost& Box() = 0;
+    virtual const ArchiverLibraries& Libraries() = 0;
+    // Warnings in a message box titled with the program title.
+    virtual ArchiveNotifier& Notifier() = 0;
+    // The built-in viewer on a file (view 1 text, 3 to 5 pictures); returns when it closes.
+    virtual void View(const QString& path, const QString& title, int view) = 0;
+    // Runs `program` (a typed command, may be empty) with `file` as its argument, or the file
+    // itself when `program` is empty, followed by the typed `parameters`, and waits for it.
+    virtual void RunAndWait(const QString& program, const QString& file,
+                            const QString& parameters) = 0;
+    // The directory the file list shows.
+    virtual QString CurrentDirectory() = 0;
+    // Receives every key release while set; an empty function gives the releases back.
+    virtual void SetKeyUpHandler(std::function<void(const KeyEvent&)> handler) = 0;
+    // After the file list's directory changed under it (files extracted, archives made).
+    virtual void Reread() = 0;
+
+    // The file list as the archive commands see it.
+    struct ListEntry {
+        QString name;
+        bool directory = false;
+    };
+    // The cursor entry (nothing for an empty list or the parent entry) and the tagged entries
+    // in list order.
+    virtual std::optional<ListEntry> CursorFile() = 0;
+    virtual QList<ListEntry> TaggedFiles() = 0;
+    // The status text of the screen frame ("" clears it), the command head (0: none active).
+    virtual void SetStatus(const QString& text) = 0;
+    virtual void ShowCommandHead(int messageId) = 0;
+    virtual void AddPathHistory(const QString& path) = 0;
+    // The password form; an empty text when cancelled or when there is no form. The caller
+    // clears the text after use.
+    virtual QString AskPassword() { return {}; }
+};

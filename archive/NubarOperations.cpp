@@ -1,0 +1,493 @@
+#include "archive/NubarOperations.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "archive/ArcErrorText.h"
+#include "archive/ArcFiles.h"
+#include "archive/ArcTool.h"
+#include "archive/ArchiveClassifier.h"
+#include "archive/ArchiveNotifier.h"
+#include "archive/ArchiveOptions.h"
+#include "archive/ArchiveProgress.h"
+#include "archive/ArchiveTypes.h"
+#include "archive/ArchiveViewHost.h"
+#include "archive/ArchiverCommandLines.h"
+#include "archive/ArchiverLibraries.h"
+#include "archive/ResponseFile.h"
+#include "archive/WorkDirectory.h"
+#include "archive/c7zip.h"
+#include "archive/cIsh.h"
+#include "archive/cZip.h"
+#include "config/Settings.h"
+#include "grid/WindowHost.h"
+#include "host/AppContext.h"
+#include "host/BoxHost.h"
+
+namespace {
+
+constexpr int kMsgViewMember = 1172;
+constexpr int kMsgHitAnyKey = 1106;
+constexpr int kMsgExtracting = 1188;
+constexpr int kMsgNotFound = 1440;
+constexpr int kMsgBusy = 1441;
+constexpr int kMsgResponseFailed = 1442;
+constexpr int kMsgNotArchive = 1443;
+constexpr int kMsgNotJak = 1444;
+constexpr int kMsgNoDelete = 1445;
+constexpr int kMsgSolidNoDelete = 1446;
+constexpr int kMsgNoTest = 1447;
+constexpr int kMsgNoList = 1448;
+constexpr int kMsgNoRestore = 1449;
+constexpr int kMsgNoRestore7Zip = 1450;
+constexpr int kMsgTempDeleted = 1451;
+constexpr int kMsgNoSfx = 1452;
+constexpr int kMsgNoTarSfx = 1453;
+constexpr int kMsgSfxFailed = 1454;
+constexpr int kMsgSfxNeeds = 1455;
+constexpr int kMsgSolidNoAdd = 1456;
+constexpr int kMsgNoWorkDir = 1457;
+constexpr int kMsgStopped = 1482;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct FileState {
+    QDateTime written;
+    QByteArray digest;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const QString& path) {
+    FileState state;
+    state.written = QFileInfo(path).lastModified();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(&file);
+        state.digest = hash.result();
+    }
+    return state;
+}
+
+int ViewModeFor(const QString& extension) {
+    const QString ext = extension.toUpper();
+    static const QStringList pictures = {"BMP", "ICO", "CUR", "RLE", "WMF", "EMF", "GIF", "JPG"};
+    if (pictures.contains(ext)) return 3;
+    if (ext == u"PNG") return 5;  // Qt reads PNG itself
+    return 1;
+}
+
+ResponseFile::Encoding ResponseEncoding(const QString& type, bool zip7) {
+    if (type == u"LHA") return ResponseFile::Encoding::Utf16;
+    if (type == u"7Z" || (type == u"ZIP" && zip7)) return ResponseFile::Encoding::Utf8;
+    return ResponseFile::Encoding::SystemLines;
+}
+
+// The command line with the password switch after its command word (before any "--").
+QString WithPassword(const QString& line, const QString& type, const QString& password) {
+    const int blank = line.indexOf(u' ');
+    const QString word = blank < 0 ? line : line.left(blank);
+    const QString rest = blank < 0 ? QString() : line.mid(blank);
+    return word + (type == u"ZIP" ? QStringLiteral(" -P") : QStringLiteral(" -p")) + password +
+           rest;
+}
+
+constexpr int kPasswordError = 0x800A;
+
+}  // namespace
+
+NubarOperations::NubarOperations(ArchiveViewHost& host, QString archive, QString type,
+                                 QString currentDir)
+    : host_(host),
+      archive_(std::move(archive)),
+      type_(std::move(type)),
+      currentDir_(std::move(currentDir)) {}
+
+const Settings& NubarOperations::settings() const { return host_.Box().settings(); }
+
+QString NubarOperations::LoadMessage(int id) const { return host_.Box().LoadMessage(id); }
+
+void NubarOperations::Warn(const QString& text) const { host_.Notifier().Warning(text); }
+
+std::unique_ptr<ArcTool> NubarOperations::Tool() const {
+    auto tool = ArcTool::Make(type_, host_.Libraries(), &host_.Notifier(), settings());
+    if (tool) tool->Prepare();
+    return tool;
+}
+
+bool NubarOperations::LibraryFound(const QString& library) const {
+    const ArchiverLibraries& libraries = host_.Libraries();
+    if (type_ == u"RK") return libraries.IsProgramFound(library);
+    if (type_ == u"ZIP" && !settings().Use7Zip)
+        return libraries.IsFound(ArchiverLib::UnZip32) || libraries.IsFound(ArchiverLib::LMZip32);
+    if (type_ == u"RAR")
+        return libraries.IsFound(ArchiverLib::UnRar32) && libraries.IsFound(ArchiverLib::UnRar);
+    return libraries.IsFound(library);
+}
+
+QString NubarOperations::QuotedArchive() const { return ArcCommand::Quote(archive_); }
+
+void NubarOperations::RetryWithPassword(ArcTool& tool) {
+    if (tool.ReturnCode() != kPasswordError || (type_ != u"ZIP" && type_ != u"7Z")) return;
+    QString password = host_.AskPassword();
+    if (password.isEmpty()) return;
+    const QString line = tool.Zip() ? tool.Zip()->UnZipCommandLine() : tool.Wrapper().CommandLine();
+    QString withPassword = WithPassword(line, type_, password);
+    tool.Command(withPassword);
+    // The password lives no longer than this command.
+    password.fill(u'\0');
+    withPassword.fill(u'\0');
+}
+
+bool NubarOperations::OpenMember(const QString& storedName, const QString& program, bool edit,
+                                 const QString& parameters) {
+    putBackResult.clear();
+    AppContext& context = host_.Box().Context();
+    WorkDirectory work(context.tempDir, context.env.exeBaseName);
+    if (!work.IsValid()) {
+        Warn(LoadMessage(kMsgNoWorkDir));
+        return false;
+    }
+    auto tool = Tool();
+    if (!tool) return false;
+    if (type_ == u"ZIP" && !LibraryFound({})) return false;
+    tool->Extract(QuotedArchive(), ArcCommand::Quote(work.Path() + u'/'),
+                  ArcCommand::EscapeArcName(storedName, type_), ArcCommand::kNoOption);
+    RetryWithPassword(*tool);
+
+    const QString name = storedName.mid(storedName.lastIndexOf(u'/') + 1);
+    QString file = work.Path() + u'/' + storedName;
+    // Stored names never climb out of the work directory.
+    if (!QDir::cleanPath(file).startsWith(work.Path() + u'/')) return false;
+    if (!QFileInfo(file).isFile()) file = work.Path() + u'/' + name;
+    if (!QFileInfo(file).isFile()) return false;
+
+    const FileState before = edit ? StateOf(file) : FileState{};
+    bool result = false;
+    if (!program.isEmpty()) {
+        host_.RunAndWait(program, file, {});
+        if (QFileInfo(file).isFile() && !(StateOf(file) == before))
+            PutBack(work.Path(), storedName);
+    } else if (edit) {
+        host_.RunAndWait({}, file, parameters);
+    } else {
+        const QString extension = QFileInfo(name).suffix();
+        ArchiveClassifier classifier(host_.Libraries(), {settings().Use7Zip, settings().RKPath});
+        if (settings().UseNubar && !extension.isEmpty() &&
+            classifier.IsSupportedArchive(extension) && openNested) {
+            result = openNested(file);
+        } else if (!settings().UseViewer && !settings().Viewer.trimmed().isEmpty()) {
+            host_.RunAndWait(settings().Viewer, file, {});
+        } else {
+            host_.View(file, name + QStringLiteral("  [") + LoadMessage(kMsgViewMember) + u']',
+                       ViewModeFor(extension));
+        }
+    }
+    if (auto* window = host_.Box().Window()) window->BringToFront();
+    return result;
+}
+
+void NubarOperations::PutBack(const QString& workDir, const QString& storedName) {
+    const QString lost = LoadMessage(kMsgTempDeleted) + kCrLf + LoadMessage(kMsgHitAnyKey);
+    if (type_ == u"ZIP" && settings().Use7Zip) {
+        putBackResult = LoadMessage(kMsgNoRestore7Zip) + kCrLf + lost;
+        return;
+    }
+    if (type_ != u"LHA" && type_ != u"BGA" && type_ != u"HKI" && type_ != u"ZIP") {
+        putBackResult = LoadMessage(kMsgNoRestore) + kCrLf + lost;
+        return;
+    }
+    auto tool = Tool();
+    if (!tool) return;
+    if (tool->Zip() && tool->Zip()->ZipVersion() == 0) return;
+    // The library rewrites the archive; a failure must leave the old one as it was.
+    const QString backup = workDir + QStringLiteral("/.archive-before-edit");
+    const bool saved = QFile::copy(archive_, backup);
+    tool->Move(QuotedArchive(), ArcCommand::Quote(workDir + u'/'),
+               ArcCommand::EscapeArcName(storedName, type_), ArcCommand::kNoOption, {});
+    const int code = tool->ReturnCode();
+    if (code != 0) {
+        if (saved) {
+            QFile::remove(archive_);
+            QFile::copy(backup, archive_);
+        }
+        const QString library = type_ == u"LHA"   ? ArchiverLib::UnLha32
+                                : type_ == u"ZIP" ? ArchiverLib::UnZip32
+                                : type_ == u"BGA" ? ArchiverLib::Bga32
+                                                  : ArchiverLib::UnHki32;
+        putBackResult = tool->OutPut() + kCrLf +
+                        ArcErrorText(code, library, FindArchiveType(type_)->label) + kCrLf +
+                        LoadMessage(kMsgHitAnyKey);
+        return;
+    }
+    putBackResult = tool->OutPut() + kCrLf + LoadMessage(kMsgHitAnyKey);
+}
+
+QString NubarOperations::ExtractFile(const QString& destination, const QStringList* members) {
+    if (type_.isEmpty() || type_ == u"ISH" || !FindArchiveType(type_))
+        return cIsh::Decode(host_.Libraries(), settings().IshMode, archive_, destination,
+                            [this](int id) { return LoadMessage(id); });
+    const ArchiveLibraryName lib = LibraryForType(settings(), type_);
+    if (!LibraryFound(lib.library)) return lib.library + LoadMessage(kMsgNotFound);
+    auto tool = Tool();
+    if (!tool) return {};
+    if (tool->Busy()) return lib.library + LoadMessage(kMsgBusy);
+    if (type_ == u"GCA") tool->Wrapper().CheckMode = 16;
+    if (!tool->CheckArchive(archive_)) {
+        if (type_ == u"JAK") return archive_ + u'\n' + LoadMessage(kMsgNotJak);
+        return archive_ + u'\n' + LoadMessage(kMsgNotArchive).arg(type_);
+    }
+    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
+    QString dest = destination;
+    while (dest.size() > 1 && dest.endsWith(u'/')) dest.chop(1);
+    const QString d = ArcCommand::Quote(dest + u'/');
+    ResponseFile response;
+    QString list;
+    if (!members && progress && type_ != u"JAK") return ExtractInBatches(*tool, d, zip7);
+    if (!members) {
+        if (type_ == u"CAB") {
+            response = ResponseFile::Make(host_.Box().Context().tempDir, QStringLiteral("*"),
+                                          ResponseFile::Encoding::SystemLines);
+            if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
+            list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
+        }
+    } else {
+        const QString root = QDir::cleanPath(dest);
+        QStringList kept;
+        for (const QString& name : *members) {
+            // A stored path that climbs out of the destination is never written.
+            const QString place = QDir::cleanPath(root + u'/' + name);
+            if (!place.startsWith(root == u"/" ? root : root + u'/')) continue;
+            kept << ArcCommand::EscapeArcName(name, type_);
+        }
+        if (kept.isEmpty()) return {};
+        if (kept.size() == 1 && members->size() == 1) {
+            list = kept.first();
+        } else {
+            response = ResponseFile::Make(host_.Box().Context().tempDir, kept.join(kCrLf),
+                                          ResponseEncoding(type_, zip7));
+            if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
+            list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
+        }
+    }
+    tool->Extract(QuotedArchive(), d, list, 7);
+    RetryWithPassword(*tool);
+    const int code = tool->ReturnCode();
+    if (code != 0) return tool->OutPut() + u'\n' + ArcErrorText(code, lib.library, lib.label);
+    return LoadMessage(kMsgExtracting) + kCrLf + tool->OutPut();
+}
+
+QString NubarOperations::ExtractInBatches(ArcTool& tool, const QString& d, bool zip7) {
+    const ArchiveLibraryName lib = LibraryForType(settings(), type_);
+    QStringList names;
+    {
+        auto lister = Tool();
+        const int count = lister->Wrapper().SetArcFile(archive_);
+        const ArcFiles& files = lister->Wrapper().GetArcFiles();
+        for (int i = 1; i <= count; ++i) {
+            const ArcFile& f = files.Item(i);
+            names << (f.Path == QStringLiteral("/") ? QString() : f.Path) + f.filename;
+        }
+    }
+    QString output;
+    int code = 0;
+    auto extract = [&](const QString& list) {
+        progress->Step([&] { tool.Extract(QuotedArchive(), d, list, 7); });
+        RetryWithPassword(tool);
+        code = tool.ReturnCode();
+        output += tool.OutPut();
+    };
+    if (names.isEmpty()) {
+        extract({});
+    } else {
+        const QString tempDir = host_.Box().Context().tempDir;
+        for (int from = 0; from < names.size() && code == 0 && !progress->Aborted();
+             from += batchSize) {
+            QStringList batch;
+            for (const QString& name : names.mid(from, batchSize))
+                batch << ArcCommand::EscapeArcName(name, type_);
+            ResponseFile response =
+                ResponseFile::Make(tempDir, batch.join(kCrLf), ResponseEncoding(type_, zip7));
+            if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
+            extract(ArcCommand::ResponseFileArgument(type_, zip7, response.Path()));
+            progress->SetProgress(std::min<int>(from + batchSize, names.size()), names.size());
+        }
+    }
+    if (code != 0) return output + u'\n' + ArcErrorText(code, lib.library, lib.label);
+    QString text = LoadMessage(kMsgExtracting) + kCrLf + output;
+    if (progress->Aborted()) text += kCrLf + LoadMessage(kMsgStopped);
+    return text;
+}
+
+bool NubarOperations::Delete(const QStringList& members) {
+    static const QStringList deletable = {"LHA", "ZIP", "BGA", "7Z", "HKI"};
+    if (!deletable.contains(type_)) {
+        Warn(LoadMessage(kMsgNoDelete));
+        return false;
+    }
+    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
+    auto tool = Tool();
+    if (!tool) return false;
+    QString library = LibraryForType(settings(), type_).library;
+    if (type_ == u"ZIP") {
+        library = zip7 ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::Zip32J;
+        if (!zip7 && tool->Zip()->ZipVersion() == 0) {
+            Warn(library + LoadMessage(kMsgNotFound));
+            return false;
+        }
+        if (zip7 && !host_.Libraries().IsFound(ArchiverLib::SevenZip32)) {
+            Warn(library + LoadMessage(kMsgNotFound));
+            return false;
+        }
+    } else if (!host_.Libraries().IsFound(library)) {
+        Warn(library + LoadMessage(kMsgNotFound));
+        return false;
+    }
+    if (tool->Zip() ? tool->Zip()->ZipRunning() : tool->Wrapper().Running()) {
+        Warn(library + LoadMessage(kMsgBusy));
+        return false;
+    }
+    if (tool->SevenZip() && tool->SevenZip()->IsSolid(archive_)) {
+        Warn(LoadMessage(kMsgSolidNoDelete));
+        return false;
+    }
+    ResponseFile response;
+    std::optional<QString> line;
+    if (members.size() > 1) {
+        QStringList names;
+        for (const QString& name : members) names << ArcCommand::EscapeArcName(name, type_);
+        response = ResponseFile::Make(host_.Box().Context().tempDir, names.join(kCrLf),
+                                      ResponseEncoding(type_, zip7));
+        if (!response.IsValid()) {
+            Warn(LoadMessage(kMsgResponseFailed));
+            return false;
+        }
+        line = ArcCommand::DeleteListLine(
+            type_, zip7, QuotedArchive(),
+            ArcCommand::ResponseFileArgument(type_, zip7, response.Path()));
+    } else if (!members.isEmpty()) {
+        line = ArcCommand::DeleteOneLine(type_, zip7, QuotedArchive(),
+                                         ArcCommand::EscapeArcName(members.first(), type_));
+    }
+    if (!line) return false;
+    tool->Command(*line, true);
+    const int code = tool->ReturnCode();
+    if (code == 0) {
+        host_.Box().Context().beep();
+    } else {
+        Warn(ArcErrorText(code, library, FindArchiveType(type_)->label));
+    }
+    return true;
+}
+
+void NubarOperations::SelfExtract() {
+    const Settings& s = settings();
+    auto tool = Tool();
+    auto run = [&](const QString& library, const QString& label) {
+        if (!host_.Libraries().IsFound(library)) {
+            Warn(library + LoadMessage(kMsgNotFound));
+            return;
+        }
+        if (tool->Wrapper().Running()) {
+            Warn(library + LoadMessage(kMsgBusy));
+            return;
+        }
+        const auto line = ArcCommand::SfxLine(type_, QuotedArchive(), s.LzhSfxExOption, {});
+        if (!line) return;
+        tool->Command(*line);
+        if (tool->ReturnCode() != 0) Warn(ArcErrorText(tool->ReturnCode(), library, label));
+        host_.Box().Context().beep();
+    };
+    if (type_ == u"LHA") return run(ArchiverLib::UnLha32, QStringLiteral("Lzh"));
+    if (type_ == u"CAB") return run(ArchiverLib::Cab32, QStringLiteral("Cab"));
+    if (type_ == u"BGA") return run(ArchiverLib::Bga32, QStringLiteral("Bga"));
+    if (type_ == u"YZ1") return run(ArchiverLib::Yz1, QStringLiteral("YZ1"));
+    if (type_ == u"TAR") return Warn(LoadMessage(kMsgNoTarSfx).arg(s.Title));
+    if (type_ == u"ZIP" && s.Use7Zip) {
+        if (host_.Libraries().FindProgram(s.ZipSfxExOption).isEmpty())
+            return Warn(LoadMessage(kMsgSfxNeeds).arg(s.ZipSfxExOption));
+        c7zip sevenZip(host_.Libraries(), &host_.Notifier());
+        if (sevenZip.BuildSfxFile(s.ZipSfxExOption, archive_))
+            host_.Box().Context().beep();
+        else
+            Warn(LoadMessage(kMsgSfxFailed));
+        return;
+    }
+    if (type_ == u"ZIP") {
+        cZip* zip = tool->Zip();
+        if (zip->ZipVersion() == 0) return Warn(LoadMessage(1478));
+        if (zip->ZipRunning()) return Warn(ArchiverLib::Zip32J + LoadMessage(kMsgBusy));
+        if (host_.Libraries().FindProgram(s.ZipSfxExOption).isEmpty())
+            return Warn(LoadMessage(kMsgSfxNeeds).arg(s.ZipSfxExOption));
+        const auto line = ArcCommand::SfxLine(type_, QuotedArchive(), {}, s.ZipSfxExOption);
+        if (!line) return;
+        tool->Command(*line, true);
+        if (tool->ReturnCode() != 0)
+            Warn(ArcErrorText(tool->ReturnCode(), ArchiverLib::Zip32J, QStringLiteral("Zip")));
+        host_.Box().Context().beep();
+        return;
+    }
+    Warn(LoadMessage(kMsgNoSfx));
+}
+
+QString NubarOperations::Test() {
+    const ArchiveTypeInfo* info = FindArchiveType(type_);
+    if (!info || !info->test) {
+        Warn(LoadMessage(kMsgNoTest));
+        return {};
+    }
+    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
+    if (type_ == u"ZIP" &&
+        !(zip7 ? host_.Libraries().IsFound(ArchiverLib::SevenZip32) : LibraryFound({})))
+        return {};
+    auto tool = Tool();
+    if (!tool || tool->Busy()) return {};
+    const auto line = ArcCommand::TestLine(type_, zip7, QuotedArchive());
+    if (!line) return {};
+    tool->Command(*line);
+    return tool->OutPut();
+}
+
+QString NubarOperations::List() {
+    const ArchiveTypeInfo* info = FindArchiveType(type_);
+    if (!info || !info->listText) {
+        Warn(LoadMessage(kMsgNoList));
+        return {};
+    }
+    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
+    if (type_ == u"ZIP" && !zip7 && !LibraryFound({})) return {};
+    auto tool = Tool();
+    if (!tool || tool->Busy()) return {};
+    if (auto own = tool->OwnListing(archive_)) return *own;
+    const auto line = ArcCommand::ListLine(type_, zip7, QuotedArchive());
+    if (!line) return {};
+    tool->Command(*line);
+    return tool->OutPut();
+}
+
+bool NubarOperations::AddFiles(const QStringList& files) {
+    if (files.isEmpty() || files.first().startsWith(QStringLiteral("//"))) return false;
+    static const QStringList addable = {"LHA", "ZIP", "TAR", "BGA", "7Z"};
+    if (!addable.contains(type_)) return false;
+    auto tool = Tool();
+    if (!tool) return false;
+    if (tool->SevenZip() && tool->SevenZip()->IsSolid(archive_)) {
+        Warn(LoadMessage(kMsgSolidNoAdd));
+        return false;
+    }
+    const QString option = PackExOption(settings(), type_);
+    const QString source = QFileInfo(files.first()).absolutePath() + u'/';
+    const ArchiveLibraryName lib = LibraryForType(settings(), type_);
+    for (const QString& file : files) {
+        tool->Pack(QuotedArchive(), ArcCommand::Quote(source),
+                   ArcCommand::Quote(QFileInfo(file).fileName()), 7, option);
+        if (tool->ReturnCode() != 0) {
+            putBackResult = ArcErrorText(tool->ReturnCode(), lib.library, lib.label) + kCrLf +
+                            tool->OutPut() + kCrLf + LoadMessage(kMsgHitAnyKey);
+            break;
+        }
+    }
+    return true;
+}

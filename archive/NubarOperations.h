@@ -1,0 +1,65 @@
+#pragma once
+// The operations the archive view performs on members of its archive: open (view, run, edit
+// and put back), extract, delete, self-extract, test, list and add dropped files. Also the
+// extraction that the file list's command uses. Result texts go to the caller; warnings to the
+// host's notifier.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ArchiveProgress;
+class ArchiveViewHost;
+class ArcTool;
+struct Settings;
+
+class NubarOperations {
+  public:
+    // `archive` is the full path, `type` its archive type, `currentDir` the view's directory.
+    NubarOperations(ArchiveViewHost& host, QString archive, QString type, QString currentDir);
+
+    // Opens a nested archive view on an extracted member; returns its result flag.
+    std::function<bool(const QString& file)> openNested;
+
+    // View (program empty, edit false), run (program empty, edit true) or edit (program
+    // `Editor`, edit true) one member. Returns the result flag of a nested view. `parameters`
+    // go after the file when running it.
+    bool OpenMember(const QString& storedName, const QString& program, bool edit,
+                    const QString& parameters = {});
+    // Extracts the members named (all of them when `members` is null) into `destination`.
+    // Names whose place would lie outside the destination are skipped. Returns the result text.
+    QString ExtractFile(const QString& destination, const QStringList* members);
+    // Deletes the members (tagged ones, or the cursor member); false when nothing ran.
+    bool Delete(const QStringList& members);
+    void SelfExtract();
+    // The library's test and listing output; empty when nothing ran.
+    QString Test();
+    QString List();
+    // Adds dropped files to the archive; true when the archive may have changed.
+    bool AddFiles(const QStringList& files);
+
+    // When set, whole-archive extraction goes in batches of members on a worker thread and
+    // Esc stops it between batches.
+    ArchiveProgress* progress = nullptr;
+    // Members per batch.
+    int batchSize = 32;
+
+    // The result of the last put-back after an edit, for the result box (empty: nothing to show).
+    QString putBackResult;
+
+  private:
+    const Settings& settings() const;
+    QString LoadMessage(int id) const;
+    void Warn(const QString& text) const;
+    std::unique_ptr<ArcTool> Tool() const;
+    bool LibraryFound(const QString& library) const;
+    void PutBack(const QString& workDir, const QString& storedName);
+    QString QuotedArchive() const;
+    // An encrypted member: asks for the password and runs the command again with it.
+    void RetryWithPassword(ArcTool& tool);
+    QString ExtractInBatches(ArcTool& tool, const QString& d, bool zip7);
+
+    ArchiveViewHost& host_;
+    QString archive_;
+    QString type_;
+    QString currentDir_;
+};

@@ -1,0 +1,88 @@
+#pragma once
+// The archive view: one archive's members in place of the file list, with a head box, a paged
+// member list, a key-help line and one key per command. One object per view; nested archives
+// open a view of their own over this one, and the result flag ends every view up to the list.
+#include <QString>
+#include <memory>
+
+#include "archive/NubarOperations.h"
+#include "archive/NubarTable.h"
+#include "boxes/cBox.h"
+#include "platform/Clock.h"
+#include "screen/PagedList.h"
+
+class ArchiveViewHost;
+
+namespace HostArea {
+inline const QString Nubar = QStringLiteral("picNubar");
+}
+
+class cNubar : public cBox, public PagedListSource {
+  public:
+    explicit cNubar(ArchiveViewHost& host);
+    ~cNubar() override;
+
+    // Runs the view on an archive; true asks every enclosing view to end as well.
+    bool Show(const QString& archive);
+
+    // What the view shows, for its callers and tests.
+    const NubarTable& Table() const { return table_; }
+    int Cursor() const { return list_ ? list_->Active() : 0; }
+    const QString& ArchiveType() const { return type_; }
+
+  protected:
+    void KeyDown(const KeyEvent& key) override;
+    void OnKey(const KeyEvent& key) override;
+    void OnMouse(const MouseEvent& event) override;
+
+    // PagedListSource
+    int Count() const override { return table_.Count(); }
+    QString Text(int index, int* offset) override;
+    Color Fore(int index) const override;
+    bool Tagged(int index) const override { return table_.Item(index).tagged; }
+    bool SetTagged(int index, bool state) override;
+
+  private:
+    void Command(int keyCode, int shift);
+    // Lists the archive again and draws everything; false when it has no members.
+    bool Reload(const QString& cursorMember = {});
+    void DrawHead();
+    void DrawHeadRow1();
+    void DrawTagCount();
+    void DrawKeyHelp();
+    void DrawClock();
+    void DrawDetail(int index);
+    void ShowMemberPath();
+    void KeyUp();
+    bool SingleColumn() const;
+    ListGeometry Geometry() const;
+    int MemberAt(int column, int row) const;
+    void Move(int index);
+    void PageUp();
+    void PageDown();
+    void TagAll();
+    void InvertTags();
+    QStringList Chosen() const;
+    QString CursorName() const;
+
+    void ViewMember();
+    void EditMember();
+    void RunMember();
+    void DeleteMembers();
+    void SelfExtract();
+    void ExtractMembers();
+    void ShowResult(const QString& text);
+    bool AskYesNo(int prompt, int title);
+    NubarOperations Operations();
+
+    ArchiveViewHost& host_;
+    QString archive_;
+    QString type_;
+    QString currentDir_;
+    NubarTable table_;
+    std::unique_ptr<PagedList> list_;
+    std::unique_ptr<Timer> clockTimer_;
+    bool result_ = false;
+    bool busy_ = false;
+    bool pathShown_ = false;
+};

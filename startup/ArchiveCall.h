@@ -1,0 +1,21 @@
+#pragma once
+// The archive view and the archive commands as the main window reaches them: the program's
+// side of the archive layer's host, and the keys of the file list that work on archives.
+#include <QString>
+
+class frmMain;
+
+namespace ArchiveCall {
+
+// Whether the archive view opens a file of this name (by its extension, with the libraries
+// present).
+bool ViewOpens(frmMain& main, const QString& path);
+// Runs the archive view on a file; the file list is read again by the caller.
+void OpenArchive(frmMain& main, const QString& path);
+// An archive named on the command line opens once the window is up.
+void OpenAtStart(frmMain& main);
+// The file list's archive keys: compress, compress and move, extract, the archiver box, the ish
+// tool box, ish creation.
+void InstallKeys(frmMain& main);
+
+}  // namespace ArchiveCall

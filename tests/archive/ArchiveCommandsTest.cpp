@@ -1,0 +1,258 @@
+// The file list's archive commands on real files: compress (and move) into each type our
+// libraries create, extract, the archiver and ish boxes, and Esc during a long extraction.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include "ArchiveFixtures.h"
+#include "archive/ArcFiles.h"
+#include "archive/ArcTool.h"
+#include "archive/ArchiveCommands.h"
+#include "config/Settings.h"
+#include "grid/Vk.h"
+#include "startup/frmMain.h"
+#include "support/HeadlessDriver.h"
+#include "support/QtPrinters.h"
+
+using namespace ArchiveFixtures;
+
+namespace {
+
+struct ArchiveCommandsTest : ::testing::Test {
+    void SetUp() override {
+        if (!LibrariesBuilt()) GTEST_SKIP() << "the archiver libraries are not built";
+        d.WaitOutBusyWork(true);
+        libs = d.ProgramDir() + QStringLiteral("/libs");
+        CopyLibraries(libs);
+        src = d.Context().env.homeDir + QStringLiteral("/src");
+        out = d.Context().env.homeDir + QStringLiteral("/out");
+        QDir().mkpath(src);
+        QDir().mkpath(out);
+        WriteFiles(src, {{"one.txt", "first file\n"},
+                         {"two.txt", "second file\n"},
+                         {"dir/three.txt", "third file\n"}});
+    }
+
+    FakeArchiveHost& Host() {
+        if (!host) {
+            host = std::make_unique<FakeArchiveHost>(d.Main(), libs);
+            host->currentDir = src;
+        }
+        return *host;
+    }
+
+    // The stored names of an archive as our libraries list them.
+    QStringList Members(const QString& type, const QString& archive) {
+        auto tool = ArcTool::Make(type, Host().Libraries(), &Host(), d.Main().settings());
+        QStringList names;
+        if (!tool) return names;
+        const int n = tool->Wrapper().SetArcFile(archive);
+        for (int i = 1; i <= n; ++i) {
+            const ArcFile& f = tool->Wrapper().GetArcFiles().Item(i);
+            names << (f.Path == QStringLiteral("/") ? QString() : f.Path) + f.filename;
+        }
+        names.sort();
+        return names;
+    }
+
+    HeadlessDriver d;
+    QString libs, src, out;
+    std::unique_ptr<FakeArchiveHost> host;
+};
+
+}  // namespace
+
+TEST(ArchiveName, TheTypesExtensionReplacesAnotherOne) {
+    Settings s;
+    struct Case {
+        const char* typed;
+        const char* type;
+        const char* tarOption;
+        const char* bgaOption;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"notes.txt", "LHA", "", "", "notes.LZH"},
+        {"notes.lzh", "LHA", "", "", "notes.lzh"},
+        {"notes", "ZIP", "", "", "notes.ZIP"},
+        {"notes.txt", "TAR", "-z6", "", "notes.tar.gz"},
+        {"notes.txt", "TAR", "", "", "notes.tar"},
+        {"notes.txt", "TAR", "--xz=6", "", "notes.tar.xz"},
+        {"notes.tar.bz2", "TAR", "--bzip2=9", "", "notes.tar.bz2"},
+        {"notes.txt", "BGA", "", "", "notes.txt"},
+        {"notes.txt", "BGA", "", "-m1", "notes.GZA"},
+        {"notes.txt", "7Z", "", "", "notes.7Z"},
+    };
+    for (const Case& c : cases) {
+        s.TarPackExOption = QString::fromLatin1(c.tarOption);
+        s.BgaPackExOption = QString::fromLatin1(c.bgaOption);
+        EXPECT_EQ(ArchiveCommands::ArchiveName(QString::fromLatin1(c.typed),
+                                               QString::fromLatin1(c.type), s),
+                  QString::fromLatin1(c.expected))
+            << c.typed << " " << c.type;
+    }
+}
+
+TEST_F(ArchiveCommandsTest, TaggedFilesAndADirectoryGoIntoEachCreatableType) {
+    struct Case {
+        int arcMode;
+        const char* type;
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {{0, "LHA", "pack", "pack.LZH"},
+                          {1, "ZIP", "pack", "pack.ZIP"},
+                          {2, "CAB", "pack", "pack.CAB"},
+                          {3, "TAR", "pack", "pack.tar"},
+                          {6, "7Z", "pack", "pack.7Z"}};
+    QStringList results;
+    for (const Case& c : cases) {
+        d.Then([&, c] {
+            Host().tagged = {{"one.txt", false}, {"dir", true}};
+            Host().cursor = FakeArchiveHost::ListEntry{"two.txt", false};
+            d.Main().settings().ArcMode = c.arcMode;
+            ArchiveCommands(Host()).Compress(false);
+        });
+        d.Type(QString::fromLatin1(c.name)).Vk(Vk::Return);
+        d.Type(out + u'/' + QString::fromLatin1(c.type)).Vk(Vk::Return);
+        d.Vk('Y');  // make the directory
+        d.Then([&] { results << d.Screen().Text(); });
+        d.Vk(Vk::Space);  // result box
+    }
+    ASSERT_TRUE(d.Start());
+    ASSERT_EQ(results.size(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.type);
+        EXPECT_TRUE(results[i].contains(QStringLiteral("ファイルを圧縮します..."))) << results[i];
+        const QString file = ArchiveCommands::ArchiveName(
+            QStringLiteral("pack"), QString::fromLatin1(c.type), d.Main().settings());
+        EXPECT_TRUE(file.startsWith(QString::fromLatin1(c.file)));
+        const QString archive = out + u'/' + QString::fromLatin1(c.type) + u'/' + file;
+        ASSERT_TRUE(QFile::exists(archive))
+            << QDir(QFileInfo(archive).absolutePath()).entryList(QDir::Files).join(u',')
+            << results[i];
+        EXPECT_EQ(Members(QString::fromLatin1(c.type), archive),
+                  (QStringList{"dir/three.txt", "one.txt"}));
+    }
+    // Nothing half-made stays beside the archives.
+    for (const Case& c : cases)
+        EXPECT_TRUE(QDir(out + u'/' + QString::fromLatin1(c.type))
+                        .entryList({"~tarvik-*"}, QDir::Files)
+                        .isEmpty());
+    EXPECT_TRUE(Host().warnings.isEmpty()) << Host().warnings.join(u'\n').toStdString();
+}
+
+TEST_F(ArchiveCommandsTest, CompressAndMoveRemovesTheOriginalsOnlyAfterAGoodArchive) {
+    d.Then([&] {
+        Host().tagged = {{"one.txt", false}, {"dir", true}};
+        Host().cursor = FakeArchiveHost::ListEntry{"two.txt", false};
+        d.Main().settings().ArcMode = 0;
+        ArchiveCommands(Host()).Compress(true);
+    });
+    d.Type(QStringLiteral("moved")).Vk(Vk::Return).Type(out).Vk(Vk::Return);
+    d.Vk(Vk::Space);
+    // A type that cannot compress and move refuses before anything happens.
+    d.Then([&] {
+        d.Main().settings().ArcMode = 3;
+        Host().tagged = {{"two.txt", false}};
+        ArchiveCommands(Host()).Compress(true);
+    });
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(Members("LHA", out + QStringLiteral("/moved.LZH")),
+              (QStringList{"dir/three.txt", "one.txt"}));
+    EXPECT_FALSE(QFile::exists(src + QStringLiteral("/one.txt")));
+    EXPECT_FALSE(QFile::exists(src + QStringLiteral("/dir")));
+    EXPECT_TRUE(QFile::exists(src + QStringLiteral("/two.txt")));
+    ASSERT_EQ(Host().warnings.size(), 1);
+    EXPECT_EQ(Host().warnings[0],
+              QStringLiteral("この形式での圧縮・移動は現バージョンでは出来ません。"));
+}
+
+TEST_F(ArchiveCommandsTest, ExtractAnArchiveOfTheListIntoATypedDirectory) {
+    ASSERT_TRUE(RunIn(src, QStringLiteral("bsdtar"), {"-czf", "bundle.tar.gz", "one.txt", "dir"}));
+    d.Then([&] {
+        Host().cursor = FakeArchiveHost::ListEntry{"bundle.tar.gz", false};
+        ArchiveCommands(Host()).Extract();
+    });
+    d.Type(out + QStringLiteral("/tgz")).Vk(Vk::Return).Vk('Y');
+    QString result;
+    d.Then([&] { result = d.Screen().Text(); });
+    d.Vk(Vk::Space);
+    ASSERT_TRUE(d.Start());
+    EXPECT_TRUE(result.contains(QStringLiteral("ファイルを解凍します..."))) << result;
+    EXPECT_EQ(ReadFile(out + QStringLiteral("/tgz/one.txt")), QByteArray("first file\n"));
+    EXPECT_EQ(ReadFile(out + QStringLiteral("/tgz/dir/three.txt")), QByteArray("third file\n"));
+    EXPECT_EQ(Host().history, QStringList{out + QStringLiteral("/tgz")});
+}
+
+TEST_F(ArchiveCommandsTest, EscStopsALongExtractionBetweenMembers) {
+    // Many members of incompressible data, so each batch takes a while.
+    std::vector<std::pair<QString, QByteArray>> files;
+    QStringList names;
+    for (int i = 0; i < 96; ++i) {
+        QByteArray data(1 << 19, '\0');
+        QRandomGenerator generator(i + 1);
+        generator.fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / 4);
+        const QString name = QStringLiteral("big%1.bin").arg(i, 2, 10, QLatin1Char('0'));
+        files.push_back({name, data});
+        names << name;
+    }
+    WriteFiles(src + QStringLiteral("/big"), files);
+    d.WaitOutBusyWork(false);  // Esc is played while the extraction runs
+    ASSERT_TRUE(RunIn(src + QStringLiteral("/big"), QStringLiteral("zip"),
+                      QStringList{"-q", "-0", "../big.zip"} + names));
+    d.Then([&] {
+        Host().cursor = FakeArchiveHost::ListEntry{"big.zip", false};
+        ArchiveCommands(Host()).Extract();
+    });
+    d.Type(out).Vk(Vk::Return);
+    d.Vk(Vk::Escape);  // arrives while the first batch runs
+    d.Then([&] { d.WaitOutBusyWork(true); });
+    QString result;
+    d.Then([&] { result = d.Screen().Text(); });
+    d.Vk(Vk::Space);
+    ASSERT_TRUE(d.Start());
+    EXPECT_TRUE(result.contains(QStringLiteral("解凍を中断しました。"))) << result;
+    const int extracted = QDir(out).entryList({"big*.bin"}, QDir::Files).size();
+    EXPECT_GT(extracted, 0);
+    EXPECT_LT(extracted, 96);
+    EXPECT_EQ(d.Main().InputMode, 0);
+}
+
+TEST_F(ArchiveCommandsTest, TheArchiverBoxKeepsArcModeWhenTheLibraryIsMissing) {
+    int afterBga = -1, afterZip = -1, afterEsc = -1;
+    d.Then([&] { ArchiveCommands(Host()).ChooseArchiver(); });
+    d.Vk('5');
+    d.Then([&] { afterBga = d.Main().settings().ArcMode; });
+    d.Then([&] { ArchiveCommands(Host()).ChooseArchiver(); });
+    d.Vk(Vk::Right).Vk(Vk::Return);
+    d.Then([&] { afterZip = d.Main().settings().ArcMode; });
+    d.Then([&] { ArchiveCommands(Host()).ChooseArchiver(); });
+    d.Vk(Vk::Down).Vk(Vk::Escape);
+    d.Then([&] { afterEsc = d.Main().settings().ArcMode; });
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(afterBga, 0);
+    ASSERT_EQ(Host().warnings.size(), 1);
+    EXPECT_EQ(Host().warnings[0], QStringLiteral("Bga32.DLLが見つからないので、圧縮できません。"));
+    EXPECT_EQ(afterZip, 1);
+    EXPECT_EQ(afterEsc, 1);
+}
+
+TEST_F(ArchiveCommandsTest, IshToolBoxAndTheMissingIshLibraries) {
+    int mode = -1;
+    d.Then([&] { ArchiveCommands(Host()).ChooseIshTool(); });
+    d.Vk('2');
+    d.Then([&] {
+        mode = d.Main().settings().IshMode;
+        Host().cursor = FakeArchiveHost::ListEntry{"one.txt", false};
+        ArchiveCommands(Host()).MakeIsh();
+    });
+    d.Type(out).Vk(Vk::Return);
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(mode, 1);
+    ASSERT_EQ(Host().warnings.size(), 1);
+    EXPECT_EQ(Host().warnings[0], QStringLiteral("Aish32.DLL, AishMV32.DLLが見つかりません。"));
+}
