@@ -50,6 +50,8 @@ public:
     // 0 (transparent) to 255 (opaque).
     virtual void SetOpacity(int alpha) = 0;
     virtual void ShowWindow() = 0;
+    // Takes the window off the screen until ShowWindow (while an editor runs on the file).
+    virtual void HideWindow() = 0;
     virtual void BringToFront() = 0;
     // Closes the window for good; the program ends when the event loop has nothing left.
     virtual void CloseWindow() = 0;

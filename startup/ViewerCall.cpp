@@ -18,9 +18,13 @@ class MainViewerHost : public ViewerHost {
     explicit MainViewerHost(frmMain& main) : main_(main), exec_(main) {}
 
     void EditFile(const QString& path, int64_t line) override {
+        // The main window is out of the way while the editor has the file.
+        WindowHost* window = main_.Window();
+        if (window) window->HideWindow();
         EditorSettings settings{main_.settings().Editor, true};
         ::EditFile(exec_.Environment(), settings, exec_.Values(), path, true,
                    static_cast<int>(std::min<int64_t>(line, INT32_MAX)));
+        if (window) window->ShowWindow();
     }
 
     void OpenUrl(const QString& url) override {

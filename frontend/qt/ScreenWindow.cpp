@@ -120,6 +120,8 @@ void ScreenWindow::ShowWindow() {
     setFocus();
 }
 
+void ScreenWindow::HideWindow() { hide(); }
+
 void ScreenWindow::BringToFront() {
     if (isMinimized()) showNormal();
     raise();

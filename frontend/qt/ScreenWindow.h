@@ -28,6 +28,7 @@ public:
     void SetBackground(Color color) override;
     void SetOpacity(int alpha) override;
     void ShowWindow() override;
+    void HideWindow() override;
     void BringToFront() override;
     void CloseWindow() override;
     bool IsActive() const override;

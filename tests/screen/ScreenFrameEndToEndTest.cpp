@@ -41,6 +41,7 @@ class RecordingWindow : public WindowHost {
         real_->SetOpacity(alpha);
     }
     void ShowWindow() override { real_->ShowWindow(); }
+    void HideWindow() override { real_->HideWindow(); }
     void BringToFront() override { real_->BringToFront(); }
     void CloseWindow() override { real_->CloseWindow(); }
     bool IsActive() const override { return active; }

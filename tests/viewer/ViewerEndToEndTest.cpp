@@ -362,13 +362,22 @@ TEST_F(ViewerEndToEnd, ShiftEnterEditsTheFileAndCloses) {
     d.WriteSettings(kSettings + "Editor=ed\r\n");
     Write("e.txt", Lines(100));
     View("e.txt", "/  101");
+    std::optional<bool> shownWhileEditing;
+    runner.script = [&](const ProcessSpec&) {
+        shownWhileEditing = d.Window().isVisible();
+        return FakeProcessRunner::Outcome{};
+    };
     d.Vk(Vk::Next);
     d.Vk(Vk::Return, Shift::ShiftKey).Then([&] {
+        EXPECT_EQ(shownWhileEditing, std::optional<bool>(false));
         ASSERT_EQ(runner.calls.size(), 1u);
         EXPECT_EQ(QFileInfo(runner.calls[0].spec.program).fileName(), QString("ed"));
         EXPECT_EQ(runner.calls[0].spec.arguments, QStringList({tree.PathOf("e.txt")}));
     });
-    d.Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    d.Then([&] {
+        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_TRUE(d.Window().isVisible());  // back once the editor ended
+    });
     Start();
 }
 }  // namespace
