@@ -25,9 +25,6 @@ struct FolderRequest {
     bool includeFiles = false;  // files are listed too (a chosen file stands for its directory)
 };
 
-// Where a pop-up menu opens.
-enum class MenuPlace { WindowCorner, Pointer };
-
 class SystemDialogs {
 public:
     virtual ~SystemDialogs() = default;
@@ -37,6 +34,4 @@ public:
     // The chosen directory, an empty text when the user cancelled, nothing when no dialog could
     // be shown.
     virtual std::optional<QString> BrowseForFolder(const FolderRequest& request) = 0;
-    // A pop-up menu of the items ("&" marks the access key); the chosen index, or -1.
-    virtual int PopUpMenu(const QStringList& items, MenuPlace place) = 0;
 };

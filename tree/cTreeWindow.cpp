@@ -7,6 +7,7 @@
 
 #include "boxes/cDriveBox.h"
 #include "grid/BusyPointer.h"
+#include "grid/DesktopHost.h"
 #include "grid/TextCells.h"
 #include "grid/Vk.h"
 #include "platform/BackgroundTask.h"
@@ -376,7 +377,7 @@ void cTreeWindow::OnKey(const KeyEvent& key) {
             WriteCache();
             break;
         case 93:  // the context-menu key
-            PopUp(MenuPlace::WindowCorner);
+            PopUp(-1, -1);
             break;
         default:
             if (code >= '1' && code <= '9') ChangeDrive(QChar(u'A' + (code - '1')));
@@ -407,7 +408,8 @@ void cTreeWindow::OnMouse(const MouseEvent& event) {
     }
     const bool onList = event.column >= 4 && event.column < 4 + kListColumns && event.row >= 3 &&
                         event.row < 3 + Visible();
-    if (event.button == MouseEvent::Right && onList) PopUp(MenuPlace::Pointer);
+    if (event.button == MouseEvent::Right && onList)
+        PopUp(event.column + Area().Left(), event.row + Area().Top());
 }
 
 void cTreeWindow::OnClosing() {
@@ -450,8 +452,13 @@ void cTreeWindow::WriteCache() {
     if (!path.isEmpty()) (void)TreeCacheFile::Write(path, list_);
 }
 
-void cTreeWindow::PopUp(MenuPlace place) {
-    const int chosen = Main().Context().dialogs->PopUpMenu(QStringList{LoadMessage(1360)}, place);
-    if (chosen != 0 || !Main().Window()) return;
+void cTreeWindow::PopUp(int column, int row) {
+    DesktopHost* desktop = Main().Context().desktop;
+    if (!desktop || !Main().Window()) return;
+    constexpr int kCopyTree = 1;
+    MenuItem copy;
+    copy.id = kCopyTree;
+    copy.caption = LoadMessage(1360);
+    if (desktop->ShowMenu({copy}, column, row) != kCopyTree) return;
     Main().Window()->SetClipboardText(list_.ClipboardText(Main().settings().Japanese));
 }

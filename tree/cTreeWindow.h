@@ -73,7 +73,8 @@ class cTreeWindow : public cBox {
     void AskDrive();
     void Rescan();
     void WriteCache();
-    void PopUp(MenuPlace place);
+    // The pop-up menu at a cell of the screen, or at the window corner for negative cells.
+    void PopUp(int column, int row);
     QString CachePath();
     QString RootPath() const;
     int Visible() const;

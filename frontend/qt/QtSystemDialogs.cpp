@@ -1,9 +1,7 @@
 #include "frontend/qt/QtSystemDialogs.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QFileDialog>
-#include <QMenu>
 #include <QMessageBox>
 #include <vector>
 
@@ -86,11 +84,3 @@ std::optional<QString> QtSystemDialogs::BrowseForFolder(const FolderRequest& req
     return QFileDialog::getExistingDirectory(parent_, caption, request.startPath, options);
 }
 
-int QtSystemDialogs::PopUpMenu(const QStringList& items, MenuPlace place) {
-    QMenu menu(parent_);
-    for (int i = 0; i < items.size(); ++i) menu.addAction(items[i])->setData(i);
-    QPoint at = QCursor::pos();
-    if (place == MenuPlace::WindowCorner && parent_) at = parent_->mapToGlobal(QPoint(0, 0));
-    QAction* chosen = menu.exec(at);
-    return chosen ? chosen->data().toInt() : -1;
-}

@@ -9,7 +9,6 @@ public:
     MsgAnswer MessageBox(const MsgRequest& request) override;
     bool CheckMsgBox(const QString& prompt, const QString& caption) override;
     std::optional<QString> BrowseForFolder(const FolderRequest& request) override;
-    int PopUpMenu(const QStringList& items, MenuPlace place) override;
     void SetParent(QWidget* parent) { parent_ = parent; }
 
 private:

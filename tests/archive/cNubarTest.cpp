@@ -309,13 +309,7 @@ TEST_F(NubarTest, ADamagedArchiveWarnsAndEndsTheViewAtOnce) {
 }
 
 TEST_F(NubarTest, AMissingLibraryIsNamedWhenExtracting) {
-    // A library already loaded in this process is found by its name wherever its file went.
-    if (void* loaded = dlopen("libunlha32.so", RTLD_NOW | RTLD_NOLOAD)) {
-        dlclose(loaded);
-        GTEST_SKIP() << "UnLHA32 is loaded in this process already (run the test alone)";
-    }
-    // The library is looked for before the archive is read: its contents do not matter here,
-    // and our library must not have been loaded in this process before its file goes.
+    // The library is looked for before the archive is read: its contents do not matter here.
     WriteFiles(work, {{"plain.lzh", "not read"}});
     const QString archive = work + QStringLiteral("/plain.lzh");
     QFile::remove(libs + QStringLiteral("/libunlha32.so"));

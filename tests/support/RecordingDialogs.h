@@ -19,13 +19,11 @@ class RecordingDialogs : public SystemDialogs {
         return a;
     }
     bool CheckMsgBox(const QString&, const QString&) override { return false; }
-    // No folder dialog and no menu choice unless a test queues one.
+    // No folder dialog unless a test queues one.
     std::vector<FolderRequest> folderRequests;
     std::optional<QString> folderAnswer = QString();
     std::optional<QString> BrowseForFolder(const FolderRequest& request) override {
         folderRequests.push_back(request);
         return folderAnswer;
     }
-    int menuAnswer = -1;
-    int PopUpMenu(const QStringList&, MenuPlace) override { return menuAnswer; }
 };

@@ -42,10 +42,3 @@ std::optional<QString> ScriptedDialogs::BrowseForFolder(const FolderRequest& req
     return folder;
 }
 
-int ScriptedDialogs::PopUpMenu(const QStringList& items, MenuPlace place) {
-    menus.emplace_back(items, place);
-    if (menuAnswers_.empty()) return -1;
-    const int i = menuAnswers_.front();
-    menuAnswers_.pop_front();
-    return i;
-}

@@ -13,13 +13,10 @@ public:
     bool CheckMsgBox(const QString& prompt, const QString& caption) override;
 
     std::optional<QString> BrowseForFolder(const FolderRequest& request) override;
-    int PopUpMenu(const QStringList& items, MenuPlace place) override;
 
     void Answer(MsgAnswer answer) { answers_.push_back(answer); }
     // The folder dialog's answers (nothing: it could not be shown); empty queue: cancelled.
     void AnswerFolder(std::optional<QString> folder) { folders_.push_back(std::move(folder)); }
-    // The menu's answers; empty queue: no item chosen.
-    void AnswerMenu(int index) { menuAnswers_.push_back(index); }
     void AnswerCheck(bool checked) { checks_.push_back(checked); }
 
     std::vector<MsgRequest> shown;
@@ -27,11 +24,9 @@ public:
     std::function<void(const MsgRequest&)> onShow;
     std::vector<std::pair<QString, QString>> checkBoxes;  // prompt, caption
     std::vector<FolderRequest> folderRequests;
-    std::vector<std::pair<QStringList, MenuPlace>> menus;
 
 private:
     std::deque<MsgAnswer> answers_;
     std::deque<bool> checks_;
     std::deque<std::optional<QString>> folders_;
-    std::deque<int> menuAnswers_;
 };

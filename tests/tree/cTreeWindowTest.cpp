@@ -319,16 +319,16 @@ TEST_F(TreeWindowTest, PopUpMenuCopiesTheTreeAsTextInBothLanguages) {
         Open(d, Vol());
         d.Then([&] {
             d.Main().Window()->SetClipboardText(QString());
-            d.Dialogs().AnswerMenu(-1);
-            d.Dialogs().AnswerMenu(0);
+            d.Desktop().menuAnswers = {0, 1};  // closed without a choice, then the copy item
         });
         d.Vk(93).Then([&] { EXPECT_EQ(d.Main().Window()->ClipboardText(), QString()); });
         // A right click on the list opens the menu at the pointer.
         d.Click(kListColumn + 5, kListRow + 1, Qt::RightButton).Then([&] {
-            ASSERT_EQ(d.Dialogs().menus.size(), 2u);
-            EXPECT_EQ(d.Dialogs().menus[0].second, MenuPlace::WindowCorner);
-            EXPECT_EQ(d.Dialogs().menus[1].second, MenuPlace::Pointer);
-            EXPECT_EQ(d.Dialogs().menus[1].first, QStringList{d.Main().LoadMessage(1360)});
+            ASSERT_EQ(d.Desktop().menus.size(), 2u);
+            EXPECT_EQ(d.Desktop().menuCells[0], std::make_pair(-1, -1));  // the window corner
+            EXPECT_EQ(d.Desktop().menuCells[1], std::make_pair(kListColumn + 5, kListRow + 1));
+            ASSERT_EQ(d.Desktop().menus[1].size(), 1u);
+            EXPECT_EQ(d.Desktop().menus[1][0].caption, d.Main().LoadMessage(1360));
             const QStringList lines =
                 d.Main().Window()->ClipboardText().split(QStringLiteral("\r\n"));
             ASSERT_EQ(lines.size(), 10);
