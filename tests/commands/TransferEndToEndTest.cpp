@@ -99,10 +99,12 @@ TEST(FileCommandsEndToEnd, EscDuringOneLargeFileFinishesIt) {
     tree.MakeDir("dst");
     HeadlessDriver d;
     d.WriteSettings(kSettings);
+    bool copied = false;
     d.Then([&] {
         Select(d.Main(), "", {"big", "later"});  // copied in list order: big, then later
         EscWhenLongWorkStarts host(d.Main());
         FileCommands(host).CopyCommand();
+        copied = true;
         EXPECT_EQ(host.longRuns, 1);
         // The started file is complete; nothing after the Esc is begun.
         EXPECT_EQ(QFileInfo(tree.PathOf("dst/big")).size(), 8 << 20);
@@ -111,6 +113,8 @@ TEST(FileCommandsEndToEnd, EscDuringOneLargeFileFinishesIt) {
         EXPECT_EQ(d.Main().InputMode, 0);
     });
     d.Type(tree.PathOf("dst")).Vk(Vk::Return);
+    // The copy of the large file may outlast the key steps on a loaded machine.
+    d.Until([&] { return copied; });
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
 }
 
