@@ -10,9 +10,6 @@
 #include "viewer/cViewer.h"
 
 namespace {
-// The last search text lives as long as the main window: every viewer of the run shares it.
-const char* const kLastSearch = "viewerLastSearch";
-
 class MainViewerHost : public ViewerHost {
   public:
     explicit MainViewerHost(frmMain& main) : main_(main), exec_(main) {}
@@ -47,11 +44,11 @@ class MainViewerHost : public ViewerHost {
 namespace ViewerCall {
 void View(frmMain& main, const QString& path, const QString& title, int view) {
     MainViewerHost host(main);
-    ViewerSearchMemory memory{main.property(kLastSearch).toString()};
+    ViewerSearchMemory memory{main.ViewerSearchText};
     {
         cViewer viewer(main, host, memory);
         viewer.Show(title, path, view);
     }
-    main.setProperty(kLastSearch, memory.text);
+    main.ViewerSearchText = memory.text;
 }
 }  // namespace ViewerCall

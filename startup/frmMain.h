@@ -59,6 +59,8 @@ public:
     int InputMode = ::InputMode::FileList;
     // The sort order in force, which may be "X" (per-directory orders).
     QString CurrentSortOrder;
+    // The viewer's last search text, shared by every viewer opened in this run.
+    QString ViewerSearchText;
     // Where the file list starts, and the file the cursor goes to there (empty for none).
     QString StartDirectory;
     QString StartFile;
