@@ -14,35 +14,11 @@
 #include <functional>
 #include <string>
 
+#include "BenchTiming.h"
 #include "commands/FindJob.h"
 #include "commands/cFindFile.h"
 
 namespace {
-
-double CpuSeconds(int who) {
-    struct rusage usage;
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-struct Timing {
-    double wall = 1e9;
-    double cpu = 1e9;
-};
-
-Timing Measure(int runs, int who, const std::function<void()>& work) {
-    Timing best;
-    for (int i = 0; i < runs; ++i) {
-        const double cpu0 = CpuSeconds(who);
-        QElapsedTimer t;
-        t.start();
-        work();
-        best.wall = std::min(best.wall, double(t.nsecsElapsed()) / 1e9);
-        best.cpu = std::min(best.cpu, CpuSeconds(who) - cpu0);
-    }
-    return best;
-}
 
 // 50 directories of 40 each (2,050 directories), 100 files in each of the 2,000 deepest.
 int MakeTree(const QByteArray& root) {

@@ -16,36 +16,12 @@
 #include <functional>
 #include <string>
 
+#include "BenchTiming.h"
 #include "tree/TreeCacheFile.h"
 #include "tree/TreeScan.h"
 #include "tree/TreeScanJob.h"
 
 namespace {
-
-double CpuSeconds(int who) {
-    struct rusage usage;
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-struct Timing {
-    double wall = 1e9;  // best of the runs
-    double cpu = 1e9;
-};
-
-Timing Measure(int runs, int who, const std::function<void()>& work) {
-    Timing best;
-    for (int i = 0; i < runs; ++i) {
-        const double cpu0 = CpuSeconds(who);
-        QElapsedTimer t;
-        t.start();
-        work();
-        best.wall = std::min(best.wall, double(t.nsecsElapsed()) / 1e9);
-        best.cpu = std::min(best.cpu, CpuSeconds(who) - cpu0);
-    }
-    return best;
-}
 
 // 40 top directories, 20 in each, 19 in each of those: 16,040 directories, with two files in
 // each of the deepest.

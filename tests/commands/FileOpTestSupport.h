@@ -13,10 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <utility>
 
+#include "commands/cFileOperation.h"
 #include "host/FileOperationEvents.h"
 #include "support/ObeyPermissions.h"
 
@@ -128,3 +130,22 @@ class SmallVolume {
 #define REQUIRE_VOLUME(v) \
     if (!(v).mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here"
 
+// A source and a destination directory in a fresh temporary folder, and the engine answering
+// through scripted events.
+class FileOperationFixture : public ::testing::Test {
+  protected:
+    QTemporaryDir tmp;
+    QString src, dst;
+    ScriptedEvents events;
+    cFileOperation op{&events};
+
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        src = tmp.filePath("src");
+        dst = tmp.filePath("dst");
+        QDir().mkpath(src);
+        QDir().mkpath(dst);
+    }
+    QString S(const QString& rel) const { return src + "/" + rel; }
+    QString D(const QString& rel) const { return dst + "/" + rel; }
+};

@@ -20,23 +20,8 @@
 
 namespace {
 
-class TransferFaultTest : public ::testing::Test {
+class TransferFaultTest : public FileOperationFixture {
   protected:
-    QTemporaryDir tmp;
-    QString src, dst;
-    ScriptedEvents events;
-    cFileOperation op{&events};
-
-    void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        src = tmp.filePath("src");
-        dst = tmp.filePath("dst");
-        QDir().mkpath(src);
-        QDir().mkpath(dst);
-    }
-    QString S(const QString& rel) const { return src + "/" + rel; }
-    QString D(const QString& rel) const { return dst + "/" + rel; }
-
     QStringList Listed(const QString& dir) const {
         QStringList names;
         auto items = ReadDirectoryItems(dir, DirectoryReadOptions{false, false, {}});

@@ -13,23 +13,7 @@
 
 namespace {
 
-class FileOperationTest : public ::testing::Test {
-  protected:
-    QTemporaryDir tmp;
-    QString src, dst;
-    ScriptedEvents events;
-    cFileOperation op{&events};
-
-    void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        src = tmp.filePath("src");
-        dst = tmp.filePath("dst");
-        QDir().mkpath(src);
-        QDir().mkpath(dst);
-    }
-    QString S(const QString& rel) const { return src + "/" + rel; }
-    QString D(const QString& rel) const { return dst + "/" + rel; }
-};
+using FileOperationTest = FileOperationFixture;
 
 TEST_F(FileOperationTest, CopiesFileWithContentsModeAndNanosecondTimes) {
     WriteFile(S("a.txt"), "hello", 1500000000, 123456789);
