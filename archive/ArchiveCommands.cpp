@@ -313,11 +313,13 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
                                                     response.Path());
         }
     }
+    tool->Wrapper().WatchStop(progress.StopFlag());
     progress.Step([&] {
         tool->Pack(ArcCommand::Quote(staging), source, list, 7, option);
         code = tool->ReturnCode();
         output = tool->OutPut();
     });
+    tool->Wrapper().WatchStop(nullptr);
     progress.SetProgress(1, 1);
     const ArchiveTypeInfo* info = FindArchiveType(type);
     if (progress.Aborted()) {

@@ -27,7 +27,7 @@ void ArchiveProgress::KeyDown(const KeyEvent& key) {
 }
 
 bool ArchiveProgress::Step(const std::function<void()>& work) {
-    if (aborted_ || main_.Closed()) return false;
+    if (aborted_.load() || main_.Closed()) return false;
     // The work owns nothing of ours that goes away: Finish waits for it even while closing.
     main_.Context().background.Run(work, BackgroundTask::WhenClosing::Finish);
     return true;

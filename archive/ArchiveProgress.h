@@ -2,6 +2,7 @@
 // Long archive work: each step runs on a worker thread while the window stays live, the
 // progress window shows how far it is, and Esc (input mode 25) stops it between steps.
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -21,7 +22,9 @@ class ArchiveProgress : public KeyReceiver {
     bool Step(const std::function<void()>& work);
     // The bar at `done` of `total` steps.
     void SetProgress(int done, int total);
-    bool Aborted() const { return aborted_; }
+    bool Aborted() const { return aborted_.load(); }
+    // Set once Esc was pressed; work on the worker thread may watch it to stop part-way.
+    const std::atomic<bool>* StopFlag() const { return &aborted_; }
 
     // KeyReceiver
     int Mode() const override;
@@ -31,5 +34,5 @@ class ArchiveProgress : public KeyReceiver {
     BoxHost& main_;
     std::unique_ptr<LogViewWindow> window_;
     int savedMode_;
-    bool aborted_ = false;
+    std::atomic<bool> aborted_{false};
 };

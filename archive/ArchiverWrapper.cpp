@@ -25,6 +25,14 @@ using GetIntFn = int (*)(void*);
 using GetCrcFn = std::uint32_t (*)(void*);
 using GetSizeFn = int (*)(void*, std::int64_t*);
 using GetTimeFn = int (*)(void*, std::uint64_t*);
+using OwnerProc = int (*)(void*, std::uint32_t, std::uint32_t, const void*);
+using SetOwnerFn = int (*)(void*, OwnerProc, std::uint32_t);
+using KillOwnerFn = int (*)(void*);
+
+// The owner is the stop flag itself: the library hands it back with every question.
+int AskStopFlag(void* owner, std::uint32_t, std::uint32_t, const void*) {
+    return static_cast<const std::atomic<bool>*>(owner)->load() ? 0 : 1;
+}
 
 QString FixedText(const char* field, int size) {
     int length = 0;
@@ -37,6 +45,20 @@ QString FixedText(const char* field, int size) {
 ArchiverWrapper::ArchiverWrapper(std::shared_ptr<ArchiverLibrary> library, QByteArray prefix,
                                  ArchiveNotifier* notifier)
     : library_(std::move(library)), prefix_(std::move(prefix)), notifier_(notifier) {}
+
+void ArchiverWrapper::WatchStop(const std::atomic<bool>* stop) {
+    if (watchedStop_) {
+        if (auto kill = Entry<KillOwnerFn>("KillOwnerWindowEx64"))
+            kill(const_cast<std::atomic<bool>*>(watchedStop_));
+        watchedStop_ = nullptr;
+    }
+    if (!stop) return;
+    auto set = Entry<SetOwnerFn>("SetOwnerWindowEx64");
+    // The size of the library's progress record: structSize, state and the member name.
+    constexpr std::uint32_t kProgressInfoSize = sizeof(std::uint32_t) * 2 + sizeof(const char*);
+    if (set && set(const_cast<std::atomic<bool>*>(stop), &AskStopFlag, kProgressInfoSize) != 0)
+        watchedStop_ = stop;
+}
 
 void ArchiverWrapper::SetCommandLine(const QString& line) {
     commandLine_ = line;

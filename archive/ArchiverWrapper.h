@@ -3,6 +3,7 @@
 // queries, the validity check and listing an archive into ArcFiles. One object per operation.
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 #include "archive/ArcFiles.h"
@@ -37,6 +38,10 @@ class ArchiverWrapper {
     void SetBackGroundMode(bool on);
     bool CursorMode() const;
     void SetCursorMode(bool on);
+
+    // Until called again with null, the library asks before each member whether to go on, and
+    // stops (code 0x8020) once `*stop` is true. A library without the entry runs to the end.
+    virtual void WatchStop(const std::atomic<bool>* stop);
 
     virtual bool CheckArchive(const QString& file);
     // Lists the archive into ArcFiles and gives the member count.
@@ -87,6 +92,7 @@ class ArchiverWrapper {
     int bufferPerFile_ = 80;
     int bufferExtra_ = 320;
     QString moreMark_ = QStringLiteral("[more...]");
+    const std::atomic<bool>* watchedStop_ = nullptr;
 };
 
 // Returned when a command is sent to a library that is not there.

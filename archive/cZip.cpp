@@ -56,6 +56,12 @@ cZip::cZip(const ArchiverLibraries& libraries, ArchiveNotifier* notifier)
     SetOutputShape(81, 324, QStringLiteral("[More...]"));
 }
 
+void cZip::WatchStop(const std::atomic<bool>* stop) {
+    ArchiverWrapper::WatchStop(stop);
+    compressor_->WatchStop(stop);
+    if (sevenZip_ || Use7ZipDLL) SevenZip().WatchStop(stop);
+}
+
 c7zip& cZip::SevenZip() {
     if (!sevenZip_) sevenZip_ = std::make_unique<c7zip>(libraries_, notifier_);
     sevenZip_->hwnd = hwnd;

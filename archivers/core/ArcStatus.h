@@ -27,6 +27,7 @@ enum ErrorCode : int {
     kErrorCommandName = 0x801C,
     kErrorMoreHeapMemory = 0x801D,
     kErrorAlreadyRunning = 0x801F,
+    kErrorUserCancel = 0x8020,
     kErrorTmpOpen = 0x8025,
     kErrorTmpBack = 0x802C,
     kErrorBrokenData = 0x802D,
@@ -57,5 +58,8 @@ class ArcResult {
   private:
     std::variant<T, Status> data_;
 };
+
+// What an operation stopped by its caller reports.
+inline Status CancelledStatus() { return Status::Fail(kErrorUserCancel, "Stopped by the user."); }
 
 }  // namespace arc

@@ -104,6 +104,7 @@ Status ExtractArchive(const Request& request, unsigned formats, std::string& out
     options.patterns = request.names;
     options.keepPaths = request.keepPaths;
     options.keepNewer = request.keepNewer;
+    options.proceed = request.proceed;
     ExtractReport report;
     Status s = SecureExtractor(options).Run(*reader.value(), report);
     output += report.log;
@@ -137,10 +138,12 @@ Status PackArchive(const Request& request, unsigned formats, std::string& output
                 if (!next.ok()) return next.status();
                 if (!next.value()) break;
                 if (added.count(reader.value()->member().name) != 0) continue;
+                if (!request.Proceed(reader.value()->member().name)) return CancelledStatus();
                 if (Status s = writer.value()->CopyMember(*reader.value()); !s.ok()) return s;
             }
         }
         for (const auto& item : items.value()) {
+            if (!request.Proceed(item.storedName)) return CancelledStatus();
             if (Status s = writer.value()->AddFromDisk(item.diskPath, item.storedName); !s.ok()) {
                 return s;
             }
@@ -180,6 +183,7 @@ Status DeleteMembers(const Request& request, unsigned formats, std::string& outp
         if (!next.ok()) return next.status();
         if (!next.value()) break;
         const MemberInfo& m = reader.value()->member();
+        if (!request.Proceed(m.name)) return CancelledStatus();
         if (SelectsMember(request.names, m.name)) {
             output += "Deleting " + m.name + "\n";
             ++deleted;

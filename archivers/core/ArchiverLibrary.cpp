@@ -20,12 +20,44 @@ int ArchiverLibrary::Command(std::string_view line, std::string& output) {
     return s.code;
 }
 
+bool ArchiverLibrary::SetOwner(ARC_HWND owner, ARC_OWNER_PROC proc) {
+    std::lock_guard lock(ownerMutex_);
+    if (proc == nullptr || (ownerProc_ != nullptr && owner_ != owner)) return false;
+    owner_ = owner;
+    ownerProc_ = proc;
+    return true;
+}
+
+bool ArchiverLibrary::KillOwner(ARC_HWND owner) {
+    std::lock_guard lock(ownerMutex_);
+    if (ownerProc_ == nullptr || owner_ != owner) return false;
+    owner_ = nullptr;
+    ownerProc_ = nullptr;
+    return true;
+}
+
 Status ArchiverLibrary::Execute(std::string_view line, std::string& output) {
     auto parsed = ParseCommandLine(line, profile_.syntax);
     if (!parsed.ok()) return parsed.status();
     auto request = InterpretCommand(profile_, parsed.value());
     if (!request.ok()) return request.status();
-    const Request& r = request.value();
+    Request& r = request.value();
+    ARC_HWND owner = nullptr;
+    ARC_OWNER_PROC proc = nullptr;
+    {
+        std::lock_guard lock(ownerMutex_);
+        owner = owner_;
+        proc = ownerProc_;
+    }
+    if (proc != nullptr) {
+        r.proceed = [owner, proc](const std::string& member) {
+            const ArcProgressInfo info{
+                sizeof(ArcProgressInfo),
+                member.empty() ? uint32_t(ARC_STATE_INPROCESS) : uint32_t(ARC_STATE_BEGIN),
+                member.c_str()};
+            return proc(owner, 0, info.state, &info) != 0;
+        };
+    }
     if (!profile_.program.empty()) {
         const std::string program = FindProgram(profile_.program);
         if (program.empty()) {
@@ -40,8 +72,12 @@ Status ArchiverLibrary::Execute(std::string_view line, std::string& output) {
             case Operation::Test:
                 return external.Test(r.archive, output);
             default: {
-                ExtractOptions options{r.directory.empty() ? "." : r.directory, r.names,
-                                       r.keepPaths, r.keepNewer};
+                // The archiver program runs whole: it is not stopped part-way.
+                ExtractOptions options;
+                options.destination = r.directory.empty() ? "." : r.directory;
+                options.patterns = r.names;
+                options.keepPaths = r.keepPaths;
+                options.keepNewer = r.keepNewer;
                 ExtractReport report;
                 Status s = external.Extract(r.archive, options, report);
                 output += report.log;

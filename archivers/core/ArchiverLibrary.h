@@ -12,6 +12,7 @@
 #include "archivers/core/LibraryProfile.h"
 #include "archivers/core/ListingSession.h"
 #include "archivers/core/MemberWriter.h"
+#include "archivers/include/ArchiverApi.h"
 
 namespace arc {
 
@@ -39,6 +40,11 @@ class ArchiverLibrary {
     bool CloseListing(ListingSession* session);
     ListingSession* Find(void* handle);
 
+    // The owner's callback, asked before each member of the commands that follow; one owner at a
+    // time. False when another owner is set or `proc` is null.
+    bool SetOwner(ARC_HWND owner, ARC_OWNER_PROC proc);
+    bool KillOwner(ARC_HWND owner);
+
     bool backgroundMode = false;
     bool cursorMode = true;
     bool unicodeMode = false;
@@ -49,6 +55,9 @@ class ArchiverLibrary {
     LibraryProfile profile_;
     MemberWriter* writer_ = nullptr;
     std::atomic<bool> running_{false};
+    std::mutex ownerMutex_;
+    ARC_HWND owner_ = nullptr;
+    ARC_OWNER_PROC ownerProc_ = nullptr;
     std::mutex sessionsMutex_;
     std::set<ListingSession*> sessions_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Reads what a parsed command line asks a given library to do.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct Request {
     bool writeCab = false;
     bool cabCompress = true;
     std::vector<std::string> lhaSwitches;  // method switches for the LHA writer
+    // Asked before each member (with its name; empty within a member's data): false stops the
+    // operation, which then ends as cancelled and leaves no new archive behind.
+    std::function<bool(const std::string&)> proceed;
+
+    bool Proceed(const std::string& member) const { return !proceed || proceed(member); }
 };
 
 ArcResult<Request> InterpretCommand(const LibraryProfile& profile, const ParsedCommand& parsed);

@@ -85,6 +85,10 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
         if (!next.value()) break;
         const MemberInfo& m = reader.member();
         if (!SelectsMember(options_.patterns, m.name)) continue;
+        if (options_.proceed && !options_.proceed(m.name)) {
+            failure = CancelledStatus();
+            break;
+        }
         std::string name = m.name;
         if (!options_.keepPaths) {
             if (m.isDirectory) continue;

@@ -2,6 +2,7 @@
 // Extraction that never writes outside its destination: no absolute names, no "..", no writing
 // through a symbolic link (whether the archive made it or it was there), no device files, no
 // set-user-ID or set-group-ID bits. libarchive's secure-extraction flags do the same checks again.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct ExtractOptions {
     std::vector<std::string> patterns;  // empty: every member
     bool keepPaths = true;
     bool keepNewer = false;  // leave files alone that are newer than the member
+    // Asked before each member; false stops the extraction as cancelled.
+    std::function<bool(const std::string&)> proceed;
 };
 
 struct ExtractReport {

@@ -126,6 +126,13 @@ ARC_EXPORT int ENTRY(SetCursorMode)(int mode) {
     Library().cursorMode = mode != 0;
     return 1;
 }
+ARC_EXPORT int ENTRY(SetOwnerWindowEx64)(ARC_HWND owner, ARC_OWNER_PROC proc, uint32_t structSize) {
+    if (structSize != 0 && structSize < sizeof(ArcProgressInfo)) return 0;
+    return Library().SetOwner(owner, proc) ? 1 : 0;
+}
+ARC_EXPORT int ENTRY(KillOwnerWindowEx64)(ARC_HWND owner) {
+    return Library().KillOwner(owner) ? 1 : 0;
+}
 ARC_EXPORT int ENTRY(SetUnicodeMode)(int mode) {
     Library().unicodeMode = mode != 0;
     return 1;

@@ -55,6 +55,21 @@ typedef struct ArcFileTime {
     uint32_t dwHighDateTime;
 } ArcFileTime;
 
+/* What the owner's callback is told about the member at hand. */
+typedef struct ArcProgressInfo {
+    uint32_t structSize;    /* sizeof(ArcProgressInfo) */
+    uint32_t state;         /* ARC_STATE_BEGIN before a member, ARC_STATE_INPROCESS within one */
+    const char* memberName; /* UTF-8; empty within a member's data */
+} ArcProgressInfo;
+
+#define ARC_STATE_BEGIN 0
+#define ARC_STATE_INPROCESS 1
+
+/* Called on the thread that runs the command; returning 0 stops the command, which then
+ * returns 0x8020 and leaves no new archive behind. */
+typedef int (*ARC_OWNER_PROC)(ARC_HWND owner, uint32_t message, uint32_t state,
+                              const ArcProgressInfo* info);
+
 /* Entry types, shown for the prefix "Prefix":
  *   int      Prefix(ARC_HWND, const char* cmdLine, char* output, uint32_t outputSize);
  *   int      PrefixW(ARC_HWND, const char16_t* cmdLine, char16_t* output, uint32_t outputSize);
@@ -85,6 +100,9 @@ typedef struct ArcFileTime {
  *   int32_t  PrefixGetCRC(ARC_HARC);
  *   int      PrefixGetWriteTimeEx(ARC_HARC, ArcFileTime*);   non-zero on success
  *   uint16_t PrefixGetDate(ARC_HARC), PrefixGetTime(ARC_HARC);
+ *   Until killed, the commands run for `owner` ask `proc` before each member:
+ *   int      PrefixSetOwnerWindowEx64(ARC_HWND owner, ARC_OWNER_PROC proc, uint32_t structSize);
+ *   int      PrefixKillOwnerWindowEx64(ARC_HWND owner);      non-zero on success
  */
 
 #ifdef __cplusplus

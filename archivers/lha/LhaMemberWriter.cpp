@@ -54,12 +54,19 @@ Status LhaMemberWriter::Pack(const Request& request, std::string& output) {
     }
     struct stat st {};
     const lzh::Options options = OptionsFor(request);
-    Result<void> result = stat(request.archive.c_str(), &st) == 0
-                              ? lzh::RewriteArchive(
-                                    request.archive, request.archive,
-                                    [](const lzh::EntryInfo&) { return true; }, members, options)
-                              : lzh::WriteArchive(request.archive, members, options);
-    if (!result.ok()) return FromError(result.error(), kErrorCannotWrite);
+    const lzh::Progress progress = [&request](std::uint64_t, std::uint64_t) {
+        return request.Proceed({});
+    };
+    Result<void> result =
+        stat(request.archive.c_str(), &st) == 0
+            ? lzh::RewriteArchive(
+                  request.archive, request.archive, [](const lzh::EntryInfo&) { return true; },
+                  members, options, progress)
+            : lzh::WriteArchive(request.archive, members, options, progress);
+    if (!result.ok()) {
+        if (result.error().code == lzh::kCancelled) return CancelledStatus();
+        return FromError(result.error(), kErrorCannotWrite);
+    }
     if (request.operation == Operation::Move) {
         for (auto it = items.value().rbegin(); it != items.value().rend(); ++it) {
             if (!it->isDirectory) unlink(it->diskPath.c_str());

@@ -256,3 +256,65 @@ TEST_F(ArchiveCommandsTest, IshToolBoxAndTheMissingIshLibraries) {
     ASSERT_EQ(Host().warnings.size(), 1);
     EXPECT_EQ(Host().warnings[0], QStringLiteral("Aish32.DLL, AishMV32.DLLが見つかりません。"));
 }
+
+TEST_F(ArchiveCommandsTest, EscStopsCompressingTaggedFilesAndLeavesNothing) {
+    // The libraries are asked before each member: a stop already set ends the run at once.
+    struct Stopped {
+        QString type;
+        int code = 0;
+        bool archiveLeft = true;
+    };
+    QList<Stopped> stopped;
+    d.Then([&] {
+        for (const char* type : {"ZIP", "LHA", "7Z", "TAR"}) {
+            auto tool = ArcTool::Make(QString::fromLatin1(type), Host().Libraries(), &Host(),
+                                      d.Main().settings());
+            if (!tool) continue;
+            const std::atomic<bool> stop{true};
+            tool->Wrapper().WatchStop(&stop);
+            const QString archive = out + QStringLiteral("/stopped.") + QString::fromLatin1(type);
+            tool->Pack(ArcCommand::Quote(archive), ArcCommand::Quote(src + u'/'),
+                       QStringLiteral("one.txt"), 7, {});
+            tool->Wrapper().WatchStop(nullptr);
+            stopped.push_back(
+                {QString::fromLatin1(type), tool->ReturnCode(), QFile::exists(archive)});
+        }
+    });
+
+    // Esc while a long compression runs: no archive, no work file, the originals kept.
+    std::vector<std::pair<QString, QByteArray>> files;
+    QList<FakeArchiveHost::ListEntry> tagged;
+    for (int i = 0; i < 64; ++i) {
+        QByteArray data(1 << 19, '\0');
+        QRandomGenerator generator(i + 1);
+        generator.fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / 4);
+        const QString name = QStringLiteral("big%1.bin").arg(i, 2, 10, QLatin1Char('0'));
+        files.push_back({name, data});
+        tagged.push_back({name, false});
+    }
+    WriteFiles(src, files);
+    d.WaitOutBusyWork(false);  // Esc is played while the compression runs
+    d.Then([&] {
+        Host().tagged = tagged;
+        d.Main().settings().ArcMode = 1;
+        ArchiveCommands(Host()).Compress(false);
+    });
+    d.Type(QStringLiteral("big")).Vk(Vk::Return).Type(out).Vk(Vk::Return);
+    d.Vk(Vk::Escape);
+    d.Then([&] { d.WaitOutBusyWork(true); });
+    QString result;
+    d.Then([&] { result = d.Screen().Text(); });
+    d.Vk(Vk::Space);
+    ASSERT_TRUE(d.Start());
+    ASSERT_EQ(stopped.size(), 4);
+    for (const Stopped& s : stopped) {
+        EXPECT_EQ(s.code, 0x8020) << s.type.toStdString();
+        EXPECT_FALSE(s.archiveLeft) << s.type.toStdString();
+    }
+    EXPECT_TRUE(result.contains(QStringLiteral("書庫の作成を中断しました。"))) << result;
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).filter(QStringLiteral("big")).isEmpty())
+        << QDir(out).entryList(QDir::Files).join(u',');
+    EXPECT_TRUE(QDir(out).entryList({"~tarvik-*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(src).entryList({"big*.bin"}, QDir::Files).size(), 64);
+    EXPECT_EQ(d.Main().InputMode, 0);
+}
