@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "grid/Color.h"
-#include "grid/DesktopHost.h"
 
 struct ScreenFont {
     QString name = QStringLiteral("MS Gothic");
@@ -62,8 +61,6 @@ public:
     // The clipboard's text, for the input line's paste and copy keys.
     virtual QString ClipboardText() const { return {}; }
     virtual void SetClipboardText(const QString&) {}
-    // The clipboard's file lists, pop-up menus, the tool tip and drags; none without a desktop.
-    virtual DesktopHost* Desktop() { return nullptr; }
     // Shows a picture over the grid until HidePicture (a later one replaces it).
     virtual void ShowPicture(const ScreenPicture&) {}
     virtual void HidePicture() {}

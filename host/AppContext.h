@@ -47,7 +47,8 @@ struct AppContext {
     // size) for shell registration, and the About box (modal; true for Japanese texts).
     std::function<QByteArray(int, int)> paintIcon;
     std::function<void(bool)> showAbout;
-    // The clipboard, pop-up menus, tool tip and drags; unset: the window provides them.
+    // The clipboard's file lists, pop-up menus, tool tip and drags: the front end sets it when it
+    // makes the window. Unset (a front end without a desktop), those commands do nothing.
     DesktopHost* desktop = nullptr;
     LibraryProbe* libraries = nullptr;  // which archiver libraries are installed
     // The settings dialog's entry (caption in, 1 OK / 2 Cancel out); unset: the library by name.

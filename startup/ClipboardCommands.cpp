@@ -61,10 +61,7 @@ int EffectFor(int shift, int proposed) {
 
 namespace ClipboardCommands {
 
-DesktopHost* DesktopOf(frmMain& main) {
-    if (main.Context().desktop) return main.Context().desktop;
-    return main.Window() ? main.Window()->Desktop() : nullptr;
-}
+DesktopHost* DesktopOf(frmMain& main) { return main.Context().desktop; }
 
 QStringList SelectedPaths(frmMain& main) {
     FileTable& table = main.Table();

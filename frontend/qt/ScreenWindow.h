@@ -36,7 +36,7 @@ public:
     void SetBusyPointer(bool busy) override;
     QString ClipboardText() const override;
     void SetClipboardText(const QString& text) override;
-    DesktopHost* Desktop() override { return &desktop_; }
+    DesktopHost* Desktop() { return &desktop_; }
     void ShowPicture(const ScreenPicture& picture) override;
     void HidePicture() override;
     // Where the picture is drawn, in pixels of the grid; nothing while none is shown.

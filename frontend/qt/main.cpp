@@ -53,9 +53,14 @@ int main(int argc, char** argv) {
     context.instance = instance.get();
     // The front end's part of the services: the window, and what is owned by it.
     QPointer<QWidget> owner;
-    context.createWindow = [&dialogs, &owner](TextScreen& screen, ScreenEvents& events) -> std::unique_ptr<WindowHost> {
+    context.createWindow = [&context, &dialogs, &owner](
+                               TextScreen& screen,
+                               ScreenEvents& events) -> std::unique_ptr<WindowHost> {
         auto window = std::make_unique<ScreenWindow>(screen, events);
         dialogs.SetParent(window.get());
+        // Menus, tool tips, the clipboard's file lists and drags all go through the window's
+        // desktop.
+        context.desktop = window->Desktop();
         owner = window.get();
         return window;
     };
