@@ -127,7 +127,7 @@ QString FileTable::SortKey(const FileEntry& e, QChar order, int nameWidth, int e
 }
 
 void FileTable::Clear() {
-    entries_.clear();
+    entries_.Clear();
     markCount_ = 0;
     totalSize_ = 0;
     allTagged_ = false;
@@ -164,23 +164,15 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
                             patterns.contains(QStringLiteral("*"));
     if (!everything)
         readOptions.keepFile = [&patterns](const QString& name) { return MatchesMask(name, patterns); };
-    auto items = ReadDirectoryItems(request.directory, readOptions);
-    if (!items) {
-        result.failed = true;
-        result.error = items.error().message;
-        if (result.error.isEmpty())
-            result.error = QStringLiteral("Unknown err: %1").arg(items.error().code);
-        return result;
-    }
-
     int nameWidth = 8, extWidth = 3;
-    std::vector<FileEntry> dirs, files;
-    files.reserve(items->size());
-    for (DirectoryItem& item : *items) {
+    // Each entry goes straight into its packed list as the directory is read: the read never
+    // holds a listing of its own.
+    FileRecords dirs, files;
+    auto read = ForEachDirectoryItem(request.directory, readOptions, [&](DirectoryItem& item) {
         const bool parent = item.name == QLatin1String("..");
         if (!parent) {
-            if (!request.viewSystem && (item.attributes & Attr::System)) continue;
-            if (!request.viewHidden && (item.attributes & Attr::Hidden)) continue;
+            if (!request.viewSystem && (item.attributes & Attr::System)) return;
+            if (!request.viewHidden && (item.attributes & Attr::Hidden)) return;
         }
         FileEntry e;
         e.fileName = std::move(item.name);
@@ -190,51 +182,69 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
         e.attributes = item.attributes;
         nameWidth = std::max(nameWidth, TextCells(e.Name()));
         extWidth = std::max(extWidth, TextCells(e.Extension()));
-        (e.IsDirectory() ? dirs : files).push_back(std::move(e));
+        (e.IsDirectory() ? dirs : files).Append(e);
+    });
+    if (!read) {
+        result.failed = true;
+        result.error = read.error().message;
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("Unknown err: %1").arg(read.error().code);
+        return result;
     }
-    // The raw listing is no longer needed: free it before the sort keys are made.
-    items->clear();
-    items->shrink_to_fit();
 
     const QChar keyOrder = order.isEmpty() ? QChar() : order[0];
     const bool descending = order == QLatin1String("N") || order == QLatin1String("E") ||
                             order == QLatin1String("S") || order == QLatin1String("D");
-    auto sorted = [&](std::vector<FileEntry>& list) {
-        std::vector<QString> keys;
+    // The keys live only while their list is sorted, all in one buffer.
+    auto sorted = [&](const FileRecords& list) {
+        const size_t n = list.Size();
+        std::vector<char16_t> text;
+        std::vector<size_t> ends;
+        ends.reserve(n);
+        text.reserve(n * static_cast<size_t>(4 + 20 + nameWidth + extWidth));
+        for (size_t i = 0; i < n; ++i) {
+            const QString key = SortKey(list.At(i), keyOrder, nameWidth, extWidth);
+            text.insert(text.end(), key.utf16(), key.utf16() + key.size());
+            ends.push_back(text.size());
+        }
+        std::vector<QStringView> keys;
         std::vector<int> indices;
-        keys.reserve(list.size());
-        indices.reserve(list.size());
-        for (size_t i = 0; i < list.size(); ++i) {
-            keys.push_back(SortKey(list[i], keyOrder, nameWidth, extWidth));
+        keys.reserve(n);
+        indices.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t begin = i ? ends[i - 1] : 0;
+            keys.emplace_back(text.data() + begin, static_cast<qsizetype>(ends[i] - begin));
             indices.push_back(static_cast<int>(i));
         }
+        std::vector<size_t>().swap(ends);
         QuickSortKeys(keys, indices);
         return indices;
     };
     const std::vector<int> dirOrder = sorted(dirs);
     const std::vector<int> fileOrder = sorted(files);
 
-    std::vector<FileEntry>& entries = result.entries;
-    entries.reserve(dirs.size() + files.size());
-    auto take = [&](std::vector<FileEntry>& list, const std::vector<int>& order, bool keepParent) {
+    FileRecords& entries = result.entries;
+    entries.Reserve(dirs.Size() + files.Size(), dirs.NameBytes() + files.NameBytes());
+    auto take = [&](const FileRecords& list, const std::vector<int>& order, bool keepParent) {
         if (!descending) {
-            for (int i : order) entries.push_back(std::move(list[static_cast<size_t>(i)]));
+            for (int i : order) entries.AppendFrom(list, static_cast<size_t>(i));
             return;
         }
         size_t stop = 0;
-        if (keepParent && !order.empty() && list[static_cast<size_t>(order[0])].IsParent()) {
-            entries.push_back(std::move(list[static_cast<size_t>(order[0])]));
+        if (keepParent && !order.empty() &&
+            list.FileName(static_cast<size_t>(order[0])) == QLatin1String("..")) {
+            entries.AppendFrom(list, static_cast<size_t>(order[0]));
             stop = 1;
         }
         for (size_t k = order.size(); k > stop; --k)
-            entries.push_back(std::move(list[static_cast<size_t>(order[k - 1])]));
+            entries.AppendFrom(list, static_cast<size_t>(order[k - 1]));
     };
     take(dirs, dirOrder, true);
-    std::vector<FileEntry>().swap(dirs);
+    dirs.Clear();
     take(files, fileOrder, false);
-    std::vector<FileEntry>().swap(files);
-    for (const FileEntry& e : entries)
-        if (!e.IsDirectory()) result.totalSize += e.size;
+    files.Clear();
+    for (size_t i = 0; i < entries.Size(); ++i)
+        if (!entries.IsDirectory(i)) result.totalSize += entries.FileSize(i);
     return result;
 }
 
@@ -245,36 +255,37 @@ int FileTable::Install(ReadResult result) {
     if (result.failed) return -1;
     entries_ = std::move(result.entries);
     totalSize_ = result.totalSize;
-    // The read's raw listing and sort keys are gone: give their pages back to the system rather
-    // than hold them for the list's lifetime.
+    // The read's lists and sort keys are gone: give their pages back to the system rather than
+    // hold them for the list's lifetime.
     malloc_trim(0);
     return FileCount();
 }
 
 int FileTable::FindEntry(const QString& fileName) const {
+    const size_t n = entries_.Size();
     if (HasEscapedBytes(fileName)) {
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (!entries_[i].rawName.isEmpty() && entries_[i].PathName() == fileName)
+        for (size_t i = 0; i < n; ++i)
+            if (entries_.HasRawName(i) && entries_.At(i).PathName() == fileName)
                 return static_cast<int>(i) + 1;
     }
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].fileName.compare(fileName, Qt::CaseInsensitive) == 0)
+    for (size_t i = 0; i < n; ++i)
+        if (entries_.FileName(i).compare(fileName, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i) + 1;
     return -1;
 }
 
 uint64_t FileTable::TaggedSize() const {
     uint64_t sum = 0;
-    for (const FileEntry& e : entries_)
-        if (e.tag) sum += e.size;
+    for (size_t i = 0; i < entries_.Size(); ++i)
+        if (entries_.Tag(i)) sum += entries_.FileSize(i);
     return sum;
 }
 
 bool FileTable::SetTag(int index, bool state) {
     if (index < 1 || index > FileCount()) return false;
-    FileEntry& e = entries_[static_cast<size_t>(index - 1)];
-    if (e.tag != state) markCount_ += state ? 1 : -1;
-    e.tag = state;
+    const size_t i = static_cast<size_t>(index - 1);
+    if (entries_.Tag(i) != state) markCount_ += state ? 1 : -1;
+    entries_.SetTag(i, state);
     return true;
 }
 

@@ -11,11 +11,12 @@ int MiddleHalfToEven(int lo, int hi) {
     return static_cast<int>(half % 2 == 0 ? half : half + 1);
 }
 
-void Sort(std::vector<QString>& keys, std::vector<int>& indices, int lo, int hi) {
+template <typename Key>
+void Sort(std::vector<Key>& keys, std::vector<int>& indices, int lo, int hi) {
     // keys[p - 1] is position p.
     while (lo < hi) {
         int i = lo, j = hi;
-        const QString pivot = keys[MiddleHalfToEven(lo, hi) - 1];
+        const Key pivot = keys[MiddleHalfToEven(lo, hi) - 1];
         while (j >= i) {
             while (keys[i - 1] < pivot && i < hi) ++i;
             while (pivot < keys[j - 1] && j > lo) --j;
@@ -41,5 +42,9 @@ void Sort(std::vector<QString>& keys, std::vector<int>& indices, int lo, int hi)
 }  // namespace
 
 void QuickSortKeys(std::vector<QString>& keys, std::vector<int>& indices) {
+    if (keys.size() > 1) Sort(keys, indices, 1, static_cast<int>(keys.size()));
+}
+
+void QuickSortKeys(std::vector<QStringView>& keys, std::vector<int>& indices) {
     if (keys.size() > 1) Sort(keys, indices, 1, static_cast<int>(keys.size()));
 }
