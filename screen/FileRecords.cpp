@@ -45,6 +45,13 @@ void FileRecords::AppendFrom(const FileRecords& other, size_t index) {
     records_.push_back(r);
 }
 
+void FileRecords::Reorder(const std::vector<int>& order) {
+    std::vector<Record> sorted;
+    sorted.reserve(order.size());
+    for (int i : order) sorted.push_back(records_[static_cast<size_t>(i)]);
+    records_.swap(sorted);
+}
+
 void FileRecords::Clear() {
     std::vector<Record>().swap(records_);
     std::vector<char>().swap(names_);

@@ -19,6 +19,8 @@ class FileRecords {
     void Append(const FileEntry& entry);
     // Appends entry `index` of another listing.
     void AppendFrom(const FileRecords& other, size_t index);
+    // Puts the entries in this order: entry k becomes the one at order[k]. Every index once.
+    void Reorder(const std::vector<int>& order);
     // Gives all the memory back.
     void Clear();
 

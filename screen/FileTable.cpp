@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 #include <ctime>
 
 #include "platform/DirectoryReader.h"
@@ -50,6 +51,54 @@ void AppendDate(QString& s, const QDateTime& d) {
     s += QLatin1Char(':');
     AppendTwo(s, time.second());
 }
+
+// The sort keys of one list in one buffer rather than a string each: a byte a character while
+// every key is Latin-1 (most names), two bytes once one is not. Compared as QString compares,
+// code unit by code unit, so the order is the same.
+class SortKeyBuffer {
+  public:
+    // Room for `count` keys of about `length` characters: reserved once, since a buffer that
+    // grows is held twice while it moves. Pages never written are never taken.
+    SortKeyBuffer(size_t count, size_t length) {
+        starts_.reserve(count + 1);
+        starts_.push_back(0);
+        narrow_.reserve(count * length);
+    }
+    void Add(const QString& key) {
+        const char16_t* text = reinterpret_cast<const char16_t*>(key.utf16());
+        const size_t n = static_cast<size_t>(key.size());
+        if (!wide_) {
+            if (std::all_of(text, text + n, [](char16_t c) { return c < 0x100; })) {
+                narrow_.insert(narrow_.end(), text, text + n);
+                starts_.push_back(static_cast<uint32_t>(narrow_.size()));
+                return;
+            }
+            wide_ = true;
+            wideText_.reserve(narrow_.capacity());
+            wideText_.assign(narrow_.begin(), narrow_.end());
+            std::vector<unsigned char>().swap(narrow_);
+        }
+        wideText_.insert(wideText_.end(), text, text + n);
+        starts_.push_back(static_cast<uint32_t>(wideText_.size()));
+    }
+    bool Less(int a, int b) const {
+        return wide_ ? Less(wideText_.data(), a, b) : Less(narrow_.data(), a, b);
+    }
+
+  private:
+    template <typename Unit>
+    bool Less(const Unit* text, int a, int b) const {
+        const Unit* pa = text + starts_[static_cast<size_t>(a)];
+        const Unit* pb = text + starts_[static_cast<size_t>(b)];
+        return std::lexicographical_compare(pa, text + starts_[static_cast<size_t>(a) + 1], pb,
+                                            text + starts_[static_cast<size_t>(b) + 1]);
+    }
+
+    bool wide_ = false;
+    std::vector<unsigned char> narrow_;
+    std::vector<char16_t> wideText_;
+    std::vector<uint32_t> starts_;  // key i is [starts_[i], starts_[i + 1])
+};
 
 }  // namespace
 
@@ -167,7 +216,8 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
     int nameWidth = 8, extWidth = 3;
     // Each entry goes straight into its packed list as the directory is read: the read never
     // holds a listing of its own.
-    FileRecords dirs, files;
+    FileRecords& entries = result.entries;
+    std::vector<int> dirs, files;  // positions in entries, in the order read
     auto read = ForEachDirectoryItem(request.directory, readOptions, [&](DirectoryItem& item) {
         const bool parent = item.name == QLatin1String("..");
         if (!parent) {
@@ -182,67 +232,58 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
         e.attributes = item.attributes;
         nameWidth = std::max(nameWidth, TextCells(e.Name()));
         extWidth = std::max(extWidth, TextCells(e.Extension()));
-        (e.IsDirectory() ? dirs : files).Append(e);
+        (e.IsDirectory() ? dirs : files).push_back(static_cast<int>(entries.Size()));
+        entries.Append(e);
     });
     if (!read) {
         result.failed = true;
         result.error = read.error().message;
         if (result.error.isEmpty())
             result.error = QStringLiteral("Unknown err: %1").arg(read.error().code);
+        entries.Clear();
         return result;
     }
 
     const QChar keyOrder = order.isEmpty() ? QChar() : order[0];
     const bool descending = order == QLatin1String("N") || order == QLatin1String("E") ||
                             order == QLatin1String("S") || order == QLatin1String("D");
-    // The keys live only while their list is sorted, all in one buffer.
-    auto sorted = [&](const FileRecords& list) {
-        const size_t n = list.Size();
-        std::vector<char16_t> text;
-        std::vector<size_t> ends;
-        ends.reserve(n);
-        text.reserve(n * static_cast<size_t>(4 + 20 + nameWidth + extWidth));
-        for (size_t i = 0; i < n; ++i) {
-            const QString key = SortKey(list.At(i), keyOrder, nameWidth, extWidth);
-            text.insert(text.end(), key.utf16(), key.utf16() + key.size());
-            ends.push_back(text.size());
-        }
-        std::vector<QStringView> keys;
-        std::vector<int> indices;
-        keys.reserve(n);
-        indices.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            const size_t begin = i ? ends[i - 1] : 0;
-            keys.emplace_back(text.data() + begin, static_cast<qsizetype>(ends[i] - begin));
-            indices.push_back(static_cast<int>(i));
-        }
-        std::vector<size_t>().swap(ends);
-        QuickSortKeys(keys, indices);
-        return indices;
+    // Sorts one group's positions; the keys live only while it is sorted.
+    auto sort = [&](std::vector<int>& group) {
+        const size_t n = group.size();
+        // A key is 4 letters, the padded name and extension, and a size or date of up to 19.
+        SortKeyBuffer keys(n, static_cast<size_t>(4 + nameWidth + extWidth + 19));
+        for (int i : group)
+            keys.Add(SortKey(entries.At(static_cast<size_t>(i)), keyOrder, nameWidth, extWidth));
+        std::vector<int> indices(n);
+        for (size_t i = 0; i < n; ++i) indices[i] = static_cast<int>(i);
+        QuickSortIndices(indices, [&keys](int a, int b) { return keys.Less(a, b); });
+        for (int& i : indices) i = group[static_cast<size_t>(i)];
+        group.swap(indices);
     };
-    const std::vector<int> dirOrder = sorted(dirs);
-    const std::vector<int> fileOrder = sorted(files);
+    sort(dirs);
+    sort(files);
 
-    FileRecords& entries = result.entries;
-    entries.Reserve(dirs.Size() + files.Size(), dirs.NameBytes() + files.NameBytes());
-    auto take = [&](const FileRecords& list, const std::vector<int>& order, bool keepParent) {
+    // The list order: directories, then files; a descending order keeps ".." first.
+    std::vector<int> listOrder;
+    listOrder.reserve(dirs.size() + files.size());
+    auto take = [&](const std::vector<int>& group, bool keepParent) {
         if (!descending) {
-            for (int i : order) entries.AppendFrom(list, static_cast<size_t>(i));
+            listOrder.insert(listOrder.end(), group.begin(), group.end());
             return;
         }
         size_t stop = 0;
-        if (keepParent && !order.empty() &&
-            list.FileName(static_cast<size_t>(order[0])) == QLatin1String("..")) {
-            entries.AppendFrom(list, static_cast<size_t>(order[0]));
+        if (keepParent && !group.empty() &&
+            entries.FileName(static_cast<size_t>(group[0])) == QLatin1String("..")) {
+            listOrder.push_back(group[0]);
             stop = 1;
         }
-        for (size_t k = order.size(); k > stop; --k)
-            entries.AppendFrom(list, static_cast<size_t>(order[k - 1]));
+        for (size_t k = group.size(); k > stop; --k) listOrder.push_back(group[k - 1]);
     };
-    take(dirs, dirOrder, true);
-    dirs.Clear();
-    take(files, fileOrder, false);
-    files.Clear();
+    take(dirs, true);
+    std::vector<int>().swap(dirs);
+    take(files, false);
+    std::vector<int>().swap(files);
+    entries.Reorder(listOrder);
     for (size_t i = 0; i < entries.Size(); ++i)
         if (!entries.IsDirectory(i)) result.totalSize += entries.FileSize(i);
     return result;

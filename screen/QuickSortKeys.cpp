@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace {
+namespace quick_sort_detail {
 
 int MiddleHalfToEven(int lo, int hi) {
     const long long sum = static_cast<long long>(lo) + hi;
@@ -11,12 +11,17 @@ int MiddleHalfToEven(int lo, int hi) {
     return static_cast<int>(half % 2 == 0 ? half : half + 1);
 }
 
-template <typename Key>
-void Sort(std::vector<Key>& keys, std::vector<int>& indices, int lo, int hi) {
+}  // namespace quick_sort_detail
+
+namespace {
+
+using quick_sort_detail::MiddleHalfToEven;
+
+void Sort(std::vector<QString>& keys, std::vector<int>& indices, int lo, int hi) {
     // keys[p - 1] is position p.
     while (lo < hi) {
         int i = lo, j = hi;
-        const Key pivot = keys[MiddleHalfToEven(lo, hi) - 1];
+        const QString pivot = keys[MiddleHalfToEven(lo, hi) - 1];
         while (j >= i) {
             while (keys[i - 1] < pivot && i < hi) ++i;
             while (pivot < keys[j - 1] && j > lo) --j;
@@ -42,9 +47,5 @@ void Sort(std::vector<Key>& keys, std::vector<int>& indices, int lo, int hi) {
 }  // namespace
 
 void QuickSortKeys(std::vector<QString>& keys, std::vector<int>& indices) {
-    if (keys.size() > 1) Sort(keys, indices, 1, static_cast<int>(keys.size()));
-}
-
-void QuickSortKeys(std::vector<QStringView>& keys, std::vector<int>& indices) {
     if (keys.size() > 1) Sort(keys, indices, 1, static_cast<int>(keys.size()));
 }
