@@ -66,7 +66,7 @@ void ExecCommands::Open() { OpenAs(&OpenDecision::Open); }
 void ExecCommands::EditVariant() { OpenAs(&OpenDecision::EditVariant); }
 
 void ExecCommands::OpenAs(OpenAction (*decide)(const OpenSubject&)) {
-    const FileEntry* entry = host_.CursorFile();
+    const std::optional<FileEntry> entry = host_.CursorFile();
     if (!entry) return;
     const FileEntry e = *entry;
     const QString path = host_.CursorPath();
@@ -103,7 +103,7 @@ void ExecCommands::OpenAs(OpenAction (*decide)(const OpenSubject&)) {
 }
 
 void ExecCommands::ShellOpen() {
-    const FileEntry* entry = host_.CursorFile();
+    const std::optional<FileEntry> entry = host_.CursorFile();
     if (!entry) return;
     const FileEntry e = *entry;
     const QString path = host_.CursorPath();
@@ -148,7 +148,7 @@ void ExecCommands::StartInTerminal(const QString& path) {
 void ExecCommands::Run() {
     host_.ShowCommandHead(kMsgRun);
     QString initial;
-    if (const FileEntry* e = host_.CursorFile())
+    if (const std::optional<FileEntry> e = host_.CursorFile())
         // Quoted like every other path on a command line: "run me.sh" must not start "run".
         initial = CommandText::QuoteIfNeeded(e->PathName() +
                                              (e->IsDirectory() ? QStringLiteral("/") : QString()));
@@ -182,7 +182,7 @@ void ExecCommands::CommandPrompt() {
 void ExecCommands::Edit() {
     host_.ShowCommandHead(kMsgEdit);
     QString initial;
-    if (const FileEntry* e = host_.CursorFile(); e && !e->IsDirectory()) initial = e->PathName();
+    if (const std::optional<FileEntry> e = host_.CursorFile(); e && !e->IsDirectory()) initial = e->PathName();
     const QString answer = host_.InputBox(host_.LoadMessage(kMsgEditTitle, true),
                                           host_.LoadMessage(kMsgEditPrompt), initial, 2);
     host_.ShowCommandHead(0);
@@ -194,7 +194,7 @@ void ExecCommands::Edit() {
 }
 
 void ExecCommands::View() {
-    const FileEntry* e = host_.CursorFile();
+    const std::optional<FileEntry> e = host_.CursorFile();
     if (!e || e->IsDirectory()) return;
     const Settings& s = host_.CurrentSettings();
     if (s.UseViewer || s.Viewer.trimmed().isEmpty()) {
@@ -214,7 +214,7 @@ int ExecCommands::ViewFor(const QString& extension) {
 }
 
 void ExecCommands::ViewDispatch() {
-    const FileEntry* e = host_.CursorFile();
+    const std::optional<FileEntry> e = host_.CursorFile();
     if (!e) return;
     const QString title = host_.LoadMessage(1333, false) + e->fileName + u']';
     host_.View(host_.CursorPath(), title, ViewFor(e->Extension()));
@@ -226,7 +226,7 @@ bool ExecCommands::IsCompressible(const QString& path, const QString& extension)
 }
 
 void ExecCommands::CompressExecutable(bool decompress) {
-    const FileEntry* e = host_.CursorFile();
+    const std::optional<FileEntry> e = host_.CursorFile();
     if (!e || e->IsDirectory()) return;
     const QString path = host_.CursorPath();
     if (!IsCompressible(path, e->Extension())) return;

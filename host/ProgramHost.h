@@ -48,8 +48,8 @@ class ProgramHost {
     // The cursor entry (".." included) and the tagged entries in list order.
     virtual std::optional<ListItem> CursorEntry() const = 0;
     virtual QList<ListItem> TaggedEntries() const = 0;
-    // The cursor entry as the table holds it (null for an empty list) and its full path.
-    virtual const FileEntry* CursorFile() = 0;
+    // The cursor entry as the table holds it (none for an empty list) and its full path.
+    virtual std::optional<FileEntry> CursorFile() = 0;
     virtual QString CursorPath() = 0;
     // The values macros expand from.
     virtual MacroValues Values() = 0;

@@ -27,8 +27,8 @@ bool KnownNotDirectory(unsigned char type) {
 
 }  // namespace
 
-Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
-                                                      const DirectoryReadOptions& options) {
+Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOptions& options,
+                                  const std::function<void(DirectoryItem&)>& take) {
     const QByteArray dirPath = EncodePath(path);
     int fd = open(dirPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -41,7 +41,6 @@ Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
         close(fd);
         return Error{QString::fromLocal8Bit(std::strerror(err)), err};
     }
-    std::vector<DirectoryItem> items;
     bool noXattrs = false;
     QByteArray fullPath = dirPath;
     if (!fullPath.endsWith('/')) fullPath += '/';
@@ -84,11 +83,20 @@ Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
         item.size = isDir ? 0 : st.stx_size;
         item.mtimeMs = static_cast<int64_t>(st.stx_mtime.tv_sec) * 1000 +
                        st.stx_mtime.tv_nsec / 1000000;
-        items.push_back(std::move(item));
+        take(item);
         errno = 0;
     }
     const int err = errno;
     closedir(dir);
     if (err != 0) return Error{QString::fromLocal8Bit(std::strerror(err)), err};
+    return {};
+}
+
+Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
+                                                      const DirectoryReadOptions& options) {
+    std::vector<DirectoryItem> items;
+    auto read = ForEachDirectoryItem(
+        path, options, [&items](DirectoryItem& item) { items.push_back(std::move(item)); });
+    if (!read) return read.error();
     return items;
 }

@@ -35,3 +35,7 @@ struct DirectoryReadOptions {
 // cannot be opened.
 Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
                                                       const DirectoryReadOptions& options = {});
+// The same, handing each entry over as it is read rather than holding them all (the item may be
+// moved from).
+Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOptions& options,
+                                  const std::function<void(DirectoryItem&)>& take);

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 #include <ctime>
 
 #include "platform/DirectoryReader.h"
@@ -50,6 +51,54 @@ void AppendDate(QString& s, const QDateTime& d) {
     s += QLatin1Char(':');
     AppendTwo(s, time.second());
 }
+
+// The sort keys of one list in one buffer rather than a string each: a byte a character while
+// every key is Latin-1 (most names), two bytes once one is not. Compared as QString compares,
+// code unit by code unit, so the order is the same.
+class SortKeyBuffer {
+  public:
+    // Room for `count` keys of about `length` characters: reserved once, since a buffer that
+    // grows is held twice while it moves. Pages never written are never taken.
+    SortKeyBuffer(size_t count, size_t length) {
+        starts_.reserve(count + 1);
+        starts_.push_back(0);
+        narrow_.reserve(count * length);
+    }
+    void Add(const QString& key) {
+        const char16_t* text = reinterpret_cast<const char16_t*>(key.utf16());
+        const size_t n = static_cast<size_t>(key.size());
+        if (!wide_) {
+            if (std::all_of(text, text + n, [](char16_t c) { return c < 0x100; })) {
+                narrow_.insert(narrow_.end(), text, text + n);
+                starts_.push_back(static_cast<uint32_t>(narrow_.size()));
+                return;
+            }
+            wide_ = true;
+            wideText_.reserve(narrow_.capacity());
+            wideText_.assign(narrow_.begin(), narrow_.end());
+            std::vector<unsigned char>().swap(narrow_);
+        }
+        wideText_.insert(wideText_.end(), text, text + n);
+        starts_.push_back(static_cast<uint32_t>(wideText_.size()));
+    }
+    bool Less(int a, int b) const {
+        return wide_ ? Less(wideText_.data(), a, b) : Less(narrow_.data(), a, b);
+    }
+
+  private:
+    template <typename Unit>
+    bool Less(const Unit* text, int a, int b) const {
+        const Unit* pa = text + starts_[static_cast<size_t>(a)];
+        const Unit* pb = text + starts_[static_cast<size_t>(b)];
+        return std::lexicographical_compare(pa, text + starts_[static_cast<size_t>(a) + 1], pb,
+                                            text + starts_[static_cast<size_t>(b) + 1]);
+    }
+
+    bool wide_ = false;
+    std::vector<unsigned char> narrow_;
+    std::vector<char16_t> wideText_;
+    std::vector<uint32_t> starts_;  // key i is [starts_[i], starts_[i + 1])
+};
 
 }  // namespace
 
@@ -127,7 +176,7 @@ QString FileTable::SortKey(const FileEntry& e, QChar order, int nameWidth, int e
 }
 
 void FileTable::Clear() {
-    entries_.clear();
+    entries_.Clear();
     markCount_ = 0;
     totalSize_ = 0;
     allTagged_ = false;
@@ -164,23 +213,16 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
                             patterns.contains(QStringLiteral("*"));
     if (!everything)
         readOptions.keepFile = [&patterns](const QString& name) { return MatchesMask(name, patterns); };
-    auto items = ReadDirectoryItems(request.directory, readOptions);
-    if (!items) {
-        result.failed = true;
-        result.error = items.error().message;
-        if (result.error.isEmpty())
-            result.error = QStringLiteral("Unknown err: %1").arg(items.error().code);
-        return result;
-    }
-
     int nameWidth = 8, extWidth = 3;
-    std::vector<FileEntry> dirs, files;
-    files.reserve(items->size());
-    for (DirectoryItem& item : *items) {
+    // Each entry goes straight into its packed list as the directory is read: the read never
+    // holds a listing of its own.
+    FileRecords& entries = result.entries;
+    std::vector<int> dirs, files;  // positions in entries, in the order read
+    auto read = ForEachDirectoryItem(request.directory, readOptions, [&](DirectoryItem& item) {
         const bool parent = item.name == QLatin1String("..");
         if (!parent) {
-            if (!request.viewSystem && (item.attributes & Attr::System)) continue;
-            if (!request.viewHidden && (item.attributes & Attr::Hidden)) continue;
+            if (!request.viewSystem && (item.attributes & Attr::System)) return;
+            if (!request.viewHidden && (item.attributes & Attr::Hidden)) return;
         }
         FileEntry e;
         e.fileName = std::move(item.name);
@@ -190,51 +232,60 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
         e.attributes = item.attributes;
         nameWidth = std::max(nameWidth, TextCells(e.Name()));
         extWidth = std::max(extWidth, TextCells(e.Extension()));
-        (e.IsDirectory() ? dirs : files).push_back(std::move(e));
+        (e.IsDirectory() ? dirs : files).push_back(static_cast<int>(entries.Size()));
+        entries.Append(e);
+    });
+    if (!read) {
+        result.failed = true;
+        result.error = read.error().message;
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("Unknown err: %1").arg(read.error().code);
+        entries.Clear();
+        return result;
     }
-    // The raw listing is no longer needed: free it before the sort keys are made.
-    items->clear();
-    items->shrink_to_fit();
 
     const QChar keyOrder = order.isEmpty() ? QChar() : order[0];
     const bool descending = order == QLatin1String("N") || order == QLatin1String("E") ||
                             order == QLatin1String("S") || order == QLatin1String("D");
-    auto sorted = [&](std::vector<FileEntry>& list) {
-        std::vector<QString> keys;
-        std::vector<int> indices;
-        keys.reserve(list.size());
-        indices.reserve(list.size());
-        for (size_t i = 0; i < list.size(); ++i) {
-            keys.push_back(SortKey(list[i], keyOrder, nameWidth, extWidth));
-            indices.push_back(static_cast<int>(i));
-        }
-        QuickSortKeys(keys, indices);
-        return indices;
+    // Sorts one group's positions; the keys live only while it is sorted.
+    auto sort = [&](std::vector<int>& group) {
+        const size_t n = group.size();
+        // A key is 4 letters, the padded name and extension, and a size or date of up to 19.
+        SortKeyBuffer keys(n, static_cast<size_t>(4 + nameWidth + extWidth + 19));
+        for (int i : group)
+            keys.Add(SortKey(entries.At(static_cast<size_t>(i)), keyOrder, nameWidth, extWidth));
+        std::vector<int> indices(n);
+        for (size_t i = 0; i < n; ++i) indices[i] = static_cast<int>(i);
+        QuickSortIndices(indices, [&keys](int a, int b) { return keys.Less(a, b); });
+        for (int& i : indices) i = group[static_cast<size_t>(i)];
+        group.swap(indices);
     };
-    const std::vector<int> dirOrder = sorted(dirs);
-    const std::vector<int> fileOrder = sorted(files);
+    sort(dirs);
+    sort(files);
 
-    std::vector<FileEntry>& entries = result.entries;
-    entries.reserve(dirs.size() + files.size());
-    auto take = [&](std::vector<FileEntry>& list, const std::vector<int>& order, bool keepParent) {
+    // The list order: directories, then files; a descending order keeps ".." first.
+    std::vector<int> listOrder;
+    listOrder.reserve(dirs.size() + files.size());
+    auto take = [&](const std::vector<int>& group, bool keepParent) {
         if (!descending) {
-            for (int i : order) entries.push_back(std::move(list[static_cast<size_t>(i)]));
+            listOrder.insert(listOrder.end(), group.begin(), group.end());
             return;
         }
         size_t stop = 0;
-        if (keepParent && !order.empty() && list[static_cast<size_t>(order[0])].IsParent()) {
-            entries.push_back(std::move(list[static_cast<size_t>(order[0])]));
+        if (keepParent && !group.empty() &&
+            entries.FileName(static_cast<size_t>(group[0])) == QLatin1String("..")) {
+            listOrder.push_back(group[0]);
             stop = 1;
         }
-        for (size_t k = order.size(); k > stop; --k)
-            entries.push_back(std::move(list[static_cast<size_t>(order[k - 1])]));
+        for (size_t k = group.size(); k > stop; --k) listOrder.push_back(group[k - 1]);
     };
-    take(dirs, dirOrder, true);
-    std::vector<FileEntry>().swap(dirs);
-    take(files, fileOrder, false);
-    std::vector<FileEntry>().swap(files);
-    for (const FileEntry& e : entries)
-        if (!e.IsDirectory()) result.totalSize += e.size;
+    take(dirs, true);
+    std::vector<int>().swap(dirs);
+    take(files, false);
+    std::vector<int>().swap(files);
+    entries.Reorder(listOrder);
+    for (size_t i = 0; i < entries.Size(); ++i)
+        if (!entries.IsDirectory(i)) result.totalSize += entries.FileSize(i);
     return result;
 }
 
@@ -245,36 +296,37 @@ int FileTable::Install(ReadResult result) {
     if (result.failed) return -1;
     entries_ = std::move(result.entries);
     totalSize_ = result.totalSize;
-    // The read's raw listing and sort keys are gone: give their pages back to the system rather
-    // than hold them for the list's lifetime.
+    // The read's lists and sort keys are gone: give their pages back to the system rather than
+    // hold them for the list's lifetime.
     malloc_trim(0);
     return FileCount();
 }
 
 int FileTable::FindEntry(const QString& fileName) const {
+    const size_t n = entries_.Size();
     if (HasEscapedBytes(fileName)) {
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (!entries_[i].rawName.isEmpty() && entries_[i].PathName() == fileName)
+        for (size_t i = 0; i < n; ++i)
+            if (entries_.HasRawName(i) && entries_.At(i).PathName() == fileName)
                 return static_cast<int>(i) + 1;
     }
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].fileName.compare(fileName, Qt::CaseInsensitive) == 0)
+    for (size_t i = 0; i < n; ++i)
+        if (entries_.FileName(i).compare(fileName, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i) + 1;
     return -1;
 }
 
 uint64_t FileTable::TaggedSize() const {
     uint64_t sum = 0;
-    for (const FileEntry& e : entries_)
-        if (e.tag) sum += e.size;
+    for (size_t i = 0; i < entries_.Size(); ++i)
+        if (entries_.Tag(i)) sum += entries_.FileSize(i);
     return sum;
 }
 
 bool FileTable::SetTag(int index, bool state) {
     if (index < 1 || index > FileCount()) return false;
-    FileEntry& e = entries_[static_cast<size_t>(index - 1)];
-    if (e.tag != state) markCount_ += state ? 1 : -1;
-    e.tag = state;
+    const size_t i = static_cast<size_t>(index - 1);
+    if (entries_.Tag(i) != state) markCount_ += state ? 1 : -1;
+    entries_.SetTag(i, state);
     return true;
 }
 

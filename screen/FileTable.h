@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen/FileEntry.h"
+#include "screen/FileRecords.h"
 
 class SortOrderList;
 
@@ -40,7 +41,7 @@ public:
     };
     // What a read found.
     struct ReadResult {
-        std::vector<FileEntry> entries;  // in list order
+        FileRecords entries;  // in list order
         uint64_t totalSize = 0;
         bool failed = false;
         QString error;  // the system's text when failed
@@ -59,7 +60,7 @@ public:
     // Empties the table (a read that has not happened yet).
     void Clear();
 
-    int FileCount() const { return static_cast<int>(entries_.size()); }
+    int FileCount() const { return static_cast<int>(entries_.Size()); }
     int MarkFileCount() const { return markCount_; }
     bool AnyTagged() const { return markCount_ > 0; }
     // Index of the first entry whose file name equals the text without regard to case, or -1.
@@ -73,8 +74,10 @@ public:
     bool AllTagged() const { return allTagged_; }
     void SetAllTagged(bool state) { allTagged_ = state; }
 
-    const FileEntry& Entry(int index) const { return entries_[static_cast<size_t>(index - 1)]; }
-    const std::vector<FileEntry>& Entries() const { return entries_; }
+    // The table holds its entries packed (see FileRecords): an entry comes out as a value.
+    FileEntry Entry(int index) const { return entries_.At(static_cast<size_t>(index - 1)); }
+    // Whether an entry is tagged, without making its FileEntry.
+    bool Tagged(int index) const { return entries_.Tag(static_cast<size_t>(index - 1)); }
     // Sets an entry's tag; false when the index is outside 1..FileCount().
     bool SetTag(int index, bool state);
     // Full path of an entry, built from PathName (see GetCurDir); NativePathOf is its bytes.
@@ -93,7 +96,7 @@ private:
     QString curDir_;
     QString mask_ = QStringLiteral("*.*");
     QStringList patterns_{QStringLiteral("*.*")};
-    std::vector<FileEntry> entries_;
+    FileRecords entries_;
     int markCount_ = 0;
     uint64_t totalSize_ = 0;
     QString readError_;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace {
+namespace quick_sort_detail {
 
 int MiddleHalfToEven(int lo, int hi) {
     const long long sum = static_cast<long long>(lo) + hi;
@@ -10,6 +10,12 @@ int MiddleHalfToEven(int lo, int hi) {
     if (sum % 2 == 0) return static_cast<int>(half);
     return static_cast<int>(half % 2 == 0 ? half : half + 1);
 }
+
+}  // namespace quick_sort_detail
+
+namespace {
+
+using quick_sort_detail::MiddleHalfToEven;
 
 void Sort(std::vector<QString>& keys, std::vector<int>& indices, int lo, int hi) {
     // keys[p - 1] is position p.

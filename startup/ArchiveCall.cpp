@@ -91,7 +91,8 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         QList<ListEntry> tagged;
         FileTable& table = main_.Table();
         for (int i = 1; i <= table.FileCount(); ++i) {
-            const FileEntry& e = table.Entry(i);
+            if (!table.Tagged(i)) continue;
+            const FileEntry e = table.Entry(i);
             if (e.tag && !e.IsParent()) tagged << ListEntry{e.PathName(), e.IsDirectory()};
         }
         return tagged;

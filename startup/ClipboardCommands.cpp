@@ -67,7 +67,7 @@ QStringList SelectedPaths(frmMain& main) {
     FileTable& table = main.Table();
     QStringList paths;
     for (int i = 1; i <= table.FileCount(); ++i)
-        if (table.Entry(i).tag && !table.Entry(i).IsParent()) paths.append(table.PathOf(i));
+        if (table.Tagged(i) && !table.Entry(i).IsParent()) paths.append(table.PathOf(i));
     if (!paths.isEmpty()) return paths;
     const int cursor = main.List().ActiveFile();
     if (cursor >= 1 && cursor <= table.FileCount() && !table.Entry(cursor).IsParent())

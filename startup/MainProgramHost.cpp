@@ -75,8 +75,12 @@ std::optional<ListItem> MainProgramHost::CursorEntry() const {
 
 QList<ListItem> MainProgramHost::TaggedEntries() const {
     QList<ListItem> items;
-    for (const FileEntry& entry : main_.Table().Entries())
-        if (entry.tag && !entry.IsParent()) items << ItemOf(entry);
+    const FileTable& table = main_.Table();
+    for (int i = 1; i <= table.FileCount(); ++i) {
+        if (!table.Tagged(i)) continue;
+        const FileEntry entry = table.Entry(i);
+        if (!entry.IsParent()) items << ItemOf(entry);
+    }
     return items;
 }
 
@@ -245,10 +249,10 @@ QString MainProgramHost::MacroFilePath() {
     return MacroTable::FilePath(main_.Context().settingDir, main_.Context().env.exeBaseName);
 }
 
-const FileEntry* MainProgramHost::CursorFile() {
+std::optional<FileEntry> MainProgramHost::CursorFile() {
     const int active = main_.List().ActiveFile();
-    if (active < 1 || active > main_.Table().FileCount()) return nullptr;
-    return &main_.Table().Entry(active);
+    if (active < 1 || active > main_.Table().FileCount()) return std::nullopt;
+    return main_.Table().Entry(active);
 }
 
 QString MainProgramHost::CursorPath() {
@@ -265,7 +269,7 @@ MacroValues MainProgramHost::Values() {
         if (auto volume = volumes->VolumeOf(CurrentDirectory())) v.driveRoot = volume->mountPoint;
     }
     if (v.driveRoot.isEmpty()) v.driveRoot = QStringLiteral("/");
-    if (const FileEntry* e = CursorFile()) {
+    if (const std::optional<FileEntry> e = CursorFile()) {
         // The macros hand the name on to commands: bytes that are not UTF-8 must survive.
         QString extension;
         v.cursorName = e->PathName();
@@ -309,7 +313,7 @@ void MainProgramHost::View(const QString& path, const QString& title, int view) 
 void MainProgramHost::ShowMacroBox() {
     // The box's corner names the cursor entry.
     QString corner;
-    if (const FileEntry* e = CursorFile())
+    if (const std::optional<FileEntry> e = CursorFile())
         corner = main_.LoadMessage(1141) + u':' + e->fileName +
                  (e->IsDirectory() ? QStringLiteral("/") : QString());
     cMacroBox box(main_, *this);

@@ -22,7 +22,7 @@ class MainProgramHost : public ProgramHost {
     bool ListEmpty() const override;
     std::optional<ListItem> CursorEntry() const override;
     QList<ListItem> TaggedEntries() const override;
-    const FileEntry* CursorFile() override;
+    std::optional<FileEntry> CursorFile() override;
     QString CursorPath() override;
     MacroValues Values() override;
     void EnterDirectory(const QString& path) override;

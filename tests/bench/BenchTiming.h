@@ -1,11 +1,14 @@
 #pragma once
 // Wall and CPU time of repeated work, for the benchmarks that compare our engines with a
-// system tool.
+// system tool. The contestants run alternated, one run each per round, so a machine that drifts
+// moves every figure alike; medians of the rounds are reported.
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 // CPU seconds of this process (RUSAGE_SELF) or of its ended children (RUSAGE_CHILDREN).
 inline double CpuSeconds(int who) {
@@ -16,19 +19,47 @@ inline double CpuSeconds(int who) {
 }
 
 struct Timing {
-    double wall = 1e9;  // best of the runs
-    double cpu = 1e9;
+    double wall = 0;  // median of the rounds
+    double cpu = 0;
 };
 
-inline Timing Measure(int runs, int who, const std::function<void()>& work) {
-    Timing best;
-    for (int i = 0; i < runs; ++i) {
-        const double cpu0 = CpuSeconds(who);
-        QElapsedTimer t;
-        t.start();
-        work();
-        best.wall = std::min(best.wall, double(t.nsecsElapsed()) / 1e9);
-        best.cpu = std::min(best.cpu, CpuSeconds(who) - cpu0);
-    }
-    return best;
+inline double MedianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+class AlternatedRuns {
+  public:
+    // `who` says whose CPU time counts: RUSAGE_SELF, or RUSAGE_CHILDREN for a system tool.
+    void Add(std::string name, int who, std::function<void()> work) {
+        jobs_.push_back(Job{std::move(name), who, std::move(work), {}, {}});
+    }
+    void Run(int rounds) {
+        for (int r = 0; r < rounds; ++r) {
+            for (Job& job : jobs_) {
+                const double cpu0 = CpuSeconds(job.who);
+                QElapsedTimer t;
+                t.start();
+                job.work();
+                job.wall.push_back(double(t.nsecsElapsed()) / 1e9);
+                job.cpu.push_back(CpuSeconds(job.who) - cpu0);
+            }
+        }
+    }
+    Timing Median(const std::string& name) const {
+        for (const Job& job : jobs_)
+            if (job.name == name) return Timing{MedianOf(job.wall), MedianOf(job.cpu)};
+        return Timing{};
+    }
+
+  private:
+    struct Job {
+        std::string name;
+        int who;
+        std::function<void()> work;
+        std::vector<double> wall, cpu;
+    };
+    std::vector<Job> jobs_;
+};

@@ -1,5 +1,6 @@
 // The file search over a tree of 200,000 files for a pattern, next to
-// `find DIR -xdev -name PATTERN` on the same tree. Run: build/bench/bench_find [--runs=N]
+// `find DIR -xdev -name PATTERN` on the same tree, alternated in rounds; medians reported.
+// Run: build/bench/bench_find [--runs=N]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -57,12 +58,13 @@ int main(int argc, char** argv) {
     const char* pattern = "File_a*.md";
     const std::string find =
         "find '" + temp.path().toStdString() + "' -xdev -name '" + pattern + "' > /dev/null";
-    const Timing findTime = Measure(runs, RUSAGE_CHILDREN, [&] {
+    AlternatedRuns contest;
+    contest.Add("find", RUSAGE_CHILDREN, [&] {
         if (std::system(find.c_str()) != 0) std::printf("find failed\n");
     });
 
     int hits = 0;
-    const Timing engine = Measure(runs, RUSAGE_SELF, [&] {
+    contest.Add("search", RUSAGE_SELF, [&] {
         cFindFile search;
         search.SetSearchPath(temp.path());
         search.SearchFile = QString::fromLatin1(pattern);
@@ -70,8 +72,7 @@ int main(int argc, char** argv) {
         search.Find = [&](const FindHit&) { ++hits; };
         search.Search();
     });
-    std::printf("%d hits\n", hits);
-    const Timing worker = Measure(runs, RUSAGE_SELF, [&] {
+    contest.Add("worker", RUSAGE_SELF, [&] {
         FindJob job(FindRequest{temp.path(), QString::fromLatin1(pattern)});
         for (;;) {
             job.WaitForNews(std::chrono::minutes(5));
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
             if (s.hit) job.Answer(true);
         }
     });
+    contest.Run(runs);
+    const Timing findTime = contest.Median("find");
+    std::printf("%d hits; medians of %d alternated rounds\n", hits, runs);
 
     std::printf("\n%-28s %9s %9s %9s %9s\n", "", "wall s", "x find", "cpu s", "x find");
     auto row = [&](const char* name, const Timing& t) {
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
                     findTime.cpu > 0 ? t.cpu / findTime.cpu : 0.0);
     };
     row("find -xdev -name", findTime);
-    row("search", engine);
-    row("search, worker, every hit", worker);
+    row("search", contest.Median("search"));
+    row("search, worker, every hit", contest.Median("worker"));
     return 0;
 }

@@ -1,5 +1,6 @@
 // Building the directory tree of 16,000 directories by a scan, next to `find DIR -xdev -type d`
-// on the same tree, and opening the same tree from its cache file.
+// on the same tree, and opening the same tree from its cache file; alternated in rounds, medians
+// reported.
 // Run: build/bench/bench_tree [--runs=N]
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -60,31 +61,39 @@ int main(int argc, char** argv) {
     std::printf("%d directories made under %s\n", dirs, rootBytes.constData());
 
     const std::string find = "find '" + root.toStdString() + "' -xdev -type d > /dev/null";
-    const Timing findTime = Measure(runs, RUSAGE_CHILDREN, [&] {
+    // The cache file is written from one scan first, so every round can open it.
+    TreeScanResult last;
+    {
+        std::atomic<bool> cancel{false};
+        last = TreeScan::Run(TreeScanRequest{root}, cancel);
+    }
+    const QString cache = TreeCacheFile::PathFor(temp.path(), QLatin1Char('D'));
+    if (!TreeCacheFile::Write(cache, last.list).ok()) std::printf("cache write failed\n");
+
+    AlternatedRuns contest;
+    contest.Add("find", RUSAGE_CHILDREN, [&] {
         if (std::system(find.c_str()) != 0) std::printf("find failed\n");
     });
-
-    TreeScanResult last;
-    const Timing scan = Measure(runs, RUSAGE_SELF, [&] {
+    contest.Add("scan", RUSAGE_SELF, [&] {
         std::atomic<bool> cancel{false};
         last = TreeScan::Run(TreeScanRequest{root}, cancel);
     });
-    std::printf("scan collected %d directories (limit reached: %s)\n", last.collected,
-                last.limitReached ? "yes" : "no");
-    const Timing worker = Measure(runs, RUSAGE_SELF, [&] {
+    contest.Add("worker", RUSAGE_SELF, [&] {
         TreeScanJob job(TreeScanRequest{root});
         job.WaitFinished(std::chrono::minutes(5));
     });
-
-    const QString cache = TreeCacheFile::PathFor(temp.path(), QLatin1Char('D'));
-    if (!TreeCacheFile::Write(cache, last.list).ok()) std::printf("cache write failed\n");
     int read = 0;
-    const Timing open = Measure(runs, RUSAGE_SELF, [&] {
+    contest.Add("open", RUSAGE_SELF, [&] {
         auto contents = TreeCacheFile::Read(cache);
         read = contents.ok() ? contents->list.Count() : -1;
     });
-    std::printf("cache file %lld bytes, %d lines\n\n", static_cast<long long>(QFile(cache).size()),
-                read);
+    contest.Run(runs);
+    const Timing findTime = contest.Median("find"), scan = contest.Median("scan"),
+                 worker = contest.Median("worker"), open = contest.Median("open");
+    std::printf("scan collected %d directories (limit reached: %s)\n", last.collected,
+                last.limitReached ? "yes" : "no");
+    std::printf("cache file %lld bytes, %d lines; medians of %d alternated rounds\n\n",
+                static_cast<long long>(QFile(cache).size()), read, runs);
 
     std::printf("%-28s %9s %9s %9s %9s\n", "", "wall s", "x find", "cpu s", "x find");
     auto row = [&](const char* name, const Timing& t) {

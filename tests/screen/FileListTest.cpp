@@ -287,7 +287,7 @@ TEST(FileList, ToggleSkipsTheParentAndMovesDown) {
 TEST(FileList, TagAllAndReverseWithAndWithoutHomeKey) {
     auto tags = [](FileTable& t) {
         QString s;
-        for (const FileEntry& e : t.Entries()) s += e.tag ? QLatin1Char('x') : QLatin1Char('.');
+        for (int i = 1; i <= t.FileCount(); ++i) s += t.Tagged(i) ? QLatin1Char('x') : QLatin1Char('.');
         return s;
     };
     {

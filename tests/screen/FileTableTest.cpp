@@ -24,7 +24,7 @@ FileEntry Entry(const QString& fileName, const QString& attributes, uint64_t siz
 
 QStringList Names(const FileTable& t) {
     QStringList out;
-    for (const FileEntry& e : t.Entries()) out << e.fileName;
+    for (int i = 1; i <= t.FileCount(); ++i) out << t.Entry(i).fileName;
     return out;
 }
 

@@ -1,10 +1,9 @@
-#include "screen/QuickSortKeys.h"
-
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
 #include <algorithm>
 
+#include "screen/QuickSortKeys.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -89,4 +88,29 @@ TEST(QuickSortKeys, LargeSortedAndEqualInputsDoNotRecurseDeeply) {
     std::vector<int> seen = idx;
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, Iota(keys.size()));
+}
+
+// The sort on indices alone leaves them exactly as the sort on the keys themselves does, with
+// equal keys, keys of different lengths and characters beyond Latin-1.
+TEST(QuickSortKeys, SortingIndicesGivesTheSameOrder) {
+    QRandomGenerator rng(7);
+    const char16_t letters[] = {u' ', u'A', u'a', u'Z', u'\u00E9', u'\u30A2', u'\uFF71'};
+    for (int round = 0; round < 200; ++round) {
+        const int n = 1 + static_cast<int>(rng.bounded(80));
+        std::vector<QString> keys;
+        for (int i = 0; i < n; ++i) {
+            QString k;
+            const int length = static_cast<int>(rng.bounded(4));
+            for (int c = 0; c < length; ++c) k += QChar(letters[rng.bounded(7)]);
+            keys.push_back(k);
+        }
+        const std::vector<QString> original = keys;
+        auto byKeys = Iota(keys.size());
+        QuickSortKeys(keys, byKeys);
+        auto byIndices = Iota(keys.size());
+        QuickSortIndices(byIndices, [&original](int a, int b) {
+            return original[static_cast<size_t>(a)] < original[static_cast<size_t>(b)];
+        });
+        ASSERT_EQ(byIndices, byKeys) << "round " << round;
+    }
 }

@@ -23,7 +23,9 @@ class FakeProgramHost : public ProgramHost {
         return Unexpected("CursorEntry", std::optional<ListItem>());
     }
     QList<ListItem> TaggedEntries() const override { return Unexpected("TaggedEntries", QList<ListItem>()); }
-    const FileEntry* CursorFile() override { return Unexpected<const FileEntry*>("CursorFile", nullptr); }
+    std::optional<FileEntry> CursorFile() override {
+        return Unexpected<std::optional<FileEntry>>("CursorFile", std::nullopt);
+    }
     QString CursorPath() override { return Unexpected("CursorPath", QString()); }
     MacroValues Values() override { return Unexpected("Values", MacroValues()); }
     void EnterDirectory(const QString&) override { Unexpected("EnterDirectory"); }

@@ -63,7 +63,9 @@ class ScriptedHost : public FakeProgramHost {
     SystemDialogs& Dialogs() override { return dialogs; }
     ExtLinkTable& ExtLinks() override { return links; }
     QString MacroFilePath() override { return root_ + "/settings/Tarvik.MCR"; }
-    const FileEntry* CursorFile() override { return hasCursor_ ? &entry_ : nullptr; }
+    std::optional<FileEntry> CursorFile() override {
+        return hasCursor_ ? std::optional<FileEntry>(entry_) : std::nullopt;
+    }
     QString CursorPath() override { return cur + "/" + entry_.fileName; }
     QString CurrentDirectory() const override { return cur; }
     MacroValues Values() override {
