@@ -129,16 +129,24 @@ bool NubarOperations::LibraryFound(const QString& library) const {
 
 QString NubarOperations::QuotedArchive() const { return ArcCommand::Quote(archive_); }
 
-void NubarOperations::RetryWithPassword(ArcTool& tool) {
-    if (tool.ReturnCode() != kPasswordError || (type_ != u"ZIP" && type_ != u"7Z")) return;
-    QString password = host_.AskPassword();
-    if (password.isEmpty()) return;
+NubarOperations::~NubarOperations() { password_.fill(u'\0'); }
+
+QString NubarOperations::PasswordLine(ArcTool& tool) {
+    if (tool.ReturnCode() != kPasswordError || (type_ != u"ZIP" && type_ != u"7Z")) return {};
+    if (!passwordAsked_) {
+        passwordAsked_ = true;
+        password_ = host_.AskPassword();
+    }
+    if (password_.isEmpty()) return {};
     const QString line = tool.Zip() ? tool.Zip()->UnZipCommandLine() : tool.Wrapper().CommandLine();
-    QString withPassword = WithPassword(line, type_, password);
-    tool.Command(withPassword);
-    // The password lives no longer than this command.
-    password.fill(u'\0');
-    withPassword.fill(u'\0');
+    return WithPassword(line, type_, password_);
+}
+
+void NubarOperations::RetryWithPassword(ArcTool& tool) {
+    QString line = PasswordLine(tool);
+    if (line.isEmpty()) return;
+    tool.Command(line);
+    line.fill(u'\0');
 }
 
 bool NubarOperations::OpenMember(const QString& storedName, const QString& program, bool edit,
@@ -295,7 +303,9 @@ QString NubarOperations::ExtractInBatches(ArcTool& tool, const QString& d, bool 
     int code = 0;
     auto extract = [&](const QString& list) {
         progress->Step([&] { tool.Extract(QuotedArchive(), d, list, 7); });
-        RetryWithPassword(tool);
+        QString line = PasswordLine(tool);
+        if (!line.isEmpty()) progress->Step([&] { tool.Command(line); });
+        line.fill(u'\0');
         code = tool.ReturnCode();
         output += tool.OutPut();
     };

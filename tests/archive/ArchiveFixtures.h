@@ -36,6 +36,10 @@ bool RunIn(const QString& dir, const QString& program, const QStringList& argume
 // An LZH archive of the files under `source` (relative names), made by our UnLHA32.
 bool MakeLzh(const QString& libraries, const QString& archive, const QString& source,
              const QStringList& names);
+// A ZIP of stored members whose names are written as the bytes given, with the UTF-8 flag set
+// or not: how Japanese Windows archivers (CP932, no flag) and newer ones (UTF-8, flag) write.
+bool WriteStoredZip(const QString& archive,
+                    const std::vector<std::pair<QByteArray, QByteArray>>& members, bool utf8Flag);
 
 }  // namespace ArchiveFixtures
 
