@@ -61,9 +61,12 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         if (onRun) onRun(file);
     }
     QString CurrentDirectory() override { return currentDir; }
-    void SetKeyUpHandler(std::function<void(const KeyEvent&)> handler) override {
-        keyUp = std::move(handler);
+    void PushViewInput(ArchiveViewInput* input) override { inputs.push_back(input); }
+    void PopViewInput(ArchiveViewInput* input) override {
+        if (!inputs.empty() && inputs.back() == input) inputs.pop_back();
     }
+    // The open view's input (null when none is open).
+    ArchiveViewInput* Input() const { return inputs.empty() ? nullptr : inputs.back(); }
     void Reread() override { ++rereads; }
     std::optional<ListEntry> CursorFile() override { return cursor; }
     QList<ListEntry> TaggedFiles() override { return tagged; }
@@ -91,7 +94,7 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     QStringList runs;
     QStringList warnings;
     std::function<void(const QString& file)> onRun;
-    std::function<void(const KeyEvent&)> keyUp;
+    std::vector<ArchiveViewInput*> inputs;
     QString currentDir;
     int rereads = 0;
 

@@ -13,6 +13,7 @@
 #include "ArchiveFixtures.h"
 #include "config/InputMode.h"
 #include "grid/Vk.h"
+#include "platform/ClipboardFormats.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
 #include "startup/frmMain.h"
@@ -249,4 +250,135 @@ TEST_F(NubarEndToEnd, ThePasswordIsAskedOncePerExtractionAndAWrongOneReportedOnc
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(QDir(good).entryList({"m*.txt"}, QDir::Files).size(), 70);
     EXPECT_EQ(ReadFile(good + QStringLiteral("/m69.txt")), QByteArray("member 69\n"));
+}
+
+namespace {
+
+// The small archive the pointer tests use: a.txt, b.txt and sub/c.txt on rows 4, 5 and 6.
+QString SmallLzh(const QString& libraries, const QString& src, const QString& work) {
+    WriteFiles(src, {{"a.txt", "alpha\n"}, {"b.txt", "bravo\n"}, {"sub/c.txt", "charlie\n"}});
+    const QString archive = work + QStringLiteral("/small.lzh");
+    EXPECT_TRUE(MakeLzh(libraries, archive, src, {"a.txt", "b.txt", "sub/c.txt"}));
+    return archive;
+}
+
+QStringList Captions(const std::vector<MenuItem>& items) {
+    QStringList captions;
+    for (const MenuItem& item : items)
+        captions << (item.separator ? QStringLiteral("-")
+                                    : item.caption + (item.isDefault ? QStringLiteral("*") : ""));
+    return captions;
+}
+
+}  // namespace
+
+TEST_F(NubarEndToEnd, ThePopUpMenuActsOnTheMemberUnderThePointerAndPutsTheCursorBack) {
+    const QString archive = SmallLzh(d.ProgramDir(), src, work);
+    d.Desktop().menuAnswers = {2, 0, 4};  // Tag; closed; Quit
+    QString row5, tagged;
+    d.Click(10, 5, Qt::RightButton);  // b.txt
+    d.Then([&] { row5 = d.Row(5), tagged = d.Row(2); });
+    d.Vk(93);                          // the application key: the cursor member (a.txt again)
+    d.Click(40, 15, Qt::RightButton);  // below the members
+    int modeAfter = -1;
+    d.Then([&] { modeAfter = d.Main().InputMode; });
+    ASSERT_TRUE(d.Start(Quoted(archive)));
+    const auto& menus = d.Desktop().menus;
+    ASSERT_EQ(menus.size(), 3u);
+    EXPECT_EQ(Captions(menus[0]), (QStringList{"開く(&O)*", "タグを付ける(&T)", "-", "閲覧(&V)",
+                                               "-", "Tarnubの終了(&Q)"}));
+    EXPECT_EQ(d.Desktop().menuCells[0], std::make_pair(10, 5));
+    EXPECT_TRUE(row5.startsWith(QStringLiteral("│▶▶"))) << row5;
+    EXPECT_TRUE(tagged.contains(QStringLiteral(":   1"))) << tagged;
+    // The cursor went back to a.txt, which is not tagged.
+    EXPECT_EQ(Captions(menus[1])[1], QStringLiteral("タグを付ける(&T)"));
+    EXPECT_EQ(d.Desktop().menuCells[1], std::make_pair(-1, -1));
+    EXPECT_EQ(Captions(menus[2]), (QStringList{"閲覧(&V)", "-", "Tarnubの終了(&Q)"}));
+    EXPECT_EQ(modeAfter, InputMode::FileList);
+}
+
+TEST_F(NubarEndToEnd, ToolTipsFollowThePointerFromZoneToZone) {
+    const QString archive = SmallLzh(d.ProgramDir(), src, work);
+    QStringList tips;
+    std::vector<int> changes;
+    auto move = [&](int column, int row) {
+        d.Then([&, column, row] {
+            d.Main().OnMouseMove(column, row);
+            tips << d.Desktop().toolTip;
+            changes.push_back(d.Desktop().toolTipChanges);
+        });
+    };
+    move(5, 24);   // F1
+    move(6, 24);   // still F1: no change
+    move(60, 24);  // F10
+    move(0, 10);   // previous page
+    move(79, 10);  // next page
+    move(10, 6);   // sub/c.txt
+    move(40, 15);  // nothing
+    d.Then([&] { d.Main().settings().ToolTipMode = 1; });
+    move(10, 5);  // b.txt, short form
+    d.Vk('Q');
+    ASSERT_TRUE(d.Start(Quoted(archive)));
+    ASSERT_EQ(tips.size(), 8);
+    EXPECT_EQ(tips[0], QStringLiteral("ﾍﾙﾌﾟ画面の表示"));
+    EXPECT_EQ(changes[1], changes[0]);
+    EXPECT_EQ(tips[2], QStringLiteral("圧縮ﾌｧｲﾙの解凍"));
+    EXPECT_EQ(tips[3], QStringLiteral("前頁"));
+    EXPECT_EQ(tips[4], QStringLiteral("次頁"));
+    EXPECT_TRUE(tips[5].startsWith(QStringLiteral("c       .txt"))) << tips[5];
+    EXPECT_TRUE(tips[5].endsWith(QStringLiteral("\r\nsub/c.txt"))) << tips[5];
+    EXPECT_EQ(tips[6], QString());
+    EXPECT_EQ(tips[7], QStringLiteral("b.txt"));
+    // Leaving the view takes its tip away.
+    EXPECT_EQ(d.Desktop().toolTip, QString());
+}
+
+TEST_F(NubarEndToEnd, FilesDroppedOnTheViewAreAddedToTheArchive) {
+    const QString archive = SmallLzh(d.ProgramDir(), src, work);
+    const QString drops = d.Context().env.homeDir + QStringLiteral("/drops");
+    WriteFiles(drops, {{"new1.txt", "first new\n"}, {"new2.txt", "second new\n"}});
+    int effect = -1, shareEffect = -1;
+    QString row2, rows;
+    d.Then([&] {
+        DragData share;
+        share.formats = ClipboardFormats::Build({QStringLiteral("//server/share/x.txt")});
+        share.proposed = DropCopy;
+        shareEffect = d.Main().OnDragOver(share);
+        DragData data;
+        data.formats = ClipboardFormats::Build(
+            {drops + QStringLiteral("/new1.txt"), drops + QStringLiteral("/new2.txt")});
+        data.proposed = DropCopy;
+        effect = d.Main().OnDragOver(data);
+        d.Main().OnDrop(data, effect);
+    });
+    d.Then([&] {
+        row2 = d.Row(2);
+        rows = d.Row(4) + d.Row(5) + d.Row(6) + d.Row(7) + d.Row(8);
+    });
+    d.Vk('Q');
+    ASSERT_TRUE(d.Start(Quoted(archive)));
+    EXPECT_EQ(shareEffect, int(DropNone));
+    EXPECT_EQ(effect, int(DropCopy));
+    EXPECT_TRUE(row2.contains(QStringLiteral(":   5"))) << row2;
+    EXPECT_TRUE(rows.contains(QStringLiteral("new1    .txt"))) << rows;
+    EXPECT_TRUE(rows.contains(QStringLiteral("new2    .txt"))) << rows;
+    // The file list has its own drop handling back once the view is gone.
+    EXPECT_EQ(d.Main().InputMode, InputMode::FileList);
+}
+
+TEST_F(NubarEndToEnd, TheClockKeepsGoingWhileTheViewIsOpen) {
+    const QString archive = SmallLzh(d.ProgramDir(), src, work);
+    QString before, after;
+    d.Then([&] { before = d.Row(0); });
+    d.Advance(2000);
+    d.Then([&] { after = d.Row(0); });
+    d.Vk('Q');
+    ASSERT_TRUE(d.Start(Quoted(archive)));
+    const QRegularExpression time(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+    const QString shownBefore = time.match(before).captured(),
+                  shownAfter = time.match(after).captured();
+    ASSERT_FALSE(shownBefore.isEmpty()) << before;
+    EXPECT_NE(shownBefore, shownAfter) << after;
+    // At the top right: the clock's text ends five cells before the right edge.
+    EXPECT_TRUE(after.endsWith(shownAfter + QStringLiteral("────╮"))) << after;
 }
