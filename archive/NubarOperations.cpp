@@ -17,6 +17,7 @@
 #include "archive/ArchiverCommandLines.h"
 #include "archive/ArchiverLibraries.h"
 #include "archive/ResponseFile.h"
+#include "archive/RunTimeError.h"
 #include "archive/WorkDirectory.h"
 #include "archive/c7zip.h"
 #include "archive/cIsh.h"
@@ -110,6 +111,12 @@ const Settings& NubarOperations::settings() const { return host_.Box().settings(
 QString NubarOperations::LoadMessage(int id) const { return host_.Box().LoadMessage(id); }
 
 void NubarOperations::Warn(const QString& text) const { host_.Notifier().Warning(text); }
+
+QString NubarOperations::EntryNotFound(const QString& entry, const QString& library,
+                                       QChar separator) const {
+    return RunTimeError::EntryNotFound([this](int id) { return LoadMessage(id); }, entry, library,
+                                       separator);
+}
 
 std::unique_ptr<ArcTool> NubarOperations::Tool() const {
     auto tool = ArcTool::Make(type_, host_.Libraries(), &host_.Notifier(), settings());
@@ -241,6 +248,8 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     if (!LibraryFound(lib.library)) return lib.library + LoadMessage(kMsgNotFound);
     auto tool = Tool();
     if (!tool) return {};
+    if (const QString entry = tool->Wrapper().MissingCommandEntry(); !entry.isEmpty())
+        return EntryNotFound(entry, lib.library, u'\n');
     if (tool->Busy()) return lib.library + LoadMessage(kMsgBusy);
     if (type_ == u"GCA") tool->Wrapper().CheckMode = 16;
     if (!tool->CheckArchive(archive_)) {
@@ -353,6 +362,10 @@ bool NubarOperations::Delete(const QStringList& members) {
         }
     } else if (!host_.Libraries().IsFound(library)) {
         Warn(library + LoadMessage(kMsgNotFound));
+        return false;
+    }
+    if (const QString entry = tool->Wrapper().MissingCommandEntry(); !entry.isEmpty()) {
+        Warn(EntryNotFound(entry, library, u'\r'));
         return false;
     }
     if (tool->Zip() ? tool->Zip()->ZipRunning() : tool->Wrapper().Running()) {
@@ -487,9 +500,13 @@ bool NubarOperations::AddFiles(const QStringList& files) {
         Warn(LoadMessage(kMsgSolidNoAdd));
         return false;
     }
+    const ArchiveLibraryName lib = LibraryForType(settings(), type_);
+    if (const QString entry = tool->Wrapper().MissingCommandEntry(); !entry.isEmpty()) {
+        Warn(EntryNotFound(entry, lib.library, u'\r'));
+        return true;
+    }
     const QString option = PackExOption(settings(), type_);
     const QString source = QFileInfo(files.first()).absolutePath() + u'/';
-    const ArchiveLibraryName lib = LibraryForType(settings(), type_);
     for (const QString& file : files) {
         tool->Pack(QuotedArchive(), ArcCommand::Quote(source),
                    ArcCommand::Quote(QFileInfo(file).fileName()), 7, option);

@@ -52,6 +52,8 @@ class NubarOperations {
     const Settings& settings() const;
     QString LoadMessage(int id) const;
     void Warn(const QString& text) const;
+    // The run-time error of a library without its command entry.
+    QString EntryNotFound(const QString& entry, const QString& library, QChar separator) const;
     std::unique_ptr<ArcTool> Tool() const;
     bool LibraryFound(const QString& library) const;
     void PutBack(const QString& workDir, const QString& storedName);
