@@ -100,11 +100,16 @@ TEST_F(NubarEndToEnd, JapaneseNamesShowAndExtractUnderUtf8Names) {
         const QString archive = work + QStringLiteral("/names.zip");
         ASSERT_TRUE(WriteStoredZip(archive, {{c.first, "one\n"}, {c.second, "two\n"}}, c.utf8Flag));
         const QString out = work + QStringLiteral("/out");
-        QString rows, detailPath;
+        QString rows, detailPath, released;
         run.Then([&] { rows = run.Row(4) + u'\n' + run.Row(5); });
         run.Vk(Vk::Down).Vk(Vk::Shift, 1);
         run.Then([&] { detailPath = run.Row(1); });
-        run.Then([&] { run.Main().OnKeyUp(KeyEvent{Vk::Shift, 0, {}, false}); });
+        // Shift held shows the cursor member's path on the head line; releasing it gives the
+        // archive's name back.
+        run.Then([&] {
+            run.Main().OnKeyUp(KeyEvent{Vk::Shift, 0, {}, false});
+            released = run.Row(1);
+        });
         run.Vk(Vk::Home);  // tag both
         run.Vk('U').Type(out).Vk(Vk::Return);
         QString result;
@@ -115,6 +120,7 @@ TEST_F(NubarEndToEnd, JapaneseNamesShowAndExtractUnderUtf8Names) {
         EXPECT_TRUE(rows.contains(QStringLiteral("日本語"))) << rows;
         EXPECT_TRUE(rows.contains(QStringLiteral("表示"))) << rows;
         EXPECT_TRUE(detailPath.contains(QStringLiteral(": フォルダ/"))) << detailPath;
+        EXPECT_TRUE(released.contains(QStringLiteral(": names.zip"))) << released;
         EXPECT_TRUE(result.contains(QStringLiteral("ファイルを解凍します..."))) << result;
         EXPECT_TRUE(ExistsAsUtf8(out + QStringLiteral("/日本語.txt")));
         EXPECT_TRUE(ExistsAsUtf8(out + QStringLiteral("/フォルダ/表示.txt")));
