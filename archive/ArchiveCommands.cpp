@@ -18,6 +18,7 @@
 #include "archive/ArchiverLibraries.h"
 #include "archive/NubarOperations.h"
 #include "archive/ResponseFile.h"
+#include "archive/RunTimeError.h"
 #include "archive/c7zip.h"
 #include "archive/cArchiverBox.h"
 #include "archive/cIsh.h"
@@ -250,6 +251,12 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     auto tool = ArcTool::Make(type, host_.Libraries(), &host_.Notifier(), s);
     if (!tool) return false;
     const QString library = LibraryOf(type, s);
+    const QString entry = tool->Zip() ? QString() : tool->Wrapper().MissingCommandEntry();
+    if (!entry.isEmpty()) {
+        Warn(RunTimeError::EntryNotFound([this](int id) { return LoadMessage(id); }, entry, library,
+                                         u'\r'));
+        return false;
+    }
     const bool busy = tool->Zip() ? tool->Zip()->ZipRunning() : tool->Wrapper().Running();
     if (busy) {
         Warn(library + LoadMessage(kMsgBusy));

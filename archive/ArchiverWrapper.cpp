@@ -70,6 +70,11 @@ void ArchiverWrapper::SetCommandLine(const QString& line) {
     returnCode_ = RunEntry(line, output_);
 }
 
+QString ArchiverWrapper::MissingCommandEntry() const {
+    if (!library_ || library_->Symbol(prefix_)) return {};
+    return QString::fromLatin1(prefix_);
+}
+
 void ArchiverWrapper::ClearCommand() {
     commandLine_.clear();
     output_.clear();

@@ -26,6 +26,9 @@ class ArchiverWrapper {
     int CheckMode = 4;
 
     bool IsLoaded() const { return library_ != nullptr; }
+    // The command entry's name when the library is there without it: a call would be a
+    // run-time error rather than an archiver's failure. Empty otherwise.
+    QString MissingCommandEntry() const;
     // Assigning runs the library's command entry at once.
     void SetCommandLine(const QString& line);
     const QString& CommandLine() const { return commandLine_; }

@@ -17,6 +17,7 @@
 #include "archive/ArchiverCommandLines.h"
 #include "archive/ArchiverLibraries.h"
 #include "archive/ResponseFile.h"
+#include "archive/RunTimeError.h"
 #include "archive/WorkDirectory.h"
 #include "archive/c7zip.h"
 #include "archive/cIsh.h"
@@ -111,6 +112,12 @@ QString NubarOperations::LoadMessage(int id) const { return host_.Box().LoadMess
 
 void NubarOperations::Warn(const QString& text) const { host_.Notifier().Warning(text); }
 
+QString NubarOperations::EntryNotFound(const QString& entry, const QString& library,
+                                       QChar separator) const {
+    return RunTimeError::EntryNotFound([this](int id) { return LoadMessage(id); }, entry, library,
+                                       separator);
+}
+
 std::unique_ptr<ArcTool> NubarOperations::Tool() const {
     auto tool = ArcTool::Make(type_, host_.Libraries(), &host_.Notifier(), settings());
     if (tool) tool->Prepare();
@@ -129,16 +136,24 @@ bool NubarOperations::LibraryFound(const QString& library) const {
 
 QString NubarOperations::QuotedArchive() const { return ArcCommand::Quote(archive_); }
 
-void NubarOperations::RetryWithPassword(ArcTool& tool) {
-    if (tool.ReturnCode() != kPasswordError || (type_ != u"ZIP" && type_ != u"7Z")) return;
-    QString password = host_.AskPassword();
-    if (password.isEmpty()) return;
+NubarOperations::~NubarOperations() { password_.fill(u'\0'); }
+
+QString NubarOperations::PasswordLine(ArcTool& tool) {
+    if (tool.ReturnCode() != kPasswordError || (type_ != u"ZIP" && type_ != u"7Z")) return {};
+    if (!passwordAsked_) {
+        passwordAsked_ = true;
+        password_ = host_.AskPassword();
+    }
+    if (password_.isEmpty()) return {};
     const QString line = tool.Zip() ? tool.Zip()->UnZipCommandLine() : tool.Wrapper().CommandLine();
-    QString withPassword = WithPassword(line, type_, password);
-    tool.Command(withPassword);
-    // The password lives no longer than this command.
-    password.fill(u'\0');
-    withPassword.fill(u'\0');
+    return WithPassword(line, type_, password_);
+}
+
+void NubarOperations::RetryWithPassword(ArcTool& tool) {
+    QString line = PasswordLine(tool);
+    if (line.isEmpty()) return;
+    tool.Command(line);
+    line.fill(u'\0');
 }
 
 bool NubarOperations::OpenMember(const QString& storedName, const QString& program, bool edit,
@@ -233,6 +248,8 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     if (!LibraryFound(lib.library)) return lib.library + LoadMessage(kMsgNotFound);
     auto tool = Tool();
     if (!tool) return {};
+    if (const QString entry = tool->Wrapper().MissingCommandEntry(); !entry.isEmpty())
+        return EntryNotFound(entry, lib.library, u'\n');
     if (tool->Busy()) return lib.library + LoadMessage(kMsgBusy);
     if (type_ == u"GCA") tool->Wrapper().CheckMode = 16;
     if (!tool->CheckArchive(archive_)) {
@@ -295,7 +312,9 @@ QString NubarOperations::ExtractInBatches(ArcTool& tool, const QString& d, bool 
     int code = 0;
     auto extract = [&](const QString& list) {
         progress->Step([&] { tool.Extract(QuotedArchive(), d, list, 7); });
-        RetryWithPassword(tool);
+        QString line = PasswordLine(tool);
+        if (!line.isEmpty()) progress->Step([&] { tool.Command(line); });
+        line.fill(u'\0');
         code = tool.ReturnCode();
         output += tool.OutPut();
     };
@@ -343,6 +362,10 @@ bool NubarOperations::Delete(const QStringList& members) {
         }
     } else if (!host_.Libraries().IsFound(library)) {
         Warn(library + LoadMessage(kMsgNotFound));
+        return false;
+    }
+    if (const QString entry = tool->Wrapper().MissingCommandEntry(); !entry.isEmpty()) {
+        Warn(EntryNotFound(entry, library, u'\r'));
         return false;
     }
     if (tool->Zip() ? tool->Zip()->ZipRunning() : tool->Wrapper().Running()) {
@@ -477,9 +500,13 @@ bool NubarOperations::AddFiles(const QStringList& files) {
         Warn(LoadMessage(kMsgSolidNoAdd));
         return false;
     }
+    const ArchiveLibraryName lib = LibraryForType(settings(), type_);
+    if (const QString entry = tool->Wrapper().MissingCommandEntry(); !entry.isEmpty()) {
+        Warn(EntryNotFound(entry, lib.library, u'\r'));
+        return true;
+    }
     const QString option = PackExOption(settings(), type_);
     const QString source = QFileInfo(files.first()).absolutePath() + u'/';
-    const ArchiveLibraryName lib = LibraryForType(settings(), type_);
     for (const QString& file : files) {
         tool->Pack(QuotedArchive(), ArcCommand::Quote(source),
                    ArcCommand::Quote(QFileInfo(file).fileName()), 7, option);

@@ -16,6 +16,8 @@ class NubarOperations {
   public:
     // `archive` is the full path, `type` its archive type, `currentDir` the view's directory.
     NubarOperations(ArchiveViewHost& host, QString archive, QString type, QString currentDir);
+    ~NubarOperations();
+    NubarOperations(const NubarOperations&) = default;
 
     // Opens a nested archive view on an extracted member; returns its result flag.
     std::function<bool(const QString& file)> openNested;
@@ -50,16 +52,24 @@ class NubarOperations {
     const Settings& settings() const;
     QString LoadMessage(int id) const;
     void Warn(const QString& text) const;
+    // The run-time error of a library without its command entry.
+    QString EntryNotFound(const QString& entry, const QString& library, QChar separator) const;
     std::unique_ptr<ArcTool> Tool() const;
     bool LibraryFound(const QString& library) const;
     void PutBack(const QString& workDir, const QString& storedName);
     QString QuotedArchive() const;
-    // An encrypted member: asks for the password and runs the command again with it.
+    // An encrypted member: asks for the password (once for the whole operation) and runs the
+    // command again with it.
     void RetryWithPassword(ArcTool& tool);
+    // The failed command's line with the password in it; empty when there is nothing to retry.
+    QString PasswordLine(ArcTool& tool);
     QString ExtractInBatches(ArcTool& tool, const QString& d, bool zip7);
 
     ArchiveViewHost& host_;
     QString archive_;
     QString type_;
     QString currentDir_;
+    // Asked at most once per operation and cleared with it.
+    QString password_;
+    bool passwordAsked_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <limits>
 
 #include "archive/ArcTool.h"
 #include "archive/ArchiveClassifier.h"
@@ -14,9 +15,11 @@
 #include "boxes/cMsgBox.h"
 #include "boxes/cSortOrderBox.h"
 #include "config/Version.h"
+#include "grid/DesktopHost.h"
 #include "grid/TextCells.h"
 #include "grid/Vk.h"
 #include "grid/WindowHost.h"
+#include "platform/ClipboardFormats.h"
 #include "screen/ScreenFrame.h"
 #include "screen/SizeText.h"
 
@@ -26,10 +29,36 @@ constexpr int kMsgHitAnyKey = 1106;
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kDefaultNubarTitle = QStringLiteral("Tarvik Nubar");
 
+constexpr int kVkApps = 93;
+
+// Pop-up menu items.
+enum MenuId { kMenuOpen = 1, kMenuTag, kMenuView, kMenuQuit };
+constexpr int kMsgMenuOpen = 1406;
+constexpr int kMsgMenuTagOn = 1407;
+constexpr int kMsgMenuTagOff = 1408;
+constexpr int kMsgMenuView = 1409;
+constexpr int kMsgMenuQuit = 1520;
+
+// Tool-tip zones besides the members.
+constexpr int kNoTip = std::numeric_limits<int>::min();
+constexpr int kZonePrevious = -1;
+constexpr int kZoneNext = -2;
+constexpr int kZoneFirstKey = -10;  // -10 to -16: F1, F3, F6, F7, F8, F9, F10
+
+// The keys of the key-help line: the cells each takes and the key it stands for.
+struct KeyZone {
+    int from, to, key;
+};
+constexpr KeyZone kKeyZones[] = {{3, 9, Vk::F1},       {12, 18, Vk::F1 + 2}, {21, 27, Vk::F1 + 5},
+                                 {30, 36, Vk::F1 + 6}, {39, 45, Vk::F1 + 7}, {48, 54, Vk::F1 + 8},
+                                 {57, 64, Vk::F1 + 9}};
+
 }  // namespace
 
 cNubar::cNubar(ArchiveViewHost& host)
-    : cBox(host.Box(), InputMode::ArchiveMaintenance, HostArea::Nubar), host_(host) {
+    : cBox(host.Box(), InputMode::ArchiveMaintenance, HostArea::Nubar),
+      host_(host),
+      tipZone_(kNoTip) {
     acceptShift_ = true;
 }
 
@@ -45,7 +74,7 @@ bool cNubar::Show(const QString& archive) {
     list_ = std::make_unique<PagedList>(
         *this, Area(), [this] { return Geometry(); }, [this] { return BackColor(); });
     list_->onCursor = [this](int index) { DrawDetail(index); };
-    host_.SetKeyUpHandler([this](const KeyEvent&) { KeyUp(); });
+    host_.PushViewInput(this);
     if (Reload()) {
         clockTimer_ = Main().Context().clock->StartTimer(1000, [this] { DrawClock(); });
         Wait();
@@ -54,7 +83,9 @@ bool cNubar::Show(const QString& archive) {
         Wait();
     }
     clockTimer_.reset();
-    host_.SetKeyUpHandler({});
+    host_.PopViewInput(this);
+    if (tipZone_ != kNoTip)
+        if (DesktopHost* desktop = Desktop()) desktop->SetToolTip({});
     if (WindowHost* window = Main().Window()) window->SetCaption(s.Title);
     return result_;
 }
@@ -386,6 +417,8 @@ void cNubar::Command(int keyCode, int) {
         case Vk::Back:
             Close();
             return;
+        case kVkApps:
+            return ShowMenu(cursor, -1, -1);
         case Vk::Escape: {
             cMsgBox box(Main());
             if (box.Show(LoadMessage(1187), cMsgBox::YesNo) != cMsgBox::Yes) return;
@@ -411,7 +444,6 @@ NubarOperations cNubar::Operations() {
         cNubar nested(host_);
         const bool result = nested.Show(file);
         busy_ = false;
-        host_.SetKeyUpHandler([this](const KeyEvent&) { KeyUp(); });
         return result;
     };
     return ops;
@@ -528,6 +560,8 @@ void cNubar::OnMouse(const MouseEvent& event) {
             Command(event.wheelDelta > 0 ? Vk::Up : Vk::Down, 0);
         return;
     }
+    if (event.button == MouseEvent::Right && event.kind == MouseEvent::Press)
+        return ShowMenu(MemberAt(event.column, event.row), event.column, event.row);
     if (event.button != MouseEvent::Left) return;
     if (event.kind == MouseEvent::DoubleClick) {
         if (const int index = MemberAt(event.column, event.row)) {
@@ -539,14 +573,9 @@ void cNubar::OnMouse(const MouseEvent& event) {
     if (event.kind != MouseEvent::Press) return;
     const int x = event.column, y = event.row;
     if (y == h - 1) {
-        struct Zone {
-            int from, to, key;
-        };
-        static constexpr Zone kZones[] = {
-            {3, 9, Vk::F1},       {12, 18, Vk::F1 + 2}, {21, 27, Vk::F1 + 5}, {30, 36, Vk::F1 + 6},
-            {39, 45, Vk::F1 + 7}, {48, 54, Vk::F1 + 8}, {57, 64, Vk::F1 + 9}, {0, 1, Vk::Prior}};
-        for (const Zone& z : kZones)
+        for (const KeyZone& z : kKeyZones)
             if (x >= z.from && x <= z.to) return Command(z.key, 0);
+        if (x <= 1) return Command(Vk::Prior, 0);
         if (x >= w - 2) Command(Vk::Next, 0);
         return;
     }
@@ -554,4 +583,119 @@ void cNubar::OnMouse(const MouseEvent& event) {
     if (x <= 1) return Command(Vk::Prior, 0);
     if (x >= w - 2) return Command(Vk::Next, 0);
     if (const int index = MemberAt(x, y)) Move(index);
+}
+
+void cNubar::ShowMenu(int member, int column, int row) {
+    DesktopHost* desktop = Desktop();
+    if (!desktop) return;
+    auto item = [this](int id, int message, bool isDefault = false) {
+        MenuItem m;
+        m.id = id;
+        m.caption = LoadMessage(message);
+        m.isDefault = isDefault;
+        return m;
+    };
+    const int previous = Cursor();
+    std::vector<MenuItem> items;
+    if (member >= 1) {
+        // The menu acts on the member under the pointer; the cursor goes back afterwards.
+        Move(member);
+        items.push_back(item(kMenuOpen, kMsgMenuOpen, true));
+        items.push_back(
+            item(kMenuTag, table_.Item(member).tagged ? kMsgMenuTagOff : kMsgMenuTagOn));
+        items.push_back(MenuItem::Separator());
+    }
+    items.push_back(item(kMenuView, kMsgMenuView));
+    items.push_back(MenuItem::Separator());
+    items.push_back(item(kMenuQuit, kMsgMenuQuit));
+    switch (desktop->ShowMenu(items, column, row)) {
+        case kMenuOpen:
+            Command(Vk::Return, 0);
+            break;
+        case kMenuTag:
+            Command(Vk::Tab, 0);
+            break;
+        case kMenuView:
+            Command('V', 0);
+            break;
+        case kMenuQuit:
+            Command('Q', 0);
+            break;
+        default:
+            break;
+    }
+    if (Closed() || member < 1 || busy_) return;
+    if (previous >= 1 && previous <= table_.Count()) Move(previous);
+}
+
+// ---- tool tips and drops ------------------------------------------------------------------
+
+DesktopHost* cNubar::Desktop() {
+    if (Main().Context().desktop) return Main().Context().desktop;
+    return Main().Window() ? Main().Window()->Desktop() : nullptr;
+}
+
+int cNubar::ZoneAt(int column, int row) const {
+    const int w = Screen().Columns(), h = Screen().Rows();
+    if (row == h - 1) {
+        for (int i = 0; i < int(std::size(kKeyZones)); ++i)
+            if (column >= kKeyZones[i].from && column <= kKeyZones[i].to) return kZoneFirstKey - i;
+        if (column <= 1) return kZonePrevious;
+        if (column >= w - 2) return kZoneNext;
+        return 0;
+    }
+    if (row < 4 || row > h - 2) return 0;
+    if (column <= 1) return kZonePrevious;
+    if (column >= w - 2) return kZoneNext;
+    return MemberAt(column, row);
+}
+
+QString cNubar::ToolTipFor(int zone) {
+    if (zone == kZonePrevious) return LoadMessage(1045);
+    if (zone == kZoneNext) return LoadMessage(1046);
+    if (zone <= kZoneFirstKey && zone > kZoneFirstKey - int(std::size(kKeyZones)))
+        return LoadMessage(1170 + (kZoneFirstKey - zone));
+    if (zone < 1 || zone > table_.Count()) return {};
+    const NubarMember& m = table_.Item(zone);
+    if (Main().settings().ToolTipMode == 1) return m.StoredName();
+    const QString line =
+        NubarTable::DetailedLine(m, type_, Screen().Columns(), Main().settings().Comma);
+    return line.trimmed() + kCrLf + m.StoredName();
+}
+
+void cNubar::OnPointerMove(int column, int row) {
+    DesktopHost* desktop = Desktop();
+    if (!desktop || Main().settings().ToolTipMode <= 0) return;
+    if (busy_ || Closed() || Main().CurrentInputMode() != InputMode::ArchiveMaintenance) {
+        if (tipZone_ != kNoTip) desktop->SetToolTip({});
+        tipZone_ = kNoTip;
+        return;
+    }
+    const int zone = ZoneAt(column, row);
+    if (zone == tipZone_) return;
+    tipZone_ = zone;
+    desktop->SetToolTip(ToolTipFor(zone));
+}
+
+int cNubar::OnDragOver(const DragData& data) {
+    if (busy_ || Closed() || Main().CurrentInputMode() != InputMode::ArchiveMaintenance)
+        return DropNone;
+    const auto files = ClipboardFormats::Parse(data.formats);
+    // Files of a network share are refused, as the archivers cannot take them.
+    if (!files || files->paths.isEmpty() || files->paths.first().startsWith(QStringLiteral("//")))
+        return DropNone;
+    return DropCopy;
+}
+
+void cNubar::OnDrop(const DragData& data) {
+    if (OnDragOver(data) == DropNone) return;
+    const QStringList files = ClipboardFormats::Parse(data.formats)->paths;
+    if (WindowHost* window = Main().Window()) window->BringToFront();
+    NubarOperations ops = Operations();
+    const bool changed = ops.AddFiles(files);
+    if (!ops.putBackResult.isEmpty()) {
+        cArcResult box(Main());
+        box.Show(ops.putBackResult);
+    }
+    if (changed && !Reload()) Close();
 }

@@ -5,19 +5,19 @@
 #include <QString>
 #include <memory>
 
+#include "archive/ArchiveViewHost.h"
 #include "archive/NubarOperations.h"
 #include "archive/NubarTable.h"
 #include "boxes/cBox.h"
 #include "platform/Clock.h"
 #include "screen/PagedList.h"
 
-class ArchiveViewHost;
-
+class DesktopHost;
 namespace HostArea {
 inline const QString Nubar = QStringLiteral("picNubar");
 }
 
-class cNubar : public cBox, public PagedListSource {
+class cNubar : public cBox, public PagedListSource, private ArchiveViewInput {
   public:
     explicit cNubar(ArchiveViewHost& host);
     ~cNubar() override;
@@ -43,6 +43,12 @@ class cNubar : public cBox, public PagedListSource {
     bool SetTagged(int index, bool state) override;
 
   private:
+    // ArchiveViewInput
+    void OnKeyUp(const KeyEvent&) override { KeyUp(); }
+    void OnPointerMove(int column, int row) override;
+    int OnDragOver(const DragData& data) override;
+    void OnDrop(const DragData& data) override;
+
     void Command(int keyCode, int shift);
     // Lists the archive again and draws everything; false when it has no members.
     bool Reload(const QString& cursorMember = {});
@@ -57,6 +63,14 @@ class cNubar : public cBox, public PagedListSource {
     bool SingleColumn() const;
     ListGeometry Geometry() const;
     int MemberAt(int column, int row) const;
+    // The pop-up menu for a member (0: outside the members) at a cell, or at the window's
+    // top-left corner for a negative cell.
+    void ShowMenu(int member, int column, int row);
+    // The tool-tip zone under a cell: a member (above 0), a key of the key-help line, a page
+    // zone, or nothing (0).
+    int ZoneAt(int column, int row) const;
+    QString ToolTipFor(int zone);
+    DesktopHost* Desktop();
     void Move(int index);
     void PageUp();
     void PageDown();
@@ -85,4 +99,5 @@ class cNubar : public cBox, public PagedListSource {
     bool result_ = false;
     bool busy_ = false;
     bool pathShown_ = false;
+    int tipZone_;
 };

@@ -375,6 +375,8 @@ constexpr Message kMessages[] = {
     {1481, "書庫のテストに失敗したので、元のファイルは削除しません。", "The new archive did not test good: the original files are kept."},
     {1482, "解凍を中断しました。", "Extraction was stopped."},
     {1483, "パスワードが違うか、書庫が壊れています。", "The password is wrong or the archive is damaged."},
+    {1520, "Tarnubの終了(&Q)", "&Quit Tarnub"},
+    {1521, "DLL エントリ ポイント %1 が %2 内に見つかりません。", "Can't find DLL entry point %1 in %2"},
 };
 // clang-format on
 

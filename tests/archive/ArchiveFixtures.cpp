@@ -53,4 +53,73 @@ bool MakeLzh(const QString& libraries, const QString& archive, const QString& so
     return lha.ReturnCode() == 0 && QFile::exists(archive);
 }
 
+namespace {
+
+quint32 Crc32(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void Put16(QByteArray& out, unsigned value) {
+    out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+}
+
+void Put32(QByteArray& out, quint32 value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+}  // namespace
+
+bool WriteStoredZip(const QString& archive,
+                    const std::vector<std::pair<QByteArray, QByteArray>>& members, bool utf8Flag) {
+    const unsigned flags = utf8Flag ? 0x0800 : 0;
+    const unsigned time = (3 << 11) | (4 << 5) | 3;             // 03:04:06
+    const unsigned date = ((2024 - 1980) << 9) | (1 << 5) | 2;  // 2024-01-02
+    QByteArray out, central;
+    for (const auto& [name, data] : members) {
+        const quint32 offset = quint32(out.size());
+        const quint32 crc = Crc32(data);
+        QByteArray common;
+        Put16(common, flags);
+        Put16(common, 0);  // stored
+        Put16(common, time);
+        Put16(common, date);
+        Put32(common, crc);
+        Put32(common, quint32(data.size()));
+        Put32(common, quint32(data.size()));
+        Put16(common, unsigned(name.size()));
+        Put16(common, 0);  // no extra field
+        Put32(out, 0x04034b50);
+        Put16(out, 20);
+        out += common + name + data;
+        Put32(central, 0x02014b50);
+        Put16(central, 20);
+        Put16(central, 20);
+        central += common;
+        Put16(central, 0);  // comment
+        Put16(central, 0);  // disk
+        Put16(central, 0);  // internal attributes
+        Put32(central, 0);  // external attributes
+        Put32(central, offset);
+        central += name;
+    }
+    const quint32 centralAt = quint32(out.size());
+    out += central;
+    Put32(out, 0x06054b50);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, unsigned(members.size()));
+    Put16(out, unsigned(members.size()));
+    Put32(out, quint32(central.size()));
+    Put32(out, centralAt);
+    Put16(out, 0);
+    QFile file(archive);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(out) == out.size();
+}
+
 }  // namespace ArchiveFixtures

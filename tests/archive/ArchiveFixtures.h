@@ -36,6 +36,10 @@ bool RunIn(const QString& dir, const QString& program, const QStringList& argume
 // An LZH archive of the files under `source` (relative names), made by our UnLHA32.
 bool MakeLzh(const QString& libraries, const QString& archive, const QString& source,
              const QStringList& names);
+// A ZIP of stored members whose names are written as the bytes given, with the UTF-8 flag set
+// or not: how Japanese Windows archivers (CP932, no flag) and newer ones (UTF-8, flag) write.
+bool WriteStoredZip(const QString& archive,
+                    const std::vector<std::pair<QByteArray, QByteArray>>& members, bool utf8Flag);
 
 }  // namespace ArchiveFixtures
 
@@ -57,9 +61,12 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         if (onRun) onRun(file);
     }
     QString CurrentDirectory() override { return currentDir; }
-    void SetKeyUpHandler(std::function<void(const KeyEvent&)> handler) override {
-        keyUp = std::move(handler);
+    void PushViewInput(ArchiveViewInput* input) override { inputs.push_back(input); }
+    void PopViewInput(ArchiveViewInput* input) override {
+        if (!inputs.empty() && inputs.back() == input) inputs.pop_back();
     }
+    // The open view's input (null when none is open).
+    ArchiveViewInput* Input() const { return inputs.empty() ? nullptr : inputs.back(); }
     void Reread() override { ++rereads; }
     std::optional<ListEntry> CursorFile() override { return cursor; }
     QList<ListEntry> TaggedFiles() override { return tagged; }
@@ -87,7 +94,7 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     QStringList runs;
     QStringList warnings;
     std::function<void(const QString& file)> onRun;
-    std::function<void(const KeyEvent&)> keyUp;
+    std::vector<ArchiveViewInput*> inputs;
     QString currentDir;
     int rereads = 0;
 

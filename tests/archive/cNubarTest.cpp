@@ -367,14 +367,15 @@ TEST_F(NubarTest, AnEncryptedMemberAsksForThePasswordRightAndWrong) {
     int asks = 0;
     d.Then([&] {
         FakeArchiveHost fake(d.Main(), libs);
-        NubarOperations ops(fake, archive, QStringLiteral("ZIP"), work);
+        // One operation each, as the view makes them: each asks for its own password.
+        auto ops = [&] { return NubarOperations(fake, archive, QStringLiteral("ZIP"), work); };
         fake.passwords = {QStringLiteral("wrong")};
-        wrong = ops.ExtractFile(work + QStringLiteral("/bad"), nullptr);
+        wrong = ops().ExtractFile(work + QStringLiteral("/bad"), nullptr);
         fake.passwords = {QStringLiteral("opensesame")};
-        right = ops.ExtractFile(work + QStringLiteral("/good"), nullptr);
+        right = ops().ExtractFile(work + QStringLiteral("/good"), nullptr);
         // Viewing a member asks the same way.
         fake.passwords = {QStringLiteral("opensesame")};
-        ops.OpenMember(QStringLiteral("secret.txt"), {}, false);
+        ops().OpenMember(QStringLiteral("secret.txt"), {}, false);
         ASSERT_EQ(fake.views.size(), 1u);
         EXPECT_EQ(fake.views[0].contents, QByteArray("hidden words\n"));
         asks = fake.passwordAsks;
