@@ -1,7 +1,7 @@
 #pragma once
-// One entry of the file list, as the directory read builds it. Kept small: a listing holds
-// 100,000 of them, so the name parts, the attribute letters and the local date are worked out
-// when asked for, not stored.
+// One entry of the file list, as callers see it. The list itself keeps its entries packed
+// (FileRecords) and makes one of these when asked; the name parts, the attribute letters and the
+// local date are worked out when asked for, not stored.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
