@@ -630,10 +630,7 @@ void cNubar::ShowMenu(int member, int column, int row) {
 
 // ---- tool tips and drops ------------------------------------------------------------------
 
-DesktopHost* cNubar::Desktop() {
-    if (Main().Context().desktop) return Main().Context().desktop;
-    return Main().Window() ? Main().Window()->Desktop() : nullptr;
-}
+DesktopHost* cNubar::Desktop() { return Main().Context().desktop; }
 
 int cNubar::ZoneAt(int column, int row) const {
     const int w = Screen().Columns(), h = Screen().Rows();
