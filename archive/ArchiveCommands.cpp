@@ -320,13 +320,14 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
                                                     response.Path());
         }
     }
-    tool->Wrapper().WatchStop(progress.StopFlag());
-    progress.Step([&] {
-        tool->Pack(ArcCommand::Quote(staging), source, list, 7, option);
-        code = tool->ReturnCode();
-        output = tool->OutPut();
-    });
-    tool->Wrapper().WatchStop(nullptr);
+    {
+        const StopWatchScope watch(tool->Wrapper(), progress.StopFlag());
+        progress.Step([&] {
+            tool->Pack(ArcCommand::Quote(staging), source, list, 7, option);
+            code = tool->ReturnCode();
+            output = tool->OutPut();
+        });
+    }
     progress.SetProgress(1, 1);
     const ArchiveTypeInfo* info = FindArchiveType(type);
     if (progress.Aborted()) {

@@ -98,5 +98,21 @@ class ArchiverWrapper {
     const std::atomic<bool>* watchedStop_ = nullptr;
 };
 
+// Has the wrapper's library watch a stop flag for as long as it lives.
+class StopWatchScope {
+  public:
+    StopWatchScope(ArchiverWrapper& wrapper, const std::atomic<bool>* stop) : wrapper_(wrapper) {
+        wrapper_.WatchStop(stop);
+    }
+    ~StopWatchScope() { wrapper_.WatchStop(nullptr); }
+    StopWatchScope(const StopWatchScope&) = delete;
+    StopWatchScope& operator=(const StopWatchScope&) = delete;
+
+  private:
+    ArchiverWrapper& wrapper_;
+};
+
 // Returned when a command is sent to a library that is not there.
 inline constexpr int kLibraryMissing = 0x8031;
+// Returned by a library that stopped because its stop flag was set.
+inline constexpr int kUserCancel = 0x8020;

@@ -310,6 +310,8 @@ QString NubarOperations::ExtractInBatches(ArcTool& tool, const QString& d, bool 
     }
     QString output;
     int code = 0;
+    // Esc stops the library before its next member, not only between batches.
+    const StopWatchScope watch(tool.Wrapper(), progress->StopFlag());
     auto extract = [&](const QString& list) {
         progress->Step([&] { tool.Extract(QuotedArchive(), d, list, 7); });
         QString line = PasswordLine(tool);
@@ -317,6 +319,7 @@ QString NubarOperations::ExtractInBatches(ArcTool& tool, const QString& d, bool 
         line.fill(u'\0');
         code = tool.ReturnCode();
         output += tool.OutPut();
+        if (code == kUserCancel && progress->Aborted()) code = 0;  // told below as stopped
     };
     if (names.isEmpty()) {
         extract({});
