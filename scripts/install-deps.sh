@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config ccache
   qt6-base-dev libgl-dev
   libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
-  libarchive-dev libicu-dev
+  libarchive-dev liblzma-dev libicu-dev
   libgcab-dev libarchive-tools arj unace lhasa 7zip cabextract unzip zip
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic

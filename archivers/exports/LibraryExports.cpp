@@ -6,6 +6,7 @@
 
 #include "archivers/core/ArchiverLibrary.h"
 #include "archivers/core/MemberRecord.h"
+#include "archivers/core/SevenZipLayout.h"
 #include "archivers/core/TextEncoding.h"
 #include "archivers/include/ArchiverApi.h"
 #ifdef ARC_WITH_LHA_WRITER
@@ -229,6 +230,16 @@ ARC_EXPORT int ENTRY(GetCompressedSizeEx)(ARC_HARC handle, int64_t* size) {
     arc::ListingSession* s = Current(handle);
     if (s == nullptr || size == nullptr || s->current().compressedSize < 0) return -1;
     *size = s->current().compressedSize;
+    return 1;
+}
+// The whole archive's packed size; -1 for a solid 7z archive, whose members have none of their own.
+// Fails (0) where the library cannot tell.
+ARC_EXPORT int ENTRY(GetArcCompressedSizeEx)(ARC_HARC handle, int64_t* size) {
+    arc::ListingSession* s = Library().Find(handle);
+    if (s == nullptr || size == nullptr) return 0;
+    const auto layout = arc::ReadSevenZipLayout(s->path());
+    if (!layout) return 0;
+    *size = layout->solid ? -1 : layout->packedSize;
     return 1;
 }
 ARC_EXPORT int ENTRY(GetRatio)(ARC_HARC handle) {

@@ -95,6 +95,8 @@ typedef int (*ARC_OWNER_PROC)(ARC_HWND owner, uint32_t message, uint32_t state,
  *   int      PrefixGetMethod(ARC_HARC, char*, int),   PrefixGetMethodW(ARC_HARC, char16_t*, int)
  *   int      PrefixGetAttribute(ARC_HARC);   0x01 read-only, 0x02 hidden, 0x10 dir, 0x20 archive
  *   int      PrefixGetOriginalSizeEx(ARC_HARC, int64_t*), PrefixGetCompressedSizeEx(...)
+ *   int      PrefixGetArcCompressedSizeEx(ARC_HARC, int64_t*);  the archive's packed size, -1 for
+ *            a solid 7z archive; 0 (failed) where the library cannot tell, 1 otherwise
  *   int32_t  PrefixGetOriginalSize(ARC_HARC), PrefixGetCompressedSize(ARC_HARC)
  *   int      PrefixGetRatio(ARC_HARC);       per mille
  *   int32_t  PrefixGetCRC(ARC_HARC);

@@ -1,0 +1,331 @@
+#include "archivers/core/SevenZipLayout.h"
+
+#include <fcntl.h>
+#include <lzma.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace arc {
+namespace {
+
+// Property ids of the 7z header.
+enum : uint8_t {
+    kEnd = 0x00,
+    kHeader = 0x01,
+    kArchiveProperties = 0x02,
+    kAdditionalStreamsInfo = 0x03,
+    kMainStreamsInfo = 0x04,
+    kPackInfo = 0x06,
+    kUnpackInfo = 0x07,
+    kSubStreamsInfo = 0x08,
+    kSize = 0x09,
+    kCrc = 0x0A,
+    kFolder = 0x0B,
+    kCodersUnpackSize = 0x0C,
+    kNumUnpackStream = 0x0D,
+    kEncodedHeader = 0x17,
+};
+
+constexpr uint64_t kMaxHeader = 64u << 20;  // a header larger than this is not believed
+
+class ByteReader {
+  public:
+    ByteReader(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
+    bool ok() const { return ok_; }
+    void Fail() { ok_ = false; }
+    uint8_t Byte() {
+        if (p_ >= end_) {
+            ok_ = false;
+            return 0;
+        }
+        return *p_++;
+    }
+    // The header's variable-length number: the leading one bits of the first byte count the
+    // bytes that follow, low byte first; the rest of the first byte is the top.
+    uint64_t Number() {
+        const uint8_t first = Byte();
+        uint8_t mask = 0x80;
+        uint64_t value = 0;
+        for (int i = 0; i < 8; ++i) {
+            if ((first & mask) == 0) return value | (uint64_t(first & (mask - 1)) << (8 * i));
+            value |= uint64_t(Byte()) << (8 * i);
+            mask >>= 1;
+        }
+        return value;
+    }
+    // A count of things that each take at least one byte: more than are left is a broken header.
+    uint64_t Count() {
+        const uint64_t n = Number();
+        if (n > uint64_t(end_ - p_)) ok_ = false;
+        return ok_ ? n : 0;
+    }
+    std::vector<uint8_t> Bytes(uint64_t n) {
+        if (n > uint64_t(end_ - p_)) {
+            ok_ = false;
+            return {};
+        }
+        std::vector<uint8_t> out(p_, p_ + n);
+        p_ += n;
+        return out;
+    }
+    void Skip(uint64_t n) {
+        if (n > uint64_t(end_ - p_)) {
+            ok_ = false;
+            p_ = end_;
+        } else {
+            p_ += n;
+        }
+    }
+
+  private:
+    const uint8_t* p_;
+    const uint8_t* end_;
+    bool ok_ = true;
+};
+
+struct Coder {
+    std::vector<uint8_t> id;
+    std::vector<uint8_t> properties;
+};
+
+struct Folder {
+    std::vector<Coder> coders;
+    uint64_t outStreams = 0;
+    std::vector<uint64_t> unpackSizes;
+    uint64_t files = 1;
+};
+
+struct StreamsInfo {
+    uint64_t packPosition = 0;
+    std::vector<uint64_t> packSizes;
+    std::vector<Folder> folders;
+};
+
+void SkipDigests(ByteReader& r, uint64_t count) {
+    uint64_t defined = count;
+    if (r.Byte() == 0) {
+        defined = 0;
+        const std::vector<uint8_t> bits = r.Bytes((count + 7) / 8);
+        for (uint64_t i = 0; i < count && r.ok(); ++i)
+            if (bits[i / 8] & (0x80 >> (i % 8))) ++defined;
+    }
+    r.Skip(defined * 4);
+}
+
+void ReadPackInfo(ByteReader& r, StreamsInfo& info) {
+    info.packPosition = r.Number();
+    const uint64_t streams = r.Count();
+    for (uint8_t id = r.Byte(); r.ok() && id != kEnd; id = r.Byte()) {
+        if (id == kSize) {
+            for (uint64_t i = 0; i < streams; ++i) info.packSizes.push_back(r.Number());
+        } else if (id == kCrc) {
+            SkipDigests(r, streams);
+        } else {
+            r.Fail();
+        }
+    }
+}
+
+Folder ReadFolder(ByteReader& r) {
+    Folder folder;
+    const uint64_t coders = r.Count();
+    uint64_t inStreams = 0;
+    for (uint64_t i = 0; i < coders && r.ok(); ++i) {
+        const uint8_t flags = r.Byte();
+        if (flags & 0x80) r.Fail();  // alternative methods were never written by anyone
+        Coder coder;
+        coder.id = r.Bytes(flags & 0x0F);
+        uint64_t in = 1;
+        uint64_t out = 1;
+        if (flags & 0x10) {
+            in = r.Count();
+            out = r.Count();
+        }
+        if (flags & 0x20) coder.properties = r.Bytes(r.Number());
+        inStreams += in;
+        folder.outStreams += out;
+        folder.coders.push_back(std::move(coder));
+    }
+    if (!r.ok() || folder.outStreams == 0) {
+        r.Fail();
+        return folder;
+    }
+    const uint64_t bindPairs = folder.outStreams - 1;
+    for (uint64_t i = 0; i < bindPairs && r.ok(); ++i) {
+        r.Number();
+        r.Number();
+    }
+    if (inStreams < bindPairs) r.Fail();
+    const uint64_t packed = inStreams - bindPairs;
+    if (packed > 1)
+        for (uint64_t i = 0; i < packed && r.ok(); ++i) r.Number();
+    return folder;
+}
+
+void ReadUnpackInfo(ByteReader& r, StreamsInfo& info) {
+    if (r.Byte() != kFolder) return r.Fail();
+    const uint64_t folders = r.Count();
+    if (r.Byte() != 0) return r.Fail();  // folders kept elsewhere: not written in practice
+    for (uint64_t i = 0; i < folders && r.ok(); ++i) info.folders.push_back(ReadFolder(r));
+    if (r.Byte() != kCodersUnpackSize) return r.Fail();
+    for (Folder& folder : info.folders)
+        for (uint64_t i = 0; i < folder.outStreams && r.ok(); ++i)
+            folder.unpackSizes.push_back(r.Number());
+    for (uint8_t id = r.Byte(); r.ok() && id != kEnd; id = r.Byte()) {
+        if (id == kCrc)
+            SkipDigests(r, folders);
+        else
+            r.Fail();
+    }
+}
+
+// Only the file count per folder is wanted; what follows it is not read.
+void ReadSubStreamsInfo(ByteReader& r, StreamsInfo& info) {
+    if (r.Byte() != kNumUnpackStream) return;
+    for (Folder& folder : info.folders) folder.files = r.Number();
+}
+
+StreamsInfo ReadStreamsInfo(ByteReader& r) {
+    StreamsInfo info;
+    uint8_t id = r.Byte();
+    if (id == kPackInfo) {
+        ReadPackInfo(r, info);
+        id = r.Byte();
+    }
+    if (id == kUnpackInfo) {
+        ReadUnpackInfo(r, info);
+        id = r.Byte();
+    }
+    if (id == kSubStreamsInfo) ReadSubStreamsInfo(r, info);
+    return info;
+}
+
+bool ReadAt(int fd, uint64_t offset, uint8_t* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, data + done, size - done, off_t(offset + done));
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// The header packed with LZMA or LZMA2, as 7-Zip writes it by default.
+std::optional<std::vector<uint8_t>> DecodeHeader(int fd, const StreamsInfo& info) {
+    if (info.folders.size() != 1 || info.packSizes.size() != 1) return std::nullopt;
+    const Folder& folder = info.folders[0];
+    if (folder.coders.size() != 1 || folder.unpackSizes.size() != 1) return std::nullopt;
+    const uint64_t packed = info.packSizes[0];
+    const uint64_t size = folder.unpackSizes[0];
+    if (packed > kMaxHeader || size > kMaxHeader) return std::nullopt;
+    const Coder& coder = folder.coders[0];
+    lzma_filter filters[2] = {{LZMA_VLI_UNKNOWN, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
+    if (coder.id == std::vector<uint8_t>{0x03, 0x01, 0x01})
+        filters[0].id = LZMA_FILTER_LZMA1;
+    else if (coder.id == std::vector<uint8_t>{0x21})
+        filters[0].id = LZMA_FILTER_LZMA2;
+    else
+        return std::nullopt;
+    if (lzma_properties_decode(&filters[0], nullptr, coder.properties.data(),
+                               coder.properties.size()) != LZMA_OK)
+        return std::nullopt;
+    std::vector<uint8_t> in(packed);
+    std::vector<uint8_t> out(size);
+    bool good = ReadAt(fd, 32 + info.packPosition, in.data(), in.size());
+    if (good) {
+        lzma_stream stream = LZMA_STREAM_INIT;
+        good = lzma_raw_decoder(&stream, filters) == LZMA_OK;
+        if (good) {
+            stream.next_in = in.data();
+            stream.avail_in = in.size();
+            stream.next_out = out.data();
+            stream.avail_out = out.size();
+            lzma_ret ret = LZMA_OK;
+            while (ret == LZMA_OK && stream.avail_out > 0) ret = lzma_code(&stream, LZMA_FINISH);
+            good = stream.avail_out == 0 && (ret == LZMA_OK || ret == LZMA_STREAM_END);
+        }
+        lzma_end(&stream);
+    }
+    free(filters[0].options);
+    if (!good) return std::nullopt;
+    return out;
+}
+
+std::optional<SevenZipLayout> LayoutOfHeader(ByteReader& r) {
+    SevenZipLayout layout;
+    for (uint8_t id = r.Byte(); r.ok() && id != kEnd; id = r.Byte()) {
+        if (id == kArchiveProperties) {
+            for (uint8_t type = r.Byte(); r.ok() && type != kEnd; type = r.Byte())
+                r.Skip(r.Number());
+        } else if (id == kAdditionalStreamsInfo) {
+            ReadStreamsInfo(r);
+        } else if (id == kMainStreamsInfo) {
+            const StreamsInfo info = ReadStreamsInfo(r);
+            if (!r.ok()) return std::nullopt;
+            for (uint64_t size : info.packSizes) layout.packedSize += int64_t(size);
+            for (const Folder& folder : info.folders)
+                if (folder.files > 1) layout.solid = true;
+            return layout;
+        } else {
+            break;  // the file names and the rest: nothing packed is described there
+        }
+    }
+    if (!r.ok()) return std::nullopt;
+    return layout;  // an archive without members
+}
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+uint64_t LittleEndian64(const uint8_t* p) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+}  // namespace
+
+std::optional<SevenZipLayout> ReadSevenZipLayout(const std::string& path) {
+    const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::nullopt;
+    uint8_t start[32];
+    static const uint8_t kSignature[6] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
+    if (!ReadAt(fd.get(), 0, start, sizeof start) ||
+        std::memcmp(start, kSignature, sizeof kSignature) != 0)
+        return std::nullopt;
+    const uint64_t offset = LittleEndian64(start + 12);
+    const uint64_t size = LittleEndian64(start + 20);
+    if (size == 0) return SevenZipLayout{};  // an empty archive
+    if (size > kMaxHeader || offset > (uint64_t(1) << 62)) return std::nullopt;
+    std::vector<uint8_t> header(size);
+    if (!ReadAt(fd.get(), 32 + offset, header.data(), header.size())) return std::nullopt;
+    // An encoded header describes how the real one is packed; it is not nested further.
+    for (int level = 0; level < 2; ++level) {
+        ByteReader r(header.data(), header.size());
+        const uint8_t id = r.Byte();
+        if (id == kHeader) return LayoutOfHeader(r);
+        if (id != kEncodedHeader || level > 0) return std::nullopt;
+        const StreamsInfo info = ReadStreamsInfo(r);
+        if (!r.ok()) return std::nullopt;
+        auto decoded = DecodeHeader(fd.get(), info);
+        if (!decoded) return std::nullopt;
+        header = std::move(*decoded);
+    }
+    return std::nullopt;
+}
+
+}  // namespace arc

@@ -1,0 +1,83 @@
+// Telling solid 7z archives from others by their header, as 7-Zip writes it (packed header or
+// not) and as we write it; anything else is not a layout.
+#include <gtest/gtest.h>
+
+#include "ArchiverTestSupport.h"
+#include "archivers/core/SevenZipLayout.h"
+
+namespace {
+
+using archtest::WriteFile;
+
+TEST(SevenZipLayout, SolidAndNonSolidArchivesOfThePeerAndOurs) {
+    if (!archtest::HavePeer("7zz")) GTEST_SKIP() << "7zz not installed";
+    archtest::TempDir dir;
+    WriteFile(dir / "a.txt", std::string(3000, 'a'));
+    WriteFile(dir / "b.txt", std::string(3000, 'b'));
+    const struct {
+        const char* name;
+        std::vector<std::string> switches;
+        bool solid;
+    } cases[] = {
+        {"solid.7z", {"-ms=on"}, true},
+        {"plain.7z", {"-ms=off"}, false},
+        {"open-header.7z", {"-ms=on", "-mhc=off"}, true},
+        {"plain-open-header.7z", {"-ms=off", "-mhc=off"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"a", "-bd", "-bso0"};
+        args.insert(args.end(), c.switches.begin(), c.switches.end());
+        args.insert(args.end(), {dir / c.name, "a.txt", "b.txt"});
+        ASSERT_EQ(archtest::RunPeer("7zz", args, dir.path()).exitCode, 0);
+        const auto layout = arc::ReadSevenZipLayout(dir / c.name);
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->solid, c.solid);
+        EXPECT_GT(layout->packedSize, 0);
+    }
+
+    // Through the library's query, as the program asks it.
+    archtest::Library seven("lib7-zip32.so", "SevenZip");
+    auto open = seven.Entry<ARC_HARC (*)(ARC_HWND, const char*, uint32_t)>("OpenArchive");
+    auto close = seven.Entry<int (*)(ARC_HARC)>("CloseArchive");
+    auto query = seven.Entry<int (*)(ARC_HARC, int64_t*)>("GetArcCompressedSizeEx");
+    ASSERT_TRUE(open && close && query);
+    for (const char* name : {"solid.7z", "plain.7z"}) {
+        ARC_HARC handle = open(nullptr, (dir / name).c_str(), 0);
+        ASSERT_NE(handle, nullptr);
+        int64_t size = 0;
+        EXPECT_EQ(query(handle, &size), 1);
+        EXPECT_EQ(size == -1, std::string(name) == "solid.7z") << size;
+        close(handle);
+    }
+}
+
+TEST(SevenZipLayout, OtherFilesAndBrokenHeadersAreNoLayout) {
+    archtest::TempDir dir;
+    WriteFile(dir / "text.txt", "not an archive at all, but long enough for a start header");
+    EXPECT_FALSE(arc::ReadSevenZipLayout(dir / "text.txt"));
+    EXPECT_FALSE(arc::ReadSevenZipLayout(dir / "missing.7z"));
+    // A start header pointing far past the end.
+    std::string bad("7z\xBC\xAF\x27\x1C\x00\x04", 8);
+    bad += std::string(4, '\0');
+    bad += std::string("\xFF\xFF\xFF\x00\x00\x00\x00\x00", 8);
+    bad += std::string("\x10\x00\x00\x00\x00\x00\x00\x00", 8);
+    bad += std::string(4, '\0');
+    WriteFile(dir / "bad.7z", bad);
+    EXPECT_FALSE(arc::ReadSevenZipLayout(dir / "bad.7z"));
+    // Every cut of a real header gives no layout or a layout, never a crash.
+    if (!archtest::HavePeer("7zz")) return;
+    WriteFile(dir / "a.txt", std::string(3000, 'a'));
+    ASSERT_EQ(
+        archtest::RunPeer("7zz", {"a", "-bd", "-bso0", dir / "t.7z", "a.txt"}, dir.path()).exitCode,
+        0);
+    const std::string whole = archtest::ReadFile(dir / "t.7z");
+    for (size_t cut = 1; cut < whole.size(); cut += 7) {
+        std::string damaged = whole;
+        damaged[whole.size() - cut] = char(damaged[whole.size() - cut] ^ 0x5A);
+        WriteFile(dir / "d.7z", damaged);
+        (void)arc::ReadSevenZipLayout(dir / "d.7z");
+    }
+}
+
+}  // namespace
