@@ -1,14 +1,12 @@
 // The archive view through the whole program: an archive named on the command line, the file
 // list's extraction, Japanese member names, refusals and the password form, on archives made at
 // test time and libraries in the program's directory.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <filesystem>
-#include <iostream>
 
 #include "ArchiveFixtures.h"
 #include "config/InputMode.h"
@@ -29,14 +27,6 @@ QString Quoted(const QString& path) { return u'"' + path + u'"'; }
 // A file name exactly as the bytes on disk say (UTF-8), not as any locale would read them.
 bool ExistsAsUtf8(const QString& path) {
     return std::filesystem::exists(std::filesystem::path(path.toUtf8().toStdString()));
-}
-
-bool LibraryHasEntry(const QString& file, const char* entry) {
-    void* handle = ::dlopen(file.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return false;
-    const bool found = ::dlsym(handle, entry) != nullptr;
-    ::dlclose(handle);
-    return found;
 }
 
 // The password form: answers from a queue and counts how often it was shown.
@@ -136,15 +126,8 @@ TEST_F(NubarEndToEnd, DeletingFromA7zRemovesTheMemberAndFromASolidOneIsRefused) 
         bool refused;
     };
     const Case cases[] = {{"plain.7z", "-ms=off", 1, false}, {"solid.7z", "-ms=on", 2, true}};
-    // The library tells a solid archive by the compressed size it cannot give for it.
-    const bool knowsSolid = LibraryHasEntry(d.ProgramDir() + QStringLiteral("/lib7-zip32.so"),
-                                            "SevenZipGetArcCompressedSizeEx");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.refused && !knowsSolid) {
-            std::cerr << "[ SKIPPED  ] " << c.name << ": 7-zip32 cannot tell a solid archive yet\n";
-            continue;
-        }
         HeadlessDriver run;
         Prepare(run);
         WriteFiles(src, {{"a.txt", "alpha alpha alpha\n"}, {"b.txt", "bravo bravo bravo\n"}});
