@@ -27,6 +27,7 @@ enum FormatFamily : unsigned {
 struct ReadOptions {
     unsigned formats = 0;
     std::vector<std::string> passwords;
+    int64_t offset = 0;  // where the archive starts in the file (after a self-extractor's stub)
 };
 
 struct MemberInfo {
@@ -67,10 +68,18 @@ class ArchiveReader {
     Status Verify();
 
   private:
+    struct OffsetFile;
+    struct OffsetFileCloser {
+        void operator()(OffsetFile* f) const;
+    };
+
     ArchiveReader() = default;
     ArcResult<bool> ReadHeader();
     void FillMember();
+    // Opens the archive that starts at offset in path, for libarchive as if it were the whole file.
+    int OpenAtOffset(const std::string& path, int64_t offset);
 
+    std::unique_ptr<OffsetFile, OffsetFileCloser> source_;  // outlives archive_
     ArchivePtr archive_;
     archive_entry* entry_ = nullptr;
     MemberInfo member_;

@@ -26,6 +26,7 @@ struct Request {
     bool writeCab = false;
     bool cabCompress = true;
     std::vector<std::string> lhaSwitches;  // method switches for the LHA writer
+    std::string sfxModule;                 // self-extractor stub named by the command
 };
 
 ArcResult<Request> InterpretCommand(const LibraryProfile& profile, const ParsedCommand& parsed);

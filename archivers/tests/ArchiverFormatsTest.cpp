@@ -364,7 +364,8 @@ TEST(ArchiverForeign, ReadOnlyLibrariesRefuseOtherFormats) {
     for (const Case& c : cases) {
         archtest::Library lib(c.file, c.prefix);
         std::string output;
-        EXPECT_EQ(lib.Command(c.command, &output), c.code) << c.file << " " << c.command << ": " << output;
+        EXPECT_EQ(lib.Command(c.command, &output), c.code)
+            << c.file << " " << c.command << ": " << output;
     }
     archtest::Library rar("libunrar32.so", "Unrar");
     std::string output;
