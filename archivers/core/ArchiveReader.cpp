@@ -233,6 +233,16 @@ ArcResult<std::unique_ptr<ArchiveReader>> ArchiveReader::Open(const std::string&
     if ((reader->family_ & options.formats) == 0) {
         return Status::Fail(kErrorNotArcFile, path + ": not an archive of this kind");
     }
+    if (reader->family_ == kFormatLha || reader->family_ == kFormatZip) {
+        if (reader->source_) {
+            reader->stored_ =
+                ReadStoredMembers(reader->source_->fd, reader->source_->base, reader->family_);
+        } else if (const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            reader->stored_ = ReadStoredMembers(fd, 0, reader->family_);
+            close(fd);
+        }
+        if (first.value()) reader->AddStoredValues();
+    }
     reader->pending_ = first.value();
     reader->atEnd_ = !first.value();
     return reader;
@@ -245,6 +255,7 @@ ArcResult<bool> ArchiveReader::ReadHeader() {
         return StatusFromArchive(archive_.get(), kErrorHeaderBroken, path_);
     }
     FillMember();
+    AddStoredValues();
     return true;
 }
 
@@ -286,6 +297,16 @@ void ArchiveReader::FillMember() {
     const unsigned family = FamilyOfFormat(archive_format(a), archive_filter_count(a));
     m.method = m.isDirectory ? std::string() : MethodOf(a, family);
     member_ = std::move(m);
+    ++ordinal_;
+}
+
+void ArchiveReader::AddStoredValues() {
+    if (ordinal_ == 0 || ordinal_ > stored_.size()) return;
+    const StoredMember& s = stored_[ordinal_ - 1];
+    // The headers were read in libarchive's order; a size that differs means they went astray.
+    if (static_cast<uint32_t>(s.original) != static_cast<uint32_t>(member_.size)) return;
+    member_.crc = s.crc;
+    if (member_.compressedSize < 0) member_.compressedSize = s.packed;
 }
 
 Status ArchiveReader::Verify() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archivers/core/ArcStatus.h"
+#include "archivers/core/StoredChecksums.h"
 
 namespace arc {
 
@@ -38,6 +39,7 @@ struct MemberInfo {
     bool encrypted = false;
     int64_t size = 0;
     int64_t compressedSize = -1;  // -1: the format does not tell
+    int64_t crc = -1;             // as stored (CRC-32, or LHA's CRC-16); -1: not known
     int64_t mtime = 0;
     long mtimeNsec = 0;
     unsigned mode = 0;
@@ -76,6 +78,8 @@ class ArchiveReader {
     ArchiveReader() = default;
     ArcResult<bool> ReadHeader();
     void FillMember();
+    // Adds the stored CRC and packed size that the format's headers hold for this member.
+    void AddStoredValues();
     // Opens the archive that starts at offset in path, for libarchive as if it were the whole file.
     int OpenAtOffset(const std::string& path, int64_t offset);
 
@@ -85,7 +89,9 @@ class ArchiveReader {
     MemberInfo member_;
     std::string path_;
     unsigned family_ = 0;
-    bool pending_ = false;  // Open has read a header that Next has not yet handed out
+    std::vector<StoredMember> stored_;  // by member number
+    size_t ordinal_ = 0;                // number of the current member
+    bool pending_ = false;              // Open has read a header that Next has not yet handed out
     bool atEnd_ = false;
 };
 
