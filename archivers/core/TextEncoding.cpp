@@ -1,10 +1,10 @@
 #include "archivers/core/TextEncoding.h"
 
+#include "platform/Utf8Append.h"
+
 #include <iconv.h>
 
 #include <cerrno>
-
-#include "platform/Utf8Append.h"
 
 namespace arc {
 namespace {
