@@ -115,12 +115,10 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
     }
     const std::string root = resolved;
     std::unique_ptr<archive, WriteDiskFreer> disk(archive_write_disk_new());
-    // No ARCHIVE_EXTRACT_SPARSE: holes come from the archive's own sparse map (tar), and scanning
-    // every block for zeros costs more than it saves on ordinary files.
     // Members are written under their checked absolute path in the resolved destination, so
     // libarchive's absolute-path refusal cannot apply; its ".." and link checks still do.
     int flags = ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_UNLINK;
+                ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_UNLINK | ARCHIVE_EXTRACT_SPARSE;
     if (options_.keepNewer) flags |= ARCHIVE_EXTRACT_NO_OVERWRITE_NEWER;
     archive_write_disk_set_options(disk.get(), flags);
     archive_write_disk_set_standard_lookup(disk.get());
