@@ -1,5 +1,8 @@
 #include "archive/c7zip.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <filesystem>
 
@@ -47,27 +50,43 @@ void c7zip::Extract(const QString& a, const QString& d, const QString& f, int o)
     SetCommandLine(ArcCommand::SevenZipExtract(o, a, dir, f));
 }
 
+QString c7zip::SfxFileName(const QString& archive) {
+    // The last "." of the file name; one in a directory name does not count.
+    const int dot = archive.lastIndexOf(u'.');
+    if (dot < 0 || dot < archive.lastIndexOf(u'/')) return archive + QStringLiteral(".exe");
+    return archive.left(dot + 1) + QStringLiteral("exe");
+}
+
 bool c7zip::BuildSfxFile(const QString& module, const QString& archive) {
     const QString modulePath = libraries_.FindProgram(module);
     if (modulePath.isEmpty()) return false;
-    const int dot = archive.lastIndexOf(u'.');
-    const QString target =
-        (dot >= 0 ? archive.left(dot + 1) : archive + u'.') + QStringLiteral("exe");
     QFile stub(modulePath);
     QFile data(archive);
     if (!stub.open(QIODevice::ReadOnly) || !data.open(QIODevice::ReadOnly)) return false;
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // Written under a work name and renamed when whole, so a failure leaves no half file; made
+    // with every execute bit the file-creation mask lets through (open applies the mask).
+    const QByteArray target = QFile::encodeName(SfxFileName(archive));
+    const QByteArray work = target + ".~" + QByteArray::number(getpid());
+    const int fd = ::open(work.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0777);
+    if (fd < 0) return false;
+    QFile out;
+    bool ok = out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
     for (QFile* part : {&stub, &data}) {
-        while (!part->atEnd()) {
+        while (ok && !part->atEnd()) {
             const QByteArray chunk = part->read(1 << 16);
-            if (chunk.isEmpty() && part->error() != QFileDevice::NoError) return false;
-            if (out.write(chunk) != chunk.size()) return false;
+            ok = !(chunk.isEmpty() && part->error() != QFileDevice::NoError) &&
+                 out.write(chunk) == chunk.size();
         }
     }
-    if (!out.flush()) return false;
-    out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return true;
+    ok = ok && out.flush();
+    if (out.isOpen()) {
+        out.close();
+    } else {
+        ::close(fd);
+    }
+    if (ok && ::rename(work.constData(), target.constData()) == 0) return true;
+    ::unlink(work.constData());
+    return false;
 }
 
 bool c7zip::IsSolid(const QString& archive) {

@@ -16,8 +16,11 @@ class c7zip : public ArchiverWrapper {
               const QString& x = {});
     void Extract(const QString& a, const QString& d, const QString& f = {},
                  int o = ArcCommand::kNoOption);
-    // Writes archive-name-up-to-"."+"exe": the module's bytes followed by the archive's.
+    // Writes SfxFileName(archive): the module's bytes followed by the archive's. The module is
+    // looked for on the program search path only.
     bool BuildSfxFile(const QString& module, const QString& archive);
+    // The archive's name up to and including the last "." of its file name, then "exe".
+    static QString SfxFileName(const QString& archive);
     bool IsSolid(const QString& archive);
 
   protected:

@@ -1,7 +1,5 @@
 #include "archive/cRK.h"
 
-#include <QDir>
-
 #include "archive/ArchiveTypes.h"
 #include "archive/OwnListing.h"
 
@@ -20,12 +18,20 @@ void cRK::SetRKPath(const QString& path) {
     if (auto set = Entry<SetPathFn>("SetRKPath")) set(path.toUtf8().constData());
 }
 
+void cRK::SetWorkingDirectory(const QString& directory) {
+    using SetDirectoryFn = int (*)(const char*);
+    if (auto set = Entry<SetDirectoryFn>("SetWorkingDirectory")) {
+        set(directory.isEmpty() ? nullptr : directory.toUtf8().constData());
+    }
+}
+
 void cRK::Pack(const QString& a, const QString& s, const QString& f, int o, const QString& x) {
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(ArcCommand::Unquote(s));
+    // The RK program runs in S. The library is told so rather than the whole process changing
+    // its directory under the other threads' relative paths.
+    SetWorkingDirectory(ArcCommand::Unquote(s));
     const int code = returnCode_;
     SetCommandLine(ArcCommand::RkPack(o, x, a, f));
-    QDir::setCurrent(previous);
+    SetWorkingDirectory(QString());
     // Errors of the RK program are not ours to report: the code stays as it was.
     if (!IsLoaded()) returnCode_ = code;
 }

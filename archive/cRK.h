@@ -12,7 +12,8 @@ class cRK : public ArchiverWrapper {
     void SetRKPath(const QString& path);
     const QString& RKPath() const { return rkPath_; }
     int SetArcFile(const QString& file) override { return ListByQueries(file, false); }
-    // Runs with the current directory switched to S; a failed switch is ignored.
+    // The RK program runs in S (the library's working directory for the command); the process's
+    // own directory is left alone. A library without that entry runs it where it is.
     void Pack(const QString& a, const QString& s, const QString& f, int o = ArcCommand::kNoOption,
               const QString& x = {});
     void Extract(const QString& a, const QString& d, const QString& f = {},
@@ -20,5 +21,7 @@ class cRK : public ArchiverWrapper {
     QString Listing(const QString& archive);
 
   private:
+    void SetWorkingDirectory(const QString& directory);
+
     QString rkPath_;
 };

@@ -27,8 +27,9 @@ ArcResult<std::unique_ptr<ArchiveReader>> OpenFor(const Request& request, unsign
 }  // namespace
 
 std::string ListingHeader() {
-    return "    Original      Packed  Ratio  Date       Time      Method  Name\n"
-           "------------ ----------- ------ ---------- --------  ------- ----------------\n";
+    return "    Original      Packed  Ratio  Date       Time      Method  CRC      Name\n"
+           "------------ ----------- ------ ---------- --------  ------- -------- "
+           "----------------\n";
 }
 
 std::string ListingLine(const MemberInfo& m) {
@@ -47,9 +48,14 @@ std::string ListingLine(const MemberInfo& m) {
             std::snprintf(ratio, sizeof ratio, "%5.1f%%", 100.0 * m.compressedSize / m.size);
         }
     }
+    char crc[24] = "";
+    if (m.crc >= 0 && !m.isDirectory) {
+        const int digits = m.method.compare(0, 3, "-lh") == 0 ? 4 : 8;  // LHA keeps a CRC-16
+        std::snprintf(crc, sizeof crc, "%0*llX", digits, static_cast<unsigned long long>(m.crc));
+    }
     char line[256];
-    std::snprintf(line, sizeof line, "%12lld %11s %6s %-19s  %-7s ", static_cast<long long>(m.size),
-                  packed, ratio, date, m.method.c_str());
+    std::snprintf(line, sizeof line, "%12lld %11s %6s %-19s  %-7s %-8s ",
+                  static_cast<long long>(m.size), packed, ratio, date, m.method.c_str(), crc);
     return line + m.name + (m.isDirectory ? "/" : "") + "\n";
 }
 

@@ -1,7 +1,13 @@
 #include "archivers/core/ArchiveReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "archivers/core/TextEncoding.h"
 
@@ -124,6 +130,69 @@ std::string MethodOf(archive* a, unsigned family) {
 
 }  // namespace
 
+// A file read from a fixed offset on: positions libarchive asks for are relative to it.
+struct ArchiveReader::OffsetFile {
+    int fd = -1;
+    int64_t base = 0;
+    int64_t size = 0;  // bytes from base to the end of the file
+    int64_t position = 0;
+    std::vector<char> buffer = std::vector<char>(64 * 1024);
+
+    static la_ssize_t Read(archive* a, void* data, const void** block) {
+        auto* f = static_cast<OffsetFile*>(data);
+        for (;;) {
+            const ssize_t n =
+                pread(f->fd, f->buffer.data(), f->buffer.size(), f->base + f->position);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                archive_set_error(a, errno, "read error");
+                return -1;
+            }
+            f->position += n;
+            *block = f->buffer.data();
+            return n;
+        }
+    }
+    static la_int64_t Skip(archive*, void* data, la_int64_t request) {
+        auto* f = static_cast<OffsetFile*>(data);
+        const la_int64_t step = std::max<la_int64_t>(0, std::min(request, f->size - f->position));
+        f->position += step;
+        return step;
+    }
+    static la_int64_t Seek(archive*, void* data, la_int64_t offset, int whence) {
+        auto* f = static_cast<OffsetFile*>(data);
+        const int64_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->position : f->size;
+        if (from + offset < 0) return ARCHIVE_FATAL;
+        f->position = from + offset;
+        return f->position;
+    }
+};
+
+void ArchiveReader::OffsetFileCloser::operator()(OffsetFile* f) const {
+    if (f->fd >= 0) close(f->fd);
+    delete f;
+}
+
+int ArchiveReader::OpenAtOffset(const std::string& path, int64_t offset) {
+    source_.reset(new OffsetFile());
+    source_->fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (source_->fd < 0 || fstat(source_->fd, &st) != 0) {
+        archive_set_error(archive_.get(), errno, "%s", std::strerror(errno));
+        return ARCHIVE_FATAL;
+    }
+    if (st.st_size < offset) {
+        archive_set_error(archive_.get(), EINVAL, "nothing after the program");
+        return ARCHIVE_FATAL;
+    }
+    source_->base = offset;
+    source_->size = st.st_size - offset;
+    archive* a = archive_.get();
+    archive_read_set_seek_callback(a, &OffsetFile::Seek);
+    return archive_read_open2(a, source_.get(), nullptr, &OffsetFile::Read, &OffsetFile::Skip,
+                              nullptr);
+}
+
 std::string StoredName(const char* raw) {
     std::string name = DecodeMemberName(raw != nullptr ? raw : "");
     for (auto& c : name) {
@@ -143,7 +212,9 @@ ArcResult<std::unique_ptr<ArchiveReader>> ArchiveReader::Open(const std::string&
     if (a == nullptr) return Status::Fail(kErrorMoreHeapMemory, "Out of memory");
     EnableFormats(a, options.formats);
     for (const auto& p : options.passwords) archive_read_add_passphrase(a, p.c_str());
-    if (archive_read_open_filename(a, path.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    const int opened = options.offset > 0 ? reader->OpenAtOffset(path, options.offset)
+                                          : archive_read_open_filename(a, path.c_str(), 64 * 1024);
+    if (opened != ARCHIVE_OK) {
         const int err = archive_errno(a);
         if (err == ENOENT) return Status::Fail(kErrorArcFileOpen, path + ": no such file");
         if (err == EACCES || err == EISDIR) {
@@ -162,6 +233,16 @@ ArcResult<std::unique_ptr<ArchiveReader>> ArchiveReader::Open(const std::string&
     if ((reader->family_ & options.formats) == 0) {
         return Status::Fail(kErrorNotArcFile, path + ": not an archive of this kind");
     }
+    if (reader->family_ == kFormatLha || reader->family_ == kFormatZip) {
+        if (reader->source_) {
+            reader->stored_ =
+                ReadStoredMembers(reader->source_->fd, reader->source_->base, reader->family_);
+        } else if (const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            reader->stored_ = ReadStoredMembers(fd, 0, reader->family_);
+            close(fd);
+        }
+        if (first.value()) reader->AddStoredValues();
+    }
     reader->pending_ = first.value();
     reader->atEnd_ = !first.value();
     return reader;
@@ -174,6 +255,7 @@ ArcResult<bool> ArchiveReader::ReadHeader() {
         return StatusFromArchive(archive_.get(), kErrorHeaderBroken, path_);
     }
     FillMember();
+    AddStoredValues();
     return true;
 }
 
@@ -215,6 +297,16 @@ void ArchiveReader::FillMember() {
     const unsigned family = FamilyOfFormat(archive_format(a), archive_filter_count(a));
     m.method = m.isDirectory ? std::string() : MethodOf(a, family);
     member_ = std::move(m);
+    ++ordinal_;
+}
+
+void ArchiveReader::AddStoredValues() {
+    if (ordinal_ == 0 || ordinal_ > stored_.size()) return;
+    const StoredMember& s = stored_[ordinal_ - 1];
+    // The headers were read in libarchive's order; a size that differs means they went astray.
+    if (static_cast<uint32_t>(s.original) != static_cast<uint32_t>(member_.size)) return;
+    member_.crc = s.crc;
+    if (member_.compressedSize < 0) member_.compressedSize = s.packed;
 }
 
 Status ArchiveReader::Verify() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archivers/core/ArcStatus.h"
+#include "archivers/core/StoredChecksums.h"
 
 namespace arc {
 
@@ -27,6 +28,7 @@ enum FormatFamily : unsigned {
 struct ReadOptions {
     unsigned formats = 0;
     std::vector<std::string> passwords;
+    int64_t offset = 0;  // where the archive starts in the file (after a self-extractor's stub)
 };
 
 struct MemberInfo {
@@ -37,6 +39,7 @@ struct MemberInfo {
     bool encrypted = false;
     int64_t size = 0;
     int64_t compressedSize = -1;  // -1: the format does not tell
+    int64_t crc = -1;             // as stored (CRC-32, or LHA's CRC-16); -1: not known
     int64_t mtime = 0;
     long mtimeNsec = 0;
     unsigned mode = 0;
@@ -67,16 +70,28 @@ class ArchiveReader {
     Status Verify();
 
   private:
+    struct OffsetFile;
+    struct OffsetFileCloser {
+        void operator()(OffsetFile* f) const;
+    };
+
     ArchiveReader() = default;
     ArcResult<bool> ReadHeader();
     void FillMember();
+    // Adds the stored CRC and packed size that the format's headers hold for this member.
+    void AddStoredValues();
+    // Opens the archive that starts at offset in path, for libarchive as if it were the whole file.
+    int OpenAtOffset(const std::string& path, int64_t offset);
 
+    std::unique_ptr<OffsetFile, OffsetFileCloser> source_;  // outlives archive_
     ArchivePtr archive_;
     archive_entry* entry_ = nullptr;
     MemberInfo member_;
     std::string path_;
     unsigned family_ = 0;
-    bool pending_ = false;  // Open has read a header that Next has not yet handed out
+    std::vector<StoredMember> stored_;  // by member number
+    size_t ordinal_ = 0;                // number of the current member
+    bool pending_ = false;              // Open has read a header that Next has not yet handed out
     bool atEnd_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "archivers/core/CommandInterpreter.h"
 #include "archivers/core/ExternalArchiver.h"
 #include "archivers/core/ProgramRunner.h"
+#include "archivers/core/SelfExtractorBuilder.h"
 #include "archivers/core/TextEncoding.h"
 
 namespace arc {
@@ -112,8 +113,7 @@ Status ArchiverLibrary::Execute(std::string_view line, std::string& output) {
             }
             return DeleteMembers(r, formats, output);
         case Operation::SelfExtract:
-            return Status::Fail(kErrorCommandName,
-                                "Self-extracting archives are not made by this library.");
+            return MakeSelfExtractor(r, formats, output);
     }
     return Status::Fail(kErrorCommandName, "Unknown command.");
 }

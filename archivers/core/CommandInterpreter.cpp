@@ -180,7 +180,7 @@ ArcResult<Request> ForDashed(const LibraryProfile& profile, const ParsedCommand&
             break;
         case LibraryId::Zip32J: {
             bool sfx = false;
-            p.SwitchValue("--sfx=", &sfx);
+            r.sfxModule = p.SwitchValue("--sfx=", &sfx);
             if (sfx) {
                 r.operation = Operation::SelfExtract;
             } else if (has("-d")) {

@@ -40,7 +40,7 @@ template <typename Record>
 void FillNumbers(const MemberInfo& m, Record* r) {
     r->dwOriginalSize = Clamp32(m.size);
     r->dwCompressedSize = Clamp32(m.compressedSize);
-    r->dwCRC = 0;
+    r->dwCRC = m.crc < 0 ? 0u : static_cast<uint32_t>(m.crc);
     r->uFlag = 0;
     r->uOSType = 0;
     r->wRatio = static_cast<uint16_t>(RatioPerMille(m));

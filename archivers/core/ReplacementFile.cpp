@@ -63,8 +63,13 @@ ReplacementFile::~ReplacementFile() {
 
 Status ReplacementFile::Commit() {
     struct stat old {};
-    const mode_t mode =
-        stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+    return CommitWithMode(stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777)
+                                                           : (0666 & ~CurrentUmask()));
+}
+
+Status ReplacementFile::CommitExecutable() { return CommitWithMode(0777 & ~CurrentUmask()); }
+
+Status ReplacementFile::CommitWithMode(mode_t mode) {
     if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0) {
         return Status::Fail(errno == ENOSPC ? kErrorTmpBackSpace : kErrorTmpBack,
                             target_ + ": " + std::strerror(errno));

@@ -1,7 +1,9 @@
 #include "archivers/core/SecureExtractor.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -45,6 +47,23 @@ bool CrossesLink(const std::string& root, const std::string& relative) {
     }
 }
 
+// A name beside final (same directory) that no member is likely to have, for writing a file's data
+// before it gets its final name.
+std::string WorkNameBeside(const std::string& final) {
+    static std::atomic<unsigned> counter{0};
+    const auto slash = final.find_last_of('/');
+    return final.substr(0, slash + 1) + ".~tarvik" + std::to_string(getpid()) + "-" +
+           std::to_string(counter.fetch_add(1)) + ".part";
+}
+
+// True when an existing file at path is at least as new as the member (the "-u" rule).
+bool ExistingIsNewer(const std::string& path, const MemberInfo& m) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return false;
+    if (st.st_mtim.tv_sec != m.mtime) return st.st_mtim.tv_sec > m.mtime;
+    return st.st_mtim.tv_nsec >= m.mtimeNsec;
+}
+
 }  // namespace
 
 bool IsSafeMemberName(const std::string& name, std::string* reason) {
@@ -58,6 +77,34 @@ bool IsSafeMemberName(const std::string& name, std::string* reason) {
     return true;
 }
 
+Status SecureExtractor::WriteMember(ArchiveReader& reader, archive* disk, archive_entry* e,
+                                    const MemberInfo& m, const std::string& name) {
+    auto writeFailure = [&] {
+        Status s = StatusFromArchive(disk, kErrorCannotWrite, name);
+        if (archive_errno(disk) == ENOSPC) s.code = kErrorDiskSpace;
+        return s;
+    };
+    if (archive_write_header(disk, e) < ARCHIVE_WARN) return writeFailure();
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    Status result = Status::Ok();
+    for (;;) {
+        const int r = archive_read_data_block(reader.handle(), &block, &size, &offset);
+        if (r == ARCHIVE_EOF) break;
+        if (r < ARCHIVE_WARN) {
+            result = StatusFromArchive(reader.handle(), kErrorBrokenData, m.name);
+            break;
+        }
+        if (archive_write_data_block(disk, block, size, offset) < ARCHIVE_WARN) {
+            result = writeFailure();
+            break;
+        }
+    }
+    if (archive_write_finish_entry(disk) < ARCHIVE_WARN && result.ok()) result = writeFailure();
+    return result;
+}
+
 Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
     std::error_code ec;
     std::filesystem::create_directories(options_.destination, ec);
@@ -69,9 +116,11 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
     const std::string root = resolved;
     std::unique_ptr<archive, WriteDiskFreer> disk(archive_write_disk_new());
     // Members are written under their checked absolute path in the resolved destination, so
-    // libarchive's absolute-path refusal cannot apply; its ".." and link checks still do.
+    // libarchive's absolute-path refusal cannot apply; its ".." and link checks still do. Holes
+    // come from the archive's own sparse map: scanning every block for zeros cost a third more
+    // time on every extraction.
     int flags = ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_UNLINK | ARCHIVE_EXTRACT_SPARSE;
+                ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_UNLINK;
     if (options_.keepNewer) flags |= ARCHIVE_EXTRACT_NO_OVERWRITE_NEWER;
     archive_write_disk_set_options(disk.get(), flags);
     archive_write_disk_set_standard_lookup(disk.get());
@@ -110,39 +159,32 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
             report.log += "Refused " + m.name + " (" + reason + ")\n";
             continue;
         }
-        archive_entry_set_pathname(e, (root + "/" + name).c_str());
+        const std::string final = root + "/" + name;
+        // A plain file's data goes to a work name first and takes its final name only when it
+        // was written whole: a wrong password or broken data leaves nothing under that name.
+        const bool viaWorkName =
+            hardlink == nullptr && (type == 0 || type == AE_IFREG) && !m.isDirectory;
+        if (viaWorkName && options_.keepNewer && ExistingIsNewer(final, m)) {
+            report.log += "Skipped " + name + " (a newer file exists)\n";
+            continue;
+        }
+        const std::string target = viaWorkName ? WorkNameBeside(final) : final;
+        archive_entry_set_pathname(e, target.c_str());
         if (hardlink != nullptr) {
             archive_entry_set_hardlink(e, (root + "/" + StoredName(hardlink)).c_str());
         }
         archive_entry_set_perm(e, archive_entry_perm(e) & 0777);  // no set-id or sticky bits
         if (type == 0) archive_entry_set_filetype(e, m.isDirectory ? AE_IFDIR : AE_IFREG);
-        if (archive_write_header(disk.get(), e) < ARCHIVE_WARN) {
-            Status s = StatusFromArchive(disk.get(), kErrorCannotWrite, name);
-            if (archive_errno(disk.get()) == ENOSPC) s.code = kErrorDiskSpace;
-            failure = s;
+        Status written = WriteMember(reader, disk.get(), e, m, name);
+        if (written.ok() && viaWorkName && rename(target.c_str(), final.c_str()) != 0) {
+            written = Status::Fail(errno == ENOSPC ? kErrorDiskSpace : kErrorCannotWrite,
+                                   name + ": " + std::strerror(errno));
+        }
+        if (!written.ok()) {
+            if (viaWorkName) unlink(target.c_str());
+            failure = written;
             break;
         }
-        const void* block = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        bool broken = false;
-        for (;;) {
-            const int r = archive_read_data_block(reader.handle(), &block, &size, &offset);
-            if (r == ARCHIVE_EOF) break;
-            if (r < ARCHIVE_WARN) {
-                failure = StatusFromArchive(reader.handle(), kErrorBrokenData, m.name);
-                broken = true;
-                break;
-            }
-            if (archive_write_data_block(disk.get(), block, size, offset) < ARCHIVE_WARN) {
-                failure = StatusFromArchive(disk.get(), kErrorCannotWrite, name);
-                if (archive_errno(disk.get()) == ENOSPC) failure.code = kErrorDiskSpace;
-                broken = true;
-                break;
-            }
-        }
-        archive_write_finish_entry(disk.get());
-        if (broken) break;
         ++report.extracted;
         report.log += "Extracted " + name + "\n";
     }

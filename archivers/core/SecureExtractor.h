@@ -37,6 +37,10 @@ class SecureExtractor {
     Status Run(ArchiveReader& reader, ExtractReport& report);
 
   private:
+    // Writes the header and data of the reader's current member through disk.
+    Status WriteMember(ArchiveReader& reader, archive* disk, archive_entry* e, const MemberInfo& m,
+                       const std::string& name);
+
     ExtractOptions options_;
 };
 

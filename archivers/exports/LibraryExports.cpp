@@ -247,8 +247,9 @@ ARC_EXPORT int ENTRY(GetRatio)(ARC_HARC handle) {
     if (s == nullptr || s->current().compressedSize < 0) return -1;
     return arc::RatioPerMille(s->current());
 }
-ARC_EXPORT int32_t ENTRY(GetCRC)(ARC_HARC) {
-    return -1;  // libarchive does not hand out the stored checksums
+ARC_EXPORT int32_t ENTRY(GetCRC)(ARC_HARC handle) {
+    arc::ListingSession* s = Current(handle);  // -1 where the format's headers hold none
+    return s != nullptr ? static_cast<int32_t>(s->current().crc) : -1;
 }
 ARC_EXPORT int ENTRY(GetWriteTimeEx)(ARC_HARC handle, ArcFileTime* time) {
     arc::ListingSession* s = Current(handle);

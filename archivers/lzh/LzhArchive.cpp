@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "archivers/lzh/Crc16.h"
 #include "archivers/lzh/LzhEncoder.h"
@@ -75,10 +77,16 @@ class TempFile {
     }
 
   private:
+    // Read without changing it: umask() would change it for a moment for every thread.
     static mode_t CurrentUmask() {
-        mode_t mask = ::umask(022);
-        ::umask(mask);
-        return mask;
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.compare(0, 6, "Umask:") == 0) {
+                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+            }
+        }
+        return 022;
     }
 
     std::filesystem::path target_;

@@ -184,6 +184,10 @@ TEST(ArchiverLha, LevelZeroCp932NamesAreListedExtractedAndTested) {
     ArcFileTime ft{};
     EXPECT_EQ(timeEx(h, &ft), 1);
     EXPECT_NE(ft.dwHighDateTime, 0u);
+    // The level-0 header's CRC-16 and packed size.
+    EXPECT_EQ(lha.Entry<int32_t (*)(ARC_HARC)>("GetCRC")(h), 0x435D);
+    EXPECT_EQ(info.dwCRC, 0x435Du);
+    EXPECT_EQ(info.dwCompressedSize, 9u);
     EXPECT_EQ(closeA(h), 0);
     EXPECT_EQ(closeA(h), -1);  // a closed handle is refused, not a crash
 
@@ -364,7 +368,8 @@ TEST(ArchiverForeign, ReadOnlyLibrariesRefuseOtherFormats) {
     for (const Case& c : cases) {
         archtest::Library lib(c.file, c.prefix);
         std::string output;
-        EXPECT_EQ(lib.Command(c.command, &output), c.code) << c.file << " " << c.command << ": " << output;
+        EXPECT_EQ(lib.Command(c.command, &output), c.code)
+            << c.file << " " << c.command << ": " << output;
     }
     archtest::Library rar("libunrar32.so", "Unrar");
     std::string output;

@@ -20,57 +20,8 @@ using archtest::Exists;
 using archtest::ReadFile;
 using archtest::WriteFile;
 
-struct HostileEntry {
-    HostileEntry(std::string n, unsigned t = AE_IFREG, unsigned p = 0644, std::string d = {},
-                 std::string l = {}, std::string h = {})
-        : name(std::move(n)),
-          type(t),
-          perm(p),
-          data(std::move(d)),
-          link(std::move(l)),
-          hardlink(std::move(h)) {}
-    std::string name;
-    unsigned type;
-    unsigned perm;
-    std::string data;
-    std::string link;  // symbolic link target
-    std::string hardlink;
-};
-
-void WriteArchive(const std::string& path, bool zip, const std::vector<HostileEntry>& entries) {
-    arc::ThreadUtf8Locale locale;
-    archive* a = archive_write_new();
-    if (zip) {
-        archive_write_set_format_zip(a);
-    } else {
-        archive_write_set_format_pax_restricted(a);
-    }
-    archive_write_open_filename(a, path.c_str());
-    for (const auto& h : entries) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, h.name.c_str());
-        archive_entry_set_filetype(e, h.type);
-        archive_entry_set_perm(e, h.perm);
-        if (!h.link.empty()) archive_entry_set_symlink(e, h.link.c_str());
-        if (!h.hardlink.empty()) archive_entry_set_hardlink(e, h.hardlink.c_str());
-        if (h.type == AE_IFCHR) archive_entry_set_rdev(e, makedev(1, 3));
-        archive_entry_set_size(e, static_cast<la_int64_t>(h.data.size()));
-        archive_write_header(a, e);
-        if (!h.data.empty()) archive_write_data(a, h.data.data(), h.data.size());
-        archive_entry_free(e);
-    }
-    archive_write_free(a);
-}
-
-std::vector<std::string> Contents(const std::string& dir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
-        names.push_back(e.path().string().substr(dir.size() + 1));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using archtest::Contents;
+using archtest::WriteArchive;
 
 TEST(ArchiverHostile, TarCorpusWritesNothingOutsideTheDestination) {
     archtest::TempDir dir;

@@ -1,10 +1,14 @@
 #pragma once
 // Helpers of the archiver tests: a temporary folder, files in it, our libraries loaded by file
 // name as the program loads them, and the Debian peer programs.
+#include <archive.h>
+#include <archive_entry.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "archivers/core/ProgramRunner.h"
+#include "archivers/core/TextEncoding.h"
 #include "archivers/include/ArchiverApi.h"
 
 namespace archtest {
@@ -144,5 +149,59 @@ class Library {
     void* handle_ = nullptr;
     std::string prefix_;
 };
+
+// An entry of a hostile archive made at test time.
+struct HostileEntry {
+    HostileEntry(std::string n, unsigned t = AE_IFREG, unsigned p = 0644, std::string d = {},
+                 std::string l = {}, std::string h = {})
+        : name(std::move(n)),
+          type(t),
+          perm(p),
+          data(std::move(d)),
+          link(std::move(l)),
+          hardlink(std::move(h)) {}
+    std::string name;
+    unsigned type;
+    unsigned perm;
+    std::string data;
+    std::string link;  // symbolic link target
+    std::string hardlink;
+};
+
+inline void WriteArchive(const std::string& path, bool zip,
+                         const std::vector<HostileEntry>& entries) {
+    arc::ThreadUtf8Locale locale;
+    archive* a = archive_write_new();
+    if (zip) {
+        archive_write_set_format_zip(a);
+    } else {
+        archive_write_set_format_pax_restricted(a);
+    }
+    archive_write_open_filename(a, path.c_str());
+    for (const auto& h : entries) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, h.name.c_str());
+        archive_entry_set_filetype(e, h.type);
+        archive_entry_set_perm(e, h.perm);
+        if (!h.link.empty()) archive_entry_set_symlink(e, h.link.c_str());
+        if (!h.hardlink.empty()) archive_entry_set_hardlink(e, h.hardlink.c_str());
+        if (h.type == AE_IFCHR) archive_entry_set_rdev(e, makedev(1, 3));
+        archive_entry_set_size(e, static_cast<la_int64_t>(h.data.size()));
+        archive_write_header(a, e);
+        if (!h.data.empty()) archive_write_data(a, h.data.data(), h.data.size());
+        archive_entry_free(e);
+    }
+    archive_write_free(a);
+}
+
+inline std::vector<std::string> Contents(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        names.push_back(e.path().string().substr(dir.size() + 1));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 }  // namespace archtest

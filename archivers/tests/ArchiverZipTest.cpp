@@ -159,6 +159,70 @@ TEST(ArchiverZip, EncryptedZipNeedsItsPassword) {
     EXPECT_EQ(unzip.Command("-t -Psecret " + (dir / "e.zip"), &output), 0) << output;
 }
 
+// Every entry of a folder, hidden work files included.
+std::vector<std::string> Entries(const std::string& root) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root, ec)) {
+        out.push_back(e.path().lexically_relative(root).string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(ArchiverZip, WrongPasswordLeavesNothingUnderTheMembersName) {
+    struct Case {
+        const char* label;
+        const char* packSwitches;  // through Zip32J
+    };
+    for (const Case& c : {Case{"zipcrypto", "-e -Psecret"}, Case{"aes", "-e -Psecret --aes256"}}) {
+        SCOPED_TRACE(c.label);
+        archtest::TempDir dir;
+        MakeTree(dir / "src");
+        archtest::Library zip("libzip32j.so", "Zip");
+        archtest::Library unzip("libunzip32.so", "UnZip");
+        std::string output;
+        ASSERT_EQ(zip.Command("-r " + std::string(c.packSwitches) + " " + (dir / "e.zip") + " " +
+                                  (dir / "src") + "\\ a.txt 日本語.txt sub",
+                              &output),
+                  0)
+            << output;
+        // Into an empty folder: nothing at all is left.
+        EXPECT_NE(unzip.Command(
+                      "-x --j -s -V -i -Pwrong " + (dir / "e.zip") + " " + (dir / "empty") + "\\",
+                      &output),
+                  0);
+        for (const auto& e : Entries(dir / "empty")) {
+            EXPECT_TRUE(std::filesystem::is_directory(dir / ("empty/" + e))) << e;
+        }
+        // Over an existing file: it stays as it was.
+        WriteFile(dir / "kept/a.txt", "old contents");
+        EXPECT_NE(unzip.Command("-x --j -s -V -i -Pwrong " + (dir / "e.zip") + " " +
+                                    (dir / "kept") + "\\ a.txt",
+                                &output),
+                  0);
+        EXPECT_EQ(ReadFile(dir / "kept/a.txt"), "old contents");
+        EXPECT_EQ(Entries(dir / "kept"), std::vector<std::string>{"a.txt"});
+        // Without a password, the same.
+        EXPECT_EQ(
+            unzip.Command("-x --j -s -V -i " + (dir / "e.zip") + " " + (dir / "none") + "\\ a.txt",
+                          &output),
+            0x800A)
+            << output;
+        EXPECT_EQ(Entries(dir / "none"), std::vector<std::string>{});
+        // The right one extracts everything and leaves no work file.
+        ASSERT_EQ(unzip.Command(
+                      "-x --j -s -V -i -Psecret " + (dir / "e.zip") + " " + (dir / "right") + "\\",
+                      &output),
+                  0)
+            << output;
+        EXPECT_EQ(
+            Entries(dir / "right"),
+            (std::vector<std::string>{"a.txt", "sub", "sub/深い", "sub/深い/b.bin", "日本語.txt"}));
+        EXPECT_EQ(ReadFile(dir / "right/日本語.txt"), std::string(5000, 'j'));
+    }
+}
+
 TEST(ArchiverZip, DeleteWritesANewArchiveAndTheLastMemberTakesTheArchive) {
     archtest::TempDir dir;
     MakeTree(dir / "src");

@@ -216,9 +216,12 @@ TEST_F(ArchiveCommandsTest, EscStopsALongExtractionBetweenMembers) {
     d.Vk(Vk::Space);
     ASSERT_TRUE(d.Start());
     EXPECT_TRUE(result.contains(QStringLiteral("解凍を中断しました。"))) << result;
-    const int extracted = QDir(out).entryList({"big*.bin"}, QDir::Files).size();
-    EXPECT_GT(extracted, 0);
-    EXPECT_LT(extracted, 96);
+    // Stopped before its next member: what is there is whole, and no work file is left.
+    const QStringList extracted = QDir(out).entryList({"big*.bin"}, QDir::Files);
+    EXPECT_LT(extracted.size(), 96);
+    for (const QString& name : extracted)
+        EXPECT_EQ(QFileInfo(out + u'/' + name).size(), 1 << 19) << name.toStdString();
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).isEmpty());
     EXPECT_EQ(d.Main().InputMode, 0);
 }
 

@@ -45,6 +45,7 @@ const Member kMembers[] = {
 constexpr int kCount = 3;
 
 int unicodeMode = 0;
+std::string workingDirectory;
 struct Handle {
     int index = -1;
 };
@@ -81,10 +82,18 @@ __attribute__((visibility("default"))) int ENTRY(SetUnicodeMode)(int on) {
     return 1;
 }
 
-// Echoes the command line; "FAIL" in it gives a broken-header error.
+// Where the archiver program of the next commands runs; null: where the caller is.
+__attribute__((visibility("default"))) int ENTRY(SetWorkingDirectory)(const char* directory) {
+    workingDirectory = directory ? directory : "";
+    return 1;
+}
+
+// Echoes the command line (and a working directory given); "FAIL" in it gives a broken-header
+// error.
 __attribute__((visibility("default"))) int ENTRY()(void*, const char* line, char* out,
                                                    std::uint32_t size) {
     std::string text = std::string("cmd:") + line + "\n";
+    if (!workingDirectory.empty()) text += "in:" + workingDirectory + "\n";
     if (text.find("LONG") != std::string::npos) text.append(size, 'x');
     std::strncpy(out, text.c_str(), size);
     return std::strstr(line, "FAIL") ? 0x8017 : 0;
