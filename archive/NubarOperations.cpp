@@ -48,6 +48,9 @@ constexpr int kMsgNoSfx = 1452;
 constexpr int kMsgNoTarSfx = 1453;
 constexpr int kMsgSfxFailed = 1454;
 constexpr int kMsgSfxNeeds = 1455;
+constexpr int kMsgSfxNoZip = 1560;
+constexpr int kMsgSfxOldZip = 1561;
+constexpr int kMsgSfxZipNeeds = 1562;
 constexpr int kMsgSolidNoAdd = 1456;
 constexpr int kMsgNoWorkDir = 1457;
 constexpr int kMsgStopped = 1482;
@@ -443,10 +446,11 @@ void NubarOperations::SelfExtract() {
     }
     if (type_ == u"ZIP") {
         cZip* zip = tool->Zip();
-        if (zip->ZipVersion() == 0) return Warn(LoadMessage(1478));
+        if (zip->ZipVersion() == 0) return Warn(LoadMessage(kMsgSfxNoZip));
         if (zip->ZipRunning()) return Warn(ArchiverLib::Zip32J + LoadMessage(kMsgBusy));
+        if (zip->ZipVersion() < 24) return Warn(LoadMessage(kMsgSfxOldZip));
         if (host_.Libraries().FindProgram(s.ZipSfxExOption).isEmpty())
-            return Warn(LoadMessage(kMsgSfxNeeds).arg(s.ZipSfxExOption));
+            return Warn(LoadMessage(kMsgSfxZipNeeds).arg(s.ZipSfxExOption));
         const auto line = ArcCommand::SfxLine(type_, QuotedArchive(), {}, s.ZipSfxExOption);
         if (!line) return;
         tool->Command(*line, true);

@@ -377,6 +377,9 @@ constexpr Message kMessages[] = {
     {1483, "パスワードが違うか、書庫が壊れています。", "The password is wrong or the archive is damaged."},
     {1520, "Tarnubの終了(&Q)", "&Quit Tarnub"},
     {1521, "DLL エントリ ポイント %1 が %2 内に見つかりません。", "Can't find DLL entry point %1 in %2"},
+    {1560, "Zip32J.DLLまたは、IZip32J.DLLまたは、Zip32.DLLまたは、両方のファイルが見つかりません。", "Zip32J.DLL, IZip32J.DLL or Zip32.DLL was not found."},
+    {1561, "このバージョンのZip32J.DLLは自己解凍ファイルを作成できません。", "This version of Zip32J.DLL cannot make self-extracting files."},
+    {1562, "Zip32J.DLLで自己解凍ファイルを作成するには、%1が必要です。", "%1 is needed to make a self-extracting file with Zip32J.DLL."},
 };
 // clang-format on
 

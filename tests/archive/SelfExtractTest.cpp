@@ -130,10 +130,14 @@ TEST_F(SelfExtractTest, F9MakesAnExecutableThatExtractsBesideItself) {
 TEST_F(SelfExtractTest, WithoutTheStubF9WarnsAndMakesNothing) {
     QFile::remove(libs + u'/' + kModule);
     const QString archive = MakeArchive("ZIP", work);
-    QStringList warnings;
-    PressF9(archive, true, true, warnings);
+    QStringList through7Zip, throughZip32J;
+    PressF9(archive, true, true, through7Zip);
+    PressF9(archive, false, false, throughZip32J);
     ASSERT_TRUE(d.Start());
-    EXPECT_EQ(warnings, QStringList{QStringLiteral("自己解凍ファイルを作成するには、") + kModule +
-                                    QStringLiteral("が必要です。")});
+    EXPECT_EQ(through7Zip, QStringList{QStringLiteral("自己解凍ファイルを作成するには、") +
+                                       kModule + QStringLiteral("が必要です。")});
+    EXPECT_EQ(throughZip32J,
+              QStringList{QStringLiteral("Zip32J.DLLで自己解凍ファイルを作成するには、") + kModule +
+                          QStringLiteral("が必要です。")});
     EXPECT_FALSE(QFile::exists(work + QStringLiteral("/t.exe")));
 }
