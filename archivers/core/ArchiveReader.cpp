@@ -233,7 +233,8 @@ ArcResult<std::unique_ptr<ArchiveReader>> ArchiveReader::Open(const std::string&
     if ((reader->family_ & options.formats) == 0) {
         return Status::Fail(kErrorNotArcFile, path + ": not an archive of this kind");
     }
-    if (reader->family_ == kFormatLha || reader->family_ == kFormatZip) {
+    if (reader->family_ == kFormatLha || reader->family_ == kFormatZip ||
+        reader->family_ == kFormat7z) {
         if (reader->source_) {
             reader->stored_ =
                 ReadStoredMembers(reader->source_->fd, reader->source_->base, reader->family_);

@@ -4,6 +4,7 @@
 #include <lzma.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -26,6 +27,8 @@ enum : uint8_t {
     kFolder = 0x0B,
     kCodersUnpackSize = 0x0C,
     kNumUnpackStream = 0x0D,
+    kEmptyStream = 0x0E,
+    kFilesInfo = 0x05,
     kEncodedHeader = 0x17,
 };
 
@@ -94,26 +97,61 @@ struct Coder {
 struct Folder {
     std::vector<Coder> coders;
     uint64_t outStreams = 0;
+    uint64_t packedStreams = 1;
+    std::vector<uint64_t> boundOutputs;  // outputs that feed another coder
     std::vector<uint64_t> unpackSizes;
+    std::optional<uint32_t> crc;
     uint64_t files = 1;
+
+    // The size of what the folder finally gives: the output no other coder reads.
+    uint64_t UnpackSize() const {
+        for (uint64_t i = 0; i < unpackSizes.size(); ++i)
+            if (std::find(boundOutputs.begin(), boundOutputs.end(), i) == boundOutputs.end())
+                return unpackSizes[i];
+        return 0;
+    }
+};
+
+// One file's data as the folders hold it, in file order.
+struct Stream {
+    uint64_t size = 0;
+    std::optional<uint32_t> crc;
+    int64_t packed = -1;
 };
 
 struct StreamsInfo {
     uint64_t packPosition = 0;
     std::vector<uint64_t> packSizes;
     std::vector<Folder> folders;
+    std::vector<Stream> streams;
 };
 
-void SkipDigests(ByteReader& r, uint64_t count) {
-    uint64_t defined = count;
+// "All defined" or a bit vector, most significant bit first.
+std::vector<bool> ReadDefined(ByteReader& r, uint64_t count) {
+    std::vector<bool> defined(count, true);
     if (r.Byte() == 0) {
-        defined = 0;
         const std::vector<uint8_t> bits = r.Bytes((count + 7) / 8);
         for (uint64_t i = 0; i < count && r.ok(); ++i)
-            if (bits[i / 8] & (0x80 >> (i % 8))) ++defined;
+            defined[i] = (bits[i / 8] & (0x80 >> (i % 8))) != 0;
     }
-    r.Skip(defined * 4);
+    return defined;
 }
+
+uint32_t UInt32(ByteReader& r) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(r.Byte()) << (8 * i);
+    return v;
+}
+
+std::vector<std::optional<uint32_t>> ReadDigests(ByteReader& r, uint64_t count) {
+    std::vector<std::optional<uint32_t>> digests(count);
+    const std::vector<bool> defined = ReadDefined(r, count);
+    for (uint64_t i = 0; i < count && r.ok(); ++i)
+        if (defined[i]) digests[i] = UInt32(r);
+    return digests;
+}
+
+void SkipDigests(ByteReader& r, uint64_t count) { ReadDigests(r, count); }
 
 void ReadPackInfo(ByteReader& r, StreamsInfo& info) {
     info.packPosition = r.Number();
@@ -155,13 +193,13 @@ Folder ReadFolder(ByteReader& r) {
     }
     const uint64_t bindPairs = folder.outStreams - 1;
     for (uint64_t i = 0; i < bindPairs && r.ok(); ++i) {
-        r.Number();
-        r.Number();
+        r.Number();  // the input it feeds
+        folder.boundOutputs.push_back(r.Number());
     }
     if (inStreams < bindPairs) r.Fail();
-    const uint64_t packed = inStreams - bindPairs;
-    if (packed > 1)
-        for (uint64_t i = 0; i < packed && r.ok(); ++i) r.Number();
+    folder.packedStreams = inStreams - bindPairs;
+    if (folder.packedStreams > 1)
+        for (uint64_t i = 0; i < folder.packedStreams && r.ok(); ++i) r.Number();
     return folder;
 }
 
@@ -175,17 +213,47 @@ void ReadUnpackInfo(ByteReader& r, StreamsInfo& info) {
         for (uint64_t i = 0; i < folder.outStreams && r.ok(); ++i)
             folder.unpackSizes.push_back(r.Number());
     for (uint8_t id = r.Byte(); r.ok() && id != kEnd; id = r.Byte()) {
-        if (id == kCrc)
-            SkipDigests(r, folders);
-        else
-            r.Fail();
+        if (id != kCrc) return r.Fail();
+        const auto digests = ReadDigests(r, folders);
+        for (uint64_t i = 0; i < folders && r.ok(); ++i) info.folders[i].crc = digests[i];
     }
 }
 
-// Only the file count per folder is wanted; what follows it is not read.
+// The files of each folder: their sizes and CRCs.
 void ReadSubStreamsInfo(ByteReader& r, StreamsInfo& info) {
-    if (r.Byte() != kNumUnpackStream) return;
-    for (Folder& folder : info.folders) folder.files = r.Number();
+    uint8_t id = r.Byte();
+    if (id == kNumUnpackStream) {
+        for (Folder& folder : info.folders) folder.files = r.Number();
+        id = r.Byte();
+    }
+    uint64_t packIndex = 0;
+    for (const Folder& folder : info.folders) {
+        if (folder.files > (uint64_t(1) << 24)) return r.Fail();
+        uint64_t left = folder.UnpackSize();
+        for (uint64_t i = 0; i < folder.files && r.ok(); ++i) {
+            Stream stream;
+            stream.size = i + 1 < folder.files && id == kSize ? r.Number() : left;
+            left -= std::min(left, stream.size);
+            if (folder.files == 1) {
+                stream.crc = folder.crc;
+                if (folder.packedStreams == 1 && packIndex < info.packSizes.size())
+                    stream.packed = int64_t(info.packSizes[packIndex]);
+            }
+            info.streams.push_back(stream);
+        }
+        packIndex += folder.packedStreams;
+    }
+    if (id == kSize) id = r.Byte();
+    // Digests follow for every file whose folder did not already give its CRC.
+    std::vector<Stream*> unknown;
+    for (Stream& stream : info.streams)
+        if (!stream.crc) unknown.push_back(&stream);
+    while (r.ok() && id != kEnd) {
+        if (id != kCrc) return r.Fail();
+        const auto digests = ReadDigests(r, unknown.size());
+        for (size_t i = 0; i < unknown.size() && r.ok(); ++i) unknown[i]->crc = digests[i];
+        id = r.Byte();
+    }
 }
 
 StreamsInfo ReadStreamsInfo(ByteReader& r) {
@@ -199,7 +267,21 @@ StreamsInfo ReadStreamsInfo(ByteReader& r) {
         ReadUnpackInfo(r, info);
         id = r.Byte();
     }
-    if (id == kSubStreamsInfo) ReadSubStreamsInfo(r, info);
+    if (id == kSubStreamsInfo) {
+        ReadSubStreamsInfo(r, info);
+        id = r.Byte();
+    } else {
+        // Without it every folder holds one file.
+        uint64_t packIndex = 0;
+        for (const Folder& folder : info.folders) {
+            Stream stream{folder.UnpackSize(), folder.crc, -1};
+            if (folder.packedStreams == 1 && packIndex < info.packSizes.size())
+                stream.packed = int64_t(info.packSizes[packIndex]);
+            info.streams.push_back(stream);
+            packIndex += folder.packedStreams;
+        }
+    }
+    if (id != kEnd) r.Fail();
     return info;
 }
 
@@ -214,7 +296,7 @@ bool ReadAt(int fd, uint64_t offset, uint8_t* data, size_t size) {
 }
 
 // The header packed with LZMA or LZMA2, as 7-Zip writes it by default.
-std::optional<std::vector<uint8_t>> DecodeHeader(int fd, const StreamsInfo& info) {
+std::optional<std::vector<uint8_t>> DecodeHeader(int fd, uint64_t base, const StreamsInfo& info) {
     if (info.folders.size() != 1 || info.packSizes.size() != 1) return std::nullopt;
     const Folder& folder = info.folders[0];
     if (folder.coders.size() != 1 || folder.unpackSizes.size() != 1) return std::nullopt;
@@ -234,7 +316,7 @@ std::optional<std::vector<uint8_t>> DecodeHeader(int fd, const StreamsInfo& info
         return std::nullopt;
     std::vector<uint8_t> in(packed);
     std::vector<uint8_t> out(size);
-    bool good = ReadAt(fd, 32 + info.packPosition, in.data(), in.size());
+    bool good = ReadAt(fd, base + 32 + info.packPosition, in.data(), in.size());
     if (good) {
         lzma_stream stream = LZMA_STREAM_INIT;
         good = lzma_raw_decoder(&stream, filters) == LZMA_OK;
@@ -254,8 +336,15 @@ std::optional<std::vector<uint8_t>> DecodeHeader(int fd, const StreamsInfo& info
     return out;
 }
 
-std::optional<SevenZipLayout> LayoutOfHeader(ByteReader& r) {
-    SevenZipLayout layout;
+// What the plain header says: the streams of the files and which files have none.
+struct Contents {
+    StreamsInfo main;
+    std::vector<bool> emptyStream;  // one per file; empty when every file has data
+    uint64_t files = 0;
+};
+
+std::optional<Contents> ReadHeader(ByteReader& r) {
+    Contents contents;
     for (uint8_t id = r.Byte(); r.ok() && id != kEnd; id = r.Byte()) {
         if (id == kArchiveProperties) {
             for (uint8_t type = r.Byte(); r.ok() && type != kEnd; type = r.Byte())
@@ -263,18 +352,27 @@ std::optional<SevenZipLayout> LayoutOfHeader(ByteReader& r) {
         } else if (id == kAdditionalStreamsInfo) {
             ReadStreamsInfo(r);
         } else if (id == kMainStreamsInfo) {
-            const StreamsInfo info = ReadStreamsInfo(r);
-            if (!r.ok()) return std::nullopt;
-            for (uint64_t size : info.packSizes) layout.packedSize += int64_t(size);
-            for (const Folder& folder : info.folders)
-                if (folder.files > 1) layout.solid = true;
-            return layout;
+            contents.main = ReadStreamsInfo(r);
+        } else if (id == kFilesInfo) {
+            contents.files = r.Count();
+            for (uint64_t type = r.Number(); r.ok() && type != kEnd; type = r.Number()) {
+                const uint64_t size = r.Number();
+                if (type == kEmptyStream) {
+                    const std::vector<uint8_t> bits = r.Bytes(size);
+                    if (bits.size() * 8 < contents.files) return std::nullopt;
+                    contents.emptyStream.resize(contents.files);
+                    for (uint64_t i = 0; i < contents.files; ++i)
+                        contents.emptyStream[i] = (bits[i / 8] & (0x80 >> (i % 8))) != 0;
+                } else {
+                    r.Skip(size);
+                }
+            }
         } else {
-            break;  // the file names and the rest: nothing packed is described there
+            return std::nullopt;
         }
     }
     if (!r.ok()) return std::nullopt;
-    return layout;  // an archive without members
+    return contents;
 }
 
 class FileDescriptor {
@@ -297,35 +395,68 @@ uint64_t LittleEndian64(const uint8_t* p) {
     return v;
 }
 
+std::optional<Contents> ReadContents(int fd, int64_t base) {
+    uint8_t start[32];
+    static const uint8_t kSignature[6] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
+    if (!ReadAt(fd, uint64_t(base), start, sizeof start) ||
+        std::memcmp(start, kSignature, sizeof kSignature) != 0)
+        return std::nullopt;
+    const uint64_t offset = LittleEndian64(start + 12);
+    const uint64_t size = LittleEndian64(start + 20);
+    if (size == 0) return Contents{};  // an empty archive
+    if (size > kMaxHeader || offset > (uint64_t(1) << 62)) return std::nullopt;
+    std::vector<uint8_t> header(size);
+    if (!ReadAt(fd, uint64_t(base) + 32 + offset, header.data(), header.size()))
+        return std::nullopt;
+    // An encoded header describes how the real one is packed; it is not nested further.
+    for (int level = 0; level < 2; ++level) {
+        ByteReader r(header.data(), header.size());
+        const uint8_t id = r.Byte();
+        if (id == kHeader) return ReadHeader(r);
+        if (id != kEncodedHeader || level > 0) return std::nullopt;
+        const StreamsInfo info = ReadStreamsInfo(r);
+        if (!r.ok()) return std::nullopt;
+        auto decoded = DecodeHeader(fd, uint64_t(base), info);
+        if (!decoded) return std::nullopt;
+        header = std::move(*decoded);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<SevenZipLayout> ReadSevenZipLayout(const std::string& path) {
     const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return std::nullopt;
-    uint8_t start[32];
-    static const uint8_t kSignature[6] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
-    if (!ReadAt(fd.get(), 0, start, sizeof start) ||
-        std::memcmp(start, kSignature, sizeof kSignature) != 0)
-        return std::nullopt;
-    const uint64_t offset = LittleEndian64(start + 12);
-    const uint64_t size = LittleEndian64(start + 20);
-    if (size == 0) return SevenZipLayout{};  // an empty archive
-    if (size > kMaxHeader || offset > (uint64_t(1) << 62)) return std::nullopt;
-    std::vector<uint8_t> header(size);
-    if (!ReadAt(fd.get(), 32 + offset, header.data(), header.size())) return std::nullopt;
-    // An encoded header describes how the real one is packed; it is not nested further.
-    for (int level = 0; level < 2; ++level) {
-        ByteReader r(header.data(), header.size());
-        const uint8_t id = r.Byte();
-        if (id == kHeader) return LayoutOfHeader(r);
-        if (id != kEncodedHeader || level > 0) return std::nullopt;
-        const StreamsInfo info = ReadStreamsInfo(r);
-        if (!r.ok()) return std::nullopt;
-        auto decoded = DecodeHeader(fd.get(), info);
-        if (!decoded) return std::nullopt;
-        header = std::move(*decoded);
+    const auto contents = ReadContents(fd.get(), 0);
+    if (!contents) return std::nullopt;
+    SevenZipLayout layout;
+    for (uint64_t size : contents->main.packSizes) layout.packedSize += int64_t(size);
+    for (const Folder& folder : contents->main.folders)
+        if (folder.files > 1) layout.solid = true;
+    return layout;
+}
+
+std::vector<StoredMember> ReadSevenZipMembers(int fd, int64_t base) {
+    const auto contents = ReadContents(fd, base);
+    if (!contents) return {};
+    std::vector<StoredMember> members;
+    size_t next = 0;
+    const std::vector<Stream>& streams = contents->main.streams;
+    for (uint64_t i = 0; i < contents->files; ++i) {
+        StoredMember m;
+        if (!contents->emptyStream.empty() && contents->emptyStream[i]) {
+            m.original = 0;  // a directory or an empty file
+        } else {
+            if (next >= streams.size()) return {};  // the header does not add up
+            const Stream& stream = streams[next++];
+            m.original = int64_t(stream.size);
+            m.crc = stream.crc.value_or(0);
+            m.packed = stream.packed;
+        }
+        members.push_back(m);
     }
-    return std::nullopt;
+    return members;
 }
 
 }  // namespace arc

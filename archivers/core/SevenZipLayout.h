@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "archivers/core/StoredChecksums.h"
 
 namespace arc {
 
@@ -16,5 +19,10 @@ struct SevenZipLayout {
 // Nothing for a file that is not a 7z archive or whose header cannot be read (an encrypted
 // header, a coder other than LZMA or LZMA2 for it, a damaged file).
 std::optional<SevenZipLayout> ReadSevenZipLayout(const std::string& path);
+
+// Each member's CRC-32, size and (when it is packed alone) packed size, in the header's order,
+// which is the order libarchive lists them in. The archive starts at base in fd; empty when the
+// header cannot be read.
+std::vector<StoredMember> ReadSevenZipMembers(int fd, int64_t base);
 
 }  // namespace arc

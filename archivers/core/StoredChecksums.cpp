@@ -9,6 +9,7 @@
 #include <string>
 
 #include "archivers/core/ArchiveReader.h"
+#include "archivers/core/SevenZipLayout.h"
 
 namespace arc {
 namespace {
@@ -163,6 +164,7 @@ std::vector<StoredMember> ReadStoredMembers(int fd, int64_t base, unsigned famil
     if (fstat(fd, &st) != 0) return {};
     if (family == kFormatZip) return ZipMembers(fd, base, st.st_size);
     if (family == kFormatLha) return LhaMembers(fd, base, st.st_size);
+    if (family == kFormat7z) return ReadSevenZipMembers(fd, base);
     return {};
 }
 

@@ -2,6 +2,8 @@
 // not) and as we write it; anything else is not a layout.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ArchiverTestSupport.h"
 #include "archivers/core/SevenZipLayout.h"
 
@@ -9,7 +11,7 @@ namespace {
 
 using archtest::WriteFile;
 
-TEST(SevenZipLayout, SolidAndNonSolidArchivesOfThePeerAndOurs) {
+TEST(SevenZipLayout, SolidAndNonSolidArchivesByTheReaderAndTheLibrarysQuery) {
     if (!archtest::HavePeer("7zz")) GTEST_SKIP() << "7zz not installed";
     archtest::TempDir dir;
     WriteFile(dir / "a.txt", std::string(3000, 'a'));
@@ -77,6 +79,63 @@ TEST(SevenZipLayout, OtherFilesAndBrokenHeadersAreNoLayout) {
         damaged[whole.size() - cut] = char(damaged[whole.size() - cut] ^ 0x5A);
         WriteFile(dir / "d.7z", damaged);
         (void)arc::ReadSevenZipLayout(dir / "d.7z");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "Path", "Size" and "CRC" of each member as 7-Zip's technical listing gives them.
+struct PeerMember {
+    std::string path;
+    int64_t size = 0;
+    std::string crc;
+};
+
+std::vector<PeerMember> PeerListing(const std::string& archive) {
+    const archtest::Peer run = archtest::RunPeer("7zz", {"l", "-slt", archive});
+    std::vector<PeerMember> members;
+    std::istringstream in(run.output);
+    std::string line;
+    bool inMembers = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("----------", 0) == 0) inMembers = true;
+        if (!inMembers) continue;
+        if (line.rfind("Path = ", 0) == 0) members.push_back({line.substr(7), 0, ""});
+        if (members.empty()) continue;
+        if (line.rfind("Size = ", 0) == 0) members.back().size = std::stoll(line.substr(7));
+        if (line.rfind("CRC = ", 0) == 0) members.back().crc = line.substr(6);
+    }
+    return members;
+}
+
+TEST(SevenZipLayout, MembersCarryTheCrcsAndSizes7ZipLists) {
+    if (!archtest::HavePeer("7zz")) GTEST_SKIP() << "7zz not installed";
+    archtest::TempDir dir;
+    WriteFile(dir / "src/a.txt", std::string(3000, 'a'));
+    WriteFile(dir / "src/sub/b.bin", std::string("\x01\x02\x03", 3));
+    WriteFile(dir / "src/empty.txt", "");
+    for (const char* solid : {"-ms=on", "-ms=off"}) {
+        SCOPED_TRACE(solid);
+        const std::string archive = dir / (std::string("t") + solid + ".7z");
+        ASSERT_EQ(archtest::RunPeer("7zz", {"a", "-bd", "-bso0", solid, archive, "."}, dir / "src")
+                      .exitCode,
+                  0);
+        const std::vector<PeerMember> peer = PeerListing(archive);
+        const int fd = open(archive.c_str(), O_RDONLY);
+        const std::vector<arc::StoredMember> ours = arc::ReadSevenZipMembers(fd, 0);
+        close(fd);
+        ASSERT_EQ(ours.size(), peer.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            SCOPED_TRACE(peer[i].path);
+            EXPECT_EQ(ours[i].original, peer[i].size);
+            char crc[16] = "";
+            if (!peer[i].crc.empty()) std::snprintf(crc, sizeof crc, "%08X", ours[i].crc);
+            EXPECT_EQ(crc, peer[i].crc);
+            // Packed alone only in a non-solid archive.
+            EXPECT_EQ(ours[i].packed > 0, std::string(solid) == "-ms=off" && peer[i].size > 0);
+        }
     }
 }
 
