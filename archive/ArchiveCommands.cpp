@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cstdio>
 
 #include "archive/ArcErrorText.h"
@@ -51,6 +52,7 @@ constexpr int kMsgZipCompressorMissing = 1477;
 constexpr int kMsgZipMissing = 1478;
 constexpr int kMsgLmZipMissing = 1479;
 constexpr int kMsgCompressStopped = 1480;
+constexpr int kMsgPasswordQuote = 1563;
 constexpr int kMsgTestFailed = 1481;
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -278,7 +280,22 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     QList<ArchiveViewHost::ListEntry> entries = tagged;
     if (entries.isEmpty() && cursor) entries << *cursor;
     if (entries.isEmpty()) return false;
-    const QString option = move && type == u"ZIP" ? s.ZipPackExOption : PackExOption(s, type);
+    QString option = move && type == u"ZIP" ? s.ZipPackExOption : PackExOption(s, type);
+    // Our libraries have no password dialog of their own: an encryption switch without a
+    // password asks here, and the password goes to the library with the switch.
+    const bool zip7 = type == u"ZIP" && s.Use7Zip && !move;
+    if (HasSwitchWord(option, BarePasswordSwitch(type, zip7))) {
+        QString password = host_.AskPassword();
+        if (password.isEmpty()) return false;
+        if (password.contains(u'"')) {
+            password.fill(u'\0');
+            Warn(LoadMessage(kMsgPasswordQuote));
+            return false;
+        }
+        option = WithPackPassword(option, type, zip7, password);
+        password.fill(u'\0');
+    }
+    const auto clearOption = qScopeGuard([&option] { option.fill(u'\0'); });
     const QString source = ArcCommand::Quote(currentDir_ + u'/');
 
     // The archive is built under a name of its own beside the target and takes the target's

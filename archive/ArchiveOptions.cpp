@@ -38,3 +38,29 @@ ArchiveLibraryName LibraryForType(const Settings& s, const QString& type) {
     if (type == u"ISO") return {QStringLiteral("UnIso32.DLL"), label};
     return {};
 }
+
+QString BarePasswordSwitch(const QString& type, bool zipThrough7Zip) {
+    if (type == u"7Z" || (type == u"ZIP" && zipThrough7Zip)) return QStringLiteral("-p");
+    if (type == u"ZIP") return QStringLiteral("-e");
+    return {};
+}
+
+bool HasSwitchWord(const QString& option, const QString& bareSwitch) {
+    return !bareSwitch.isEmpty() &&
+           option.split(u' ', Qt::SkipEmptyParts).contains(bareSwitch, Qt::CaseSensitive);
+}
+
+QString WithPackPassword(const QString& option, const QString& type, bool zipThrough7Zip,
+                         const QString& password) {
+    const QString value =
+        password.contains(u' ') || password.contains(u'\t') ? u'"' + password + u'"' : password;
+    const QString bare = BarePasswordSwitch(type, zipThrough7Zip);
+    QStringList words = option.split(u' ', Qt::SkipEmptyParts);
+    if (bare == u"-e") {
+        words << QStringLiteral("-P") + value;
+    } else {
+        for (QString& word : words)
+            if (word == bare) word = bare + value;
+    }
+    return words.join(u' ');
+}

@@ -9,6 +9,17 @@ struct Settings;
 // empty for types without one.
 QString PackExOption(const Settings& settings, const QString& archiveType);
 
+// The encryption switch that, standing alone in a compressing option, asks for a password: "-e"
+// for the ZIP compressor, "-p" for 7-zip32 (7Z, or ZIP with `zipThrough7Zip`); empty for types
+// whose options carry no such switch.
+QString BarePasswordSwitch(const QString& archiveType, bool zipThrough7Zip);
+// Whether `option` holds `bareSwitch` as a word of its own.
+bool HasSwitchWord(const QString& option, const QString& bareSwitch);
+// The option with the password handed to the library: " -P" + password after the ZIP
+// compressor's "-e", the "-p" word replaced by "-p" + password for 7-zip32. Blanks are quoted.
+QString WithPackPassword(const QString& option, const QString& archiveType, bool zipThrough7Zip,
+                         const QString& password);
+
 struct ArchiveLibraryName {
     QString library;  // "UnLHA32.DLL"; for RK the program named by RKPath
     QString label;    // "Lzh"

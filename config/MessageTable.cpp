@@ -380,6 +380,7 @@ constexpr Message kMessages[] = {
     {1560, "Zip32J.DLLまたは、IZip32J.DLLまたは、Zip32.DLLまたは、両方のファイルが見つかりません。", "Zip32J.DLL, IZip32J.DLL or Zip32.DLL was not found."},
     {1561, "このバージョンのZip32J.DLLは自己解凍ファイルを作成できません。", "This version of Zip32J.DLL cannot make self-extracting files."},
     {1562, "Zip32J.DLLで自己解凍ファイルを作成するには、%1が必要です。", "%1 is needed to make a self-extracting file with Zip32J.DLL."},
+    {1563, "パスワードに \" は使えません。", "A password cannot contain \"."},
 };
 // clang-format on
 

@@ -321,3 +321,60 @@ TEST_F(ArchiveCommandsTest, EscStopsCompressingTaggedFilesAndLeavesNothing) {
     EXPECT_EQ(QDir(src).entryList({"big*.bin"}, QDir::Files).size(), 64);
     EXPECT_EQ(d.Main().InputMode, 0);
 }
+
+TEST_F(ArchiveCommandsTest, AnEncryptionSwitchWithoutAPasswordAsksForOne) {
+    struct Case {
+        int arcMode;
+        bool use7Zip;
+        const char* option;
+        const char* answer;  // typed into the password form; empty: cancelled
+        const char* file;
+        bool made;
+    };
+    const Case cases[] = {
+        {1, false, "-6 -e", "pass word", "zip32j.ZIP", true},
+        {1, true, "-mx=5 -p", "secret", "seven.ZIP", true},
+        {1, false, "-e", "", "cancelled.ZIP", false},
+        {6, false, "-mx=5 -p", "secret", "enc.7Z", false},  // the library cannot encrypt 7z
+    };
+    QStringList results;
+    for (const Case& c : cases) {
+        d.Then([&, c] {
+            Host().tagged = {{"one.txt", false}};  // an empty name box
+            Host().cursor = FakeArchiveHost::ListEntry{"one.txt", false};
+            Host().passwords = {QString::fromUtf8(c.answer)};
+            d.Main().settings().ArcMode = c.arcMode;
+            d.Main().settings().Use7Zip = c.use7Zip;
+            d.Main().settings().ZipPackExOption = QString::fromLatin1(c.option);
+            d.Main().settings().SevenZZipPackExOption = QString::fromLatin1(c.option);
+            d.Main().settings().SevenZipPackExOption = QString::fromLatin1(c.option);
+            ArchiveCommands(Host()).Compress(false);
+        });
+        d.Type(QString::fromLatin1(c.file)).Vk(Vk::Return);
+        d.Type(out).Vk(Vk::Return);
+        if (c.answer[0] != '\0') {
+            d.Then([&] { results << d.Screen().Text(); });
+            d.Vk(Vk::Space);  // result box
+        }
+    }
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(Host().passwordAsks, int(std::size(cases)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(QFile::exists(out + u'/' + QString::fromLatin1(c.file)), c.made);
+    }
+    EXPECT_TRUE(results.last().contains(QStringLiteral("で扱えない格納ﾓｰﾄﾞで格納されています。")))
+        << results.last();
+    // The ZIPs are encrypted with the typed password, blank included.
+    for (const auto& [file, password] :
+         {std::pair{"zip32j.ZIP", "pass word"}, std::pair{"seven.ZIP", "secret"}}) {
+        SCOPED_TRACE(file);
+        const QString archive = out + u'/' + QString::fromLatin1(file);
+        EXPECT_FALSE(
+            RunIn(out, QStringLiteral("unzip"), {"-P", "wrong", "-o", archive, "-d", "w"}));
+        EXPECT_TRUE(RunIn(out, QStringLiteral("unzip"),
+                          {"-P", QString::fromLatin1(password), "-o", archive, "-d", "x"}));
+        EXPECT_EQ(ReadFile(out + QStringLiteral("/x/one.txt")), QByteArray("first file\n"));
+        QFile::remove(out + QStringLiteral("/x/one.txt"));
+    }
+}
