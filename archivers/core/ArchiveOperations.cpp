@@ -11,6 +11,7 @@
 #include "archivers/core/ArchiveWriter.h"
 #include "archivers/core/CabBuilder.h"
 #include "archivers/core/SecureExtractor.h"
+#include "archivers/core/SevenZipProgram.h"
 #include "archivers/core/SourceCollector.h"
 #include "archivers/core/Wildcard.h"
 
@@ -125,6 +126,12 @@ Status PackArchive(const Request& request, unsigned formats, std::string& output
     auto items = CollectSources(base, request.names, CollectOptions{request.recurse});
     if (!items.ok()) return items.status();
     if (items.value().empty()) return Status::Fail(kErrorFileNotFound, "No files to store.");
+    if (request.write.format == WriteFormat::SevenZip && request.nonSolid) {
+        // libarchive writes every 7z archive solid; 7-Zip itself keeps one stream per file.
+        if (!request.Proceed(items.value().front().storedName)) return CancelledStatus();
+        return PackNonSolidSevenZip(request.archive, base, items.value(), request.write.level,
+                                    output);
+    }
     if (request.writeCab) {
         Status s = BuildCabinet(request.archive, items.value(), CabOptions{request.cabCompress});
         if (!s.ok()) return s;

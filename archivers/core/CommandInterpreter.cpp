@@ -151,6 +151,7 @@ ArcResult<Request> ForSevenZip(const ParsedCommand& p, bool isoOnly) {
         }
     }
     for (const auto& s : p.switches) {
+        if (s == "-ms=off" || s == "-ms-" || s == "-ms=0") r.nonSolid = true;
         if (s.compare(0, 3, "-mx") == 0) {
             const std::string v = s.substr(s.size() > 3 && s[3] == '=' ? 4 : 3);
             r.write.level = v.empty() ? 9 : std::atoi(v.c_str());

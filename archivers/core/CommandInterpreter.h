@@ -28,6 +28,7 @@ struct Request {
     bool cabCompress = true;
     std::vector<std::string> lhaSwitches;  // method switches for the LHA writer
     std::string sfxModule;                 // self-extractor stub named by the command
+    bool nonSolid = false;                 // 7z: "-ms=off", one stream per file
     // Asked before each member (with its name; empty within a member's data): false stops the
     // operation, which then ends as cancelled and leaves no new archive behind.
     std::function<bool(const std::string&)> proceed;

@@ -2,6 +2,7 @@
 // not) and as we write it; anything else is not a layout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "ArchiverTestSupport.h"
@@ -137,6 +138,46 @@ TEST(SevenZipLayout, MembersCarryTheCrcsAndSizes7ZipLists) {
             EXPECT_EQ(ours[i].packed > 0, std::string(solid) == "-ms=off" && peer[i].size > 0);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SevenZipNonSolid, MsOffMakesOneStreamPerFileAndAddsToAnExistingArchive) {
+    if (!archtest::HavePeer("7zz")) GTEST_SKIP() << "7zz not installed";
+    archtest::TempDir dir;
+    WriteFile(dir / "src/a.txt", std::string(3000, 'a'));
+    WriteFile(dir / "src/sub/deep/b.txt", std::string(3000, 'b'));
+    WriteFile(dir / "src/日本語.txt", "nihongo");
+    std::filesystem::create_directories(dir / "src/empty");
+    archtest::Library seven("lib7-zip32.so", "SevenZip");
+    std::string output;
+    const std::string archive = dir / "n.7z";
+    ASSERT_EQ(seven.Command("u -r -ms=off -t7z -mhc=on -w -- " + archive + " " + (dir / "src") +
+                                "\\ a.txt sub empty",
+                            &output),
+              0)
+        << output;
+    auto layout = arc::ReadSevenZipLayout(archive);
+    ASSERT_TRUE(layout);
+    EXPECT_FALSE(layout->solid);
+    // Added later, the others kept.
+    ASSERT_EQ(
+        seven.Command("u -r -ms=off -t7z -- " + archive + " " + (dir / "src") + "\\ 日本語.txt",
+                      &output),
+        0)
+        << output;
+    ASSERT_EQ(seven.Command("x -o" + (dir / "out") + "\\ -- " + archive, &output), 0) << output;
+    EXPECT_EQ(archtest::ReadFile(dir / "out/a.txt"), std::string(3000, 'a'));
+    EXPECT_EQ(archtest::ReadFile(dir / "out/sub/deep/b.txt"), std::string(3000, 'b'));
+    EXPECT_EQ(archtest::ReadFile(dir / "out/日本語.txt"), "nihongo");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "out/empty"));
+    EXPECT_FALSE(arc::ReadSevenZipLayout(archive)->solid);
+    // Without the switch our own writer makes the usual solid archive.
+    ASSERT_EQ(
+        seven.Command("u -r -t7z -- " + (dir / "s.7z") + " " + (dir / "src") + "\\ *", &output), 0);
+    EXPECT_TRUE(arc::ReadSevenZipLayout(dir / "s.7z")->solid);
 }
 
 }  // namespace
