@@ -25,6 +25,18 @@ ArcResult<std::unique_ptr<ArchiveReader>> OpenFor(const Request& request, unsign
     return ArchiveReader::Open(request.archive, options);
 }
 
+// libarchive lists an encrypted 7z archive but cannot decrypt it: such archives go to 7-Zip.
+bool IsEncryptedSevenZip(const Request& request, unsigned formats) {
+    if ((formats & kFormat7z) == 0) return false;
+    auto reader = OpenFor(request, formats);
+    if (!reader.ok() || reader.value()->family() != kFormat7z) return false;
+    for (;;) {
+        auto next = reader.value()->Next();
+        if (!next.ok() || !next.value()) return false;
+        if (reader.value()->member().encrypted) return true;
+    }
+}
+
 }  // namespace
 
 std::string ListingHeader() {
@@ -82,6 +94,8 @@ Status ListArchive(const Request& request, unsigned formats, std::string& output
 }
 
 Status TestArchive(const Request& request, unsigned formats, std::string& output) {
+    if (IsEncryptedSevenZip(request, formats))
+        return TestEncryptedSevenZip(request.archive, request.passwords, output);
     auto reader = OpenFor(request, formats);
     if (!reader.ok()) return reader.status();
     int count = 0;
@@ -104,8 +118,6 @@ Status TestArchive(const Request& request, unsigned formats, std::string& output
 }
 
 Status ExtractArchive(const Request& request, unsigned formats, std::string& output) {
-    auto reader = OpenFor(request, formats);
-    if (!reader.ok()) return reader.status();
     ExtractOptions options;
     options.destination = request.directory.empty() ? "." : request.directory;
     options.patterns = request.names;
@@ -113,7 +125,14 @@ Status ExtractArchive(const Request& request, unsigned formats, std::string& out
     options.keepNewer = request.keepNewer;
     options.proceed = request.proceed;
     ExtractReport report;
-    Status s = SecureExtractor(options).Run(*reader.value(), report);
+    Status s = Status::Ok();
+    if (IsEncryptedSevenZip(request, formats)) {
+        s = ExtractEncryptedSevenZip(request.archive, options, request.passwords, report);
+    } else {
+        auto reader = OpenFor(request, formats);
+        if (!reader.ok()) return reader.status();
+        s = SecureExtractor(options).Run(*reader.value(), report);
+    }
     output += report.log;
     if (s.ok() && report.extracted == 0 && !request.names.empty()) {
         return Status::Fail(kErrorFileNotFound, "No member matches the names given.");
@@ -126,11 +145,14 @@ Status PackArchive(const Request& request, unsigned formats, std::string& output
     auto items = CollectSources(base, request.names, CollectOptions{request.recurse});
     if (!items.ok()) return items.status();
     if (items.value().empty()) return Status::Fail(kErrorFileNotFound, "No files to store.");
-    if (request.write.format == WriteFormat::SevenZip && request.nonSolid) {
-        // libarchive writes every 7z archive solid; 7-Zip itself keeps one stream per file.
+    if (request.write.format == WriteFormat::SevenZip &&
+        (request.nonSolid || !request.write.password.empty())) {
+        // libarchive writes every 7z archive solid and none encrypted; 7-Zip itself does both.
         if (!request.Proceed(items.value().front().storedName)) return CancelledStatus();
-        return PackNonSolidSevenZip(request.archive, base, items.value(), request.write.level,
-                                    output);
+        return PackWithSevenZipProgram(
+            request.archive, base, items.value(),
+            SevenZipPackOptions{request.write.level, request.nonSolid, request.write.password},
+            output);
     }
     if (request.writeCab) {
         Status s = BuildCabinet(request.archive, items.value(), CabOptions{request.cabCompress});
@@ -178,6 +200,9 @@ Status PackArchive(const Request& request, unsigned formats, std::string& output
 
 Status DeleteMembers(const Request& request, unsigned formats, std::string& output) {
     if (request.names.empty()) return Status::Fail(kErrorFileNotFound, "No member named.");
+    if (IsEncryptedSevenZip(request, formats))
+        return DeleteFromEncryptedSevenZip(request.archive, request.names, request.passwords,
+                                           output);
     auto reader = OpenFor(request, formats);
     if (!reader.ok()) return reader.status();
     WriteOptions write = request.write;

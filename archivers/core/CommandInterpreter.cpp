@@ -146,9 +146,9 @@ ArcResult<Request> ForSevenZip(const ParsedCommand& p, bool isoOnly) {
         if (method == "AES128" || method == "aes128") r.write.encryption = "aes128";
     } else {
         r.write.format = WriteFormat::SevenZip;
-        if (!password.empty() && r.operation == Operation::Pack) {
-            return Status::Fail(kErrorUnknownType, "Encrypted 7z archives cannot be created.");
-        }
+        r.write.password = password;
+        if (hasPassword && password.empty() && r.operation == Operation::Pack)
+            return Status::Fail(kErrorPassword, "Encryption needs a password (-p<password>).");
     }
     for (const auto& s : p.switches) {
         if (s == "-ms=off" || s == "-ms-" || s == "-ms=0") r.nonSolid = true;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "archivers/core/ProgramRunner.h"
+#include "archivers/core/StagedFiles.h"
 #include "archivers/core/TextEncoding.h"
 #include "archivers/core/Wildcard.h"
 
@@ -38,70 +39,6 @@ std::vector<std::string> Fields(const std::string& line) {
     std::string f;
     while (in >> f) out.push_back(f);
     return out;
-}
-
-// Removes the staging directory whatever happens.
-class StagingDirectory {
-  public:
-    explicit StagingDirectory(const std::string& parent) {
-        std::string pattern = parent + "/.arc-staging-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~StagingDirectory() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    StagingDirectory(const StagingDirectory&) = delete;
-    StagingDirectory& operator=(const StagingDirectory&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-// Moves what the program made into the destination: regular files and directories only, never
-// through a link, without set-id bits.
-void MoveIn(const std::string& from, const std::string& to, const std::string& relative,
-            bool keepNewer, ExtractReport& report) {
-    std::error_code ec;
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(from, ec)) {
-        names.push_back(e.path().filename().string());
-    }
-    for (const auto& name : names) {
-        const std::string src = from + "/" + name;
-        const std::string dst = to + "/" + name;
-        const std::string shown =
-            relative.empty() ? DecodeMemberName(name) : relative + "/" + DecodeMemberName(name);
-        struct stat st {};
-        struct stat existing {};
-        if (lstat(src.c_str(), &st) != 0) continue;
-        const bool exists = lstat(dst.c_str(), &existing) == 0;
-        if (S_ISDIR(st.st_mode)) {
-            if (exists && !S_ISDIR(existing.st_mode)) {
-                ++report.refused;
-                report.log += "Refused " + shown + " (would replace a file or link)\n";
-                continue;
-            }
-            if (!exists) mkdir(dst.c_str(), (st.st_mode & 0777) | 0700);
-            MoveIn(src, dst, shown, keepNewer, report);
-        } else if (S_ISREG(st.st_mode)) {
-            if (exists && keepNewer && existing.st_mtime > st.st_mtime) continue;
-            chmod(src.c_str(), st.st_mode & 0777);
-            if (exists && S_ISDIR(existing.st_mode)) {
-                ++report.refused;
-                report.log += "Refused " + shown + " (a directory stands there)\n";
-                continue;
-            }
-            if (rename(src.c_str(), dst.c_str()) == 0) {
-                ++report.extracted;
-                report.log += "Extracted " + shown + "\n";
-            }
-        } else {
-            ++report.refused;
-            report.log += "Refused " + shown + " (link or special file)\n";
-        }
-    }
 }
 
 }  // namespace

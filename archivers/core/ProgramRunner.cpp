@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,13 +71,22 @@ std::string FindProgram(const std::string& name) {
 }
 
 ArcResult<ProgramRun> RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                 const std::string& workDir) {
+                                 const std::string& workDir, const std::string& input) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return Status::Fail(kErrorMoreHeapMemory, "pipe");
     Fd readEnd(pipeFds[0]);
     Fd writeEnd(pipeFds[1]);
+    // A socket, not a pipe: a program that quits without reading must not kill us by SIGPIPE.
+    int inputFds[2] = {-1, -1};
+    if (!input.empty() && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputFds) != 0)
+        return Status::Fail(kErrorMoreHeapMemory, "socketpair");
+    Fd inputRead(inputFds[0]);
+    Fd inputWrite(inputFds[1]);
     FileActions actions;
-    posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
+    if (input.empty())
+        posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(actions.get(), inputRead.get(), 0);
     posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), 1);
     posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), 2);
     if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(actions.get(), workDir.c_str());
@@ -88,6 +98,19 @@ ArcResult<ProgramRun> RunProgram(const std::string& program, const std::vector<s
     const int r = posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ);
     if (r != 0) return Status::Fail(kErrorFileNotFound, program + ": " + std::strerror(r));
     writeEnd.reset();
+    if (!input.empty()) {
+        // A few bytes: the socket buffer holds them whole, so the program cannot block us here.
+        inputRead.reset();
+        size_t done = 0;
+        while (done < input.size()) {
+            const ssize_t n =
+                send(inputWrite.get(), input.data() + done, input.size() - done, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        inputWrite.reset();
+    }
     ProgramRun run;
     char buffer[4096];
     for (;;) {

@@ -1,6 +1,7 @@
 #pragma once
 // Starts an archiver program with an argument vector (never through a shell), input from
-// /dev/null, and collects what it prints.
+// /dev/null or a given text (a password, never on the command line), and collects what it
+// prints.
 #include <string>
 #include <vector>
 
@@ -17,6 +18,6 @@ struct ProgramRun {
 std::string FindProgram(const std::string& name);
 
 ArcResult<ProgramRun> RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                 const std::string& workDir);
+                                 const std::string& workDir, const std::string& input = {});
 
 }  // namespace arc

@@ -181,3 +181,52 @@ TEST(SevenZipNonSolid, MsOffMakesOneStreamPerFileAndAddsToAnExistingArchive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SevenZipEncrypted, MadeListedExtractedTestedAndDeletedWithThePassword) {
+    if (!archtest::HavePeer("7zz")) GTEST_SKIP() << "7zz not installed";
+    archtest::TempDir dir;
+    WriteFile(dir / "src/a.txt", "alpha\n");
+    WriteFile(dir / "src/日本語 name.txt", "nihongo\n");
+    archtest::Library seven("lib7-zip32.so", "SevenZip");
+    std::string output;
+    const std::string archive = dir / "e.7z";
+    ASSERT_EQ(seven.Command("a -r -t7z -p\"se cret\" -- " + archive + " " + (dir / "src") + "\\ *",
+                            &output),
+              0)
+        << output;
+    // The peer needs the password too; the names are listed without it.
+    EXPECT_NE(archtest::RunPeer("7zz", {"t", "-pwrong", archive}).exitCode, 0);
+    EXPECT_EQ(archtest::RunPeer("7zz", {"t", "-pse cret", archive}).exitCode, 0);
+    EXPECT_EQ(seven.List(archive).size(), 2u);
+
+    EXPECT_EQ(seven.Command("x -o" + (dir / "none") + "\\ -- " + archive, &output), 0x800A);
+    EXPECT_EQ(seven.Command("x -pwrong -o" + (dir / "bad") + "\\ -- " + archive, &output), 0x800A)
+        << output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad/a.txt"));
+    ASSERT_EQ(seven.Command("x -p\"se cret\" -o" + (dir / "out") + "\\ -- " + archive, &output), 0)
+        << output;
+    EXPECT_EQ(archtest::ReadFile(dir / "out/a.txt"), "alpha\n");
+    EXPECT_EQ(archtest::ReadFile(dir / "out/日本語 name.txt"), "nihongo\n");
+    EXPECT_EQ(seven.Command("t -p\"se cret\" " + archive, &output), 0) << output;
+    EXPECT_EQ(seven.Command("t -pwrong " + archive, &output), 0x800A) << output;
+
+    // One member asked for; then deleted.
+    ASSERT_EQ(seven.Command("x -p\"se cret\" -o" + (dir / "one") + "\\ -- " + archive + " a.txt",
+                            &output),
+              0)
+        << output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "one/a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "one/日本語 name.txt"));
+    ASSERT_EQ(seven.Command("d -p\"se cret\" -- " + archive + " -- a.txt", &output), 0) << output;
+    EXPECT_EQ(seven.List(archive).size(), 1u);
+
+    // A bare -p has no password to use: nothing is made.
+    EXPECT_EQ(
+        seven.Command("a -t7z -p -- " + (dir / "n.7z") + " " + (dir / "src") + "\\ *", &output),
+        0x800A);
+    EXPECT_FALSE(std::filesystem::exists(dir / "n.7z"));
+}
+
+}  // namespace

@@ -189,11 +189,12 @@ TEST_F(ArchiveCommandsTest, ExtractAnArchiveOfTheListIntoATypedDirectory) {
 }
 
 TEST_F(ArchiveCommandsTest, EscStopsALongExtractionBetweenMembers) {
-    // Many members of incompressible data, so each batch takes a while.
+    // Incompressible members, the first one large: Esc is seen while it is written, and the
+    // library stops before the next one.
     std::vector<std::pair<QString, QByteArray>> files;
     QStringList names;
     for (int i = 0; i < 96; ++i) {
-        QByteArray data(1 << 19, '\0');
+        QByteArray data(i == 0 ? 48 << 20 : 1 << 16, '\0');
         QRandomGenerator generator(i + 1);
         generator.fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / 4);
         const QString name = QStringLiteral("big%1.bin").arg(i, 2, 10, QLatin1Char('0'));
@@ -220,7 +221,8 @@ TEST_F(ArchiveCommandsTest, EscStopsALongExtractionBetweenMembers) {
     const QStringList extracted = QDir(out).entryList({"big*.bin"}, QDir::Files);
     EXPECT_LT(extracted.size(), 96);
     for (const QString& name : extracted)
-        EXPECT_EQ(QFileInfo(out + u'/' + name).size(), 1 << 19) << name.toStdString();
+        EXPECT_EQ(QFileInfo(out + u'/' + name).size(), name == u"big00.bin" ? 48 << 20 : 1 << 16)
+            << name.toStdString();
     EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).isEmpty());
     EXPECT_EQ(d.Main().InputMode, 0);
 }
@@ -335,7 +337,7 @@ TEST_F(ArchiveCommandsTest, AnEncryptionSwitchWithoutAPasswordAsksForOne) {
         {1, false, "-6 -e", "pass word", "zip32j.ZIP", true},
         {1, true, "-mx=5 -p", "secret", "seven.ZIP", true},
         {1, false, "-e", "", "cancelled.ZIP", false},
-        {6, false, "-mx=5 -p", "secret", "enc.7Z", false},  // the library cannot encrypt 7z
+        {6, false, "-mx=5 -p", "secret", "enc.7Z", true},
     };
     QStringList results;
     for (const Case& c : cases) {
@@ -363,9 +365,13 @@ TEST_F(ArchiveCommandsTest, AnEncryptionSwitchWithoutAPasswordAsksForOne) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(QFile::exists(out + u'/' + QString::fromLatin1(c.file)), c.made);
     }
-    EXPECT_TRUE(results.last().contains(QStringLiteral("で扱えない格納ﾓｰﾄﾞで格納されています。")))
-        << results.last();
-    // The ZIPs are encrypted with the typed password, blank included.
+    for (const QString& result : results)
+        EXPECT_TRUE(result.contains(QStringLiteral("ファイルを圧縮します..."))) << result;
+    EXPECT_FALSE(
+        RunIn(out, QStringLiteral("7zz"), {"t", "-pwrong", out + QStringLiteral("/enc.7Z")}));
+    EXPECT_TRUE(
+        RunIn(out, QStringLiteral("7zz"), {"t", "-psecret", out + QStringLiteral("/enc.7Z")}));
+    // The archives are encrypted with the typed password, blank included.
     for (const auto& [file, password] :
          {std::pair{"zip32j.ZIP", "pass word"}, std::pair{"seven.ZIP", "secret"}}) {
         SCOPED_TRACE(file);
