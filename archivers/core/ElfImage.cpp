@@ -10,23 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#include "archivers/core/FileDescriptor.h"
+
 namespace arc {
 namespace {
-
-bool ReadAt(int fd, void* data, size_t size, int64_t offset) {
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = pread(fd, p, size, offset);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-        offset += n;
-    }
-    return true;
-}
 
 Status NotElf(const char* why) {
     return Status::Fail(kErrorNotArcFile, std::string("ELF: ") + why);

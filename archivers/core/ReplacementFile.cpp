@@ -6,26 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
+#include "archivers/core/CurrentUmask.h"
+
 namespace arc {
-namespace {
-
-// The process's file-creation mask, read without changing it (umask() would, for a moment, for
-// every thread).
-mode_t CurrentUmask() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, 6, "Umask:") == 0) {
-            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-        }
-    }
-    return 022;
-}
-
-}  // namespace
 
 ArcResult<ReplacementFile> ReplacementFile::Create(const std::string& target) {
     ReplacementFile f;

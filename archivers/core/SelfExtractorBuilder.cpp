@@ -13,24 +13,11 @@
 
 #include "archivers/core/ArchiveReader.h"
 #include "archivers/core/ElfImage.h"
+#include "archivers/core/FileDescriptor.h"
 #include "archivers/core/ReplacementFile.h"
 
 namespace arc {
 namespace {
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 Status CopyInto(int from, int to, const std::string& name) {
     std::vector<char> buffer(256 * 1024);

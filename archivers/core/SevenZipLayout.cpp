@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "archivers/core/FileDescriptor.h"
+
 namespace arc {
 namespace {
 
@@ -285,16 +287,6 @@ StreamsInfo ReadStreamsInfo(ByteReader& r) {
     return info;
 }
 
-bool ReadAt(int fd, uint64_t offset, uint8_t* data, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, data + done, size - done, off_t(offset + done));
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 // The header packed with LZMA or LZMA2, as 7-Zip writes it by default.
 std::optional<std::vector<uint8_t>> DecodeHeader(int fd, uint64_t base, const StreamsInfo& info) {
     if (info.folders.size() != 1 || info.packSizes.size() != 1) return std::nullopt;
@@ -316,7 +308,7 @@ std::optional<std::vector<uint8_t>> DecodeHeader(int fd, uint64_t base, const St
         return std::nullopt;
     std::vector<uint8_t> in(packed);
     std::vector<uint8_t> out(size);
-    bool good = ReadAt(fd, base + 32 + info.packPosition, in.data(), in.size());
+    bool good = ReadAt(fd, in.data(), in.size(), int64_t(base + 32 + info.packPosition));
     if (good) {
         lzma_stream stream = LZMA_STREAM_INIT;
         good = lzma_raw_decoder(&stream, filters) == LZMA_OK;
@@ -375,20 +367,6 @@ std::optional<Contents> ReadHeader(ByteReader& r) {
     return contents;
 }
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 uint64_t LittleEndian64(const uint8_t* p) {
     uint64_t v = 0;
     for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
@@ -398,7 +376,7 @@ uint64_t LittleEndian64(const uint8_t* p) {
 std::optional<Contents> ReadContents(int fd, int64_t base) {
     uint8_t start[32];
     static const uint8_t kSignature[6] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
-    if (!ReadAt(fd, uint64_t(base), start, sizeof start) ||
+    if (!ReadAt(fd, start, sizeof start, base) ||
         std::memcmp(start, kSignature, sizeof kSignature) != 0)
         return std::nullopt;
     const uint64_t offset = LittleEndian64(start + 12);
@@ -406,8 +384,7 @@ std::optional<Contents> ReadContents(int fd, int64_t base) {
     if (size == 0) return Contents{};  // an empty archive
     if (size > kMaxHeader || offset > (uint64_t(1) << 62)) return std::nullopt;
     std::vector<uint8_t> header(size);
-    if (!ReadAt(fd, uint64_t(base) + 32 + offset, header.data(), header.size()))
-        return std::nullopt;
+    if (!ReadAt(fd, header.data(), header.size(), base + 32 + int64_t(offset))) return std::nullopt;
     // An encoded header describes how the real one is packed; it is not nested further.
     for (int level = 0; level < 2; ++level) {
         ByteReader r(header.data(), header.size());

@@ -9,23 +9,11 @@
 #include <string>
 
 #include "archivers/core/ArchiveReader.h"
+#include "archivers/core/FileDescriptor.h"
 #include "archivers/core/SevenZipLayout.h"
 
 namespace arc {
 namespace {
-
-bool ReadAt(int fd, void* data, size_t size, int64_t offset) {
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = pread(fd, p, size, offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-        offset += n;
-    }
-    return true;
-}
 
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t U32(const unsigned char* p) {

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "archivers/core/CurrentUmask.h"
 #include "archivers/lzh/Crc16.h"
 #include "archivers/lzh/LzhEncoder.h"
 #include "archivers/lzh/LzhHeader.h"
@@ -58,7 +58,7 @@ class TempFile {
         fd_ = ::mkstemp(pattern.data());
         if (fd_ < 0) return IoError("cannot create a file in", dir, errno);
         path_ = pattern;
-        ::fchmod(fd_, 0644 & ~CurrentUmask());
+        ::fchmod(fd_, 0644 & ~arc::CurrentUmask());
         return {};
     }
 
@@ -77,18 +77,6 @@ class TempFile {
     }
 
   private:
-    // Read without changing it: umask() would change it for a moment for every thread.
-    static mode_t CurrentUmask() {
-        std::ifstream in("/proc/self/status");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.compare(0, 6, "Umask:") == 0) {
-                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-            }
-        }
-        return 022;
-    }
-
     std::filesystem::path target_;
     std::string path_;
     int fd_ = -1;
