@@ -35,6 +35,7 @@ enum : uint8_t {
 };
 
 constexpr uint64_t kMaxHeader = 64u << 20;  // a header larger than this is not believed
+constexpr uint64_t kMaxMembers = uint64_t(1) << 21;  // nor more members than this
 
 class ByteReader {
   public:
@@ -228,9 +229,12 @@ void ReadSubStreamsInfo(ByteReader& r, StreamsInfo& info) {
         for (Folder& folder : info.folders) folder.files = r.Number();
         id = r.Byte();
     }
+    // A damaged or hostile header must not make us hold millions of records.
+    uint64_t files = 0;
+    for (const Folder& folder : info.folders) files += std::min(folder.files, kMaxMembers + 1);
+    if (files > kMaxMembers) return r.Fail();
     uint64_t packIndex = 0;
     for (const Folder& folder : info.folders) {
-        if (folder.files > (uint64_t(1) << 24)) return r.Fail();
         uint64_t left = folder.UnpackSize();
         for (uint64_t i = 0; i < folder.files && r.ok(); ++i) {
             Stream stream;
@@ -347,6 +351,7 @@ std::optional<Contents> ReadHeader(ByteReader& r) {
             contents.main = ReadStreamsInfo(r);
         } else if (id == kFilesInfo) {
             contents.files = r.Count();
+            if (contents.files > kMaxMembers) return std::nullopt;
             for (uint64_t type = r.Number(); r.ok() && type != kEnd; type = r.Number()) {
                 const uint64_t size = r.Number();
                 if (type == kEmptyStream) {
