@@ -62,7 +62,6 @@ class ArchiveViewHost {
     virtual void SetStatus(const QString& text) = 0;
     virtual void ShowCommandHead(int messageId) = 0;
     virtual void AddPathHistory(const QString& path) = 0;
-    // The password form; an empty text when cancelled or when there is no form. The caller
-    // clears the text after use.
-    virtual QString AskPassword() { return {}; }
+    // The password form; an empty text when cancelled. The caller clears the text after use.
+    virtual QString AskPassword() = 0;
 };

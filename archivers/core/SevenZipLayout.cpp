@@ -154,8 +154,6 @@ std::vector<std::optional<uint32_t>> ReadDigests(ByteReader& r, uint64_t count) 
     return digests;
 }
 
-void SkipDigests(ByteReader& r, uint64_t count) { ReadDigests(r, count); }
-
 void ReadPackInfo(ByteReader& r, StreamsInfo& info) {
     info.packPosition = r.Number();
     const uint64_t streams = r.Count();
@@ -163,7 +161,7 @@ void ReadPackInfo(ByteReader& r, StreamsInfo& info) {
         if (id == kSize) {
             for (uint64_t i = 0; i < streams; ++i) info.packSizes.push_back(r.Number());
         } else if (id == kCrc) {
-            SkipDigests(r, streams);
+            ReadDigests(r, streams);
         } else {
             r.Fail();
         }
