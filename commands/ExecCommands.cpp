@@ -149,8 +149,9 @@ void ExecCommands::Run() {
     host_.ShowCommandHead(kMsgRun);
     QString initial;
     if (const std::optional<FileEntry> e = host_.CursorFile())
-        // Quoted like every other path on a command line: "run me.sh" must not start "run".
-        initial = CommandText::QuoteIfNeeded(e->PathName() +
+        // Quoted so that the line reads back as exactly this one name: "run me.sh" must not
+        // start "run", and a quote in a name must not end the name early.
+        initial = CommandText::QuoteArgument(e->PathName() +
                                              (e->IsDirectory() ? QStringLiteral("/") : QString()));
     const QString answer = host_.InputBox(host_.LoadMessage(kMsgRunTitle, true),
                                           host_.LoadMessage(kMsgRunPrompt), initial, 3);

@@ -34,9 +34,16 @@ cExecute::cExecute(ExecEnvironment env) : env_(std::move(env)) {
 cExecute::Target cExecute::SplitProgram(const CommandText& line) const {
     const CommandText trimmed = line.Trimmed();
     // A quoted first word is the program as it stands: "run me.sh" never starts "run".
-    const bool quoted = trimmed.Text().startsWith(QLatin1Char('"'));
-    for (const auto& division :
-         quoted ? std::vector<CommandText::Division>{} : trimmed.Divisions()) {
+    // Its quotes are read by the argument rules, so an escaped quote inside stays part of the
+    // name and the name never falls apart into a program and arguments.
+    if (trimmed.Text().startsWith(QLatin1Char('"'))) {
+        QStringList args = trimmed.Arguments();
+        if (args.isEmpty()) return {};
+        const QString found = env_.searchPath.FindFile(args.takeFirst(), env_.currentDir);
+        if (found.isEmpty()) return {};
+        return {found, args};
+    }
+    for (const auto& division : trimmed.Divisions()) {
         const QString found = env_.searchPath.FindFile(division.name, env_.currentDir);
         if (!found.isEmpty()) return {found, division.rest.Arguments()};
     }

@@ -192,12 +192,17 @@ TEST_F(ExecCommandsTest, RunTakesTheCursorNameAndAddsToHistory) {
     EXPECT_EQ(host->runner.calls[0].spec.workingDir, host->cur);
 }
 
-TEST_F(ExecCommandsTest, RunQuotesADefaultNameWithABlankOrAComma) {
+TEST_F(ExecCommandsTest, RunQuotesTheDefaultNameSoItReadsBackAsExactlyThatName) {
     struct Row {
         QString name, shown;
-    } rows[] = {{"run me.sh", "\"run me.sh\""}, {"a,b.sh", "\"a,b.sh\""}, {"plain.sh", "plain.sh"}};
+    } rows[] = {{"run me.sh", "\"run me.sh\""},
+                {"a,b.sh", "\"a,b.sh\""},
+                {"plain.sh", "plain.sh"},
+                // A quote in a name must not end the name and let the rest become arguments.
+                {"sh\" -c \"id", "\"sh\\\" -c \\\"id\""},
+                {"q\"uote.sh", "\"q\\\"uote.sh\""}};
     // A program named like the name's first word must not be the one started.
-    for (const char* decoy : {"run", "a"}) {
+    for (const char* decoy : {"run", "a", "sh", "q"}) {
         QFile f(QDir(host->cur).filePath(decoy));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.setPermissions(f.permissions() | QFile::ExeOwner);
