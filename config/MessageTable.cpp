@@ -381,6 +381,7 @@ constexpr Message kMessages[] = {
     {1561, "このバージョンのZip32J.DLLは自己解凍ファイルを作成できません。", "This version of Zip32J.DLL cannot make self-extracting files."},
     {1562, "Zip32J.DLLで自己解凍ファイルを作成するには、%1が必要です。", "%1 is needed to make a self-extracting file with Zip32J.DLL."},
     {1563, "パスワードに \" は使えません。", "A password cannot contain \"."},
+    {1800, "%1 は、パイプ、ソケットまたは装置なので表示できません。", "%1 is a pipe, socket or device and cannot be viewed."},
 };
 // clang-format on
 

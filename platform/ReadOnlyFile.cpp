@@ -6,18 +6,32 @@
 
 #include <cerrno>
 
+#include "platform/NativePath.h"
+
 Result<ReadOnlyFile> ReadOnlyFile::Open(const QString& path) {
-    const QByteArray native = path.toLocal8Bit();
+    const QByteArray native = EncodePath(path);
     int fd;
+    // Non-blocking so that opening a named pipe returns at once instead of waiting for a writer.
     do {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return ErrnoError(path, errno);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return ErrnoError(path, err);
+    }
+    if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return ErrnoError(path, EISDIR);
     }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Error{path, kNotRegularFile};
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return ReadOnlyFile(fd);
 }
 

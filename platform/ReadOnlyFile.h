@@ -9,6 +9,11 @@
 
 class ReadOnlyFile {
   public:
+    // The error code when the path is a pipe, socket or device: reading one could wait for ever
+    // or never end, so only regular files are opened.
+    static constexpr int kNotRegularFile = 0x10001;
+
+    // Never waits for a writer (a named pipe is refused, not waited on).
     static Result<ReadOnlyFile> Open(const QString& path);
 
     ReadOnlyFile(ReadOnlyFile&& other) noexcept;

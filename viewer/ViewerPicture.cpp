@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+
+#include "platform/ReadOnlyFile.h"
 
 namespace ViewerPicture {
 
@@ -13,7 +16,19 @@ Result<QImage> Load(const QString& path, Color background, const QString& invali
     if (ext == QLatin1String("RLE") || ext == QLatin1String("WMF") || ext == QLatin1String("EMF")) {
         return invalid;
     }
-    QImageReader reader(path);
+    // Read through the checked open: a pipe or device is refused instead of waited on.
+    auto file = ReadOnlyFile::Open(path);
+    if (!file) {
+        if (file.error().code == ReadOnlyFile::kNotRegularFile) return file.error();
+        return invalid;
+    }
+    auto size = file->Size();
+    if (!size || *size > kLargestPictureFile) return invalid;
+    auto bytes = file->ReadAt(0, static_cast<int64_t>(*size));
+    if (!bytes) return invalid;
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull()) return invalid;

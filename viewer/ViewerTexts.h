@@ -29,6 +29,8 @@ class ViewerTexts {
     // The box shown when a view cannot be shown: number, description and the file.
     QString ViewError(int number, const QString& description, const QString& path) const;
     QString PictureInvalid() const { return Message(1386); }
+    // The file is a pipe, socket or device, which the viewer does not read.
+    QString NotRegularFile(const QString& path) const { return Message(1800).arg(path); }
     // Shown while a long search runs.
     QString PleaseWait() const { return Message(1011); }
 

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 
@@ -10,6 +11,8 @@
 #include "grid/SystemDialogs.h"
 #include "grid/Vk.h"
 #include "grid/WindowHost.h"
+#include "platform/BackgroundTask.h"
+#include "platform/ReadOnlyFile.h"
 #include "viewer/ViewerPicture.h"
 #include "viewer/cViewerHelp.h"
 #include "viewer/cViewerJump.h"
@@ -137,8 +140,10 @@ void cViewer::LoadText() {
     const int rows = Screen().Rows();
     TextDocument::Layout layout{Screen().Columns(), state_->TabWidth(), rows - 2};
     std::weak_ptr<ProgressLink> weak = link_;
-    auto doc = TextDocument::Open(path_, layout, [weak] {
-        if (auto link = weak.lock()) link->Post();
+    auto doc = OpenOnWorker<TextDocument>([path = path_, layout, weak] {
+        return TextDocument::Open(path, layout, [weak] {
+            if (auto link = weak.lock()) link->Post();
+        });
     });
     if (!doc) {
         ViewError(doc.error());
@@ -155,8 +160,12 @@ void cViewer::LoadText() {
 void cViewer::LoadDump() {
     state_->SetModel(nullptr);
     renderer_.ClearPage();
-    auto doc = DumpDocument::Open(path_);
+    auto doc = OpenOnWorker<DumpDocument>([path = path_] { return DumpDocument::Open(path); });
     if (!doc) {
+        if (doc.error().code == ReadOnlyFile::kNotRegularFile) {
+            ViewError(doc.error());
+            return;
+        }
         // The system's text for the error, as the dump has always shown it.
         Warn(doc.error().message.isEmpty()
                  ? QStringLiteral("Unknown err: ") + QString::number(doc.error().code)
@@ -172,7 +181,10 @@ void cViewer::LoadDump() {
 void cViewer::LoadPicture() {
     state_->SetModel(nullptr);
     renderer_.ClearPage();
-    auto image = ViewerPicture::Load(path_, Main().settings().ColorBack, texts_.PictureInvalid());
+    auto image = OpenOnWorker<QImage>(
+        [path = path_, back = Main().settings().ColorBack, invalid = texts_.PictureInvalid()] {
+            return ViewerPicture::Load(path, back, invalid);
+        });
     if (!image) {
         renderer_.DrawTabWidth(state_->TabWidth());
         ViewError(image.error());
@@ -189,7 +201,24 @@ void cViewer::LoadPicture() {
     renderer_.DrawPictureSize(image->width(), image->height());
 }
 
+template <typename T, typename Opener>
+auto cViewer::OpenOnWorker(Opener open) -> Result<Opened<T>> {
+    // The open and the first read run on the worker: a file on a dead mount must not freeze
+    // the window. Given up when the program closes, the worker keeps what it made.
+    auto result = std::make_shared<std::optional<Result<Opened<T>>>>();
+    const bool finished = Main().Context().background.Run(
+        [result, open = std::move(open)]() mutable { result->emplace(open()); },
+        BackgroundTask::WhenClosing::GiveUp);
+    if (!finished || !result->has_value()) return Error{QString(), ECANCELED};
+    return std::move(**result);
+}
+
 void cViewer::ViewError(const Error& error) {
+    if (error.code == ECANCELED && error.message.isEmpty()) return;  // closing meanwhile
+    if (error.code == ReadOnlyFile::kNotRegularFile) {
+        Warn(texts_.NotRegularFile(path_));
+        return;
+    }
     Warn(texts_.ViewError(error.code, error.message, path_));
 }
 

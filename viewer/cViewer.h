@@ -3,10 +3,12 @@
 // hexadecimal dump, and pictures. Modal: Show returns when the user closes it. Files of any
 // size open at once; the text is indexed on a worker while keys already work.
 #include <QObject>
+#include <QImage>
 #include <QRect>
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "boxes/cBox.h"
 #include "viewer/DumpDocument.h"
@@ -57,6 +59,11 @@ class cViewer : public cBox {
     void AskJump();
     void ShowHelp();
     void Edit();
+    // What an opener gives: a document owned by a pointer, or a picture by value.
+    template <typename T>
+    using Opened = std::conditional_t<std::is_same_v<T, QImage>, QImage, std::unique_ptr<T>>;
+    template <typename T, typename Opener>
+    Result<Opened<T>> OpenOnWorker(Opener open);
     void ViewError(const Error& error);
     void Warn(const QString& text);
     void MoveClock(int row);

@@ -1,6 +1,7 @@
 // The built-in viewer in the running program: V on a file, keys, boxes and the mouse through
 // the real window, with the files' loading on its worker.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -314,6 +315,35 @@ TEST_F(ViewerEndToEnd, MissingOrUnreadableFile) {
         EXPECT_TRUE(d.Dialogs().shown[1].text.contains("m(_ _)m"));
     });
     d.Vk(Vk::Escape);
+    Start();
+}
+
+// A pipe with no writer, or an endless device, would keep the window waiting for ever.
+TEST_F(ViewerEndToEnd, PipesAndDevicesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(tree.PathOf("pipe").toUtf8().constData(), 0600), 0);
+    const QString refused = QStringLiteral("is a pipe, socket or device and cannot be viewed.");
+    d.Then([&] { d.Main().List().SetActiveFile(d.Main().Table().FindEntry("pipe")); });
+    d.Vk('V').Then([&] {
+        ASSERT_EQ(d.Dialogs().shown.size(), 1u);
+        EXPECT_TRUE(d.Dialogs().shown[0].text.contains(tree.PathOf("pipe") + " " + refused))
+            << d.Dialogs().shown[0].text.toStdString();
+    });
+    d.Vk(Vk::Escape);
+    // The dump and the picture views, and a character device.
+    const struct {
+        QString path;
+        int view;
+    } cases[] = {{tree.PathOf("pipe"), 2}, {tree.PathOf("pipe"), 3}, {"/dev/zero", 1}, {"/dev/zero", 2}};
+    size_t shown = 1;
+    for (const auto& c : cases) {
+        d.Then([&, c] { MainProgramHost(d.Main()).View(c.path, "View file", c.view); });
+        d.Then([&, c] {
+            ASSERT_EQ(d.Dialogs().shown.size(), ++shown) << c.path.toStdString() << " " << c.view;
+            EXPECT_TRUE(d.Dialogs().shown.back().text.contains(refused))
+                << d.Dialogs().shown.back().text.toStdString();
+        });
+        d.Vk(Vk::Escape);
+    }
     Start();
 }
 
