@@ -211,9 +211,7 @@ void cTreeWindow::Build(const Volume& volume, bool readCache) {
     const QString cache = CachePath();
     {
         BusyPointer busy(Main().Window());
-        if (readCache && !cache.isEmpty() && QFileInfo::exists(cache))
-            ReadCache(cache);
-        else
+        if (!readCache || cache.isEmpty() || !QFileInfo::exists(cache) || !ReadCache(cache))
             Scan();
     }
     if (list_.IsEmpty()) list_ = TreeEntryList({TreeEntry{0, RootPath()}});
@@ -230,19 +228,25 @@ QString cTreeWindow::CachePath() {
 }
 
 // A file that cannot be read, or a line that is not "depth blank path", is reported; the tree
-// then holds what was read before it.
-void cTreeWindow::ReadCache(const QString& path) {
+// then holds what was read before it. False when the file is the tree of another volume: a
+// letter names whichever volume is mounted now, so a cache whose root is another mount point
+// (written before the letters shifted) is left alone and the volume scanned instead.
+bool cTreeWindow::ReadCache(const QString& path) {
     Result<TreeCacheFile::Contents> contents = TreeCacheFile::Read(path);
     if (!contents) {
         ShowCacheError(DisplayPath(path) + QStringLiteral("\r") + contents.error().message,
                        contents.error().code);
-        return;
+        return true;
     }
+    if (!contents->list.IsEmpty() &&
+        VolumeTable::NormalizePath(contents->list.At(0).path) != VolumeTable::NormalizePath(RootPath()))
+        return false;
     list_ = std::move(contents->list);
     if (contents->badLine > 0)
         ShowCacheError(DisplayPath(path) + QStringLiteral("\r") + LoadMessage(1365) +
                            QString::number(contents->badLine),
                        EINVAL);
+    return true;
 }
 
 void cTreeWindow::ShowCacheError(const QString& description, int code) {

@@ -61,7 +61,7 @@ class cTreeWindow : public cBox {
 
     // Replaces the entry list with the volume's tree.
     void Build(const Volume& volume, bool readCache);
-    void ReadCache(const QString& path);
+    bool ReadCache(const QString& path);
     void Scan();
     void ShowCacheError(const QString& description, int code);
 

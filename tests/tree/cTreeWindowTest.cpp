@@ -284,6 +284,28 @@ TEST_F(TreeWindowTest, WriteThenReopenReadsTheCacheAsItStandsAndRRescans) {
     Start(d, Vol());
 }
 
+// After the letters shift (a new mount), D: names another mount point: the cache written for
+// the old one must not send Enter to a directory of another volume.
+TEST_F(TreeWindowTest, ACacheOfAnotherVolumeUnderTheSameLetterIsScannedAnew) {
+    HeadlessDriver d;
+    d.Then([&] {
+        ASSERT_TRUE(WriteListFile(CacheFile(d), {QStringLiteral("00 ") + fx_.PathOf("other") + "/",
+                                                 QStringLiteral("01 ") + fx_.PathOf("other/only")})
+                        .ok());
+    });
+    Open(d, Vol());
+    d.Then([&] {
+        EXPECT_EQ(window_->Entries().Count(), 9);
+        EXPECT_EQ(Line(d, 0), Vol() + QLatin1Char('/'));
+        EXPECT_TRUE(d.Dialogs().shown.empty());
+    });
+    d.Vk(Vk::Escape).Then([&] {
+        // The other volume's file is left as it was.
+        EXPECT_EQ(ReadListFile(CacheFile(d))->size(), 2);
+    });
+    Start(d, Vol());
+}
+
 TEST_F(TreeWindowTest, ADamagedCacheIsReportedAndWhatWasReadIsShown) {
     HeadlessDriver d;
     d.Then([&] {
