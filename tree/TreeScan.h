@@ -2,7 +2,9 @@
 // Building a volume's directory tree by walking it. The walk stays on the volume it starts on:
 // the mount points of other volumes are listed as directories without children, symbolic links
 // to directories are listed and never followed, and a directory that cannot be read is listed
-// without children and counted. At most kLimit directories are collected.
+// without children and counted. Every directory of the volume is collected: a cap that ran
+// out inside the first large directory would leave later top-level directories unreachable.
+// kLimit only guards memory against a volume of millions of directories.
 #include <QString>
 #include <atomic>
 
@@ -12,7 +14,7 @@ struct TreeScanRequest {
     QString mountPoint;  // the volume's root, "/" or a path without trailing "/"
     bool viewHidden = false;
     bool viewSystem = false;
-    int limit = 16385;
+    int limit = 4194304;
 };
 
 struct TreeScanResult {
@@ -24,7 +26,7 @@ struct TreeScanResult {
 };
 
 namespace TreeScan {
-inline constexpr int kLimit = 16385;
+inline constexpr int kLimit = 4194304;
 
 // The root line's path: the mount point with its trailing "/".
 QString RootPath(const QString& mountPoint);

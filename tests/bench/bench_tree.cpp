@@ -1,7 +1,8 @@
-// Building the directory tree of 16,000 directories by a scan, next to `find DIR -xdev -type d`
+// Building the directory tree of 100,000 directories by a scan, next to `find DIR -xdev -type d`
 // on the same tree, and opening the same tree from its cache file; alternated in rounds, medians
-// reported.
-// Run: build/bench/bench_tree [--runs=N]
+// reported, with the memory the scanned tree holds.
+// Run: build/bench/bench_tree [--runs=N] [--leaves=L] (L leaves under each of 50 x 40 middle
+// directories; 49 gives 100,050 directories)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "BenchTiming.h"
 #include "tree/TreeCacheFile.h"
@@ -24,17 +26,16 @@
 
 namespace {
 
-// 40 top directories, 20 in each, 19 in each of those: 16,040 directories, with two files in
-// each of the deepest.
-int MakeTree(const QByteArray& root) {
+// 50 top directories, 40 in each, `leaves` in each of those, with two files in each leaf.
+int MakeTree(const QByteArray& root, int leaves) {
     int dirs = 0;
-    for (int a = 0; a < 40; ++a) {
+    for (int a = 0; a < 50; ++a) {
         const QByteArray pa = root + "/Top_" + QByteArray::number(a);
         mkdir(pa.constData(), 0755), ++dirs;
-        for (int b = 0; b < 20; ++b) {
+        for (int b = 0; b < 40; ++b) {
             const QByteArray pb = pa + "/mid" + QByteArray::number(b * 7919 % 97);
             mkdir(pb.constData(), 0755), ++dirs;
-            for (int c = 0; c < 19; ++c) {
+            for (int c = 0; c < leaves; ++c) {
                 const QByteArray pc = pb + "/Leaf." + QByteArray::number(c);
                 mkdir(pc.constData(), 0755), ++dirs;
                 for (const char* f : {"/a.txt", "/b.dat"}) {
@@ -47,26 +48,45 @@ int MakeTree(const QByteArray& root) {
     return dirs;
 }
 
+// Resident and peak memory of this process in kB.
+std::pair<long, long> Memory() {
+    long rss = 0, hwm = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return {0, 0};
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) rss = line.mid(6).trimmed().split(' ')[0].toLong();
+        if (line.startsWith("VmHWM:")) hwm = line.mid(6).trimmed().split(' ')[0].toLong();
+    }
+    return {rss, hwm};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 5;
-    for (int i = 1; i < argc; ++i)
+    int runs = 5, leaves = 49;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+        if (std::strncmp(argv[i], "--leaves=", 9) == 0) leaves = std::max(0, std::atoi(argv[i] + 9));
+    }
     QTemporaryDir temp;
     const QString root = temp.path() + QStringLiteral("/vol");
     const QByteArray rootBytes = QFile::encodeName(root);
     mkdir(rootBytes.constData(), 0755);
-    const int dirs = MakeTree(rootBytes);
+    const int dirs = MakeTree(rootBytes, leaves);
     std::printf("%d directories made under %s\n", dirs, rootBytes.constData());
 
     const std::string find = "find '" + root.toStdString() + "' -xdev -type d > /dev/null";
     // The cache file is written from one scan first, so every round can open it.
     TreeScanResult last;
+    const auto before = Memory();
     {
         std::atomic<bool> cancel{false};
         last = TreeScan::Run(TreeScanRequest{root}, cancel);
     }
+    const auto after = Memory();
+    std::printf("first scan: %d directories; resident %+ld kB while the tree is held, peak %ld kB "
+                "(%ld kB before)\n",
+                last.collected, after.first - before.first, after.second, before.second);
     const QString cache = TreeCacheFile::PathFor(temp.path(), QLatin1Char('D'));
     if (!TreeCacheFile::Write(cache, last.list).ok()) std::printf("cache write failed\n");
 

@@ -119,17 +119,24 @@ TEST(TreeScan, LimitStopsTheScanAndSaysSo) {
     EXPECT_FALSE(exact.limitReached);
 }
 
-TEST(TreeScan, TheRealLimitIs16385Directories) {
+// A root file system has far more than sixteen thousand directories: /home, /tmp and /var come
+// after /usr in most walks and must be in the tree all the same.
+TEST(TreeScan, EveryDirectoryOfALargeVolumeIsCollected) {
     FixtureTree fx;
     // A memory file system of its own: sixteen thousand directories on a busy disk take long.
     SmallVolume volume(fx.PathOf("mem"), "64m");
     REQUIRE_VOLUME(volume);
     const QByteArray root = QFile::encodeName(fx.PathOf("mem"));
+    ASSERT_EQ(mkdir((root + "/usr").constData(), 0755), 0);
     for (int i = 0; i < 16390; ++i)
-        ASSERT_EQ(mkdir((root + "/" + QByteArray::number(i)).constData(), 0755), 0);
+        ASSERT_EQ(mkdir((root + "/usr/" + QByteArray::number(i)).constData(), 0755), 0);
+    for (const char* top : {"/home", "/home/user", "/tmp", "/var"})
+        ASSERT_EQ(mkdir((root + top).constData(), 0755), 0);
     const TreeScanResult r = Scan(fx.PathOf("mem"));
-    EXPECT_EQ(r.collected, 16385);
-    EXPECT_TRUE(r.limitReached);
+    EXPECT_EQ(r.collected, 16395);
+    EXPECT_FALSE(r.limitReached);
+    for (const char* top : {"/home/user", "/tmp", "/var"})
+        EXPECT_GT(r.list.IndexOf(fx.PathOf("mem") + top), 0) << top;
 }
 
 TEST(TreeScan, CancelKeepsWhatWasCollected) {
