@@ -30,11 +30,6 @@ const QString kPanelArea = QStringLiteral("picFileView");
 constexpr int kCountIntervalMs = 100;
 
 // A click on the bottom frame row acts as a key by its column; the ranges are fixed.
-struct HelpClick {
-    int from, to, key;
-};
-constexpr HelpClick kHelpClicks[] = {{3, 10, Vk::Escape}, {13, 18, 188}, {21, 26, 190},
-                                     {29, 36, 'W'},       {39, 46, 'R'}, {49, 54, 'L'}};
 
 bool IsDriveName(const QString& path) {
     return path.size() == 2 && path[1] == QLatin1Char(':') && path[0].isLetter();
@@ -152,18 +147,24 @@ void cTreeWindow::DrawKeyHelp() {
     const struct {
         const char* key;
         int message;
-    } items[] = {{"Esc", 1130}, {"<", 1131}, {">", 1132}, {"W", 1133}, {"R", 1134}, {"L", 1004}};
+        int code;
+    } items[] = {{"Esc", 1130, Vk::Escape}, {"<", 1131, 188}, {">", 1132, 190},
+                 {"W", 1133, 'W'},          {"R", 1134, 'R'}, {"L", 1004, 'L'}};
     QString plain;
     for (const auto& item : items)
         plain += QString::fromLatin1(item.key) + QLatin1Char(':') + LoadMessage(item.message) +
                  QStringLiteral("  ");
     plain.chop(2);
     Area().ClearCells(2, row, TextCells(plain) + 2, 1);
+    // A click acts on the label it hits, wherever the language's texts put it.
+    helpClicks_.clear();
     int column = 3;
     for (const auto& item : items) {
         if (column > 3) column += 2;
+        const int from = column;
         column = PutHighlighted(column, row, QString::fromLatin1(item.key));
         column = PutText(column, row, QLatin1Char(':') + LoadMessage(item.message));
+        helpClicks_.push_back(HelpClick{from, column - 1, item.code});
     }
 }
 
@@ -406,7 +407,7 @@ void cTreeWindow::OnMouse(const MouseEvent& event) {
     }
     if (event.kind != MouseEvent::Press) return;
     if (event.button == MouseEvent::Left && event.row == Screen().Rows() - 5) {
-        for (const HelpClick& click : kHelpClicks)
+        for (const HelpClick& click : helpClicks_)
             if (event.column >= click.from && event.column <= click.to) OnKey(Key(click.key));
         return;
     }

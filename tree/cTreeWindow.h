@@ -8,6 +8,7 @@
 // the scan and keeps what was collected.
 #include <QChar>
 #include <QString>
+#include <vector>
 #include <memory>
 
 #include "boxes/cBox.h"
@@ -87,6 +88,10 @@ class cTreeWindow : public cBox {
     TreeEntryList list_;
     int cursor_ = 0;
     QChar letter_;
+    struct HelpClick {
+        int from, to, key;  // columns of a key-help label and the key a click on it acts as
+    };
+    std::vector<HelpClick> helpClicks_;
     QString mountPoint_ = QStringLiteral("/");
     Surface* listArea_;
     Surface* panel_;

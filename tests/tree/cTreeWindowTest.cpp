@@ -479,6 +479,33 @@ TEST_F(TreeWindowTest, ClicksOnTheKeyHelpActAsKeysAndTheWheelMoves) {
     Start(d, Vol("Boot"));
 }
 
+// The English labels are longer than the Japanese ones: a click hits the label drawn there.
+TEST_F(TreeWindowTest, ClicksHitTheDrawnLabelsInEnglish) {
+    HeadlessDriver d;
+    Open(d, Vol("Boot"));
+    // On the last cell of each label.
+    auto click = [&](const QString& label) {
+        d.Then([&d, label] {
+            const int column = d.Row(23).indexOf(label);
+            ASSERT_GT(column, 0) << label.toStdString() << " in " << d.Row(23).toStdString();
+            d.Main().OnMouse(MouseEvent{MouseEvent::Press, column + int(label.size()) - 1, 23,
+                                        MouseEvent::Left});
+        });
+    };
+    click(">:Bottom");
+    d.Then([&] {
+        EXPECT_EQ(window_->CursorIndex(), 8);
+        EXPECT_FALSE(QFileInfo::exists(CacheFile(d)));
+    });
+    click("<:Top");
+    d.Then([&] { EXPECT_EQ(window_->CursorIndex(), 0); });
+    click("W:Write");
+    d.Then([&] { EXPECT_TRUE(QFileInfo::exists(CacheFile(d))); });
+    click("Esc:Cancel");
+    d.Then([&] { EXPECT_EQ(answer_, QString()); });
+    Start(d, Vol("Boot"), QStringLiteral("Japanese=False\r\n"));
+}
+
 TEST_F(TreeWindowTest, CopyDestinationPromptTakesItsPathFromTheTree) {
     HeadlessDriver d;
     d.Then([&] { Select(d.Main(), QStringLiteral("a.txt")); });
