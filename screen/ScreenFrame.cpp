@@ -148,8 +148,10 @@ void ScreenFrame::SetUp() {
     DrawCaption(2, 4, main_.LoadMessage(1084), true);
     DrawCaption(2, 5, main_.LoadMessage(1085), false);
     s.DrawText(6, 5, QStringLiteral(":"), Colors::White, -1);
-    DrawCaption(22, 4, main_.LoadMessage(1086), false);
-    DrawCaption(22, 5, main_.LoadMessage(1086), false);
+    // The count field ends at column 21: a caption of narrow letters keeps a blank after it.
+    const int countCaption = TextCells(main_.LoadMessage(1086)) == main_.LoadMessage(1086).size() ? 23 : 22;
+    DrawCaption(countCaption, 4, main_.LoadMessage(1086), false);
+    DrawCaption(countCaption, 5, main_.LoadMessage(1086), false);
     DrawCaption(27, 4, main_.LoadMessage(1087), true);
     DrawCaption(27, 5, main_.LoadMessage(1088), true);
     DrawCaption(w - 34, 4, main_.LoadMessage(1089), true);
@@ -385,20 +387,21 @@ void ScreenFrame::StatusLine(const QString& text, int form) {
             s.PutGlyph(w - 1, row, Glyph::BottomRight);
             s.Locate(2, row);
             s.PrintCells(QString(), set.ColorStatus, set.ColorStatusFont, w - 4);
-            s.Locate(w - 22, row);
-            s.PrintCells(QStringLiteral("F1:") + main_.LoadMessage(1014), set.ColorStatus,
-                         set.ColorStatusFont);
             // A long indicator (a thousand pages or more) moves left to stay inside the frame,
-            // up to the help label, losing its leading blanks and then its word where it must.
-            const QString word = main_.LoadMessage(1015);
-            QString indicator = PageIndicator(page, pages, word);
+            // losing its leading blanks; the help label moves left before it so that the
+            // indicator keeps its word.
+            const QString help = QStringLiteral("F1:") + main_.LoadMessage(1014);
+            QString indicator = PageIndicator(page, pages, main_.LoadMessage(1015));
             const int end = w - 2;  // the corner glyphs follow
-            const int first =
-                w - 22 + TextCells(QStringLiteral("F1:") + main_.LoadMessage(1014)) + 1;
-            if (TextCells(indicator) > end - first) indicator = indicator.trimmed();
-            if (TextCells(indicator) > end - first) indicator.chop(word.size() + 1);
+            int helpColumn = w - 22;
             int column = set.Japanese ? w - 12 : w - 14;
-            if (column + TextCells(indicator) > end) column = end - TextCells(indicator);
+            if (column + TextCells(indicator) > end) {
+                indicator = indicator.trimmed();
+                column = end - TextCells(indicator);
+                helpColumn = std::min(helpColumn, column - 1 - TextCells(help));
+            }
+            s.Locate(std::max(helpColumn, 0), row);
+            s.PrintCells(help, set.ColorStatus, set.ColorStatusFont);
             s.Locate(std::max(column, 0), row);
             s.PrintCells(indicator, set.ColorStatus, set.ColorStatusFont);
             return;

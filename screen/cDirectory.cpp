@@ -141,6 +141,11 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
         next = refusal == 0 ? wanted : FallbackDirectory();
         if (refusal) refused = wanted;
     }
+    // Refused and still here: the cursor stays on the entry it was on, not on "..".
+    QString stayOn;
+    if (refusal && next == current && list_.ActiveFile() >= 1 &&
+        list_.ActiveFile() <= table_.FileCount())
+        stayOn = table_.Entry(list_.ActiveFile()).fileName;
 
     table_.SetCurDir(next);
     if (volumes) volumes->RememberDirectory(next);
@@ -157,7 +162,11 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
         ShowEmptyList(count);
     } else {
         if (observer) observer->ShowTotals();
-        if (cursor >= 1) list_.SetActiveFile(cursor);
+        const int kept = stayOn.isEmpty() ? -1 : table_.FindEntry(stayOn);
+        if (kept >= 1)
+            list_.SetActiveFile(kept);
+        else if (cursor >= 1)
+            list_.SetActiveFile(cursor);
     }
     table_.SetAllTagged(false);
     main_.SetInputMode(InputMode::FileList);

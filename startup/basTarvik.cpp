@@ -29,7 +29,7 @@ MsgAnswer basTarvik::Message(const QString& text, MsgIcon icon, MsgButtons butto
 QString basTarvik::UsageText(const QString& exeBaseName) {
     const QString tab = QStringLiteral("\t");
     QStringList lines;
-    lines << ProductTitle + QStringLiteral(" for Windows NT/2000/xp/Vista/7/8 Version ") +
+    lines << ProductTitle + QStringLiteral(" for Linux Version ") +
                  QString::number(ProgramVersion::Major) + QLatin1Char('.') + QString::number(ProgramVersion::Minor) +
                  QStringLiteral(" [Build:") + QString::number(ProgramVersion::Build) + QLatin1Char(']')
           << QString()

@@ -56,29 +56,42 @@ TEST(NewUserFaults, HugeDirectoryCountsAndPagesFitTheFrame) {
     for (int i = 0; i < 17500; ++i)
         names << QStringLiteral("big/f%1").arg(i, 5, 10, QLatin1Char('0'));
     tree.CreateFiles(names);
-    HeadlessDriver d;
-    d.WriteSettings(kSettled);
-    const int w = 80, h = 25;
-    d.Then([&] {
-        EXPECT_EQ(d.Main().Table().FileCount(), 17501);
-        EXPECT_EQ(Cells(d, 18, 4, 5), QStringLiteral(" 17k個"));
-        FileList& list = d.Main().List();
-        list.SetColumnMode(1);
-        list.SetActiveFile(d.Main().Table().FileCount());
-        ASSERT_GE(list.PageCount(), 1000);
-        EXPECT_EQ(d.Screen().CellAt(w - 2, h - 1).glyph, Glyph::TeeRight);
-        EXPECT_EQ(d.Screen().CellAt(w - 1, h - 1).glyph, Glyph::BottomRight);
-        const QString pages = QString::number(list.PageCount());
-        EXPECT_TRUE(d.Row(h - 1).contains(pages + QLatin1Char('/') + pages))
-            << d.Row(h - 1).toStdString();
-        EXPECT_TRUE(d.Row(h - 1).contains(QStringLiteral("F1:ﾍﾙﾌﾟ"))) << d.Row(h - 1).toStdString();
-    });
-    d.Key(Qt::Key_Backspace).Then([&] {
-        d.Main().Directory().ChangeDirectory(tree.PathOf("small"), 1);
-        EXPECT_EQ(Cells(d, 18, 4, 5), QStringLiteral("   3個"));
-        EXPECT_EQ(d.Screen().CellAt(w - 2, h - 1).glyph, Glyph::TeeRight);
-    });
-    ASSERT_TRUE(d.Start(Quoted(tree.PathOf("big"))));
+    // In English the count keeps a blank before its caption, and the indicator its word.
+    const struct {
+        const char* japanese;
+        QString big, small, word, help;
+    } languages[] = {
+        {"True", QStringLiteral(" 17k個"), QStringLiteral("   3個"), QStringLiteral("頁"),
+         QStringLiteral("F1:ﾍﾙﾌﾟ")},
+        {"False", QStringLiteral(" 17k Fs"), QStringLiteral("   3 Fs"), QStringLiteral("Page"),
+         QStringLiteral("F1:Help")},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.japanese);
+        HeadlessDriver d;
+        d.WriteSettings(kSettled + "Japanese=" + language.japanese + "\r\n");
+        const int w = 80, h = 25;
+        d.Then([&] {
+            EXPECT_EQ(d.Main().Table().FileCount(), 17501);
+            EXPECT_EQ(Cells(d, 18, 4, 7).left(language.big.size()), language.big);
+            FileList& list = d.Main().List();
+            list.SetColumnMode(1);
+            list.SetActiveFile(d.Main().Table().FileCount());
+            ASSERT_GE(list.PageCount(), 1000);
+            EXPECT_EQ(d.Screen().CellAt(w - 2, h - 1).glyph, Glyph::TeeRight);
+            EXPECT_EQ(d.Screen().CellAt(w - 1, h - 1).glyph, Glyph::BottomRight);
+            const QString pages = QString::number(list.PageCount());
+            EXPECT_TRUE(d.Row(h - 1).contains(pages + QLatin1Char('/') + pages + u' ' + language.word))
+                << d.Row(h - 1).toStdString();
+            EXPECT_TRUE(d.Row(h - 1).contains(language.help)) << d.Row(h - 1).toStdString();
+        });
+        d.Key(Qt::Key_Backspace).Then([&] {
+            d.Main().Directory().ChangeDirectory(tree.PathOf("small"), 1);
+            EXPECT_EQ(Cells(d, 18, 4, 7).left(language.small.size()), language.small);
+            EXPECT_EQ(d.Screen().CellAt(w - 2, h - 1).glyph, Glyph::TeeRight);
+        });
+        ASSERT_TRUE(d.Start(Quoted(tree.PathOf("big"))));
+    }
 }
 
 TEST(NewUserFaults, DirectoryThatCannotBeEnteredSaysWhy) {
@@ -89,9 +102,13 @@ TEST(NewUserFaults, DirectoryThatCannotBeEnteredSaysWhy) {
     d.WriteSettings(kSettled);
     d.Then([&] {
         cDirectory& dir = d.Main().Directory();
+        const int loop = d.Main().Table().FindEntry("loop");
+        d.Main().List().SetActiveFile(loop);
         dir.ChangeDirectory(tree.PathOf("loop"), 1);
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree.Path());  // read again all the same
         EXPECT_TRUE(Told(d, ELOOP));
+        // The cursor stays on the entry that could not be entered.
+        EXPECT_EQ(d.Main().List().ActiveFile(), loop);
         dir.ChangeDirectory(tree.PathOf("gone"), 1);
         EXPECT_TRUE(Told(d, ENOENT));
         dir.ChangeDirectory(tree.PathOf("file"), 1);

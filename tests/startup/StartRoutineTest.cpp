@@ -58,7 +58,7 @@ TEST(StartRoutine, UsageBoxEndsTheProgram) {
     EXPECT_EQ(d.Dialogs().shown[0].caption, QStringLiteral(" Commandline options - Tarvik Filer"));
     const QStringList lines = d.Dialogs().shown[0].text.split(QLatin1Char('\r'));
     ASSERT_EQ(lines.size(), 16);
-    EXPECT_EQ(lines[0], QStringLiteral("Tarvik Filer for Windows NT/2000/xp/Vista/7/8 Version 0.69 [Build:402]"));
+    EXPECT_EQ(lines[0], QStringLiteral("Tarvik Filer for Linux Version 0.69 [Build:402]"));
     EXPECT_EQ(lines[4], QStringLiteral("Usage : Tarvik [<FileName> | <DirectoryName> | /<Option> | /Extract <ArchiveFile>]"));
     EXPECT_EQ(lines[15], QStringLiteral("\t/NoTitle\t: タイトル画面をスキップ."));
 }
