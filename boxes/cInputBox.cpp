@@ -7,6 +7,7 @@
 
 #include "grid/Vk.h"
 #include "boxes/cMCHelpBox.h"
+#include "grid/SystemDialogs.h"
 #include "grid/TextCells.h"
 #include "platform/VolumeTable.h"
 
@@ -219,6 +220,15 @@ void cInputBox::Enter() {
         // The screen shows drives as letters: C:\tmp\x is that volume's directory, not a
         // name beside the list.
         VolumeTable* volumes = Main().Context().volumes;
+        if (volumes && volumes->NamesUnknownDrive(line)) {
+            // Said so, and the line stays to be mended.
+            MsgRequest tell;
+            tell.text = LoadMessage(1801).arg(line[0].toUpper());
+            tell.caption = Main().settings().Title;
+            tell.icon = MsgIcon::Stop;
+            Main().Context().dialogs->MessageBox(tell);
+            return;
+        }
         const QString typed = volumes ? volumes->FromDriveLetterPath(line) : line;
         result_ = AbsolutePath(typed, CurrentDirectory(), Main().Context().env.homeDir);
         if (!result_.isEmpty()) Main().Context().boxes.addPathHistory(Main(), result_);

@@ -189,7 +189,9 @@ void ExecCommands::Edit() {
     host_.ShowCommandHead(0);
     const QString name = answer.trimmed();
     if (name.isEmpty()) return;
-    const QString file = QDir::cleanPath(host_.ResolveTypedPath(name));
+    const QString resolved = host_.ResolveTypedPath(name);
+    if (resolved.isEmpty()) return;
+    const QString file = QDir::cleanPath(resolved);
     EditorSettings s{host_.CurrentSettings().Editor, false};
     if (EditFile(host_.Environment(), s, host_.Values(), file, false, 1)) host_.Reread(true);
 }

@@ -124,7 +124,9 @@ void FileCommands::Transfer(bool moving) {
             return;
         }
         // Drive letters and "~" as everywhere else a path is typed.
-        destination = QDir::cleanPath(host_.ResolveTypedPath(destination));
+        destination = host_.ResolveTypedPath(destination);
+        if (destination.isEmpty()) continue;  // a drive that does not exist: asked again
+        destination = QDir::cleanPath(destination);
         // A tree into itself is refused before anything, the destination included, is made.
         for (const ListItem& item : items) {
             if (auto refusal = cFileOperation::CheckDestination(

@@ -382,6 +382,7 @@ constexpr Message kMessages[] = {
     {1562, "Zip32J.DLLで自己解凍ファイルを作成するには、%1が必要です。", "%1 is needed to make a self-extracting file with Zip32J.DLL."},
     {1563, "パスワードに \" は使えません。", "A password cannot contain \"."},
     {1800, "%1 は、パイプ、ソケットまたは装置なので表示できません。", "%1 is a pipe, socket or device and cannot be viewed."},
+    {1801, "装置 %1: はありません.", "There is no drive %1:."},
 };
 // clang-format on
 

@@ -42,7 +42,8 @@ class ProgramHost {
     // The list's directory, as DecodePath gives it.
     virtual QString CurrentDirectory() const = 0;
     // A path the user typed: relative to the list's directory; the program's host also takes
-    // drive letters ("C:\\tmp") and "~".
+    // drive letters ("C:\\tmp") and "~". Empty, after telling the user, when the path names a
+    // drive letter that no volume has.
     virtual QString ResolveTypedPath(const QString& typed) const = 0;
     virtual bool ListEmpty() const = 0;
     // The cursor entry (".." included) and the tagged entries in list order.

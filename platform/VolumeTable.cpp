@@ -82,6 +82,15 @@ bool VolumeTable::DirectoryExists(const QString& path) {
     return ::stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool VolumeTable::NamesUnknownDrive(const QString& typed) {
+    if (typed.size() < 2 || typed[1] != QLatin1Char(':')) return false;
+    const QChar letter = typed[0];
+    if (letter.unicode() > 0x7F || !letter.isLetter()) return false;
+    if (typed.size() > 2 && typed[2] != QLatin1Char('\\') && typed[2] != QLatin1Char('/'))
+        return false;
+    return !VolumeByLetter(letter);
+}
+
 QString VolumeTable::FromDriveLetterPath(const QString& typed) {
     static const QRegularExpression drivePath(QStringLiteral("^([A-Za-z]):[\\\\/](.*)$"));
     const auto m = drivePath.match(typed);

@@ -60,6 +60,8 @@ class VolumeTable {
     // A typed drive-letter path ("C:\\tmp\\x", "d:/x") as the path on that volume's mount point;
     // any other text, or a letter of no volume, comes back as it was.
     QString FromDriveLetterPath(const QString& typed);
+    // True when `typed` begins with a drive letter ("Q:", "Q:\\x", "q:/x") that no volume has.
+    bool NamesUnknownDrive(const QString& typed);
 
     // Windows keeps a current directory per drive; so do we, per volume.
     void RememberDirectory(const QString& path);

@@ -75,6 +75,17 @@ QString cDirectory::ResolvePath(const QString& text) const {
     return VolumeTable::NormalizePath(p);
 }
 
+bool cDirectory::RefuseUnknownDrive(const QString& text) const {
+    VolumeTable* volumes = main_.Context().volumes;
+    if (!volumes || !volumes->NamesUnknownDrive(text)) return false;
+    MsgRequest tell;
+    tell.text = main_.LoadMessage(1801).arg(text[0].toUpper());
+    tell.caption = main_.settings().Title;
+    tell.icon = MsgIcon::Stop;
+    main_.Context().dialogs->MessageBox(tell);
+    return true;
+}
+
 QString cDirectory::FallbackDirectory() const {
     QString p = table_.GetCurDir();
     if (p.isEmpty()) p = main_.Context().env.currentDir;
@@ -130,6 +141,7 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
         next = volumes ? volumes->LastDirectory(letter) : QString();
         if (next.isEmpty() || !CanEnter(next)) next = FallbackDirectory();
     } else {
+        if (RefuseUnknownDrive(path)) return false;
         const QString wanted = ResolvePath(path);
         if (volumes) {
             const auto from = current.isEmpty() ? std::nullopt : volumes->VolumeOf(current);

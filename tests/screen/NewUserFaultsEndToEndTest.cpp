@@ -147,6 +147,20 @@ TEST(NewUserFaults, TypedDriveLetterPathIsTheVolumesPath) {
         EXPECT_EQ(QDir(tree.PathOf("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   QStringList{"f.txt"});
     });
+    // A letter no volume has is said so, and never made a name beside the list.
+    d.Vk('C').Type(QStringLiteral("Q:\\nothing")).Vk(Vk::Return).Then([&] {
+        ASSERT_FALSE(d.Dialogs().shown.empty());
+        EXPECT_EQ(d.Dialogs().shown.back().text, QStringLiteral("装置 Q: はありません."));
+        EXPECT_EQ(d.Main().InputMode, 12);  // the line stays to be mended
+    });
+    d.Vk(Vk::Escape).Then([&] {
+        EXPECT_EQ(QDir(tree.PathOf("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{"f.txt"});
+        const size_t told = d.Dialogs().shown.size();
+        EXPECT_FALSE(d.Main().Directory().ChangeDirectory(QStringLiteral("q:/nothing"), 1));
+        EXPECT_EQ(d.Dialogs().shown.size(), told + 1);
+        EXPECT_EQ(d.Main().Table().GetCurDir(), tree.PathOf("work"));
+    });
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("work"))));
 }
 
