@@ -65,13 +65,15 @@ std::optional<QStringList> UrisToPaths(const QList<QByteArray>& lines, const QSt
 std::optional<FileList> FromPlainText(const QByteArray& data, const QString& host) {
     QList<QByteArray> lines = Lines(data);
     FileList list;
-    if (!lines.isEmpty() && lines.front().trimmed() == "x-special/nautilus-clipboard") {
-        lines.removeFirst();
-        if (lines.isEmpty()) return std::nullopt;
-        const QByteArray verb = lines.takeFirst().trimmed();
-        if (verb != "copy" && verb != "cut") return std::nullopt;
-        list.cut = verb == "cut";
-    }
+    // Text is no file list, even when it holds a path; only Nautilus' marked form, which is
+    // its file list put into the text form, counts as one.
+    if (lines.isEmpty() || lines.front().trimmed() != "x-special/nautilus-clipboard")
+        return std::nullopt;
+    lines.removeFirst();
+    if (lines.isEmpty()) return std::nullopt;
+    const QByteArray verb = lines.takeFirst().trimmed();
+    if (verb != "copy" && verb != "cut") return std::nullopt;
+    list.cut = verb == "cut";
     for (const QByteArray& raw : lines) {
         QByteArray line = raw;
         // Blanks around a path belong to the text around it, except inside quotes.

@@ -41,9 +41,9 @@ QByteArray PlainText(const QStringList& paths);
 // Every form at once, as the clipboard is given them.
 Formats Build(const QStringList& paths, bool cut = false);
 
-// The file list the formats hold, trying the GNOME form, the URI list, then plain text (every
-// non-empty line an absolute path or a file URI, as file managers put it there; Nautilus'
-// "x-special/nautilus-clipboard" text is understood too). Empty when none holds files.
+// The file list the formats hold, trying the GNOME form, the URI list, then Nautilus'
+// "x-special/nautilus-clipboard" text. Other text is no file list, even when it holds a path.
+// Empty when none holds files.
 std::optional<FileList> Parse(const Formats& formats, const QString& localHost = {});
 
 }  // namespace ClipboardFormats

@@ -33,7 +33,7 @@ TEST(ClipboardFormats, BuildWritesTheDesktopForms) {
 TEST(ClipboardFormats, EveryFormRoundTripsAwkwardNames) {
     for (bool cut : {false, true}) {
         const Formats all = Build(kPaths, cut);
-        for (const QString& only : {kGnomeCopiedFiles, kUriList, kPlainText}) {
+        for (const QString& only : {kGnomeCopiedFiles, kUriList}) {
             Formats one;
             one.insert(only, all.value(only));
             auto parsed = Parse(one);
@@ -69,12 +69,7 @@ TEST(ClipboardFormats, PastesWhatOtherProgramsWrite) {
          "x-special/nautilus-clipboard\ncopy\nfile:///tmp/n%C3%A4me\n",
          {QString::fromUtf8("/tmp/näme")},
          false},
-        // A terminal selection of paths.
-        {kPlainText,
-         "  /tmp/one\r\n\"/tmp/two words\"\r\n\r\n",
-         {"/tmp/one", "/tmp/two words"},
-         false},
-        {kPlainText, "file:/tmp/kde-style", {"/tmp/kde-style"}, false},
+        {kUriList, "file:/tmp/kde-style", {"/tmp/kde-style"}, false},
         {kUriList, "FILE:///tmp/upper", {"/tmp/upper"}, false},
     };
     for (const Case& c : cases) {
@@ -94,6 +89,9 @@ TEST(ClipboardFormats, PastesWhatOtherProgramsWrite) {
 TEST(ClipboardFormats, TextThatIsNoFileListIsRefused) {
     const QByteArray refused[] = {
         "hello world",
+        // Paths in plain text, as a terminal selection or our own text form gives them.
+        "/tmp/one\r\n\"/tmp/two words\"\r\n",
+        "file:/tmp/kde-style",
         "/tmp/a\nnot a path",
         "relative/path",
         "http://example.org/file",
@@ -105,10 +103,19 @@ TEST(ClipboardFormats, TextThatIsNoFileListIsRefused) {
     for (const QByteArray& text : refused) {
         Formats f;
         f.insert(kPlainText, text);
+        EXPECT_FALSE(Parse(f).has_value()) << text.toStdString();
+    }
+    for (const QByteArray& text : refused) {
+        if (text == refused[1] || text == refused[2]) continue;  // a list as URI lists go
+        Formats f;
         f.insert(kUriList, text);
         EXPECT_FALSE(Parse(f).has_value()) << text.toStdString();
     }
     EXPECT_FALSE(Parse({}).has_value());
+    // Our own text form alone is text, not a list.
+    Formats ours;
+    ours.insert(kPlainText, Build(kPaths).value(kPlainText));
+    EXPECT_FALSE(Parse(ours).has_value());
     EXPECT_EQ(PathFromUri("file://myhost/tmp/a", QStringLiteral("myhost")),
               QStringLiteral("/tmp/a"));
 }

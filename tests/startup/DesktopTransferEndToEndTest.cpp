@@ -101,28 +101,33 @@ TEST_F(DesktopTransferTest, NothingToCopyOnParentAndClipboardRefusalIsReported) 
 }
 
 TEST_F(DesktopTransferTest, PasteTakesAnotherProgramsListsCopyOrCut) {
+    enum Form { Uris, Gnome, Text };
     struct Case {
         const char* name;
         bool cut;
-        bool gnome;
+        Form form;
     };
-    for (const Case& c : {Case{"uri-list", false, false}, Case{"gnome-copy", false, true},
-                          Case{"gnome-cut", true, true}}) {
+    // Text is no file list, even when it holds a path: pasting it does nothing.
+    for (const Case& c : {Case{"uri-list", false, Uris}, Case{"gnome-copy", false, Gnome},
+                          Case{"gnome-cut", true, Gnome}, Case{"plain text", false, Text}}) {
         SCOPED_TRACE(c.name);
         FixtureTree tree;
         tree.CreateFiles({"from/x.txt", "to/"});
         const QString from = tree.PathOf(QStringLiteral("from/x.txt"));
         HeadlessDriver d;
-        if (c.gnome)
-            d.Desktop().clipboard[ClipboardFormats::kGnomeCopiedFiles] =
+        auto& clipboard = d.Desktop().clipboard;
+        if (c.form == Gnome)
+            clipboard[ClipboardFormats::kGnomeCopiedFiles] =
                 ClipboardFormats::GnomeCopiedFiles({from}, c.cut);
+        else if (c.form == Uris)
+            clipboard[ClipboardFormats::kUriList] = ClipboardFormats::UriList({from});
         else
-            d.Desktop().clipboard[ClipboardFormats::kUriList] = ClipboardFormats::UriList({from});
+            clipboard[ClipboardFormats::kPlainText] = ClipboardFormats::PlainText({from});
         d.Desktop().menuAnswers.push_back(MouseCommands::ClipboardPaste);
         d.Click(5, RowOf(1), Qt::RightButton).Until([&] { return Idle(d); }).Then([&] {
-            EXPECT_TRUE(Exists(tree.PathOf(QStringLiteral("to/x.txt"))));
+            EXPECT_EQ(Exists(tree.PathOf(QStringLiteral("to/x.txt"))), c.form != Text);
             EXPECT_EQ(Exists(from), !c.cut);
-            EXPECT_GE(Index(d, QStringLiteral("x.txt")), 1);
+            if (c.form != Text) EXPECT_GE(Index(d, QStringLiteral("x.txt")), 1);
         });
         d.WriteSettings(kSettled);
         ASSERT_TRUE(d.Start(Quoted(tree.PathOf(QStringLiteral("to")))));
