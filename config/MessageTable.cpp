@@ -383,6 +383,11 @@ constexpr Message kMessages[] = {
     {1563, "パスワードに \" は使えません。", "A password cannot contain \"."},
     {1800, "%1 は、パイプ、ソケットまたは装置なので表示できません。", "%1 is a pipe, socket or device and cannot be viewed."},
     {1801, "装置 %1: はありません.", "There is no drive %1:."},
+    {1802, "名前 : %1\n場所 : %2\n種類 : %3\nサイズ : %4\n更新日時 : %5\n属性 : %6\nアクセス権 : %7\n所有者 : %8", "Name : %1\nFolder : %2\nType : %3\nSize : %4\nModified : %5\nAttributes : %6\nPermissions : %7\nOwner : %8"},
+    {1803, "ディレクトリ", "Directory"},
+    {1804, "シンボリックリンク", "Symbolic link"},
+    {1805, "ファイル", "File"},
+    {1806, "特殊ファイル", "Special file"},
 };
 // clang-format on
 

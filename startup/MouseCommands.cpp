@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <cstdlib>
 
+#include "commands/FileProperties.h"
+#include "commands/cExecute.h"
 #include "config/InputMode.h"
 #include "grid/KeyEvent.h"
 #include "grid/TextScreen.h"
@@ -16,6 +18,7 @@
 #include "screen/ListGeometry.h"
 #include "startup/ClipboardCommands.h"
 #include "startup/KeyDispatcher.h"
+#include "startup/MainProgramHost.h"
 #include "startup/basTarvik.h"
 #include "startup/frmMain.h"
 
@@ -291,18 +294,19 @@ void MouseCommands::RunItem(int item) {
             ClipboardCommands::PasteFromClipboard(main_);
             break;
         case Property: {
-            // The desktop's own properties window, through its file-manager service.
+            // The desktop's own properties window, through its file-manager service; without
+            // one that answers, the program's own information.
             const int cursor = list.ActiveFile();
             if (cursor < 1 || cursor > main_.Table().FileCount()) break;
-            const QString uri =
-                QString::fromUtf8(ClipboardFormats::FileUri(main_.Table().PathOf(cursor)));
-            StartDetached(
-                QStringLiteral("dbus-send"),
-                {QStringLiteral("--session"), QStringLiteral("--dest=org.freedesktop.FileManager1"),
-                 QStringLiteral("--type=method_call"),
-                 QStringLiteral("/org/freedesktop/FileManager1"),
-                 QStringLiteral("org.freedesktop.FileManager1.ShowItemProperties"),
-                 QStringLiteral("array:string:") + uri, QStringLiteral("string:")});
+            const QString path = main_.Table().PathOf(cursor);
+            MainProgramHost host(main_);
+            if (cExecute(host.Environment()).ShowProperty(path)) break;
+            auto text = FileProperties::Text(path, [this](int id) { return main_.LoadMessage(id); });
+            MsgRequest request;
+            request.text = text ? *text : text.error().message;
+            request.caption = main_.settings().Title;
+            request.icon = text ? MsgIcon::Information : MsgIcon::Stop;
+            main_.Context().dialogs->MessageBox(request);
             break;
         }
         case Exit:

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
 #include "config/Version.h"
 #include "frontend/qt/ScreenWindow.h"
@@ -16,6 +17,7 @@
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
+#include "support/TestScripts.h"
 
 namespace {
 
@@ -109,6 +111,36 @@ TEST_F(MouseEndToEndTest, DoubleClickOpensAndTheWheelMovesTheCursor) {
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree_.PathOf(QStringLiteral("dir")));
     });
     Start(d);
+}
+
+// Without a desktop file manager that answers, Property shows the program's own information.
+TEST_F(MouseEndToEndTest, PropertyWithoutAFileManagerShowsOwnInformation) {
+    QTemporaryDir bin;
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers);
+        WriteScript(bin.path(), "dbus-send", answers ? "exit 0" : "exit 1");
+        HeadlessDriver d;
+        d.Then([&] {
+            d.Main().List().SetActiveFile(d.Main().Table().FindEntry("f07"));
+            d.Desktop().menuAnswers.push_back(M::Property);
+        });
+        // The request is waited for in a modal loop; the steps go on once it has ended.
+        d.Vk(93).Until([&] { return d.Context().loops.Depth() == 0; }).Then([&] {
+            if (answers) {
+                EXPECT_TRUE(d.Dialogs().shown.empty());
+                return;
+            }
+            ASSERT_EQ(d.Dialogs().shown.size(), 1u);
+            const QString text = d.Dialogs().shown[0].text;
+            EXPECT_TRUE(text.startsWith("Name : f07\nFolder : " + tree_.Path() + "\nType : File\n"))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains("Permissions : rw")) << text.toStdString();
+        });
+        Start(d);
+    }
+    qputenv("PATH", savedPath);
 }
 
 TEST_F(MouseEndToEndTest, PopUpMenuItemsFollowTheEntryUnderTheMouse) {
