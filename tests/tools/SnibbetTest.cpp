@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <vector>
 
 #include "tools/ToolTestSupport.h"
 #include "tools/snibbet/Snibbet.h"
@@ -61,6 +68,45 @@ TEST(SnibbetClipboardTest, TextIsReadBackByAnotherProgram) {
     }
     HandOver();
     EXPECT_EQ(ReadClipboard(), QByteArray("done"));
+}
+
+// The clipboard servers Snibbet left running (any process whose program is Snibbet).
+std::vector<pid_t> Servers() {
+    std::vector<pid_t> found;
+    const QString program = QFileInfo(ToolPath("Snibbet")).canonicalFilePath();
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (number && QFileInfo("/proc/" + entry + "/exe").canonicalFilePath() == program)
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// Whether the process ends within `ms`, waited for on its process descriptor.
+bool Ends(pid_t pid, int ms) {
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) return true;  // gone already
+    pollfd wait{fd, POLLIN, 0};
+    const bool ended = ::poll(&wait, 1, ms) == 1;
+    ::close(fd);
+    return ended;
+}
+
+// A server that has lost the clipboard has nothing left to serve and must end, also when
+// other programs take the clipboard one after another.
+TEST(SnibbetClipboardTest, TheServerEndsWhenAnotherProgramTakesTheClipboard) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display: the ctest SnibbetUnderXvfb runs this under xvfb-run";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "xclip is not installed";
+    const ToolRun run = RunTool("Snibbet", {"mine"}, QProcessEnvironment::systemEnvironment(), 15000);
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const std::vector<pid_t> servers = Servers();
+    ASSERT_FALSE(servers.empty());
+    HandOver();
+    HandOver();
+    for (pid_t pid : servers) EXPECT_TRUE(Ends(pid, 10000)) << "server " << pid << " still runs";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 
 namespace {
 
@@ -38,9 +39,18 @@ void ToDevNull() {
     const char answer = clipboard->ownsClipboard() ? '1' : '0';
     if (::write(ready, &answer, 1) != 1 || answer != '1') ::_exit(1);
     ::close(ready);
-    QObject::connect(clipboard, &QClipboard::changed, [clipboard](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) QCoreApplication::quit();
+    // Qt's X clipboard drops our ownership when another client takes the selection but does
+    // not always say so by a signal, so ownership is looked at on a timer too: a server that
+    // serves nothing must not stay behind.
+    auto endWhenLost = [clipboard] {
+        if (!clipboard->ownsClipboard()) QCoreApplication::quit();
+    };
+    QObject::connect(clipboard, &QClipboard::changed, [endWhenLost](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard) endWhenLost();
     });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, endWhenLost);
+    watch.start(500);
     ::_exit(app.exec());
 }
 
