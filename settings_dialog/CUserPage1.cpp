@@ -2,7 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <cstdlib>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -176,10 +179,34 @@ QString CUserPage1::FontDescription() const {
     return text;
 }
 
+QFont CUserPage1::DialogFont() const {
+    // The dialog is given the face that is really drawn, by its own style name: without one it
+    // picks a style of the family by itself, often the oblique one.
+    QFont font = ScreenFont();
+    const QString family =
+        QFontDatabase::hasFamily(fontName_) ? fontName_ : QFontInfo(font).family();
+    font.setFamily(family);
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        // italic() does not count oblique faces, the font's style does.
+        const bool slanted = QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
+        if (slanted != italic_) continue;
+        const int distance =
+            std::abs(QFontDatabase::weight(family, style) - (bold_ ? QFont::Bold : QFont::Normal));
+        if (best.isEmpty() || distance < bestDistance) best = style, bestDistance = distance;
+    }
+    if (!best.isEmpty()) font.setStyleName(best);
+    return font;
+}
+
 void CUserPage1::ChooseFont() {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(
-        &ok, ScreenFont(), this, QStringLiteral("フォントの選択"), QFontDialog::MonospacedFonts);
+    // Not limited to Qt's fixed-pitch fonts: Japanese fonts with half- and full-width letters
+    // (IPAGothic, the default) are not fixed-pitch to it, so the limit hid the very font in use
+    // and the dialog opened on another family's first style.
+    const QFont chosen =
+        QFontDialog::getFont(&ok, DialogFont(), this, QStringLiteral("フォントの選択"));
     if (ok) TakeFont(chosen);
 }
 

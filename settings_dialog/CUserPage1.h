@@ -30,6 +30,8 @@ class CUserPage1 : public CUserPage {
 
   private:
     QFont ScreenFont() const;
+    // The font the font dialog opens on.
+    QFont DialogFont() const;
     void ChooseFont();
     void Redraw();
     void UpdateLimits();

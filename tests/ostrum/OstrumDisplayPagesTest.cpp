@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontDialog>
 #include <QLabel>
+#include <QToolButton>
 
 #include "ostrum/OstrumFixture.h"
 #include "settings_dialog/CUserPage1.h"
@@ -112,6 +114,29 @@ TEST(OstrumDisplayPage, SizesOutsideTheScreenAreRefusedAndALargerFontLowersTheLi
         F::Ok(s);
     });
     EXPECT_EQ(f.Key("FontSize"), "40");
+}
+
+// A font name this machine lacks ("MS Gothic" from a settings file written elsewhere): the font
+// dialog opens on the face that is really used, upright, and OK there keeps it upright.
+TEST(OstrumDisplayPage, TheFontDialogOpensOnTheUsedFaceAndKeepsItUpright) {
+    for (const char* name : {"MS Gothic", "DejaVu Sans Mono", "IPAGothic"}) {
+        SCOPED_TRACE(name);
+        F f;
+        f.WriteIni(QStringLiteral("FontName=%1\r\nFontSize=12\r\n").arg(name));
+        f.Run([](CPropertySheet& s) {
+            QTimer::singleShot(0, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QFontDialog*>(w); dialog && dialog->isVisible())
+                        dialog->accept();
+            });
+            F::Find<QToolButton>(s, "fontButton")->click();
+            EXPECT_FALSE(F::Find<QLabel>(s, "fontDescription")->text().contains(QStringLiteral("斜体")))
+                << F::Find<QLabel>(s, "fontDescription")->text().toStdString();
+            F::Ok(s);
+        });
+        EXPECT_EQ(f.Key("FontItalic"), "False");
+        EXPECT_EQ(f.Key("FontBold"), "False");
+    }
 }
 
 TEST(OstrumBehaviourPage, ReadsDefaultsKeepsGreyedValuesAndWritesEveryKey) {
