@@ -65,9 +65,21 @@ CellMetrics ScreenWindow::SetScreenFont(const ScreenFont& spec) {
 }
 
 void ScreenWindow::FitToScreen() {
+    const QSize frame = frameGeometry().size() - size();
     setFixedSize(screen_.Columns() * metrics_.width, screen_.Rows() * metrics_.height);
+    // A larger font or screen grows the window to the right and down: keep it on the screen.
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s) move(KeptOnScreen(QRect(pos(), size() + frame), s->availableGeometry()));
     shadow_.clear();
     update();
+}
+
+QPoint ScreenWindow::KeptOnScreen(const QRect& frame, const QRect& work) {
+    // Right and bottom edges first, so that a window larger than the screen keeps its top left
+    // corner (title bar and first cells) on the screen.
+    int x = std::min(frame.left(), work.left() + work.width() - frame.width());
+    int y = std::min(frame.top(), work.top() + work.height() - frame.height());
+    return QPoint(std::max(x, work.left()), std::max(y, work.top()));
 }
 
 double ScreenWindow::TwipsPerPixelX() const {
@@ -88,7 +100,8 @@ void ScreenWindow::PlaceTwips(std::optional<float> left, std::optional<float> to
                  : work.left() + (work.width() - size.width()) / 2;
     int y = top ? static_cast<int>(*top / TwipsPerPixelY())
                 : work.top() + (work.height() - size.height()) / 2;
-    move(x, y);
+    // A position stored on a larger screen, or before the font grew, is brought back onto it.
+    move(KeptOnScreen(QRect(QPoint(x, y), size), work));
 }
 
 std::optional<QPointF> ScreenWindow::NormalPositionTwips() const {

@@ -22,6 +22,8 @@ public:
     CellMetrics SetScreenFont(const ScreenFont& font) override;
     CellMetrics Metrics() const override { return metrics_; }
     void FitToScreen() override;
+    // Where a window frame goes so that it lies inside `work`, moved as little as possible.
+    static QPoint KeptOnScreen(const QRect& frame, const QRect& work);
     void PlaceTwips(std::optional<float> left, std::optional<float> top) override;
     std::optional<QPointF> NormalPositionTwips() const override;
     void SetCaption(const QString& caption) override;
