@@ -5,11 +5,15 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +22,22 @@ void ToDevNull() {
     if (null < 0) return;
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
     if (null > STDERR_FILENO) ::close(null);
+}
+
+xcb_atom_t Atom(xcb_connection_t* x11, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        x11, xcb_intern_atom(x11, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+xcb_window_t SelectionOwner(xcb_connection_t* x11, xcb_atom_t selection) {
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(x11, xcb_get_selection_owner(x11, selection), nullptr);
+    const xcb_window_t owner = reply ? reply->owner : XCB_WINDOW_NONE;
+    std::free(reply);
+    return owner;
 }
 
 // The server process: owns the clipboard and answers requests for it until it is taken over.
@@ -39,11 +59,18 @@ void ToDevNull() {
     const char answer = clipboard->ownsClipboard() ? '1' : '0';
     if (::write(ready, &answer, 1) != 1 || answer != '1') ::_exit(1);
     ::close(ready);
-    // Qt's X clipboard drops our ownership when another client takes the selection but does
-    // not always say so by a signal, so ownership is looked at on a timer too: a server that
-    // serves nothing must not stay behind.
-    auto endWhenLost = [clipboard] {
-        if (!clipboard->ownsClipboard()) QCoreApplication::quit();
+    // Another client taking the selection must end us, but Qt's X clipboard does not always
+    // say so: it ignores a takeover stamped within the millisecond it took ownership, and then
+    // believes it still owns the clipboard. So the X server is asked who owns it now.
+    xcb_connection_t* x11 = nullptr;
+    if (auto* native = app.nativeInterface<QNativeInterface::QX11Application>())
+        x11 = native->connection();
+    const xcb_atom_t selection = x11 ? Atom(x11, "CLIPBOARD") : XCB_ATOM_NONE;
+    const xcb_window_t ours = x11 ? SelectionOwner(x11, selection) : XCB_WINDOW_NONE;
+    auto endWhenLost = [clipboard, x11, selection, ours] {
+        const bool lost = !clipboard->ownsClipboard() ||
+                          (x11 && SelectionOwner(x11, selection) != ours);
+        if (lost) QCoreApplication::quit();
     };
     QObject::connect(clipboard, &QClipboard::changed, [endWhenLost](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard) endWhenLost();
