@@ -105,6 +105,8 @@ void CUserPage3::OnInitDialog() {
         colours_[i] = s.ReadIntFromText(S, QString::fromLatin1(kRows[i].key), kRows[i].def);
     const bool alphaMode = s.ReadBool(S, QStringLiteral("AlphaMode"), false);
     const int alphaValue = s.ReadInt(S, QStringLiteral("AlphaValue"), 128);
+    storedAlphaMode_ = alphaMode;
+    storedAlphaValue_ = alphaValue;
     names_->setCurrentIndex(0);
     colour_->SetColour(colours_[0]);
     if (translucency_) {
@@ -131,7 +133,10 @@ void CUserPage3::OnOK() {
     CSetting s(place_);
     s.Begin();
     for (int i : kWriteOrder) s.WriteInt(S, QString::fromLatin1(kRows[i].key), colours_[i]);
-    s.WriteBool(S, QStringLiteral("AlphaMode"), alphaMode_->isChecked());
-    s.WriteInt(S, QStringLiteral("AlphaValue"), alphaValue_->value());
+    // Greyed controls changed nothing: what the file held is written back as it was.
+    s.WriteBool(S, QStringLiteral("AlphaMode"),
+                translucency_ ? alphaMode_->isChecked() : storedAlphaMode_);
+    s.WriteInt(S, QStringLiteral("AlphaValue"),
+               translucency_ ? alphaValue_->value() : storedAlphaValue_);
     s.Commit();
 }

@@ -30,6 +30,8 @@ class CUserPage3 : public CUserPage {
     void UpdateEnabling();
 
     bool translucency_;
+    bool storedAlphaMode_ = false;  // as read, written back while the controls are grey
+    int storedAlphaValue_ = 128;
     QComboBox* names_;
     CColourPickerXP* colour_;
     QPushButton* defaults_;

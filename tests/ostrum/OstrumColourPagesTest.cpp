@@ -55,7 +55,8 @@ TEST(OstrumColourPage, DefaultsButtonRestoresEveryColour) {
     EXPECT_EQ(f.Key("AlphaValue"), "255");
 }
 
-TEST(OstrumColourPage, WithoutACompositorTranslucencyIsGreyAndOff) {
+// Greyed controls change nothing: OK keeps what the file held for a session that can fade.
+TEST(OstrumColourPage, WithoutACompositorTranslucencyIsGreyAndKeepsTheStoredValues) {
     F f;
     f.WriteIni(QStringLiteral("ActivePage=2\r\nAlphaMode=True\r\nAlphaValue=100\r\n"));
     f.Run(
@@ -66,8 +67,8 @@ TEST(OstrumColourPage, WithoutACompositorTranslucencyIsGreyAndOff) {
             F::Ok(s);
         },
         false);
-    EXPECT_EQ(f.Key("AlphaMode"), "False");
-    EXPECT_EQ(f.Key("AlphaValue"), "0");
+    EXPECT_EQ(f.Key("AlphaMode"), "True");
+    EXPECT_EQ(f.Key("AlphaValue"), "100");
 }
 
 TEST(OstrumApplicationsPage, DefaultsEnablingAndValueForms) {
