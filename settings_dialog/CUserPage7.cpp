@@ -28,6 +28,8 @@ CUserPage7::CUserPage7(const OstrumPlace& place)
     number_->setMinimumWidth(40);
     extension_ = new QLineEdit;
     extension_->setObjectName(QStringLiteral("extension"));
+    // The file keeps eight characters for it; a longer one would run into the program.
+    extension_->setMaxLength(8);
     program_ = new QLineEdit;
     program_->setObjectName(QStringLiteral("program"));
     browse_ = MakeBrowseButton(this);

@@ -61,7 +61,8 @@ TEST(OstrumExtLinkPage, EditsMovingAndLongExtensions) {
         ext->setText(QString());
         prog->setText(QStringLiteral("only program"));
         F::Find<QPushButton>(s, "previous")->click();
-        EXPECT_EQ(ext->text(), QStringLiteral("LONGEXTENSION"));
+        // The field holds what the file keeps: eight characters.
+        EXPECT_EQ(ext->text(), QStringLiteral("LONGEXTE"));
         EXPECT_EQ(prog->text(), QStringLiteral("viewer $C"));
         auto* page = static_cast<CUserPage7*>(s.Page(6));
         for (int i = 0; i < 98; ++i) next->click();
@@ -76,12 +77,12 @@ TEST(OstrumExtLinkPage, EditsMovingAndLongExtensions) {
     ASSERT_TRUE(lines.ok());
     ASSERT_EQ(lines->size(), 100);
     EXPECT_EQ(lines->at(0), QStringLiteral("S01      x"));
-    EXPECT_EQ(lines->at(1), QStringLiteral("LONGEXTENSION viewer $C"));
+    EXPECT_EQ(lines->at(1), QStringLiteral("LONGEXTE viewer $C"));
     EXPECT_EQ(lines->at(2), QStringLiteral("only program"));
     EXPECT_EQ(lines->at(99), QStringLiteral("TXT      less"));
-    // Read back the page's way, the long extension loses its ninth character.
+    // Read back the page's way, extension and program are what was typed.
     QString extension, program;
     CUserPage7::SplitLine(lines->at(1), extension, program);
     EXPECT_EQ(extension, QStringLiteral("LONGEXTE"));
-    EXPECT_EQ(program, QStringLiteral("SION viewer $C"));
+    EXPECT_EQ(program, QStringLiteral("viewer $C"));
 }
