@@ -31,6 +31,7 @@ ViewerRenderer::ViewerRenderer(Surface& surface, const ViewerTexts& texts, Color
 void ViewerRenderer::DrawFrame(const QString& title) {
     surface_.SetBackColor(back_);
     statusColumn_ = W() - 14;  // the area may have been sized since the renderer was made
+    tab_ = -1;
     if (!title.isEmpty()) {
         surface_.Clear();
         for (int c = 0; c < W(); ++c) {
@@ -63,6 +64,7 @@ void ViewerRenderer::DrawKeyHelp() {
 }
 
 void ViewerRenderer::DrawTabWidth(int tab) {
+    tab_ = tab;
     surface_.DrawText(std::min(W() - 16, statusColumn_ - 2), 0, QString::number(tab), Colors::White,
                       back_);
 }
@@ -144,8 +146,15 @@ void ViewerRenderer::DrawStatus(const ViewerState& state, const ViewerModel* mod
                             : RightAligned(state.TopRow() + 1, digits);
     const QString status = top + QLatin1Char('/') + RightAligned(count, digits);
     surface_.ClearCells(statusColumn_, 0, W() - 3 - statusColumn_, 1);
+    const int before = statusColumn_;
     statusColumn_ = W() - 3 - Cells(status);
     surface_.DrawText(statusColumn_, 0, status, Colors::White, back_);
+    // Counts of 100,000 rows and more grow the status to the left: the tab width moves with
+    // it instead of being written over.
+    if (tab_ >= 0 && statusColumn_ < before && statusColumn_ - 2 < W() - 16) {
+        surface_.ClearCells(statusColumn_ - 3, 0, 2, 1);
+        DrawTabWidth(tab_);
+    }
 }
 
 std::optional<QString> ViewerRenderer::LinkAt(int column, int row) const {

@@ -49,4 +49,5 @@ class ViewerRenderer {
     LinkFinder finder_;
     std::vector<ViewerLink> links_;
     int statusColumn_ = 0;
+    int tab_ = -1;  // the tab width drawn on the top rule, -1 while none is
 };

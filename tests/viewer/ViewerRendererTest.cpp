@@ -63,6 +63,12 @@ TEST_F(ViewerRendererTest, FrameStatusAndPage) {
     EXPECT_EQ(Row(0).mid(64), QString::fromUtf8("8     9/   31 ──"));
 }
 
+// A count of six digits widens the status to the left: the tab width moves with it.
+TEST_F(ViewerRendererTest, HundredThousandRowsKeepTheTabWidthBesideTheStatus) {
+    Open(QByteArray(100000, '\n'));
+    EXPECT_EQ(Row(0).mid(60), QString::fromUtf8("─ 8      1/100001 ──"));
+}
+
 TEST_F(ViewerRendererTest, HighlightAndNotFoundMessage) {
     Open("alpha\nbeta\ngamma\n");
     state_->SearchForward("beta");
