@@ -13,7 +13,12 @@ constexpr int kNameColumns = 28;
 }  // namespace
 
 cFindProgressBox::cFindProgressBox(BoxHost& main)
-    : cBox(main, InputMode::Busy, HostArea::MessageBox) {}
+    : cBox(main, InputMode::Busy, HostArea::MessageBox) {
+    repaint_.setSingleShot(true);
+    QObject::connect(&repaint_, &QTimer::timeout, &receiver_, [this] {
+        if (job_ && !Closed() && !pending_.isEmpty()) ShowDirectory(pending_);
+    });
+}
 
 cFindProgressBox::~cFindProgressBox() { job_.reset(); }
 
@@ -33,6 +38,7 @@ cFindProgressBox::Outcome cFindProgressBox::Show(const FindRequest& request) {
         job_->Cancel();
         outcome_.cancelled = true;
     }
+    repaint_.stop();
     job_.reset();
     return outcome_;
 }
@@ -43,6 +49,7 @@ void cFindProgressBox::OnKey(const KeyEvent& key) {
 }
 
 void cFindProgressBox::ShowDirectory(const QString& path) {
+    sinceRepaint_.start();
     if (path == shown_) return;
     shown_ = path;
     QString name = path;
@@ -69,7 +76,14 @@ bool cFindProgressBox::AskAbout(const FindHit& hit) {
 void cFindProgressBox::Poll() {
     if (!job_ || Closed() || asking_) return;
     FindJob::State state = job_->Take();
-    if (!state.directory.isEmpty()) ShowDirectory(state.directory);
+    if (!state.directory.isEmpty()) {
+        pending_ = state.directory;
+        const qint64 since = sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : kRepaintMs;
+        if (since >= kRepaintMs)
+            ShowDirectory(pending_);
+        else if (!repaint_.isActive())
+            repaint_.start(static_cast<int>(kRepaintMs - since));
+    }
     if (state.hit) {
         asking_ = true;
         const bool goOn = AskAbout(*state.hit) && !Main().Closed();

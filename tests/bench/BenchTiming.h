@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // CPU seconds of this process (RUSAGE_SELF) or of its ended children (RUSAGE_CHILDREN).
@@ -34,7 +35,12 @@ class AlternatedRuns {
   public:
     // `who` says whose CPU time counts: RUSAGE_SELF, or RUSAGE_CHILDREN for a system tool.
     void Add(std::string name, int who, std::function<void()> work) {
-        jobs_.push_back(Job{std::move(name), who, std::move(work), {}, {}});
+        jobs_.push_back(Job{std::move(name), who, std::move(work), {}, {}, {}});
+    }
+    // Work that times itself (from a key to what the user waits for, leaving out a program's
+    // start and end around it): its wall time is the seconds it returns.
+    void AddTimed(std::string name, std::function<double()> work) {
+        jobs_.push_back(Job{std::move(name), RUSAGE_SELF, {}, std::move(work), {}, {}});
     }
     void Run(int rounds) {
         for (int r = 0; r < rounds; ++r) {
@@ -42,8 +48,8 @@ class AlternatedRuns {
                 const double cpu0 = CpuSeconds(job.who);
                 QElapsedTimer t;
                 t.start();
-                job.work();
-                job.wall.push_back(double(t.nsecsElapsed()) / 1e9);
+                const double own = job.timed ? job.timed() : (job.work(), -1.0);
+                job.wall.push_back(own >= 0 ? own : double(t.nsecsElapsed()) / 1e9);
                 job.cpu.push_back(CpuSeconds(job.who) - cpu0);
             }
         }
@@ -54,11 +60,21 @@ class AlternatedRuns {
         return Timing{};
     }
 
+    // The fastest and slowest round's wall time: how noisy the median is.
+    std::pair<double, double> Spread(const std::string& name) const {
+        for (const Job& job : jobs_)
+            if (job.name == name && !job.wall.empty())
+                return {*std::min_element(job.wall.begin(), job.wall.end()),
+                        *std::max_element(job.wall.begin(), job.wall.end())};
+        return {0, 0};
+    }
+
   private:
     struct Job {
         std::string name;
         int who;
         std::function<void()> work;
+        std::function<double()> timed;
         std::vector<double> wall, cpu;
     };
     std::vector<Job> jobs_;

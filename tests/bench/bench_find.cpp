@@ -1,11 +1,14 @@
 // The file search over a tree of 200,000 files for a pattern, next to
-// `find DIR -xdev -name PATTERN` on the same tree, alternated in rounds; medians reported.
+// `find DIR -xdev -name PATTERN` on the same tree, alternated in rounds; medians reported with
+// the spread of the rounds. The F command runs through the real window (offscreen) from Enter
+// on the pattern to its "not found" box, progress box and drawing included.
 // Run: build/bench/bench_find [--runs=N]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@
 #include "BenchTiming.h"
 #include "commands/FindJob.h"
 #include "commands/cFindFile.h"
+#include "support/HeadlessDriver.h"
 
 namespace {
 
@@ -44,9 +48,38 @@ int MakeTree(const QByteArray& root) {
     return files;
 }
 
+// F, the pattern, Enter: seconds until the "not found" box is asked for.
+double TimeFCommand(const QString& dir, const QString& pattern) {
+    HeadlessDriver d;
+    // F searches the whole volume of the list's directory: the tree is made one here.
+    Volume volume;
+    volume.letter = QLatin1Char('D');
+    volume.mountPoint = dir;
+    d.Volumes().SetVolumes({volume});
+    d.WriteSettings(QStringLiteral(
+        "[Tarvik]\r\nVersion=069.402\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"));
+    QElapsedTimer t;
+    double seconds = -1;
+    d.Then([&] {
+        d.Dialogs().onShow = [&](const MsgRequest&) {
+            if (seconds < 0) seconds = double(t.nsecsElapsed()) / 1e9;
+        };
+    });
+    d.Vk('F').Type(pattern);
+    d.Then([&] { t.start(); });
+    // The box's answer ends the command; the driver looks for it after each turn of events.
+    d.Vk(13).Until([&] { return seconds >= 0; }, 600000);
+    if (!d.Start(QLatin1Char('"') + dir + QLatin1Char('"')))
+        std::fprintf(stderr, "the program did not start\n");
+    if (seconds < 0) std::fprintf(stderr, "the F command showed no box\n");
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     int runs = 5;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
@@ -81,6 +114,15 @@ int main(int argc, char** argv) {
             if (s.hit) job.Answer(true);
         }
     });
+    // A pattern nothing matches, so both walk the whole tree and the F command ends in its box.
+    const char* nothing = "NoSuchFile*.xyz";
+    const std::string findNothing =
+        "find '" + temp.path().toStdString() + "' -xdev -name '" + nothing + "' > /dev/null";
+    contest.Add("find, no match", RUSAGE_CHILDREN, [&] {
+        if (std::system(findNothing.c_str()) != 0) std::printf("find failed\n");
+    });
+    contest.AddTimed("F command",
+                     [&] { return TimeFCommand(temp.path(), QString::fromLatin1(nothing)); });
     contest.Run(runs);
     const Timing findTime = contest.Median("find");
     std::printf("%d hits; medians of %d alternated rounds\n", hits, runs);
@@ -93,5 +135,14 @@ int main(int argc, char** argv) {
     row("find -xdev -name", findTime);
     row("search", contest.Median("search"));
     row("search, worker, every hit", contest.Median("worker"));
+    // Enter on the pattern to the "not found" box, against find over the same tree.
+    const Timing none = contest.Median("find, no match");
+    std::printf("\n%-28s %9s %9s %19s\n", "no match, to the end", "wall s", "x find", "spread s");
+    for (const char* name : {"find, no match", "F command"}) {
+        const Timing t = contest.Median(name);
+        const auto spread = contest.Spread(name);
+        std::printf("%-28s %9.3f %9.2f %9.3f-%-9.3f\n", name, t.wall, t.wall / none.wall,
+                    spread.first, spread.second);
+    }
     return 0;
 }
