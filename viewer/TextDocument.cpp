@@ -1,5 +1,8 @@
 #include "viewer/TextDocument.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -98,6 +101,18 @@ void TextDocument::Cancel() {
 
 int TextDocument::RecordRows(const IcuConverter& conv, QByteArrayView content, bool lineEnds,
                              std::vector<LayoutRow>* rows) const {
+    if (!rows) {
+        // No character takes more cells than it has bytes in any of these character sets and a
+        // tab at most `tab` cells, so a line whose bytes could not fill the row is one row:
+        // most lines are counted without being decoded or measured.
+        int64_t tabs = 0;
+        const char* end = content.data() + content.size();
+        for (const char* p = content.data();
+             (p = static_cast<const char*>(std::memchr(p, '\t', end - p))) != nullptr; ++p)
+            ++tabs;
+        const int64_t most = static_cast<int64_t>(content.size()) + tabs * (layout_.tab - 1);
+        if (most < layout_.width + (lineEnds ? 0 : 1)) return 1;
+    }
     if (!rows && CanCountUndecoded(charset_, content)) {
         int n = LineLayout::CountSevenBitRows(content, layout_.width, layout_.tab, lineEnds);
         if (n < 0 && charset_ == Charset::Utf8) {
@@ -114,6 +129,8 @@ int TextDocument::RecordRows(const IcuConverter& conv, QByteArrayView content, b
 }
 
 void TextDocument::Index() {
+    // Below the window's thread: a key (End, a page) never waits for a core the index holds.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
     auto conv = IcuConverter::Open(charset_);
     LineScanner scanner(file_, charset_, start_, size_);
     lastProgress_ = Clock::now();
@@ -143,7 +160,8 @@ void TextDocument::Index() {
             lines_ = lineStarts ? line - 1 : line;
             indexedEnd_ = end;
         }
-        Publish(rows);
+        // The clock is read only now and then: once per line it cost more than counting.
+        if (rows <= layout_.pageRows || (line & 255) == 0) Publish(rows);
     }
     {
         std::lock_guard lock(mutex_);

@@ -1,6 +1,7 @@
 // The viewer on a large text file of Japanese and ASCII lines: time to the first painted page
 // (next to a 1 MB file), time until End shows the last page, a search for a text on the last
-// line, each next to `tail -n 25` and `grep -c` on the same file, and the peak resident memory.
+// line, each next to `tail -n 25`, `wc -l` and `grep -c` on the same file, and the peak resident
+// memory.
 // Run: build/bench/bench_viewer [--size-mb=1024] [--dir=/tmp]
 #include <sys/resource.h>
 
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     const std::string q = "'" + large.toStdString() + "'";
     const double tail = RunMs("tail -n 25 " + q);
     const double grep = RunMs(std::string("grep -c ") + kMarker + " " + q);
+    const double wc = RunMs("wc -l " + q);
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
 
@@ -142,7 +144,8 @@ int main(int argc, char** argv) {
     std::printf("End shows last page %10.2f ms %10.2f ms   tail -n 25: %.2f ms (ratio %.1f)%s\n",
                 s.end, l.end, tail, l.end / tail,
                 l.endWhileLoading ? "  (read from the end while indexing)" : "");
-    std::printf("whole index built  %10.2f ms %10.2f ms\n", s.indexed, l.indexed);
+    std::printf("whole index built  %10.2f ms %10.2f ms   wc -l:      %.2f ms (ratio %.1f)\n",
+                s.indexed, l.indexed, wc, l.indexed / wc);
     std::printf("search on last line %10.2f ms %10.2f ms   grep -c:    %.2f ms (ratio %.1f)\n",
                 s.search, l.search, grep, l.search / grep);
     std::printf("peak resident memory %ld MB\n", usage.ru_maxrss / 1024);
