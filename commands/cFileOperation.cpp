@@ -213,8 +213,10 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
 bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& destination,
                                   bool destinationReady) {
     qint64 size = 0;
+    EntryKind kind = EntryKind::Missing;
     for (;;) {
-        if (KindOf(source, &size) != EntryKind::Missing) break;
+        kind = KindOf(source, &size);
+        if (kind != EntryKind::Missing) break;
         if (auto settled = Settled(Prompt(Error{Decode(source) + ": " + ErrorText(ENOENT), ENOENT},
                                           source, destination)))
             return *settled;
@@ -290,7 +292,8 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
         ::Result<void> done;
         auto work = [&] {
             done =
-                IsMoving ? MoveEntry(source, target, replace) : CopyEntry(source, target, replace);
+                IsMoving ? MoveEntry(source, target, replace)
+                         : CopyEntry(source, target, replace, false, kind);
         };
         // A small file is done sooner than a hand-over to the worker thread would take.
         if (size < kBackgroundSize)

@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -164,40 +165,85 @@ int CopyContents(int in, int out, const struct stat& st, off_t& copied, bool& re
     return 0;
 }
 
-Result<void> CopyRegular(const QByteArray& source, const QByteArray& written, bool keepOwner) {
-    Fd in(::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
-    if (in.fd < 0) return Fail(source, errno);
-    struct stat st {};
-    if (fstat(in.fd, &st) != 0) return Fail(source, errno);
-    Fd out(::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
-    if (out.fd < 0) return Fail(written, errno);
-    auto discard = [&](Error error) -> Result<void> {
-        ::close(out.Release());
-        ::unlink(written.constData());
-        return error;
-    };
+// Copies an open regular source into `out` with its mode, owner, attributes and times;
+// `outName` names the written file in errors.
+Result<void> FillFrom(int in, const struct stat& st, const QByteArray& source, int out,
+                      const QByteArray& outName, bool keepOwner) {
     off_t copied = 0;
     bool readFault = false;
-    if (int err = CopyContents(in.fd, out.fd, st, copied, readFault))
-        return discard(Fail(readFault ? source : written, err));
+    if (int err = CopyContents(in, out, st, copied, readFault))
+        return Fail(readFault ? source : outName, err);
     // A source that shrank or grew while it was read is not a faithful copy.
     struct stat after {};
-    if (fstat(in.fd, &after) != 0) return discard(Fail(source, errno));
+    if (fstat(in, &after) != 0) return Fail(source, errno);
     if (after.st_size != copied)
-        return discard(Error{Native(source) + QStringLiteral(": ") +
-                                 QStringLiteral("The file changed while it was being copied"),
-                             EAGAIN});
-    if (keepOwner) (void)fchown(out.fd, st.st_uid, st.st_gid);
-    CopyUserAttributes(in.fd, out.fd);
-    if (fchmod(out.fd, st.st_mode & 07777) != 0) return discard(Fail(written, errno));
+        return Error{Native(source) + QStringLiteral(": ") +
+                         QStringLiteral("The file changed while it was being copied"),
+                     EAGAIN};
+    if (keepOwner) (void)fchown(out, st.st_uid, st.st_gid);
+    CopyUserAttributes(in, out);
+    if (fchmod(out, st.st_mode & 07777) != 0) return Fail(outName, errno);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (futimens(out.fd, times) != 0) return discard(Fail(written, errno));
+    if (futimens(out, times) != 0) return Fail(outName, errno);
+    return {};
+}
+
+// The regular file opened for copying; a source that is not one (any more) is not opened.
+struct OpenedSource {
+    Fd in{-1};
+    struct stat st {};
+};
+Result<void> OpenRegular(const QByteArray& source, OpenedSource& opened) {
+    opened.in.fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (opened.in.fd < 0) return Fail(source, errno);
+    if (fstat(opened.in.fd, &opened.st) != 0) return Fail(source, errno);
+    if (!S_ISREG(opened.st.st_mode)) return Fail(source, EINVAL);
+    return {};
+}
+
+Result<void> CopyRegular(const OpenedSource& from, const QByteArray& source,
+                         const QByteArray& written, bool keepOwner) {
+    Fd out(::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+    if (out.fd < 0) return Fail(written, errno);
+    Result<void> filled = FillFrom(from.in.fd, from.st, source, out.fd, written, keepOwner);
+    if (!filled) {
+        ::close(out.Release());
+        ::unlink(written.constData());
+        return filled;
+    }
     if (::close(out.Release()) != 0) {
         int err = errno;
         ::unlink(written.constData());
         return Fail(written, err);
     }
     return {};
+}
+
+// A new file written as an unnamed file in the target's directory and given its name only when
+// whole: a crash leaves nothing, and it costs one entry in the directory instead of a temporary
+// name and a rename. An existing target refuses the name. Gives nothing (no error) where the
+// file system has no unnamed files, so the caller writes under a temporary name instead.
+std::optional<Result<void>> CopyUnnamed(const OpenedSource& from, const QByteArray& source,
+                                        const QByteArray& target, bool keepOwner) {
+    Fd out(::open(DirOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (out.fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)
+            return std::nullopt;
+        return Result<void>(Fail(target, errno));
+    }
+    Result<void> filled = FillFrom(from.in.fd, from.st, source, out.fd, target, keepOwner);
+    if (!filled) return filled;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(out.fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) ==
+        0)
+        return Result<void>();
+    const int err = errno;
+    // Without /proc, the file can still be linked by its descriptor where that is allowed.
+    if (err == ENOENT &&
+        ::linkat(out.fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0)
+        return Result<void>();
+    if (err == ENOENT || err == EPERM || err == EOPNOTSUPP) return std::nullopt;
+    return Result<void>(Fail(target, err));
 }
 
 Result<void> CopyLink(const QByteArray& source, const QByteArray& written, bool keepOwner) {
@@ -324,19 +370,30 @@ bool NewerThan(const QByteArray& a, const QByteArray& b) {
 }
 
 Result<void> CopyEntry(const QByteArray& source, const QByteArray& target, bool replace,
-                       bool keepOwner) {
+                       bool keepOwner, EntryKind known) {
     // Past a file-size limit a write must fail with EFBIG, not end the program.
     static std::once_flag ignoreSizeSignal;
     std::call_once(ignoreSizeSignal, [] { signal(SIGXFSZ, SIG_IGN); });
+    // A file the caller has just looked at is opened at once; the open says what it is now.
+    OpenedSource regular;
     struct stat st {};
-    if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
-    if (S_ISDIR(st.st_mode)) return Fail(source, EISDIR);
+    if (known == EntryKind::File && OpenRegular(source, regular)) {
+        st = regular.st;
+    } else {
+        if (regular.in.fd >= 0) ::close(regular.in.Release());
+        if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
+        if (S_ISDIR(st.st_mode)) return Fail(source, EISDIR);
+        if (S_ISREG(st.st_mode))
+            if (auto opened = OpenRegular(source, regular); !opened) return opened;
+    }
+    if (S_ISREG(st.st_mode) && !replace)
+        if (auto done = CopyUnnamed(regular, source, target, keepOwner)) return *done;
     // Without replace the final rename refuses an existing name, so only a replacement looks.
     struct stat existing {};
     if (replace && lstat(target.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return Fail(target, EISDIR);
     const QByteArray written = SideName(target);
-    Result<void> done = S_ISREG(st.st_mode)   ? CopyRegular(source, written, keepOwner)
+    Result<void> done = S_ISREG(st.st_mode)   ? CopyRegular(regular, source, written, keepOwner)
                         : S_ISLNK(st.st_mode) ? CopyLink(source, written, keepOwner)
                                               : CopyNode(source, written, keepOwner);
     if (!done) return done;

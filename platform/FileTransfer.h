@@ -7,13 +7,18 @@
 
 #include "platform/Result.h"
 
+// What an entry is, not following a final symbolic link (see KindOf).
+enum class EntryKind { Missing, File, Directory, Link, Other };
+
 // Copies one non-directory entry: a regular file's contents (kernel copy, falling back to
 // read/write), its permission bits, user extended attributes and nanosecond times; a symbolic
 // link as a link; a FIFO or device node as a new node. With replace the target may exist and
 // is replaced only when the copy is complete (written beside it, then renamed over it);
-// without, an existing target is an error. keepOwner also copies owner and group (best effort).
+// without, an existing target is an error (a new file is then written unnamed and linked
+// into place when whole, where the file system allows). keepOwner also copies owner and group
+// (best effort). `known`: what the caller found the source to be, to save looking again.
 Result<void> CopyEntry(const QByteArray& source, const QByteArray& target, bool replace,
-                       bool keepOwner = false);
+                       bool keepOwner = false, EntryKind known = EntryKind::Missing);
 
 // Moves one non-directory entry: rename(2) within a volume; across volumes a complete copy
 // first, then the source is removed. Whatever fails, the entry is at its source or complete at
@@ -37,7 +42,6 @@ Result<void> RemoveTree(const QByteArray& path);
 Result<QList<QByteArray>> ListDirectory(const QByteArray& path);
 
 // The kind of an entry, not following a final symbolic link; size gets its size in bytes.
-enum class EntryKind { Missing, File, Directory, Link, Other };
 EntryKind KindOf(const QByteArray& path, qint64* size = nullptr);
 
 // The entries of a directory with their kinds (from the directory itself where it tells them),

@@ -191,6 +191,10 @@ void MainProgramHost::RunLong(const std::function<void()>& work) {
 }
 
 void MainProgramHost::DoEvents() {
+    // Window events (Esc, repaints) every few milliseconds, not after each of many small files.
+    constexpr qint64 kEventsIntervalMs = 15;
+    if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventsIntervalMs) return;
+    sinceEvents_.start();
     BusyMode busy(main_);
     QCoreApplication::processEvents();
 }

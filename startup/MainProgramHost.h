@@ -1,6 +1,7 @@
 #pragma once
 // The commands' host in the running program: the main window's list, boxes and services, and
 // the ways to the other parts of the program.
+#include <QElapsedTimer>
 #include <functional>
 #include <memory>
 
@@ -78,4 +79,5 @@ class MainProgramHost : public ProgramHost {
     frmMain& main_;
     std::unique_ptr<Trash> trash_;
     std::unique_ptr<EscWatch> escWatch_;
+    QElapsedTimer sinceEvents_;  // DoEvents lets events run at most this often
 };

@@ -136,9 +136,21 @@ void Compare(const char* what, const QByteArray& source, const QByteArray& dest,
         if (command) cmd.push_back(TimeCommand(source, dest));
     }
     const double c = Median(cp), e = Median(engine);
-    std::printf("%-20s cp -a %7.3f s   engine %7.3f s (%.2fx)", what, c, e, e / c);
-    if (command) std::printf("   C command %7.3f s (%.2fx)", Median(cmd), Median(cmd) / c);
-    std::printf("\n");
+    // The spread (fastest to slowest round) says how far the medians can be trusted.
+    auto spread = [](const std::vector<double>& v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()),
+                              *std::max_element(v.begin(), v.end()));
+    };
+    std::printf("%s, medians of %d alternated rounds\n", what, rounds);
+    auto row = [&](const char* name, const std::vector<double>& v) {
+        const auto [lo, hi] = spread(v);
+        std::printf("  %-10s %7.3f s  x cp -a %5.2f   spread %.3f-%.3f s\n", name, Median(v),
+                    Median(v) / c, lo, hi);
+    };
+    row("cp -a", cp);
+    row("engine", engine);
+    if (command) row("C command", cmd);
+    (void)e;
 }
 
 }  // namespace
@@ -165,7 +177,7 @@ int main(int argc, char** argv) {
     }
     const QByteArray root = base + "/tarvik-bench-" + QByteArray::number(getpid());
     MakeTree(root + "/src/tree");
-    Compare("10,000 small files", root + "/src/tree", root + "/dst", true, 5);
+    Compare("10,000 small files", root + "/src/tree", root + "/dst", true, 9);
     if (!smallOnly) {
         MakeDirectories(root + "/src/big");
         MakeBig(root + "/src/big/one-gib.bin");

@@ -118,11 +118,15 @@ TEST_F(TransferFaultTest, KilledCopyLeavesNoHalfFileUnderTheRealName) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was expected to be killed";
     EXPECT_FALSE(Exists(D("big")));
+    // An unnamed file leaves nothing at all; where the file system has none, the temporary
+    // name is left, which is no user file and goes with the next copy into the folder.
     QStringList left = OnDisk(dst);
     left.removeAll("warm");
-    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
-    EXPECT_TRUE(left[0].startsWith(".~")) << left[0].toStdString();
-    EXPECT_EQ(Listed(dst), (QStringList{"warm"}));  // the leftover is not a user file
+    ASSERT_LE(left.size(), 1) << left.join(' ').toStdString();
+    if (!left.isEmpty()) {
+        EXPECT_TRUE(left[0].startsWith(".~")) << left[0].toStdString();
+    }
+    EXPECT_EQ(Listed(dst), (QStringList{"warm"}));
 
     EXPECT_TRUE(op.CopyFiles(S("next"), dst));
     EXPECT_EQ(OnDisk(dst), (QStringList{"next", "warm"}));
