@@ -28,7 +28,7 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
   public:
     explicit MainArchiveHost(frmMain& main)
         : main_(main),
-          libraries_(main.Context().env.executableDir,
+          libraries_(main.Context().env.libraryDir,
                      SearchPath::FromEnvironment(main.Context().env.executableDir)) {}
     ~MainArchiveHost() override {
         if (!inputs_.empty()) Restore();
@@ -151,7 +151,7 @@ bool ViewOpens(frmMain& main, const QString& path) {
     const QString extension = UpperExtension(path);
     if (extension.isEmpty()) return false;
     const ArchiverLibraries libraries(
-        main.Context().env.executableDir,
+        main.Context().env.libraryDir,
         SearchPath::FromEnvironment(main.Context().env.executableDir));
     ArchiveClassifier classifier(libraries, {main.settings().Use7Zip, main.settings().RKPath});
     return classifier.IsSupportedArchive(extension);

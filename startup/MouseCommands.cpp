@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <cstdlib>
 
 #include "config/InputMode.h"
@@ -16,7 +17,6 @@
 #include "screen/ListGeometry.h"
 #include "startup/ClipboardCommands.h"
 #include "startup/KeyDispatcher.h"
-#include "startup/basTarvik.h"
 #include "startup/frmMain.h"
 
 namespace {
@@ -211,7 +211,6 @@ std::vector<MenuItem> MouseCommands::BuildMenu(int entry) const {
     view[static_cast<size_t>(checked)].checked = true;
     std::vector<MenuItem> help = {
         MakeItem(HelpContents, text(1423), HelpAvailable()),
-        MakeItem(HomePage, text(1424)),
         MenuItem::Separator(),
         MakeItem(About, text(1425)),
     };
@@ -244,10 +243,11 @@ void MouseCommands::PopUpMenuForCursor() {
 }
 
 bool MouseCommands::HelpAvailable() const {
-    const QString file = main_.Context().env.programDir + QStringLiteral("/Tarvik.CHM");
-    if (!QFileInfo::exists(file)) return false;
+    // The manual in the program's language, and the desktop's opener to show it.
+    frmMain& main = const_cast<frmMain&>(main_);
+    if (main.Context().env.ManualIndex(main.settings().Japanese).isEmpty()) return false;
     const SearchPath path = SearchPath::FromEnvironment(main_.Context().env.executableDir);
-    return !path.FindProgram(QStringLiteral("xchm"), QString()).isEmpty();
+    return !path.FindProgram(QStringLiteral("xdg-open"), QString()).isEmpty();
 }
 
 void MouseCommands::StartDetached(const QString& program, const QStringList& arguments) {
@@ -329,13 +329,13 @@ void MouseCommands::RunItem(int item) {
         case Customize:
             Key(121);
             break;
-        case HelpContents:
-            StartDetached(QStringLiteral("xchm"),
-                          {main_.Context().env.programDir + QStringLiteral("/Tarvik.CHM")});
+        case HelpContents: {
+            // The browser gets the page as a URL: a path is never read as an option.
+            const QString index = main_.Context().env.ManualIndex(main_.settings().Japanese);
+            if (!index.isEmpty())
+                StartDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(index).toString()});
             break;
-        case HomePage:
-            StartDetached(QStringLiteral("xdg-open"), {basTarvik::HomePage});
-            break;
+        }
         case About:
             if (main_.Context().showAbout) main_.Context().showAbout(main_.settings().Japanese);
             break;

@@ -40,7 +40,6 @@ class MouseCommands {
         Refresh,
         Customize,
         HelpContents,
-        HomePage,
         About,
     };
 

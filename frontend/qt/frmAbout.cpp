@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "frontend/qt/ArchiveIconPainter.h"
@@ -30,9 +31,15 @@ frmAbout::frmAbout(AboutContent content, QWidget* parent)
     lblOSVersion = new QLabel(content_.systemLines.join(QLatin1Char('\n')), this);
     lblOSVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMail = new QLabel(content_.mail, this);
+    lblMail->setVisible(!content_.mail.isEmpty());
+    // The link opens the manual in the desktop's browser.
     lblHomePage = new QLabel(this);
-    lblHomePage->setText(
-        QStringLiteral("<a href=\"%1\">%1</a>").arg(content_.homePage.toHtmlEscaped()));
+    if (!content_.manual.isEmpty())
+        lblHomePage->setText(content_.manualCaption.toHtmlEscaped() +
+                             QStringLiteral("<a href=\"%1\">%2</a>")
+                                 .arg(QUrl::fromLocalFile(content_.manual).toString().toHtmlEscaped(),
+                                      content_.manual.toHtmlEscaped()));
+    lblHomePage->setVisible(!content_.manual.isEmpty());
     lblHomePage->setTextFormat(Qt::RichText);
     lblHomePage->setOpenExternalLinks(true);
 
