@@ -16,6 +16,7 @@
 #include "screen/FileTable.h"
 #include "screen/ListGeometry.h"
 #include "startup/ClipboardCommands.h"
+#include "startup/ExecState.h"
 #include "startup/KeyDispatcher.h"
 #include "startup/frmMain.h"
 
@@ -251,8 +252,8 @@ bool MouseCommands::HelpAvailable() const {
 }
 
 void MouseCommands::StartDetached(const QString& program, const QStringList& arguments) {
-    ProcessRunner* runner = main_.Context().runner;
-    if (!runner) return;
+    // The program's own runner (a test's fake when the context gives one).
+    ProcessRunner* runner = &main_.Exec().Runner(main_);
     const SearchPath path = SearchPath::FromEnvironment(main_.Context().env.executableDir);
     const QString found = path.FindProgram(program, QString());
     if (found.isEmpty()) {
@@ -263,7 +264,14 @@ void MouseCommands::StartDetached(const QString& program, const QStringList& arg
     spec.program = found;
     spec.arguments = arguments;
     // Not waited for; a program that cannot start has nothing more to tell than the beep.
-    if (!runner->Start(spec)) main_.Context().beep();
+    auto started = runner->Start(spec);
+    if (!started) {
+        main_.Context().beep();
+        return;
+    }
+    // Held until it has ended, so it is reaped rather than left a zombie.
+    std::erase_if(detached_, [](const auto& process) { return !process->Running(); });
+    detached_.push_back(*started);
 }
 
 void MouseCommands::RunItem(int item) {

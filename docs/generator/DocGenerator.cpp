@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <cmark.h>
 #include <cstdio>
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -123,7 +124,9 @@ QString KeyTable(KeyDispatcher::Table table, const MessageTable& messages) {
     for (const KeyDispatcher::Binding& b : KeyDispatcher::Bindings()) {
         if (b.table != table) continue;
         const QString text = messages.LoadMessage(CommandMessage(b.command, b.parameter));
-        const QString key = prefix + KeyName(b.keyCode, messages);
+        // Shift and Ctrl themselves are held, not combined with themselves.
+        const bool modifier = b.keyCode == 16 || b.keyCode == 17;
+        const QString key = (modifier ? QString() : prefix) + KeyName(b.keyCode, messages);
         auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.text == text; });
         if (row == rows.end()) rows.push_back({{key}, text});
         else if (!row->keys.contains(key)) row->keys << key;
@@ -131,7 +134,11 @@ QString KeyTable(KeyDispatcher::Table table, const MessageTable& messages) {
     if (rows.empty()) Fail(QStringLiteral("the key table has no keys for table %1").arg(table));
     QString html = QStringLiteral("<table class=\"keys\">\n<tr><th>") + Html(messages.LoadMessage(1765)) +
                    QStringLiteral("</th><th>") + Html(messages.LoadMessage(1766)) + QStringLiteral("</th></tr>\n");
-    for (const Row& row : rows) {
+    const QString keypad = messages.LoadMessage(1770);
+    for (Row& row : rows) {
+        // The main keys first, then their keypad twins.
+        std::stable_partition(row.keys.begin(), row.keys.end(),
+                              [&](const QString& k) { return !k.contains(keypad); });
         QStringList keys;
         for (const QString& k : row.keys) keys << QStringLiteral("<kbd>") + Html(k) + QStringLiteral("</kbd>");
         html += QStringLiteral("<tr><td>") + keys.join(QStringLiteral(", ")) + QStringLiteral("</td><td>") +
@@ -266,6 +273,10 @@ void BuildManual(const QString& docs, const QString& out) {
             QString body = MarkdownToHtml(page.markdown);
             for (const auto& [name, html] : blocks) body.replace(QStringLiteral("<p>") + name + QStringLiteral("</p>\n"), html);
             body.replace(QStringLiteral("@version@"), Html(ProgramVersion::DisplayWithBuild()));
+            // A line break inside Japanese text is no word space.
+            if (options.Japanese)
+                body.replace(QRegularExpression(QStringLiteral("(?<=[^\\x{00}-\\x{7f}])\\n(?=[^\\x{00}-\\x{7f}])")),
+                             QString());
             if (const auto left = QRegularExpression(QStringLiteral("@[a-z ]+@")).match(body); left.hasMatch())
                 Fail(page.file + QStringLiteral(": unknown block ") + left.captured());
             QString nav = QStringLiteral("<nav><a href=\"index.html\">") + Html(messages.LoadMessage(1771)) +
