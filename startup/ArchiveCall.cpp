@@ -28,8 +28,9 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
   public:
     explicit MainArchiveHost(frmMain& main)
         : main_(main),
+          // The archiver programs we ship (the self-extractor stub) lie beside our libraries.
           libraries_(main.Context().env.libraryDir,
-                     SearchPath::FromEnvironment(main.Context().env.executableDir)) {}
+                     SearchPath::FromEnvironment(main.Context().env.libraryDir)) {}
     ~MainArchiveHost() override {
         if (!inputs_.empty()) Restore();
     }
@@ -152,7 +153,7 @@ bool ViewOpens(frmMain& main, const QString& path) {
     if (extension.isEmpty()) return false;
     const ArchiverLibraries libraries(
         main.Context().env.libraryDir,
-        SearchPath::FromEnvironment(main.Context().env.executableDir));
+        SearchPath::FromEnvironment(main.Context().env.libraryDir));
     ArchiveClassifier classifier(libraries, {main.settings().Use7Zip, main.settings().RKPath});
     return classifier.IsSupportedArchive(extension);
 }

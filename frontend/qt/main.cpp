@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments << DecodePath(QByteArray(argv[i]));
     // Archiver libraries are found, and their versions read, as the archive commands load them.
     const ArchiverLibraries archivers(context.env.libraryDir,
-                                      SearchPath::FromEnvironment(context.env.executableDir));
+                                      SearchPath::FromEnvironment(context.env.libraryDir));
     ArchiverLibraryProbe libraries(archivers);
     context.libraries = &libraries;
     context.paintIcon = &ArchiveIconPainter::Png;

@@ -7,9 +7,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "archive/ArchiverCommandLines.h"
 #include "archive/ArchiverLibraries.h"
+#include "archive/cZip.h"
+#include "grid/Vk.h"
 #include "platform/Environment.h"
 #include "platform/SharedLibrary.h"
+#include "config/Version.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
 
@@ -50,6 +54,36 @@ TEST_F(InstalledProgram, StartsWithTheInstalledPlacesAndGreetsWithTheInstalledMa
     ASSERT_TRUE(d.Start());
     ASSERT_GE(d.Dialogs().shown.size(), 1u);
     EXPECT_TRUE(d.Dialogs().shown[0].text.endsWith(env_.manualDir + QStringLiteral("/en/index.html")));
+}
+
+// F9 in the archive view of the whole program, with the installed libraries: the
+// self-extractor stub is found beside them, not beside the executable.
+TEST_F(InstalledProgram, MakesASelfExtractingArchiveWithTheInstalledStub) {
+    HeadlessDriver d;
+    d.WaitOutBusyWork(true);
+    d.Context().env.libraryDir = env_.libraryDir;
+    d.Context().env.manualDir = env_.manualDir;
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                   "\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"));
+    const QString work = d.Context().env.homeDir + QStringLiteral("/work");
+    ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("/src")));
+    QFile file(work + QStringLiteral("/src/a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("alpha\n");
+    file.close();
+    const ArchiverLibraries libraries(env_.libraryDir, SearchPath({}, env_.libraryDir));
+    // ZIP: the program itself puts the stub in front of the archive (the view closes after).
+    cZip zip(libraries, nullptr);
+    zip.Pack(work + QStringLiteral("/t.zip"), ArcCommand::Quote(work + QStringLiteral("/src/")),
+             QStringLiteral("a.txt"), 7);
+    ASSERT_EQ(zip.ReturnCode(), 0) << zip.OutPut().toStdString();
+    QStringList warnings;
+    d.Vk(Vk::F1 + 8).Vk('Y').Then([&] {
+        for (const MsgRequest& shown : d.Dialogs().shown) warnings << shown.text;
+    });
+    ASSERT_TRUE(d.Start(QLatin1Char('"') + work + QStringLiteral("/t.zip\"")));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(work + QStringLiteral("/t.exe")).isExecutable());
 }
 
 }  // namespace

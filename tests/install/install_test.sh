@@ -36,7 +36,7 @@ done < <(find "$prefix/bin" "$prefix/lib" -type f -print0)
 # The lookups of the installed layout, through the program's own code.
 TARVIK_INSTALLED_PREFIX=$prefix QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='InstalledProgram.*' \
   | tee "$work/gtest.log" | tail -n 3
-grep -q '\[  PASSED  \] 2 tests' "$work/gtest.log" || fail "the installed-layout tests did not all pass"
+grep -q '\[  PASSED  \] 3 tests' "$work/gtest.log" || fail "the installed-layout tests did not all pass"
 
 # The installed program itself, started headless from the copy in a fresh home. A second start
 # finds the first through its instance socket and hands over, which the first answers only
