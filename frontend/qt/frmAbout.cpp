@@ -1,6 +1,8 @@
 #include "frontend/qt/frmAbout.h"
 
+#include <QDesktopServices>
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -23,6 +25,8 @@ frmAbout::frmAbout(AboutContent content, QWidget* parent)
 
     imgIcon = new QLabel(this);
     imgIcon->setPixmap(QPixmap::fromImage(ArchiveIconPainter::Paint(0, 48)));
+    imgIcon->installEventFilter(this);
+    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     lblTitle = new QLabel(content_.title, this);
     QFont bold = lblTitle->font();
     bold.setBold(true);
@@ -41,7 +45,8 @@ frmAbout::frmAbout(AboutContent content, QWidget* parent)
                                       content_.manual.toHtmlEscaped()));
     lblHomePage->setVisible(!content_.manual.isEmpty());
     lblHomePage->setTextFormat(Qt::RichText);
-    lblHomePage->setOpenExternalLinks(true);
+    connect(lblHomePage, &QLabel::linkActivated, this,
+            [this](const QString& link) { openUrl(QUrl(link)); });
 
     picListView = new QTreeWidget(this);
     picListView->setRootIsDecorated(false);
@@ -77,6 +82,14 @@ frmAbout::frmAbout(AboutContent content, QWidget* parent)
     tmrAbout.setInterval(500);
     connect(&tmrAbout, &QTimer::timeout, this, &frmAbout::FillLibraryList);
     tmrAbout.start();
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == imgIcon && event->type() == QEvent::MouseButtonDblClick && !content_.manual.isEmpty()) {
+        openUrl(QUrl::fromLocalFile(content_.manual));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmAbout::FillLibraryList() {

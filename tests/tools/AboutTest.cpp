@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -99,6 +101,21 @@ TEST(AboutBoxTest, ShowsTheContentAndFillsTheListLater) {
     box.show();
     const QImage shot = box.grab().toImage();
     EXPECT_FALSE(shot.isNull());
+}
+
+TEST(AboutBoxTest, TheIconAndTheLinkOpenTheManual) {
+    FakeSystemInfo system;
+    TableLibraryProbe probe(QHash<QString, int>{});
+    frmAbout box(AboutContent::Build(Facts(), system, probe, true));
+    QList<QUrl> opened;
+    box.openUrl = [&](const QUrl& url) { opened << url; };
+    const QPointF at(4, 4);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, box.imgIcon->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.imgIcon, &twice);
+    emit box.lblHomePage->linkActivated(QStringLiteral("file:///opt/tarvik/share/doc/tarvik/html/ja/index.html"));
+    const QUrl manual = QUrl::fromLocalFile("/opt/tarvik/share/doc/tarvik/html/ja/index.html");
+    EXPECT_EQ(opened, (QList<QUrl>{manual, manual}));
 }
 
 TEST(AboutBoxTest, WithoutAnInstalledManualTheLinkLineIsEmpty) {
