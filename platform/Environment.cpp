@@ -16,8 +16,8 @@ QString UserName() {
 }  // namespace
 
 QString Environment::ProgramDirFor(const QString& executableDir, const QString& homeDir,
-                                   const QString& xdgConfigHome) {
-    if (!executableDir.isEmpty() &&
+                                   const QString& xdgConfigHome, bool installed) {
+    if (!installed && !executableDir.isEmpty() &&
         access(QFile::encodeName(executableDir).constData(), W_OK) == 0)
         return executableDir;
     QString base = xdgConfigHome.isEmpty() || !QDir::isAbsolutePath(xdgConfigHome)
@@ -26,17 +26,49 @@ QString Environment::ProgramDirFor(const QString& executableDir, const QString& 
     return QDir::cleanPath(base + QStringLiteral("/Tarvik"));
 }
 
+Environment::Layout Environment::LayoutFor(const QString& executableDir) {
+    // The relative places come from the build (the install rules use the same variables).
+    const QString dir = QDir::cleanPath(executableDir);
+    const QString libraryRelative = QStringLiteral(TARVIK_INSTALL_LIBDIR);  // "lib/tarvik"
+    const QString binRelative = QStringLiteral(TARVIK_INSTALL_BINDIR);      // "bin"
+    const QString manualRelative = QStringLiteral(TARVIK_INSTALL_MANUALDIR);
+    QString prefix;
+    if (dir.endsWith(QLatin1Char('/') + binRelative) &&
+        QFileInfo(dir.chopped(binRelative.size()) + libraryRelative).isDir())
+        prefix = dir.chopped(binRelative.size());
+    else if (dir.endsWith(QLatin1Char('/') + libraryRelative))
+        prefix = dir.chopped(libraryRelative.size());
+    if (prefix.isEmpty())
+        return {dir, dir + QStringLiteral("/manual"), false};
+    return {prefix + libraryRelative, prefix + manualRelative, true};
+}
+
+QString Environment::ManualIndex(bool japanese) const {
+    if (manualDir.isEmpty()) return {};
+    const QString index = manualDir + (japanese ? QStringLiteral("/ja") : QStringLiteral("/en")) +
+                          QStringLiteral("/index.html");
+    return QFileInfo(index).isFile() ? index : QString();
+}
+
 Environment Environment::Detect(const QString& executablePath) {
     Environment env;
     QFileInfo exe(executablePath);
     env.executableDir = exe.absolutePath();
     env.exeBaseName = exe.completeBaseName().isEmpty() ? QStringLiteral("Tarvik") : exe.completeBaseName();
     env.homeDir = QDir::homePath();
-    env.programDir = ProgramDirFor(env.executableDir, env.homeDir, qEnvironmentVariable("XDG_CONFIG_HOME"));
+    const Layout layout = LayoutFor(env.executableDir);
+    env.libraryDir = layout.libraryDir;
+    env.manualDir = layout.manualDir;
+    env.installed = layout.installed;
+    env.programDir = ProgramDirFor(env.executableDir, env.homeDir, qEnvironmentVariable("XDG_CONFIG_HOME"),
+                                   env.installed);
     env.userName = UserName();
     env.computerName = QSysInfo::machineHostName();
     env.currentDir = QDir::currentPath();
     QString tmp = qEnvironmentVariable("TMPDIR");
+    const QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    env.dataDirs = (dataDirs.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : dataDirs)
+                       .split(QLatin1Char(':'), Qt::SkipEmptyParts);
     env.tempRoot = tmp.isEmpty() || !QDir::isAbsolutePath(tmp) ? QStringLiteral("/tmp") : QDir::cleanPath(tmp);
     return env;
 }

@@ -13,6 +13,7 @@ packages=(
   xdg-utils xterm libglib2.0-bin
   xvfb xauth x11-utils imagemagick
   xclip gtk-update-icon-cache desktop-file-utils shared-mime-info
+  libcmark-dev dpkg-dev file lintian
 )
 missing=()
 for p in "${packages[@]}"; do

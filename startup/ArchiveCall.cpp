@@ -28,8 +28,9 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
   public:
     explicit MainArchiveHost(frmMain& main)
         : main_(main),
-          libraries_(main.Context().env.executableDir,
-                     SearchPath::FromEnvironment(main.Context().env.executableDir)) {}
+          // The archiver programs we ship (the self-extractor stub) lie beside our libraries.
+          libraries_(main.Context().env.libraryDir,
+                     SearchPath::FromEnvironment(main.Context().env.libraryDir)) {}
     ~MainArchiveHost() override {
         if (!inputs_.empty()) Restore();
     }
@@ -151,8 +152,8 @@ bool ViewOpens(frmMain& main, const QString& path) {
     const QString extension = UpperExtension(path);
     if (extension.isEmpty()) return false;
     const ArchiverLibraries libraries(
-        main.Context().env.executableDir,
-        SearchPath::FromEnvironment(main.Context().env.executableDir));
+        main.Context().env.libraryDir,
+        SearchPath::FromEnvironment(main.Context().env.libraryDir));
     ArchiveClassifier classifier(libraries, {main.settings().Use7Zip, main.settings().RKPath});
     return classifier.IsSupportedArchive(extension);
 }

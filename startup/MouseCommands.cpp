@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <cstdlib>
 
 #include "commands/FileProperties.h"
@@ -17,9 +18,9 @@
 #include "screen/FileTable.h"
 #include "screen/ListGeometry.h"
 #include "startup/ClipboardCommands.h"
+#include "startup/ExecState.h"
 #include "startup/KeyDispatcher.h"
 #include "startup/MainProgramHost.h"
-#include "startup/basTarvik.h"
 #include "startup/frmMain.h"
 
 namespace {
@@ -214,7 +215,6 @@ std::vector<MenuItem> MouseCommands::BuildMenu(int entry) const {
     view[static_cast<size_t>(checked)].checked = true;
     std::vector<MenuItem> help = {
         MakeItem(HelpContents, text(1423), HelpAvailable()),
-        MakeItem(HomePage, text(1424)),
         MenuItem::Separator(),
         MakeItem(About, text(1425)),
     };
@@ -247,15 +247,16 @@ void MouseCommands::PopUpMenuForCursor() {
 }
 
 bool MouseCommands::HelpAvailable() const {
-    const QString file = main_.Context().env.programDir + QStringLiteral("/Tarvik.CHM");
-    if (!QFileInfo::exists(file)) return false;
+    // The manual in the program's language, and the desktop's opener to show it.
+    frmMain& main = const_cast<frmMain&>(main_);
+    if (main.Context().env.ManualIndex(main.settings().Japanese).isEmpty()) return false;
     const SearchPath path = SearchPath::FromEnvironment(main_.Context().env.executableDir);
-    return !path.FindProgram(QStringLiteral("xchm"), QString()).isEmpty();
+    return !path.FindProgram(QStringLiteral("xdg-open"), QString()).isEmpty();
 }
 
 void MouseCommands::StartDetached(const QString& program, const QStringList& arguments) {
-    ProcessRunner* runner = main_.Context().runner;
-    if (!runner) return;
+    // The program's own runner (a test's fake when the context gives one).
+    ProcessRunner* runner = &main_.Exec().Runner(main_);
     const SearchPath path = SearchPath::FromEnvironment(main_.Context().env.executableDir);
     const QString found = path.FindProgram(program, QString());
     if (found.isEmpty()) {
@@ -266,7 +267,14 @@ void MouseCommands::StartDetached(const QString& program, const QStringList& arg
     spec.program = found;
     spec.arguments = arguments;
     // Not waited for; a program that cannot start has nothing more to tell than the beep.
-    if (!runner->Start(spec)) main_.Context().beep();
+    auto started = runner->Start(spec);
+    if (!started) {
+        main_.Context().beep();
+        return;
+    }
+    // Held until it has ended, so it is reaped rather than left a zombie.
+    std::erase_if(detached_, [](const auto& process) { return !process->Running(); });
+    detached_.push_back(*started);
 }
 
 void MouseCommands::RunItem(int item) {
@@ -333,13 +341,13 @@ void MouseCommands::RunItem(int item) {
         case Customize:
             Key(121);
             break;
-        case HelpContents:
-            StartDetached(QStringLiteral("xchm"),
-                          {main_.Context().env.programDir + QStringLiteral("/Tarvik.CHM")});
+        case HelpContents: {
+            // The browser gets the page as a URL: a path is never read as an option.
+            const QString index = main_.Context().env.ManualIndex(main_.settings().Japanese);
+            if (!index.isEmpty())
+                StartDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(index).toString()});
             break;
-        case HomePage:
-            StartDetached(QStringLiteral("xdg-open"), {basTarvik::HomePage});
-            break;
+        }
         case About:
             if (main_.Context().showAbout) main_.Context().showAbout(main_.settings().Japanese);
             break;

@@ -4,12 +4,14 @@
 // drags of files out of and onto the window. Everything does nothing unless the file list has
 // the keys (input mode 0).
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "grid/DesktopHost.h"
 #include "grid/MouseEvent.h"
 
 class frmMain;
+class RunningProcess;
 
 class MouseCommands {
   public:
@@ -40,7 +42,6 @@ class MouseCommands {
         Refresh,
         Customize,
         HelpContents,
-        HomePage,
         About,
     };
 
@@ -75,4 +76,5 @@ class MouseCommands {
     frmMain& main_;
     int lastTip_ = NoTarget;
     int dragButton_ = 0;
+    std::vector<std::shared_ptr<RunningProcess>> detached_;  // started, not waited for
 };

@@ -23,7 +23,7 @@ void OstrumCall::Beep() {
 }
 
 QString OstrumCall::LibraryPath() const {
-    return context_.env.executableDir + QLatin1Char('/') + kLibraryName;
+    return context_.env.libraryDir + QLatin1Char('/') + kLibraryName;
 }
 
 int OstrumCall::Call(const QString& title) {
@@ -50,7 +50,7 @@ void OstrumCall::Customise(frmMain& main) {
     AppContext& context = main.Context();
     const bool libraryThere =
         context.settingsDialog ||
-        QFileInfo(context.env.executableDir + QLatin1Char('/') + kLibraryName).isFile();
+        QFileInfo(context.env.libraryDir + QLatin1Char('/') + kLibraryName).isFile();
     if (!libraryThere || !context.settingsFile) {
         Beep();
         return;

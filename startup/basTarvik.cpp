@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "platform/Environment.h"
+#include "config/MessageTable.h"
 #include "config/SettingsFile.h"
 #include "config/Version.h"
 #include "platform/shell/HelperRunner.h"
@@ -112,9 +113,14 @@ void basTarvik::GreetVersion() {
     const QString stamp = ProgramVersion::SettingsStamp();
     if (stored == stamp) return;
     if (stored == QStringLiteral("0")) {
-        Message(ProductTitle + QStringLiteral("を初めて起動しましたね？\r最新のバージョンは、\r") + HomePage +
-                    QStringLiteral("\rにあります。"),
-                MsgIcon::Information);
+        // The greeting points at the manual in the user's language; there is no home page to name.
+        const bool japanese = settings_->ReadBool(section, QStringLiteral("Japanese"), true);
+        MessageTable messages;
+        messages.SetOptions({japanese, ProductTitle, QStringLiteral("Tarvik Nubar")});
+        QString text = messages.LoadMessage(1774).arg(ProductTitle);
+        const QString manual = context_.env.ManualIndex(japanese);
+        if (!manual.isEmpty()) text += QLatin1Char('\r') + messages.LoadMessage(1775).arg(manual);
+        Message(text, MsgIcon::Information);
         settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
         return;
     }
@@ -146,8 +152,19 @@ bool basTarvik::ShellRegistrationAsked(bool remove) {
                                 : ProductTitle + QStringLiteral("を使いやすいようにフォルダやファイルと関連付けますか？");
     const QString caption =
         (remove ? QStringLiteral("レジストリの情報削除 - ") : QStringLiteral("レジストリへの登録 - ")) + ProductTitle;
+    // The package registered the program for every user: a second copy in the home folder
+    // would only shadow it. Removing what an earlier /Regist wrote stays possible.
+    const QString systemEntry = ShellRegistration::SystemWideEntry(context_.env.dataDirs);
+    if (!remove && !systemEntry.isEmpty()) {
+        MessageTable messages;
+        messages.SetOptions({settings_->ReadBool(QStringLiteral("Tarvik"), QStringLiteral("Japanese"), true),
+                             ProductTitle, QStringLiteral("Tarvik Nubar")});
+        Message(messages.LoadMessage(1776).arg(ProductTitle, systemEntry), MsgIcon::Information, MsgButtons::Ok, 0,
+                caption);
+        return true;
+    }
     if (Message(text, MsgIcon::Stop, MsgButtons::YesNo, 1, caption) != MsgAnswer::Yes) return false;
-    FileLibraryProbe found(FileLibraryProbe::SearchDirectories(context_.env.executableDir));
+    FileLibraryProbe found(FileLibraryProbe::SearchDirectories(context_.env.libraryDir));
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     ProcessHelperRunner helpers(environment);
     ShellRegistration shell({IconCacheRefresher::DataHomeFrom(environment),

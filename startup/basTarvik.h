@@ -15,7 +15,6 @@ class SettingsFile;
 class basTarvik {
 public:
     static inline const QString ProductTitle = ProgramVersion::ProductTitle;
-    static inline const QString HomePage = QStringLiteral("https://tarvik.example.org/");
 
     explicit basTarvik(AppContext& context);
     ~basTarvik();

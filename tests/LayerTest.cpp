@@ -55,6 +55,12 @@ std::optional<std::set<QString>> Allowed(const QString& from) {
     if (from == QStringLiteral("archivers")) return std::set<QString>{from, platform};
     if (from == QStringLiteral("settings_dialog")) return std::set<QString>{from, config, platform};
     if (from.startsWith(QStringLiteral("tools/"))) return std::set<QString>{from, config, platform};
+    // The documentation generator is a build tool that reads the program's own tables.
+    if (from == QStringLiteral("docs")) {
+        below.insert(kFeatures.begin(), kFeatures.end());
+        below.insert({QStringLiteral("startup"), QStringLiteral("frontend/qt"), from});
+        return below;
+    }
     return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 #include "frontend/qt/frmAbout.h"
 
+#include <QDesktopServices>
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "frontend/qt/ArchiveIconPainter.h"
@@ -22,6 +25,8 @@ frmAbout::frmAbout(AboutContent content, QWidget* parent)
 
     imgIcon = new QLabel(this);
     imgIcon->setPixmap(QPixmap::fromImage(ArchiveIconPainter::Paint(0, 48)));
+    imgIcon->installEventFilter(this);
+    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     lblTitle = new QLabel(content_.title, this);
     QFont bold = lblTitle->font();
     bold.setBold(true);
@@ -30,11 +35,18 @@ frmAbout::frmAbout(AboutContent content, QWidget* parent)
     lblOSVersion = new QLabel(content_.systemLines.join(QLatin1Char('\n')), this);
     lblOSVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMail = new QLabel(content_.mail, this);
+    lblMail->setVisible(!content_.mail.isEmpty());
+    // The link opens the manual in the desktop's browser.
     lblHomePage = new QLabel(this);
-    lblHomePage->setText(
-        QStringLiteral("<a href=\"%1\">%1</a>").arg(content_.homePage.toHtmlEscaped()));
+    if (!content_.manual.isEmpty())
+        lblHomePage->setText(content_.manualCaption.toHtmlEscaped() +
+                             QStringLiteral("<a href=\"%1\">%2</a>")
+                                 .arg(QUrl::fromLocalFile(content_.manual).toString().toHtmlEscaped(),
+                                      content_.manual.toHtmlEscaped()));
+    lblHomePage->setVisible(!content_.manual.isEmpty());
     lblHomePage->setTextFormat(Qt::RichText);
-    lblHomePage->setOpenExternalLinks(true);
+    connect(lblHomePage, &QLabel::linkActivated, this,
+            [this](const QString& link) { openUrl(QUrl(link)); });
 
     picListView = new QTreeWidget(this);
     picListView->setRootIsDecorated(false);
@@ -70,6 +82,14 @@ frmAbout::frmAbout(AboutContent content, QWidget* parent)
     tmrAbout.setInterval(500);
     connect(&tmrAbout, &QTimer::timeout, this, &frmAbout::FillLibraryList);
     tmrAbout.start();
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == imgIcon && event->type() == QEvent::MouseButtonDblClick && !content_.manual.isEmpty()) {
+        openUrl(QUrl::fromLocalFile(content_.manual));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmAbout::FillLibraryList() {

@@ -3,6 +3,8 @@
 // uses with their versions (the list fills half a second after the box opens).
 #include <QDialog>
 #include <QTimer>
+#include <QUrl>
+#include <functional>
 
 #include "platform/shell/AboutContent.h"
 
@@ -31,6 +33,12 @@ class frmAbout : public QDialog {
     QPushButton* cmdOK;
     QPushButton* cmdSysInfo;
     QTimer tmrAbout;
+    // Opens a link in the desktop's browser (a test puts its own here).
+    std::function<void(const QUrl&)> openUrl;
+
+  protected:
+    // A double click on the icon opens the manual.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void StartSystemInfo();

@@ -16,6 +16,7 @@
 #include "frontend/qt/frmTimeStamp.h"
 #include "host/AppContext.h"
 #include "config/CommandLine.h"
+#include "config/MessageTable.h"
 #include "platform/shell/AboutContent.h"
 #include "platform/shell/LibraryProbe.h"
 #include "startup/ArchiverLibraryProbe.h"
@@ -78,16 +79,18 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << DecodePath(QByteArray(argv[i]));
     // Archiver libraries are found, and their versions read, as the archive commands load them.
-    const ArchiverLibraries archivers(context.env.executableDir,
-                                      SearchPath::FromEnvironment(context.env.executableDir));
+    const ArchiverLibraries archivers(context.env.libraryDir,
+                                      SearchPath::FromEnvironment(context.env.libraryDir));
     ArchiverLibraryProbe libraries(archivers);
     context.libraries = &libraries;
     context.paintIcon = &ArchiveIconPainter::Png;
-    context.showAbout = [&libraries](bool japanese) {
+    context.showAbout = [&libraries, &context](bool japanese) {
         LinuxSystemInfo system;
+        // No mail address and no home page exist to name: the box points at the installed manual.
         const AboutFacts facts{basTarvik::ProductTitle, ProgramVersion::Major, ProgramVersion::Minor,
                                ProgramVersion::Build, QStringLiteral("Copyright (C) Tarvik Filer developers"),
-                               QStringLiteral("Bug reports and mail: see the home page"), basTarvik::HomePage};
+                               QString(), context.env.ManualIndex(japanese),
+                               MessageTable({japanese}).LoadMessage(1777)};
         frmAbout::Show(AboutContent::Build(facts, system, libraries, japanese), QApplication::activeWindow());
     };
     basTarvik start(context);

@@ -77,7 +77,8 @@ AboutContent AboutContent::Build(const AboutFacts& facts, SystemInfo& system, Li
                   << QStringLiteral("Memory : ") + d.memory
                   << QStringLiteral("Display : ") + d.display;
     c.mail = facts.mail;
-    c.homePage = facts.homePage;
+    c.manual = facts.manual;
+    c.manualCaption = facts.manualCaption;
     c.libraries = LibraryRows(probe);
     return c;
 }

@@ -20,8 +20,9 @@ struct AboutFacts {
     QString productTitle;  // "Tarvik Filer"
     int major = 0, minor = 0, build = 0;
     QString copyright;
-    QString mail;
-    QString homePage;
+    QString mail;           // empty: there is no address to name
+    QString manual;         // the manual's first page; empty when it is not installed
+    QString manualCaption;  // "Manual: "
 };
 
 struct AboutContent {
@@ -30,7 +31,8 @@ struct AboutContent {
     QString copyright;
     QStringList systemLines;
     QString mail;
-    QString homePage;
+    QString manual;
+    QString manualCaption;
     QList<AboutLibraryRow> libraries;
 
     static AboutContent Build(const AboutFacts& facts, SystemInfo& system, LibraryProbe& libraries,

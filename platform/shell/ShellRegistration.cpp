@@ -227,36 +227,44 @@ QList<ShellArchiveType> ShellRegistration::TypesToRegister() {
     return types;
 }
 
-QString ShellRegistration::DesktopEntry(const QStringList& mimeTypes) const {
+QString ShellRegistration::DesktopEntry(const QString& exec, const QString& tryExec,
+                                       const QString& title, const QStringList& mimeTypes,
+                                       bool inMenu) {
     QStringList lines{
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
-        QStringLiteral("Name=") + setup_.title,
-        QStringLiteral("Comment=") + setup_.title + QStringLiteral("で開く"),
-        QStringLiteral("Exec=") + DesktopExecQuote(setup_.executable) + QStringLiteral(" %f"),
-        QStringLiteral("TryExec=") +
-            QString(setup_.executable).replace(QLatin1Char('\\'), QStringLiteral("\\\\")),
-        QStringLiteral("Icon=") + IconName(0),
-        QStringLiteral("Terminal=false"),
-        QStringLiteral("NoDisplay=true"),
-        QStringLiteral("MimeType=") + mimeTypes.join(QLatin1Char(';')) + QLatin1Char(';'),
+        QStringLiteral("Name=") + title,
     };
+    if (inMenu)
+        lines << QStringLiteral("GenericName=File Manager")
+              << QStringLiteral("GenericName[ja]=ファイルマネージャ")
+              << QStringLiteral("Comment=Keyboard-driven file manager on a character-cell screen")
+              << QStringLiteral("Comment[ja]=") + title + QStringLiteral("で開く");
+    else
+        lines << QStringLiteral("Comment=") + title + QStringLiteral("で開く");
+    lines << QStringLiteral("Exec=") + exec + QStringLiteral(" %f")
+          << QStringLiteral("TryExec=") + tryExec << QStringLiteral("Icon=") + IconName(0)
+          << QStringLiteral("Terminal=false");
+    if (inMenu)
+        lines << QStringLiteral("Categories=System;FileTools;FileManager;")
+              << QStringLiteral("Keywords=files;folders;archives;");
+    else
+        lines << QStringLiteral("NoDisplay=true");
+    lines << QStringLiteral("MimeType=") + mimeTypes.join(QLatin1Char(';')) + QLatin1Char(';');
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QByteArray ShellRegistration::MimePackage(const QList<QPair<QString, int>>& typeIcons,
-                                          const QList<QPair<QString, QString>>& ownTypes,
-                                          const QHash<QString, QStringList>& ownGlobs) const {
+QByteArray ShellRegistration::MimePackage(const Offer& offer) {
     QString xml = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
-    for (const auto& [mime, icon] : typeIcons) {
+    for (const auto& [mime, icon] : offer.typeIcons) {
         xml += QStringLiteral("  <mime-type type=\"") + XmlEscape(mime) + QStringLiteral("\">\n");
-        for (const auto& [ownMime, comment] : ownTypes) {
+        for (const auto& [ownMime, comment] : offer.ownTypes) {
             if (ownMime != mime) continue;
             xml += QStringLiteral("    <comment>") + XmlEscape(comment) +
                    QStringLiteral("</comment>\n");
-            for (const QString& glob : ownGlobs.value(mime))
+            for (const QString& glob : offer.ownGlobs.value(mime))
                 xml += QStringLiteral("    <glob pattern=\"") + XmlEscape(glob) +
                        QStringLiteral("\"/>\n");
         }
@@ -265,6 +273,55 @@ QByteArray ShellRegistration::MimePackage(const QList<QPair<QString, int>>& type
     }
     xml += QStringLiteral("</mime-info>\n");
     return xml.toUtf8();
+}
+
+ShellRegistration::Offer ShellRegistration::OfferFor(const QList<ShellArchiveType>& types) {
+    Offer offer;
+    QSet<int> icons;
+    for (const ShellArchiveType& type : types) {
+        for (const QString& ext : type.extensions) {
+            bool own = false;
+            const QString mime = MimeTypeOf(ext, &own);
+            if (offer.offered.contains(mime)) continue;
+            offer.offered << mime;
+            offer.typeIcons.append({mime, type.icon});
+            icons.insert(type.icon);
+            if (own) {
+                offer.ownTypes.append({mime, type.display + QStringLiteral(" Archive File")});
+                offer.ownGlobs[mime] << QStringLiteral("*.") + ext.toLower();
+            }
+        }
+    }
+    offer.iconsUsed = QList<int>(icons.begin(), icons.end());
+    std::sort(offer.iconsUsed.begin(), offer.iconsUsed.end());
+    return offer;
+}
+
+QString ShellRegistration::PackageDesktopEntry(const QString& command, const QString& title) {
+    return DesktopEntry(command, command, title, OfferFor(ArchiveTypes()).offered, true);
+}
+
+QByteArray ShellRegistration::PackageMimePackage() { return MimePackage(OfferFor(ArchiveTypes())); }
+
+QList<ShellRegistration::ThemeIcon> ShellRegistration::PackageIcons() {
+    QList<ThemeIcon> icons{{IconName(0), QStringLiteral("apps"), 0}};
+    for (int number : OfferFor(ArchiveTypes()).iconsUsed)
+        icons.append({IconName(number), QStringLiteral("mimetypes"), number});
+    return icons;
+}
+
+QList<int> ShellRegistration::IconSizes() { return QList<int>(std::begin(kIconSizes), std::end(kIconSizes)); }
+
+QString ShellRegistration::EntryFileName() { return kName + QStringLiteral(".desktop"); }
+
+QString ShellRegistration::SystemWideEntry(const QStringList& dataDirs) {
+    for (const QString& dir : dataDirs) {
+        if (!QDir::isAbsolutePath(dir)) continue;
+        const QString path =
+            QDir::cleanPath(dir + QStringLiteral("/applications/") + EntryFileName());
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
 }
 
 bool ShellRegistration::Inside(const QString& path) const {
@@ -342,32 +399,16 @@ Result<QStringList> ShellRegistration::Register() {
         if (!removed) return removed.error();
     }
     Manifest manifest;
-    QStringList offered{QStringLiteral("inode/directory")};
-    QList<QPair<QString, int>> typeIcons;
-    QList<QPair<QString, QString>> ownTypes;
-    QHash<QString, QStringList> ownGlobs;
-    QSet<int> iconsUsed;
-    for (const ShellArchiveType& type : TypesToRegister()) {
-        for (const QString& ext : type.extensions) {
-            bool own = false;
-            const QString mime = MimeTypeOf(ext, &own);
-            if (offered.contains(mime)) continue;
-            offered << mime;
-            typeIcons.append({mime, type.icon});
-            iconsUsed.insert(type.icon);
-            if (own) {
-                ownTypes.append({mime, type.display + QStringLiteral(" Archive File")});
-                ownGlobs[mime] << QStringLiteral("*.") + ext.toLower();
-            }
-        }
-    }
-
-    WriteOwnFile(DesktopEntryPath(), DesktopEntry(offered).toUtf8(), manifest);
-    if (!typeIcons.isEmpty())
-        WriteOwnFile(MimePackagePath(), MimePackage(typeIcons, ownTypes, ownGlobs), manifest);
+    const Offer offer = OfferFor(TypesToRegister());
+    const QString tryExec = QString(setup_.executable).replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    WriteOwnFile(DesktopEntryPath(),
+                 DesktopEntry(DesktopExecQuote(setup_.executable), tryExec, setup_.title,
+                              offer.offered, false)
+                     .toUtf8(),
+                 manifest);
+    if (!offer.typeIcons.isEmpty()) WriteOwnFile(MimePackagePath(), MimePackage(offer), manifest);
     if (icons_) {
-        QList<int> numbers(iconsUsed.begin(), iconsUsed.end());
-        std::sort(numbers.begin(), numbers.end());
+        QList<int> numbers = offer.iconsUsed;
         numbers.prepend(0);
         for (int number : numbers) {
             for (int size : kIconSizes) {
@@ -383,7 +424,7 @@ Result<QStringList> ShellRegistration::Register() {
     }
     RefreshDatabases(manifest);
     if (!WriteManifest(manifest)) return Error{QStringLiteral("cannot write ") + ManifestPath(), 0};
-    return offered;
+    return offer.offered;
 }
 
 Result<void> ShellRegistration::Unregister() {

@@ -60,6 +60,26 @@ class ShellRegistration {
 
     static QString DesktopExecQuote(const QString& argument);
 
+    // What a package installs system-wide: the desktop entry (shown in the application menu,
+    // starting `command` from the search path) offering every type, and the MIME package
+    // with the icons of every type. Registration writes the same for the types it finds.
+    static QString PackageDesktopEntry(const QString& command, const QString& title);
+    static QByteArray PackageMimePackage();
+    // The icons a package installs: name (without ".png"), folder below the theme's size
+    // folder ("apps", "mimetypes") and the program's icon number.
+    struct ThemeIcon {
+        QString name;
+        QString context;
+        int number = 0;
+    };
+    static QList<ThemeIcon> PackageIcons();
+    static QList<int> IconSizes();
+    static QString EntryFileName();  // "tarvik-filer.desktop"
+
+    // The system-wide desktop entry a package installed in one of `dataDirs` (the
+    // $XDG_DATA_DIRS list), or empty when there is none.
+    static QString SystemWideEntry(const QStringList& dataDirs);
+
   private:
     struct Manifest {
         QList<QPair<QString, QByteArray>> files;  // path, SHA-256 of what was written
@@ -67,11 +87,20 @@ class ShellRegistration {
         QStringList generated;                    // files and directories the tools made
     };
 
+    // The MIME types a set of archive types offers, with their icons and the types of our own.
+    struct Offer {
+        QStringList offered{QStringLiteral("inode/directory")};
+        QList<QPair<QString, int>> typeIcons;
+        QList<QPair<QString, QString>> ownTypes;
+        QHash<QString, QStringList> ownGlobs;
+        QList<int> iconsUsed;  // ascending
+    };
+    static Offer OfferFor(const QList<ShellArchiveType>& types);
+
     QList<ShellArchiveType> TypesToRegister();
-    QString DesktopEntry(const QStringList& mimeTypes) const;
-    QByteArray MimePackage(const QList<QPair<QString, int>>& typeIcons,
-                           const QList<QPair<QString, QString>>& ownTypes,
-                           const QHash<QString, QStringList>& ownGlobs) const;
+    static QString DesktopEntry(const QString& exec, const QString& tryExec, const QString& title,
+                                const QStringList& mimeTypes, bool inMenu);
+    static QByteArray MimePackage(const Offer& offer);
     bool WriteOwnFile(const QString& path, const QByteArray& content, Manifest& manifest);
     bool MakeDirs(const QString& dir, Manifest& manifest);
     void RefreshDatabases(Manifest& manifest);

@@ -48,3 +48,43 @@ TEST(Environment, LeftoverWorkFilesAreRemoved) {
     RemoveLeftoverWorkFiles(dir.path(), QStringLiteral("Tarvik"));
     EXPECT_EQ(d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Other.tmp")});
 }
+
+TEST(Environment, LayoutBesideTheExecutableInTheBuildAndBelowThePrefixInstalled) {
+    QTemporaryDir root;
+    const QString build = root.filePath("build/bin");
+    const QString prefix = root.filePath("usr");
+    ASSERT_TRUE(QDir().mkpath(build));
+    ASSERT_TRUE(QDir().mkpath(prefix + "/bin"));
+    ASSERT_TRUE(QDir().mkpath(prefix + "/lib/tarvik"));
+
+    const Environment::Layout inBuild = Environment::LayoutFor(build);
+    EXPECT_FALSE(inBuild.installed);
+    EXPECT_EQ(inBuild.libraryDir, build);
+    EXPECT_EQ(inBuild.manualDir, build + "/manual");
+
+    // The program in <prefix>/bin and a library in <prefix>/lib/tarvik see the same place.
+    for (const QString& from : {prefix + "/bin", prefix + "/lib/tarvik"}) {
+        const Environment::Layout installed = Environment::LayoutFor(from);
+        EXPECT_TRUE(installed.installed) << from.toStdString();
+        EXPECT_EQ(installed.libraryDir, prefix + "/lib/tarvik");
+        EXPECT_EQ(installed.manualDir, prefix + "/share/doc/tarvik/html");
+    }
+    // A bin folder without our library folder beside it is a plain folder.
+    EXPECT_FALSE(Environment::LayoutFor(root.filePath("elsewhere/bin")).installed);
+    // Installed, the settings never go beside the program, even where it could write.
+    EXPECT_EQ(Environment::ProgramDirFor(prefix + "/bin", "/home/u", QString(), true),
+              QStringLiteral("/home/u/.config/Tarvik"));
+}
+
+TEST(Environment, ManualIndexInTheProgramsLanguageOnlyWhenItIsThere) {
+    QTemporaryDir root;
+    Environment env;
+    env.manualDir = root.filePath("manual");
+    EXPECT_TRUE(env.ManualIndex(true).isEmpty());
+    ASSERT_TRUE(QDir().mkpath(env.manualDir + "/en"));
+    QFile page(env.manualDir + "/en/index.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    EXPECT_EQ(env.ManualIndex(false), env.manualDir + "/en/index.html");
+    EXPECT_TRUE(env.ManualIndex(true).isEmpty());
+}

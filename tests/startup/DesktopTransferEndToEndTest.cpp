@@ -127,7 +127,9 @@ TEST_F(DesktopTransferTest, PasteTakesAnotherProgramsListsCopyOrCut) {
         d.Click(5, RowOf(1), Qt::RightButton).Until([&] { return Idle(d); }).Then([&] {
             EXPECT_EQ(Exists(tree.PathOf(QStringLiteral("to/x.txt"))), c.form != Text);
             EXPECT_EQ(Exists(from), !c.cut);
-            if (c.form != Text) EXPECT_GE(Index(d, QStringLiteral("x.txt")), 1);
+            if (c.form != Text) {
+                EXPECT_GE(Index(d, QStringLiteral("x.txt")), 1);
+            }
         });
         d.WriteSettings(kSettled);
         ASSERT_TRUE(d.Start(Quoted(tree.PathOf(QStringLiteral("to")))));

@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "config/Version.h"
 #include "frontend/qt/ScreenWindow.h"
 #include "grid/Vk.h"
+#include "platform/FakeProcessRunner.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
 #include "screen/cDirectory.h"
@@ -230,6 +232,37 @@ TEST_F(MouseEndToEndTest, ToolTipsNameTheCommandOrTheEntry) {
         d.Main().settings().ToolTipMode = 1;
         MoveTo(d, 5, 10);
         EXPECT_EQ(d.Desktop().toolTip, QStringLiteral("f02"));
+    });
+    Start(d);
+}
+
+TEST_F(MouseEndToEndTest, HelpContentsOpensTheManualInTheProgramsLanguage) {
+    HeadlessDriver d;
+    FakeProcessRunner runner;
+    d.Context().runner = &runner;
+    auto item = [&](int id) {
+        const MenuItem* found = FakeDesktop::FindItem(d.Desktop().menus.back(), id);
+        return found ? *found : MenuItem{};
+    };
+    // No manual yet: Contents is greyed out.
+    d.Vk(93).Then([&] { EXPECT_FALSE(item(M::HelpContents).enabled); });
+    QString page;
+    d.Then([&] {
+        const QString dir = d.Context().env.manualDir + QStringLiteral("/en");
+        QDir().mkpath(dir);
+        QFile file(dir + QStringLiteral("/index.html"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        page = file.fileName();
+        d.Desktop().menuAnswers.push_back(M::HelpContents);
+    });
+    d.Vk(93).Then([&] {
+        EXPECT_TRUE(item(M::HelpContents).enabled);
+        ASSERT_EQ(runner.calls.size(), 1u);
+        EXPECT_TRUE(runner.calls[0].spec.program.endsWith(QStringLiteral("/xdg-open")));
+        EXPECT_EQ(runner.calls[0].spec.arguments, QStringList{QUrl::fromLocalFile(page).toString()});
+        // The home-page item is gone: there is no home page to name.
+        const auto& help = d.Desktop().menus.back()[2].items;
+        for (const MenuItem& entry : help) EXPECT_NE(entry.caption, QStringLiteral("Author's &Web page"));
     });
     Start(d);
 }

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include "config/Version.h"
 #include "platform/NetworkShare.h"
@@ -225,4 +227,49 @@ TEST(NetworkDrive, ShareNamesBecomeUris) {
     EXPECT_EQ(ShareUri(QStringLiteral("\\\\server\\share")), QStringLiteral("smb://server/share"));
     EXPECT_EQ(ShareUri(QStringLiteral("//server/share/dir")), QStringLiteral("smb://server/share/dir"));
     EXPECT_EQ(ShareUri(QStringLiteral("sftp://host/home")), QStringLiteral("sftp://host/home"));
+}
+
+namespace {
+QString WriteManualPage(HeadlessDriver& d, const char* language) {
+    const QString dir = d.Context().env.manualDir + QLatin1Char('/') + QLatin1String(language);
+    QDir().mkpath(dir);
+    QFile page(dir + QStringLiteral("/index.html"));
+    page.open(QIODevice::WriteOnly);
+    return page.fileName();
+}
+}  // namespace
+
+TEST(StartRoutine, FirstRunGreetingNamesTheManualInTheUsersLanguage) {
+    HeadlessDriver d;
+    const QString english = WriteManualPage(d, "en");
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nJapanese=False\r\n"));
+    ASSERT_TRUE(d.Start());
+    ASSERT_GE(d.Dialogs().shown.size(), 1u);
+    EXPECT_EQ(d.Dialogs().shown[0].text,
+              QStringLiteral("This is the first start of Tarvik Filer.\rThe manual is at\r") + english);
+    // Without a manual the greeting names nothing (no invented home page).
+    HeadlessDriver bare;
+    bare.WriteSettings(QString());
+    ASSERT_TRUE(bare.Start());
+    ASSERT_GE(bare.Dialogs().shown.size(), 1u);
+    EXPECT_EQ(bare.Dialogs().shown[0].text, QStringLiteral("Tarvik Filerを初めて起動しましたね？"));
+}
+
+TEST(StartRoutine, RegistBesideTheSystemWideEntrySaysSoAndWritesNothing) {
+    HeadlessDriver d;
+    QTemporaryDir system;
+    const QString entry = system.filePath(QStringLiteral("applications/tarvik-filer.desktop"));
+    QDir().mkpath(QFileInfo(entry).path());
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    d.Context().env.dataDirs = {QStringLiteral("relative/ignored"), system.path()};
+    const QString home = d.Context().env.homeDir;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+    EXPECT_FALSE(d.Start(QStringLiteral("/Regist")));
+    qunsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(d.Dialogs().shown.size(), 1u);  // no question: there is nothing to do
+    EXPECT_EQ(d.Dialogs().shown[0].caption, QStringLiteral("レジストリへの登録 - Tarvik Filer"));
+    EXPECT_TRUE(d.Dialogs().shown[0].text.contains(entry));
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/.local/share")));
 }

@@ -28,6 +28,8 @@ HeadlessDriver::HeadlessDriver() {
     QDir().mkpath(base + QStringLiteral("/tmp"));
     context_.env.executableDir = base + QStringLiteral("/program");
     context_.env.programDir = context_.env.executableDir;
+    context_.env.libraryDir = context_.env.executableDir;
+    context_.env.manualDir = context_.env.executableDir + QStringLiteral("/manual");
     context_.env.exeBaseName = QStringLiteral("Tarvik");
     context_.env.userName = QStringLiteral("tester");
     context_.env.computerName = QStringLiteral("testhost");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,8 +29,9 @@ AboutFacts Facts() {
             69,
             402,
             "(C) Tarvik developers",
-            "mail@example.org",
-            "https://tarvik.example.org/"};
+            QString(),
+            "/opt/tarvik/share/doc/tarvik/html/ja/index.html",
+            "説明書: "};
 }
 
 const AboutLibraryRow* Row(const QList<AboutLibraryRow>& rows, const QString& name) {
@@ -80,7 +83,12 @@ TEST(AboutBoxTest, ShowsTheContentAndFillsTheListLater) {
     EXPECT_EQ(box.lblTitle->text(), QString("Tarvik Filer for Linux Version 0.69 [Build:402]"));
     EXPECT_TRUE(box.lblOSVersion->text().startsWith(
         "OS : Debian GNU/Linux 12 (bookworm)\nKernel : Linux 6.1.0"));
-    EXPECT_TRUE(box.lblHomePage->text().contains("https://tarvik.example.org/"));
+    // No invented address: the mail line is empty and hidden; the link names the manual.
+    EXPECT_TRUE(box.lblMail->text().isEmpty());
+    EXPECT_TRUE(box.lblMail->isHidden());
+    EXPECT_TRUE(box.lblHomePage->text().startsWith("説明書: "));
+    EXPECT_TRUE(box.lblHomePage->text().contains(
+        "href=\"file:///opt/tarvik/share/doc/tarvik/html/ja/index.html\""));
     EXPECT_EQ(box.cmdSysInfo->text(), QString("&System Info..."));
     EXPECT_EQ(box.picListView->headerItem()->text(3), QString("FileVer"));
     EXPECT_EQ(box.picListView->topLevelItemCount(), 0);
@@ -93,6 +101,31 @@ TEST(AboutBoxTest, ShowsTheContentAndFillsTheListLater) {
     box.show();
     const QImage shot = box.grab().toImage();
     EXPECT_FALSE(shot.isNull());
+}
+
+TEST(AboutBoxTest, TheIconAndTheLinkOpenTheManual) {
+    FakeSystemInfo system;
+    TableLibraryProbe probe(QHash<QString, int>{});
+    frmAbout box(AboutContent::Build(Facts(), system, probe, true));
+    QList<QUrl> opened;
+    box.openUrl = [&](const QUrl& url) { opened << url; };
+    const QPointF at(4, 4);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, box.imgIcon->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.imgIcon, &twice);
+    emit box.lblHomePage->linkActivated(QStringLiteral("file:///opt/tarvik/share/doc/tarvik/html/ja/index.html"));
+    const QUrl manual = QUrl::fromLocalFile("/opt/tarvik/share/doc/tarvik/html/ja/index.html");
+    EXPECT_EQ(opened, (QList<QUrl>{manual, manual}));
+}
+
+TEST(AboutBoxTest, WithoutAnInstalledManualTheLinkLineIsEmpty) {
+    FakeSystemInfo system;
+    TableLibraryProbe probe(QHash<QString, int>{});
+    AboutFacts facts = Facts();
+    facts.manual.clear();
+    frmAbout box(AboutContent::Build(facts, system, probe, false));
+    EXPECT_TRUE(box.lblHomePage->text().isEmpty());
+    EXPECT_TRUE(box.lblHomePage->isHidden());
 }
 
 TEST(AboutContentTest, ArchiverVersionReport) {
