@@ -12,7 +12,9 @@ HistoryList::HistoryList(QString filePath, Kind kind)
     Reload();
 }
 
-HistoryList::~HistoryList() { Save(); }
+// A list that cannot be written keeps its old file (the write replaces it whole or not at all);
+// a destructor has no one to tell.
+HistoryList::~HistoryList() { (void)Save(); }
 
 void HistoryList::Reload() {
     entries_.clear();

@@ -19,7 +19,8 @@ JumpList::JumpList(QString filePath, const QStringList& defaults) : filePath_(st
     while (slots_.size() < kSlots) slots_.append(QString());
 }
 
-JumpList::~JumpList() { Save(); }
+// A list that cannot be written keeps its old file; a destructor has no one to tell.
+JumpList::~JumpList() { (void)Save(); }
 
 QString JumpList::Slot(int index) const {
     return index >= 0 && index < kSlots ? slots_.at(index) : QString();

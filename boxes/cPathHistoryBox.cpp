@@ -11,7 +11,8 @@ cPathHistoryBox::cPathHistoryBox(BoxHost& main)
 
 void cPathHistoryBox::OnShiftEnter() {
     // The editor gets the list as the box shows it, so an old ANSI file opens as it will be kept.
-    List().Save();
+    // Unwritten, the editor shows the file as it was, which is what is kept.
+    (void)List().Save();
     if (Main().Context().boxes.editFile(Main(), List().FilePath())) List().Reload();
     Answer(QString());
 }

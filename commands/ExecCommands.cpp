@@ -262,7 +262,8 @@ bool ExecCommands::StartMacro(const QString& macroLine, CommandText* expanded) {
         return !env.searchPath.FindProgram(program, {}).isEmpty();
     });
     const CommandText command = MacroLine::Expand(macroLine, host_.Values());
-    table.Save(host_.MacroFilePath());
+    // A macro file that cannot be written keeps the old one; the command runs all the same.
+    (void)table.Save(host_.MacroFilePath());
     if (expanded) *expanded = command;
     if (command.IsBlank()) return true;
     return RunCommand(env, command, false);

@@ -25,7 +25,8 @@ cMacroBox::cMacroBox(BoxHost& main, ProgramHost& host)
     });
 }
 
-cMacroBox::~cMacroBox() { table_.Save(path_); }
+// A macro file that cannot be written keeps the old one; a destructor has no one to tell.
+cMacroBox::~cMacroBox() { (void)table_.Save(path_); }
 
 CommandText cMacroBox::AnalizeMacroString(const QString& line) {
     return MacroLine::Expand(line, host_.Values());

@@ -416,6 +416,8 @@ constexpr Message kMessages[] = {
     {1804, "シンボリックリンク", "Symbolic link"},
     {1805, "ファイル", "File"},
     {1806, "特殊ファイル", "Special file"},
+    {1807, "設定ファイルに書き込めませんでした. 今回の変更は保存されません.", "The settings file could not be written; this session's changes are not kept."},
+    {1808, "設定ファイルに書き込めないため、カスタマイズできません.", "The settings file cannot be written, so the settings cannot be changed."},
 };
 // clang-format on
 

@@ -146,32 +146,37 @@ void Settings::ReadFormPosition(SettingsFile& file) {
 Result<void> Settings::WriteAtClose(SettingsFile& file, bool windowNormalAndVisible,
                                     const QString& appPath) const {
     const QString& s = Section();
+    // Inside a batch each write only records; the commit says whether the file was written.
+    auto put = [&](const QString& key, const auto& value) {
+        (void)file.WriteSetting(s, key, value);
+    };
     file.BeginBatch();
-    file.WriteSetting(s, QStringLiteral("AutoColumn"), AutoColumn);
-    file.WriteSetting(s, QStringLiteral("ColumnCount"), ColumnCount);
+    put(QStringLiteral("AutoColumn"), AutoColumn);
+    put(QStringLiteral("ColumnCount"), ColumnCount);
     if (windowNormalAndVisible && FormLeft && FormTop) {
-        file.WriteSingle(s, QStringLiteral("FormLeft"), *FormLeft);
-        file.WriteSingle(s, QStringLiteral("FormTop"), *FormTop);
+        (void)file.WriteSingle(s, QStringLiteral("FormLeft"), *FormLeft);
+        (void)file.WriteSingle(s, QStringLiteral("FormTop"), *FormTop);
     }
-    file.WriteSetting(s, QStringLiteral("FormWidth"), FormWidth);
-    file.WriteSetting(s, QStringLiteral("FormHeight"), FormHeight);
-    file.WriteSetting(s, QStringLiteral("ViewerTab"), ViewerTab);
-    file.WriteSetting(s, QStringLiteral("SortOrder"), SortOrder);
-    file.WriteSetting(s, QStringLiteral("ArcSortOrder"), ArcSortOrder);
-    file.WriteSetting(s, QStringLiteral("ArcMode"), ArcMode);
-    file.WriteSetting(s, QStringLiteral("MaskFile"), MaskFile);
-    file.WriteSetting(s, QStringLiteral("AppPath"), appPath);
-    file.WriteSetting(s, QStringLiteral("AlphaMode"), AlphaMode);
-    file.WriteSetting(s, QStringLiteral("AlphaValue"), AlphaValue);
-    file.WriteSetting(s, QStringLiteral("ViewSystem"), ViewSystem);
-    file.WriteSetting(s, QStringLiteral("ViewHidden"), ViewHidden);
+    put(QStringLiteral("FormWidth"), FormWidth);
+    put(QStringLiteral("FormHeight"), FormHeight);
+    put(QStringLiteral("ViewerTab"), ViewerTab);
+    put(QStringLiteral("SortOrder"), SortOrder);
+    put(QStringLiteral("ArcSortOrder"), ArcSortOrder);
+    put(QStringLiteral("ArcMode"), ArcMode);
+    put(QStringLiteral("MaskFile"), MaskFile);
+    put(QStringLiteral("AppPath"), appPath);
+    put(QStringLiteral("AlphaMode"), AlphaMode);
+    put(QStringLiteral("AlphaValue"), AlphaValue);
+    put(QStringLiteral("ViewSystem"), ViewSystem);
+    put(QStringLiteral("ViewHidden"), ViewHidden);
     return file.CommitBatch();
 }
 
 Result<void> Settings::WriteBeforeDialog(SettingsFile& file, const QString& appPath,
                                          bool windowNormalAndVisible) const {
     const QString& s = Section();
-    auto put = [&](const char* name, auto value) { file.WriteSetting(s, Key(name), value); };
+    // Inside a batch each write only records; the commit says whether the file was written.
+    auto put = [&](const char* name, auto value) { (void)file.WriteSetting(s, Key(name), value); };
     file.BeginBatch();
     put("Japanese", Japanese);
     put("TagAsterisk", TagAsterisk);

@@ -10,8 +10,8 @@ struct Error {
 };
 
 template <typename T>
-class Result {
-public:
+class [[nodiscard]] Result {
+  public:
     Result(T value) : data_(std::move(value)) {}
     Result(Error error) : data_(std::move(error)) {}
     bool ok() const { return data_.index() == 0; }
@@ -29,8 +29,8 @@ private:
 };
 
 template <>
-class Result<void> {
-public:
+class [[nodiscard]] Result<void> {
+  public:
     Result() = default;
     Result(Error error) : error_(std::move(error)), ok_(false) {}
     bool ok() const { return ok_; }

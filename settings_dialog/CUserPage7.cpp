@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -146,6 +147,7 @@ void CUserPage7::OnOK() {
     StoreCurrent();
     if (!changed_) return;
     // Written whole through a temporary file in the program's list-file form: a failed write
-    // leaves the old file as it was.
-    WriteListFile(place_.ExtLinkPath(), Lines());
+    // leaves the old file as it was, and the user is told that the links were not kept.
+    if (auto written = WriteListFile(place_.ExtLinkPath(), Lines()); !written)
+        QMessageBox::warning(this, windowTitle(), written.error().message);
 }

@@ -14,7 +14,8 @@ void ExecState::Install(frmMain& main) {
     main.Frame().SetMacroLabels([this](bool ctrl) { return links.FunctionKeyLabels(ctrl); });
     main.AtClose.push_back([this, &main] {
         running.LoopEndAll();
-        links.Save(ExtLinkPath(main));
+        // Unwritten at close, the old table stays; the settings' own failure is what is told.
+        (void)links.Save(ExtLinkPath(main));
     });
 }
 

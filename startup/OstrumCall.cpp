@@ -64,10 +64,22 @@ void OstrumCall::Customise(frmMain& main) {
         settings.FormTop = static_cast<float>(position->y());
     }
     settings.SortOrder = main.CurrentSortOrder;
-    settings.WriteBeforeDialog(file, context.env.programDir, position.has_value());
-    // The dialog edits the table as the program has it now.
+    // The dialog reads the settings from the file and writes them there: one that cannot be
+    // written now would lose every change made in it.
+    if (auto written =
+            settings.WriteBeforeDialog(file, context.env.programDir, position.has_value());
+        !written) {
+        MsgRequest warning;
+        warning.text = main.LoadMessage(1808) + QLatin1Char('\n') + written.error().message;
+        warning.caption = settings.Title;
+        warning.icon = MsgIcon::Warning;
+        context.dialogs->MessageBox(warning);
+        return;
+    }
+    // The dialog edits the table as the program has it now; unwritten, it edits the file as it
+    // stands.
     const QString links = ExtLinkTable::FilePath(context.settingDir, context.env.exeBaseName);
-    ExtLinkTable::Load(links).Save(links);
+    (void)ExtLinkTable::Load(links).Save(links);
     const bool wasAlpha = settings.AlphaMode;
 
     const int result = Call(settings.Title);

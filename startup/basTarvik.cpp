@@ -107,6 +107,8 @@ bool basTarvik::SettleSettingsDirectory() {
     return true;
 }
 
+// The stamps written here only spare the user the same greeting or report next time: a settings
+// file that cannot be written makes them come again, which is no reason to stop the start.
 void basTarvik::GreetVersion() {
     const QString section = QStringLiteral("Tarvik");
     const QString stored = settings_->ReadText(section, QStringLiteral("Version"), QStringLiteral("0"));
@@ -121,16 +123,16 @@ void basTarvik::GreetVersion() {
         const QString manual = context_.env.ManualIndex(japanese);
         if (!manual.isEmpty()) text += QLatin1Char('\r') + messages.LoadMessage(1775).arg(manual);
         Message(text, MsgIcon::Information);
-        settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
+        (void)settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
         return;
     }
     const MsgAnswer answer = Message(
         ProductTitle + QStringLiteral("は、新しいバージョンの可能性があります。\r前のバージョンの設定を削除しますか？\r"
                                       "別にそのままでも問題ないですが、潔癖症の人は「はい」を押しますよね？"),
         MsgIcon::Warning, MsgButtons::YesNo, 1);
-    if (answer == MsgAnswer::Yes) settings_->DeleteSetting(section, QString());
-    settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
-    settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), false);
+    if (answer == MsgAnswer::Yes) (void)settings_->DeleteSetting(section, QString());
+    (void)settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
+    (void)settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), false);
 }
 
 void basTarvik::ReportArchivers() {
@@ -138,13 +140,13 @@ void basTarvik::ReportArchivers() {
     if (settings_->ReadBool(section, QStringLiteral("NotDLLVersionCheck"), false)) return;
     const QString report = ArchiverReport ? ArchiverReport() : QString();
     if (report.isEmpty()) {
-        settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), true);
+        (void)settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), true);
         return;
     }
     const bool ticked = context_.dialogs->CheckMsgBox(
         report + QStringLiteral("\rこれ未満のバージョンでの動作には、支障があるかもしれません。"),
         QStringLiteral("使用DLLのバージョンについて - ") + ProductTitle);
-    settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), ticked);
+    (void)settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), ticked);
 }
 
 bool basTarvik::ShellRegistrationAsked(bool remove) {
@@ -174,8 +176,8 @@ bool basTarvik::ShellRegistrationAsked(bool remove) {
                             context_.libraries ? *context_.libraries : found, helpers, context_.paintIcon);
     // Failures are not reported: whatever could be written stays registered.
     if (remove)
-        shell.Unregister();
+        (void)shell.Unregister();
     else
-        shell.Register();
+        (void)shell.Register();
     return true;
 }

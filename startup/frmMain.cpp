@@ -59,7 +59,8 @@ void frmMain::Create() {
     const QString sortOrderFile = context_.settingDir + QLatin1Char('/') + context_.env.exeBaseName +
                                   QStringLiteral(".SOD");
     sortOrders_->Read(sortOrderFile);
-    AtClose.push_back([this, sortOrderFile] { sortOrders_->Save(sortOrderFile); });
+    // An unwritten sort-order file keeps the old one; the settings' failure is what is told.
+    AtClose.push_back([this, sortOrderFile] { (void)sortOrders_->Save(sortOrderFile); });
     InstallCommandKeys(*this);
     keys_->SetHandler(ListCommand::SettingsDialog,
                       [this, ostrum = std::make_shared<OstrumCall>(context_)](int) { ostrum->Customise(*this); });
@@ -176,7 +177,7 @@ void frmMain::DisconnectNetworkDrive() {
     const QString letter = settings_.NetDriveLetter;
     if (share.isEmpty() || letter.isEmpty() || !context_.shares) return;
     if (context_.volumes && !context_.volumes->VolumeByLetter(letter.at(0))) return;
-    context_.shares->Disconnect(share);  // a failing disconnection is ignored
+    (void)context_.shares->Disconnect(share);  // a failing disconnection is ignored
 }
 
 void frmMain::WaitOutTitle() {
@@ -286,5 +287,14 @@ void frmMain::WriteSettingsAtClose() {
         settings_.FormTop = static_cast<float>(position->y());
     }
     settings_.SortOrder = CurrentSortOrder;
-    settings_.WriteAtClose(*context_.settingsFile, position.has_value(), context_.env.programDir);
+    const auto written = settings_.WriteAtClose(*context_.settingsFile, position.has_value(),
+                                                context_.env.programDir);
+    if (!written && context_.dialogs) {
+        // The file is left as it was; what changed since the start is lost, so say so.
+        MsgRequest warning;
+        warning.text = LoadMessage(1807) + QLatin1Char('\n') + written.error().message;
+        warning.caption = settings_.Title;
+        warning.icon = MsgIcon::Warning;
+        context_.dialogs->MessageBox(warning);
+    }
 }

@@ -38,11 +38,11 @@ struct WorkerEvents : FileOperationEvents {
 };
 
 void MakeTree(const QByteArray& root) {
-    MakeDirectories(root);
+    (void)MakeDirectories(root);
     QByteArray body(1500, 'x');
     for (int d = 0; d < 100; ++d) {
         QByteArray dir = root + "/d" + QByteArray::number(d);
-        MakeDirectories(dir);
+        (void)MakeDirectories(dir);
         for (int f = 0; f < 100; ++f) {
             QFile file(QString::fromUtf8(dir + "/f" + QByteArray::number(f) + ".txt"));
             file.open(QIODevice::WriteOnly);
@@ -65,8 +65,8 @@ void MakeBig(const QByteArray& path) {
 void Sync() { ::sync(); }
 
 double TimeOurs(const QByteArray& source, const QByteArray& dest) {
-    RemoveTree(dest);
-    MakeDirectories(dest);
+    (void)RemoveTree(dest);
+    (void)MakeDirectories(dest);
     Sync();
     WorkerEvents events;
     cFileOperation op(&events);
@@ -75,13 +75,13 @@ double TimeOurs(const QByteArray& source, const QByteArray& dest) {
     bool ok = op.CopyFiles(source, dest);
     double s = t.nsecsElapsed() / 1e9;
     if (!ok) std::fprintf(stderr, "engine copy failed: %s\n", qPrintable(op.LastError().message));
-    RemoveTree(dest);
+    (void)RemoveTree(dest);
     return s;
 }
 
 double TimeCp(const QByteArray& source, const QByteArray& dest) {
-    RemoveTree(dest);
-    MakeDirectories(dest);
+    (void)RemoveTree(dest);
+    (void)MakeDirectories(dest);
     Sync();
     QElapsedTimer t;
     t.start();
@@ -89,14 +89,14 @@ double TimeCp(const QByteArray& source, const QByteArray& dest) {
         QProcess::execute("cp", {"-a", QString::fromUtf8(source), QString::fromUtf8(dest) + "/"});
     double s = t.nsecsElapsed() / 1e9;
     if (rc != 0) std::fprintf(stderr, "cp -a failed\n");
-    RemoveTree(dest);
+    (void)RemoveTree(dest);
     return s;
 }
 
 // The C command on the tree's directory, typed destination, through the window's keys.
 double TimeCommand(const QByteArray& source, const QByteArray& dest) {
-    RemoveTree(dest);
-    MakeDirectories(dest);
+    (void)RemoveTree(dest);
+    (void)MakeDirectories(dest);
     Sync();
     const int slash = source.lastIndexOf('/');
     const QString parent = QString::fromUtf8(source.left(slash));
@@ -117,7 +117,7 @@ double TimeCommand(const QByteArray& source, const QByteArray& dest) {
     s = t.nsecsElapsed() / 1e9;
     if (KindOf(dest + source.mid(slash)) != EntryKind::Directory)
         std::fprintf(stderr, "C command copy failed\n");
-    RemoveTree(dest);
+    (void)RemoveTree(dest);
     return s;
 }
 
@@ -179,10 +179,10 @@ int main(int argc, char** argv) {
     MakeTree(root + "/src/tree");
     Compare("10,000 small files", root + "/src/tree", root + "/dst", true, 9);
     if (!smallOnly) {
-        MakeDirectories(root + "/src/big");
+        (void)MakeDirectories(root + "/src/big");
         MakeBig(root + "/src/big/one-gib.bin");
         Compare("one 1 GiB file", root + "/src/big/one-gib.bin", root + "/dst", false, 3);
     }
-    RemoveTree(root);
+    (void)RemoveTree(root);
     return 0;
 }

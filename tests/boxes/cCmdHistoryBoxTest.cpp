@@ -20,8 +20,9 @@ TEST(cCmdHistoryBox, ShowsCommandLinesCutToSixtyCells) {
     bool editorCalled = false;
     d.Context().boxes.editFile = [&](BoxHost&, const QString&) { return editorCalled = true; };
     d.Then([&] {
-        WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".HIS")),
-                      {longLine, QStringLiteral("ls -l")});
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".HIS")),
+                                   {longLine, QStringLiteral("ls -l")}))
+                        .ok());
         cCmdHistoryBox box(d.Main());
         answer = box.Show();
     });

@@ -33,7 +33,7 @@ Outcome Play(const QStringList& slotLines, const std::function<void(HeadlessDriv
     QString file;
     d.Then([&] {
         file = ListFilePath(d.Main().Context(), QStringLiteral(".JMP"));
-        WriteListFile(file, slotLines);
+        EXPECT_TRUE((WriteListFile(file, slotLines)).ok());
         cDirJumpBox box(d.Main());
         run.answer = box.Show();
         EXPECT_EQ(d.Main().InputMode, 0);

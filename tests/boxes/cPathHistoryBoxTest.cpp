@@ -34,7 +34,9 @@ QString Answer(const QStringList& entries, const std::vector<KeyStep>& keys) {
     HeadlessDriver d;
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
-        WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), entries);
+        EXPECT_TRUE(
+            (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), entries))
+                .ok());
         cPathHistoryBox box(d.Main());
         answer = box.Show();
     });
@@ -47,7 +49,9 @@ TEST(cPathHistoryBox, DrawsPageOneWithTheCursorOnTheFirstEntry) {
     HeadlessDriver d;
     int mode = -1;
     d.Then([&] {
-        WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), Entries(20));
+        EXPECT_TRUE(
+            (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), Entries(20)))
+                .ok());
         cPathHistoryBox box(d.Main());
         box.Show();
         EXPECT_EQ(d.Main().InputMode, 0);
@@ -166,7 +170,9 @@ TEST(cPathHistoryBox, MouseSelectsRowsTurnsPagesAndCancels) {
         HeadlessDriver d;
         QString answer = QStringLiteral("<not shown>");
         d.Then([&] {
-            WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), forty);
+            EXPECT_TRUE(
+                (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), forty))
+                    .ok());
             cPathHistoryBox box(d.Main());
             answer = box.Show();
         });
@@ -181,7 +187,9 @@ TEST(cPathHistoryBox, LongPathsAreShortenedInTheMiddle) {
         QStringLiteral("/very/long/") + QString(60, u'x') + QStringLiteral("/last");
     HeadlessDriver d;
     d.Then([&] {
-        WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), {longPath});
+        EXPECT_TRUE(
+            (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), {longPath}))
+                .ok());
         cPathHistoryBox box(d.Main());
         box.Show();
     });
@@ -234,12 +242,13 @@ TEST(cPathHistoryBox, ShiftEnterEditsTheFileAndClosesTheBox) {
     QString answer = QStringLiteral("<not shown>");
     d.Context().boxes.editFile = [&](BoxHost&, const QString& path) {
         edited = path;
-        WriteListFile(path, {QStringLiteral("/edited"), QStringLiteral("/by hand")});
+        EXPECT_TRUE(
+            (WriteListFile(path, {QStringLiteral("/edited"), QStringLiteral("/by hand")})).ok());
         return true;
     };
     d.Then([&] {
         file = ListFilePath(d.Main().Context(), QStringLiteral(".PHS"));
-        WriteListFile(file, {QStringLiteral("/before")});
+        EXPECT_TRUE((WriteListFile(file, {QStringLiteral("/before")})).ok());
         cPathHistoryBox box(d.Main());
         answer = box.Show();
         EXPECT_EQ(box.List().Entries(),

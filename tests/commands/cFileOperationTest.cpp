@@ -471,8 +471,8 @@ TEST_F(FileOperationTest, NonUtf8NamesSurvive) {
     auto listed = ListDirectory(Bytes(dst));
     ASSERT_TRUE(listed.ok());
     EXPECT_EQ(*listed, QList<QByteArray>{"caf\xe9.txt"});
-    RemoveTree(Bytes(src));
-    RemoveTree(Bytes(dst));
+    EXPECT_TRUE((RemoveTree(Bytes(src))).ok());
+    EXPECT_TRUE((RemoveTree(Bytes(dst))).ok());
 }
 
 TEST_F(FileOperationTest, RenameNeverReplaces) {

@@ -265,7 +265,7 @@ TEST_F(SettingsFileTest, WriteFailuresAreReported) {
     auto result = file.WriteSetting(kTarvik, QStringLiteral("A"), 1);
     EXPECT_FALSE(result.ok());
     file.BeginBatch();
-    file.WriteSetting(kTarvik, QStringLiteral("A"), 1);
+    EXPECT_TRUE((file.WriteSetting(kTarvik, QStringLiteral("A"), 1)).ok());
     EXPECT_FALSE(file.CommitBatch().ok());
 }
 

@@ -25,12 +25,14 @@ QString Stored(HeadlessDriver& d, const char* key) {
 
 // What the dialog does when the user changes the frame, the frame colour and the columns.
 void UserEdits(HeadlessDriver& d) {
-    ProfileFile::WriteMany(
-        d.IniPath(),
-        {{QStringLiteral("Tarvik"), QStringLiteral("RoundFrame"), QStringLiteral("False")},
-         {QStringLiteral("Tarvik"), QStringLiteral("ColorFrame"), QStringLiteral("255")},
-         {QStringLiteral("Tarvik"), QStringLiteral("ColorBack"), QStringLiteral("0")},
-         {QStringLiteral("Tarvik"), QStringLiteral("ColumnCount"), QStringLiteral("3")}});
+    EXPECT_TRUE(
+        (ProfileFile::WriteMany(
+             d.IniPath(),
+             {{QStringLiteral("Tarvik"), QStringLiteral("RoundFrame"), QStringLiteral("False")},
+              {QStringLiteral("Tarvik"), QStringLiteral("ColorFrame"), QStringLiteral("255")},
+              {QStringLiteral("Tarvik"), QStringLiteral("ColorBack"), QStringLiteral("0")},
+              {QStringLiteral("Tarvik"), QStringLiteral("ColumnCount"), QStringLiteral("3")}}))
+            .ok());
 }
 }  // namespace
 

@@ -24,8 +24,9 @@ TEST_F(BoxHooksTest, UpInAPathLineOpensThePathHistoryAboveTheInputBox) {
     QString answer = QStringLiteral("<not shown>");
     std::vector<Cell> underHistory;
     d.Then([&] {
-        WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")),
-                      {QStringLiteral("/srv/one"), QStringLiteral("/srv/two")});
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")),
+                                   {QStringLiteral("/srv/one"), QStringLiteral("/srv/two")}))
+                        .ok());
         answer = cInputBox(d.Main()).Show(QStringLiteral("複写"), QStringLiteral("先"), {},
                                           cInputBox::Path);
     });
@@ -69,8 +70,9 @@ TEST_F(BoxHooksTest, UpInACommandLineOpensTheCommandHistory) {
     HeadlessDriver d;
     QString answer;
     d.Then([&] {
-        WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".HIS")),
-                      {QStringLiteral("make all")});
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".HIS")),
+                                   {QStringLiteral("make all")}))
+                        .ok());
         answer = cInputBox(d.Main()).Show(QStringLiteral("実行"), QStringLiteral("p"), {},
                                           cInputBox::Command);
     });

@@ -72,8 +72,10 @@ TEST_F(ListBoxCommandsTest, JumpGoesToTheChosenSlot) {
     tree_.CreateFiles({"one/", "two/x"});
     HeadlessDriver d;
     d.Then([&] {
-        WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".JMP")),
-                      {tree_.PathOf(QStringLiteral("one")), tree_.PathOf(QStringLiteral("two"))});
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".JMP")),
+                                   {tree_.PathOf(QStringLiteral("one")),
+                                    tree_.PathOf(QStringLiteral("two"))}))
+                        .ok());
         ListBoxCommands::DirectoryJump(d.Main());
     });
     d.Then([&] { EXPECT_EQ(d.Main().InputMode, 14); });
