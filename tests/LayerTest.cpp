@@ -90,7 +90,42 @@ QStringList ProgramSources(const QDir& root) {
     return files;
 }
 
+// The project path an include line names, in quotes or angle brackets, with or without a blank
+// after "include"; nothing for a system header (its first folder has no row in the table).
+std::optional<QString> IncludedPath(const QString& line) {
+    static const QRegularExpression include(
+        QStringLiteral(R"re(^\s*#\s*include\s*([<"])([^">]+/[^">]+)[">])re"));
+    const auto match = include.match(line);
+    if (!match.hasMatch()) return std::nullopt;
+    const QString path = match.captured(2);
+    if (match.captured(1) == QStringLiteral("<") && !Allowed(LayerOf(path))) return std::nullopt;
+    return path;
+}
+
 }  // namespace
+
+TEST(LayerTest, IncludesAreFoundInEveryForm) {
+    const struct {
+        const char* line;
+        const char* path;  // nullptr: no project include
+    } cases[] = {
+        {"#include \"startup/frmMain.h\"", "startup/frmMain.h"},
+        {"#include\"startup/frmMain.h\"", "startup/frmMain.h"},
+        {"  #  include <startup/frmMain.h>", "startup/frmMain.h"},
+        {"#include<boxes/cBox.h>", "boxes/cBox.h"},
+        {"#include <sys/stat.h>", nullptr},
+        {"#include <QtGui/qguiapplication_platform.h>", nullptr},
+        {"#include <vector>", nullptr},
+        {"// #include \"startup/frmMain.h\"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto found = IncludedPath(QString::fromUtf8(c.line));
+        if (c.path)
+            EXPECT_EQ(found.value_or(QStringLiteral("<none>")), QString::fromUtf8(c.path)) << c.line;
+        else
+            EXPECT_FALSE(found.has_value()) << c.line;
+    }
+}
 
 TEST(LayerTest, TheTableAllowsDownwardArrowsOnly) {
     struct Case {
@@ -136,7 +171,6 @@ TEST(LayerTest, TheTableAllowsDownwardArrowsOnly) {
 
 TEST(LayerTest, NoSourceIncludesAHigherLayer) {
     const QDir root(QStringLiteral(TARVIK_SOURCE_DIR));
-    const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+/[^"]+)")re"));
     QStringList offenders;
     int arrows = 0;
     for (const QString& relative : ProgramSources(root)) {
@@ -145,10 +179,10 @@ TEST(LayerTest, NoSourceIncludesAHigherLayer) {
         int line = 0;
         while (!file.atEnd()) {
             ++line;
-            const auto match = include.match(QString::fromUtf8(file.readLine()));
-            if (!match.hasMatch()) continue;
+            const auto included = IncludedPath(QString::fromUtf8(file.readLine()));
+            if (!included) continue;
             ++arrows;
-            const QString why = Verdict(relative, match.captured(1));
+            const QString why = Verdict(relative, *included);
             if (!why.isEmpty())
                 offenders << QStringLiteral("%1:%2: %3").arg(relative).arg(line).arg(why);
         }
