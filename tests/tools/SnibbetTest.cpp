@@ -36,10 +36,12 @@ QByteArray ReadClipboard() {
     return xclip.readAllStandardOutput();
 }
 
-// Another program takes the clipboard over, so the server we started ends.
+// Another program takes the clipboard over, so the server we started ends. xclip serves until
+// someone else takes the clipboard or the display goes (a count of requests could be used up
+// by any client that asks what the clipboard holds).
 void HandOver() {
     QProcess xclip;
-    xclip.start("xclip", {"-i", "-selection", "clipboard", "-l", "1"});
+    xclip.start("xclip", {"-i", "-selection", "clipboard"});
     xclip.waitForStarted(5000);
     xclip.write("done");
     xclip.closeWriteChannel();
