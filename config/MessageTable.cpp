@@ -381,6 +381,20 @@ constexpr Message kMessages[] = {
     {1561, "このバージョンのZip32J.DLLは自己解凍ファイルを作成できません。", "This version of Zip32J.DLL cannot make self-extracting files."},
     {1562, "Zip32J.DLLで自己解凍ファイルを作成するには、%1が必要です。", "%1 is needed to make a self-extracting file with Zip32J.DLL."},
     {1563, "パスワードに \" は使えません。", "A password cannot contain \"."},
+    {1700, "OK", "OK"},
+    {1701, "キャンセル", "Cancel"},
+    {1702, "はい", "Yes"},
+    {1703, "いいえ", "No"},
+    {1704, "中止", "Abort"},
+    {1705, "再試行", "Retry"},
+    {1706, "無視", "Ignore"},
+    {1707, "今後このメッセージを表示しない", "Do not show this message again"},
+    {1708, "この端末では画像を表示できません", "This terminal cannot show pictures"},
+    {1709, "設定ダイアログにはグラフィカルな画面が必要です (DISPLAY がありません)", "The settings dialog needs a graphical display (no DISPLAY is set)"},
+    {1710, "作成日時", "Created"},
+    {1711, "更新日時", "Modified"},
+    {1712, "アクセス日時", "Accessed"},
+    {1713, "日時は yyyy/MM/dd HH:mm:ss の形で入力してください", "Enter the times as yyyy/MM/dd HH:mm:ss"},
 };
 // clang-format on
 
