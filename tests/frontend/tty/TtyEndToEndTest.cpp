@@ -235,3 +235,45 @@ TEST_F(TtyEndToEndTest, HangUpAndTerminateWriteTheSettingsAndRestoreTheTerminal)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TtyEndToEndTest, MouseClicksMoveTheCursorAndADoubleClickOpens) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // Rows: 7 "..", 8 sub, 9 alpha, 10 beta (0-based); SGR reports count from 1.
+    terminal_.Type(QStringLiteral("\x1b[<0;10;11M\x1b[<0;10;11m"));
+    terminal_.WaitFor(QStringLiteral("ﾌｧｲﾙ: beta.txt"));
+    terminal_.Type(QStringLiteral("\x1b[<0;10;9M\x1b[<0;10;9m\x1b[<0;10;9M\x1b[<0;10;9m"));
+    terminal_.WaitFor(QStringLiteral("/files/sub"));
+    terminal_.Keys({QStringLiteral("q")});
+    terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
+}
+
+TEST_F(TtyEndToEndTest, InterruptInsideABoxEndsTheProgramWithoutAQuestion) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // A close outside the file list would ask first; nobody may be there to answer a signal.
+    terminal_.Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("c")});
+    terminal_.WaitFor(QStringLiteral("ファイルの複写"));
+    const QString pid = terminal_.ProgramPid();
+    ASSERT_FALSE(pid.isEmpty());
+    // SIGINT is no question: it ends the program as SIGTERM does.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-INT"), pid}), 0);
+    EXPECT_TRUE(terminal_.WaitFor(QStringLiteral("MODES-KEPT")).contains(QStringLiteral("EXIT:0")));
+    EXPECT_TRUE(Settings().contains(QStringLiteral("[Tarvik]")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TtyEndToEndTest, ACrashStillGivesTheTerminalBack) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const QString pid = terminal_.ProgramPid();
+    ASSERT_FALSE(pid.isEmpty());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-SEGV"), pid}), 0);
+    const QString after = terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
+    EXPECT_TRUE(after.contains(QStringLiteral("EXIT:139"))) << after.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("ﾌｧｲﾙ情報"))) << after.toStdString();
+}
+
+}  // namespace
