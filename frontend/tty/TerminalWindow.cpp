@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include "frontend/tty/SpanWriter.h"
 #include "grid/GlyphStrip.h"
 
 namespace {
@@ -60,12 +61,14 @@ void TerminalView::Render(bool full) {
     const std::vector<Cell>& cells = screen_->Compose();
     if (full) shown_.Forget();
     const auto changes = shown_.Take(cells, screen_->Columns(), screen_->Rows());
+    const auto caret = screen_->GetCaret();
+    const bool caretShown = caret.column >= 0 && caret.row < rows;
+    // termpaint's surface always holds the screen: it draws the full repaints.
     auto drawSpan = [&](int row, int first, int last) {
         if (row >= rows) return;
         for (int c = first; c <= std::min(last, columns - 1); ++c) {
             const Cell& cell = cells[static_cast<size_t>(row) * screen_->Columns() + c];
             if (cell.part == Cell::WideTrail) {
-                // Its lead is drawn with it; a trail whose lead lies before the span, too.
                 if (c == first && c > 0)
                     WriteCell(surface, c - 1, row, cells[static_cast<size_t>(row) * screen_->Columns() + c - 1], depth_, 2);
                 continue;
@@ -74,13 +77,14 @@ void TerminalView::Render(bool full) {
             WriteCell(surface, c, row, width == 1 && cell.part == Cell::WideLead ? Cell{} : cell, depth_, width);
         }
     };
+    const bool picture = picture_ && !pictureText_.isEmpty();
     if (changes.whole) {
         termpaint_surface_clear(surface, TERMPAINT_DEFAULT_COLOR, TERMPAINT_DEFAULT_COLOR);
         for (int r = 0; r < rows; ++r) drawSpan(r, 0, columns - 1);
     } else {
         for (const CellSpan& span : changes.spans) drawSpan(span.row, span.first, span.last);
     }
-    if (picture_ && !pictureText_.isEmpty()) {
+    if (picture) {
         // Where the picture would be: the notice, centred, never the picture's bytes.
         const int row = picture_->top + picture_->height / 2;
         const QByteArray text = pictureText_.toUtf8();
@@ -90,12 +94,29 @@ void TerminalView::Render(bool full) {
                                                         TerminalColours::Map(Colors::White, depth_),
                                                         TerminalColours::Map(picture_->background, depth_), 0, columns - 1);
     }
-    const auto caret = screen_->GetCaret();
-    session_.SetCursor(caret.column, caret.row, caret.column >= 0 && caret.row < rows, caret.insert);
-    session_.Flush(full);
+    const bool fullFlush = changes.whole || picture || caret.insert != caretInsert_;
+    caretInsert_ = caret.insert;
+    if (fullFlush) {
+        caretColumn_ = caret.column;
+        caretRow_ = caret.row;
+        session_.SetCursor(caret.column, caret.row, caretShown, caret.insert);
+        session_.Flush(true);
+        return;
+    }
+    if (changes.spans.empty() && caret.column == caretColumn_ && caret.row == caretRow_) return;
+    caretColumn_ = caret.column;
+    caretRow_ = caret.row;
+    std::string bytes = "\x1b[?25l";
+    bytes += SpanWriter::Bytes(cells, screen_->Columns(), rows, changes.spans, depth_, [surface](char32_t ch) {
+        return termpaint_surface_char_width(surface, static_cast<int>(ch));
+    });
+    if (caretShown)
+        bytes += "\x1b[" + std::to_string(caret.row + 1) + ';' + std::to_string(caret.column + 1) + "H\x1b[?25h";
+    session_.WriteRaw(bytes);
 }
 
 void TerminalView::SetPictureNotice(std::optional<ScreenPicture> picture, const QString& text) {
+    if (!picture && !picture_) return;
     picture_ = std::move(picture);
     pictureText_ = text;
     Render(true);

@@ -58,6 +58,8 @@ class TerminalView : public QObject {
     int lastMoveColumn_ = -1, lastMoveRow_ = -1;
     std::optional<ScreenPicture> picture_;
     QString pictureText_;
+    bool caretInsert_ = true;
+    int caretColumn_ = -2, caretRow_ = -2;  // where the spans left the caret
     qint64 lastPress_ = -1000;
     int lastPressColumn_ = -1, lastPressRow_ = -1;
 };
