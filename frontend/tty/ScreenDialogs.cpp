@@ -407,7 +407,9 @@ class MenuPanel : public Panel {
             }
             return Draw();
         }
-        if ((key.keyCode == Vk::Return || key.keyCode == Vk::Separator) && chosen_ >= 0) Pick(chosen_);
+        if ((key.keyCode == Vk::Return || key.keyCode == Vk::Separator || key.keyCode == Vk::Right) && chosen_ >= 0)
+            Pick(chosen_);
+        if (key.keyCode == Vk::Left) Done();
     }
     void Click(int, int row) override {
         const int i = row - 1;
@@ -416,9 +418,19 @@ class MenuPanel : public Panel {
     }
 
   private:
-    bool Selectable(size_t i) const { return !items_[i].separator && items_[i].enabled && items_[i].id != 0; }
+    bool Selectable(size_t i) const {
+        return !items_[i].separator && items_[i].enabled && (items_[i].id != 0 || !items_[i].items.empty());
+    }
     void Pick(int i) {
-        result_ = items_[static_cast<size_t>(i)].id;
+        const MenuItem& item = items_[static_cast<size_t>(i)];
+        if (!item.items.empty()) {
+            // A submenu opens over this one; closing it without a choice comes back here.
+            const int chosen = owner_.ShowMenu(item.items, -1, -1);
+            if (chosen == 0) return Draw();
+            result_ = chosen;
+        } else {
+            result_ = item.id;
+        }
         Done();
     }
     void Draw() {
@@ -426,8 +438,13 @@ class MenuPanel : public Panel {
         for (size_t i = 0; i < items_.size(); ++i) {
             const MenuItem& item = items_[i];
             const int row = static_cast<int>(i) + 1;
-            QString text = item.separator ? QString(width, QChar(0x2500))
-                                          : (item.checked ? QStringLiteral("✓ ") : QStringLiteral("  ")) + item.caption;
+            if (item.separator) {
+                // The frame's own line, one cell per glyph whatever the font's idea of its width.
+                for (int c = 1; c <= width; ++c) Area().PutGlyph(c, row, Glyph::Horizontal);
+                continue;
+            }
+            const QString text = (item.checked ? QStringLiteral("✓ ") : QStringLiteral("  ")) + item.caption +
+                                 (item.items.empty() ? QString() : QStringLiteral(" ▸"));
             const bool on = static_cast<int>(i) == chosen_;
             Area().DrawText(1, row, Fit(text, width), item.enabled ? (on ? kBack : kText) : 0x808080,
                             on ? kChosen : kBack);
@@ -510,11 +527,17 @@ bool ScreenDialogs::SetClipboardData(const DesktopFormats& formats) {
     return true;
 }
 
-int ScreenDialogs::ShowMenu(const std::vector<MenuItem>& items, int, int) {
+int ScreenDialogs::ShowMenu(const std::vector<MenuItem>& items, int column, int row) {
     if (items.empty()) return 0;
     int width = 10;
-    for (const MenuItem& item : items) width = std::max(width, TextCells(item.caption) + 6);
+    for (const MenuItem& item : items) width = std::max(width, TextCells(item.caption) + 8);
     MenuPanel menu(*this, items, width);
+    if (column >= 0 && row >= 0) {
+        // At the clicked cell, kept inside the screen.
+        Surface& area = menu.Area();
+        area.Move(std::clamp(column, 0, std::max(0, menu.Screen().Columns() - area.Columns())),
+                  std::clamp(row, 0, std::max(0, menu.Screen().Rows() - area.Rows())));
+    }
     menu.Run();
     return menu.Chosen();
 }

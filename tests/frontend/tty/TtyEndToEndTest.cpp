@@ -277,3 +277,23 @@ TEST_F(TtyEndToEndTest, ACrashStillGivesTheTerminalBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TtyEndToEndTest, RightClickMenuIsAnInScreenBoxWithSubmenus) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // On alpha.txt (row 9, 0-based): the menu, its first submenu, then "view".
+    terminal_.Type(QStringLiteral("\x1b[<2;10;10M\x1b[<2;10;10m"));
+    terminal_.WaitFor(QStringLiteral("ファイル(&F) ▸"));
+    terminal_.Keys({QStringLiteral("Enter")});
+    terminal_.WaitFor(QStringLiteral("閲覧(&V)"));
+    terminal_.Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Enter")});
+    const QString viewer = terminal_.WaitFor(QStringLiteral("[EOF]"));
+    EXPECT_TRUE(viewer.contains(QStringLiteral("[alpha.txt]"))) << viewer.toStdString();
+    terminal_.Keys({QStringLiteral("Escape")});
+    terminal_.WaitForGone(QStringLiteral("[EOF]"));
+    terminal_.Keys({QStringLiteral("q")});
+    terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
+}
+
+}  // namespace
