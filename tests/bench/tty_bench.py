@@ -49,7 +49,6 @@ def typed(line):
 
 def timed(command, marker):
     keys("C-l")
-    wait_for_gone_prompt = time.monotonic()
     t0 = time.monotonic()
     typed(command)
     t1 = wait_for(marker)
@@ -153,8 +152,10 @@ def main():
     print("ratio tarvik-tty / ls -l: %.2f" % (med(enter["tarvik-tty"]) / med(enter["ls -l"])))
     print("resident memory with the list: median %d KiB (spread %d-%d)" % (med(rss), min(rss), max(rss)))
     print("bytes written per cursor key: median %.1f (spread %.1f-%.1f)" % (med(per_key), min(per_key), max(per_key)))
+
+
+try:
+    main()
+finally:
     tmux("kill-server")
     shutil.rmtree(root, ignore_errors=True)
-
-
-main()
