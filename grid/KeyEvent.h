@@ -40,4 +40,9 @@ public:
     virtual void OnDrop(const DragData&, int /*effect*/) {}
     // The window's close button; returns whether the window may close.
     virtual bool OnCloseRequest() = 0;
+    // The front end's fixed screen size changed (a terminal was resized).
+    virtual void OnScreenResized() {}
+    // The program must end now without asking (the terminal hung up, SIGTERM): it saves what
+    // it keeps at close.
+    virtual void OnEndNow() {}
 };

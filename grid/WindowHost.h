@@ -2,6 +2,7 @@
 // What the program asks of its one window. The Qt front end implements it; the program never
 // sees a widget.
 #include <QPointF>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -38,6 +39,9 @@ public:
     // Takes the screen font and returns the cell size measured in it.
     virtual CellMetrics SetScreenFont(const ScreenFont& font) = 0;
     virtual CellMetrics Metrics() const = 0;
+    // The screen size in cells where the front end dictates it (a terminal's size); nothing
+    // where the settings' size holds and the window follows it.
+    virtual std::optional<QSize> FixedScreenSize() const { return std::nullopt; }
     // Sizes the window so that its client area holds the text screen exactly.
     virtual void FitToScreen() = 0;
     // Places the window in twips; a missing coordinate centres it in the desktop work area.

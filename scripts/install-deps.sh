@@ -9,6 +9,7 @@ packages=(
   libarchive-dev liblzma-dev libicu-dev
   libgcab-dev libarchive-tools arj unace lhasa 7zip cabextract unzip zip
   libgtest-dev libgmock-dev libbenchmark-dev
+  libtermpaint-dev tmux libncurses-dev
   fonts-ipafont-gothic
   xdg-utils xterm libglib2.0-bin
   xvfb xauth x11-utils imagemagick

@@ -71,7 +71,11 @@ void frmMain::Create() {
 }
 
 void frmMain::SetUpTextScreen() {
-    screen_.SetSize(std::max<int>(settings_.FormWidth, 1), std::max<int>(settings_.FormHeight, 1));
+    const auto fixed = window_ ? window_->FixedScreenSize() : std::nullopt;
+    if (fixed)
+        screen_.SetSize(std::max(fixed->width(), 1), std::max(fixed->height(), 1));
+    else
+        screen_.SetSize(std::max<int>(settings_.FormWidth, 1), std::max<int>(settings_.FormHeight, 1));
     GlyphStrip strip;
     strip.round = settings_.RoundFrame;
     strip.tagAsterisk = settings_.TagAsterisk;
@@ -204,6 +208,7 @@ void frmMain::PopKeyReceiver(KeyReceiver* receiver) {
 void frmMain::OnKeyDown(const KeyEvent& key) {
     if (closed_) return;
     if (InputMode == InputMode::FileList) {
+        if (resizePending_) OnScreenResized();
         if (dispatcher_) dispatcher_(key);
         return;
     }
@@ -252,11 +257,24 @@ void frmMain::OnActivate(bool active) {
 
 bool frmMain::OnCloseRequest() { return RequestClose(); }
 
-bool frmMain::RequestClose() {
+void frmMain::OnScreenResized() {
+    // Boxes and the viewer keep the size they were opened at; the new size is taken once the
+    // file list is back in charge.
+    if (closed_) return;
+    if (InputMode != InputMode::FileList || !receivers_.empty() || titleShowing_ || directory_->Reading()) {
+        resizePending_ = true;
+        return;
+    }
+    resizePending_ = false;
+    SetUpTextScreen();
+    directory_->Refresh(std::max(fileList_->ActiveFile(), 1));
+}
+
+bool frmMain::RequestClose(bool ask) {
     if (closed_) return true;
     // A directory read leaves nothing behind: what counts is the mode it interrupted.
     const int mode = directory_->Reading() ? directory_->ModeBeforeRead() : InputMode;
-    if (mode != InputMode::FileList) {
+    if (ask && mode != InputMode::FileList) {
         MsgRequest ask;
         ask.text = QStringLiteral(
             "ファイルリスト表示モード以外で終了させると、作業ディレクトリにゴミが残る可能性があります。\r\n強制終了しますか？");

@@ -32,8 +32,9 @@ public:
     void Create();
     // Main window load: text screen, window, title screen, starting directory.
     void Load();
-    // The close request; true when the window closed.
-    bool RequestClose();
+    // The close request; true when the window closed. Without `ask`, a close outside the file
+    // list is not questioned (nobody is there to answer).
+    bool RequestClose(bool ask = true);
     bool Closed() const override { return closed_; }
 
     // ScreenEvents
@@ -43,6 +44,8 @@ public:
     void OnMouse(const MouseEvent& event) override;
     void OnActivate(bool active) override;
     bool OnCloseRequest() override;
+    void OnScreenResized() override;
+    void OnEndNow() override { RequestClose(false); }
     void OnMouseMove(int column, int row) override { if (!closed_ && MouseMoveHandler) MouseMoveHandler(column, row, false); }
     void OnDragStart(int column, int row) override { if (!closed_ && MouseMoveHandler) MouseMoveHandler(column, row, true); }
     int OnDragOver(const DragData& data) override { return DragOverHandler ? DragOverHandler(data) : 0; }
@@ -129,6 +132,7 @@ private:
     bool titleShowing_ = false;
     qint64 titleShownAt_ = 0;
     bool closed_ = false;
+    bool resizePending_ = false;
 
     std::unique_ptr<FileTable> fileTable_;
     std::unique_ptr<FileList> fileList_;

@@ -59,7 +59,7 @@ CellMetrics ScreenWindow::SetScreenFont(const ScreenFont& spec) {
         fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52));
     metrics_.height = std::max(1, static_cast<int>(std::lround(fm.height())));
     ascent_ = static_cast<int>(std::lround(fm.ascent()));
-    shadow_.clear();
+    shown_.Forget();
     update();
     return metrics_;
 }
@@ -70,7 +70,7 @@ void ScreenWindow::FitToScreen() {
     // A larger font or screen grows the window to the right and down: keep it on the screen.
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) move(KeptOnScreen(QRect(pos(), size() + frame), s->availableGeometry()));
-    shadow_.clear();
+    shown_.Forget();
     update();
 }
 
@@ -159,32 +159,12 @@ QRect ScreenWindow::CellRect(int column, int row, int width) const {
 }
 
 void ScreenWindow::ScreenChanged() {
-    const std::vector<Cell> grid = screen_.Compose();
-    const int cols = screen_.Columns(), rows = screen_.Rows();
     const auto caret = screen_.GetCaret();
-    if (shadow_.size() != grid.size()) {
-        shadow_ = grid;
+    const auto changes = shown_.Take(screen_.Compose(), screen_.Columns(), screen_.Rows());
+    if (changes.whole)
         update();
-    } else {
-        // Only the rows' changed spans are repainted.
-        for (int r = 0; r < rows; ++r) {
-            int first = -1, last = -1;
-            for (int c = 0; c < cols; ++c) {
-                size_t i = static_cast<size_t>(r) * cols + c;
-                if (!(grid[i] == shadow_[i])) {
-                    if (first < 0) first = c;
-                    last = c;
-                }
-            }
-            if (first >= 0) {
-                // A wide character's neighbour must be repainted with it.
-                first = std::max(0, first - 1);
-                last = std::min(cols - 1, last + 1);
-                update(CellRect(first, r, last - first + 1));
-            }
-        }
-        shadow_ = grid;
-    }
+    else
+        for (const CellSpan& span : changes.spans) update(CellRect(span.first, span.row, span.last - span.first + 1));
     if (caret.column != shownCaret_.column || caret.row != shownCaret_.row ||
         caret.insert != shownCaret_.insert) {
         if (shownCaret_.column >= 0) update(CellRect(shownCaret_.column, shownCaret_.row, 2));
@@ -205,7 +185,8 @@ void ScreenWindow::ScreenChanged() {
 }
 
 void ScreenWindow::PaintCells(QPainter& painter, const QRect& area) {
-    if (shadow_.empty()) shadow_ = screen_.Compose();
+    if (shown_.Empty()) shown_.Reset(screen_.Compose(), screen_.Columns());
+    const std::vector<Cell>& shadow = shown_.Shown();
     const int cols = screen_.Columns(), rows = screen_.Rows();
     const int c0 = std::max(0, area.left() / metrics_.width);
     const int c1 = std::min(cols - 1, area.right() / metrics_.width);
@@ -214,9 +195,9 @@ void ScreenWindow::PaintCells(QPainter& painter, const QRect& area) {
     painter.setFont(font_);
     for (int r = r0; r <= r1; ++r) {
         int c = c0;
-        if (c > 0 && shadow_[static_cast<size_t>(r) * cols + c].part == Cell::WideTrail) --c;
+        if (c > 0 && shadow[static_cast<size_t>(r) * cols + c].part == Cell::WideTrail) --c;
         for (; c <= c1; ++c) {
-            const Cell& cell = shadow_[static_cast<size_t>(r) * cols + c];
+            const Cell& cell = shadow[static_cast<size_t>(r) * cols + c];
             const int width = cell.part == Cell::WideLead ? 2 : 1;
             const QRect rect = CellRect(c, r, width);
             painter.fillRect(rect, ToQColor(cell.back));
@@ -261,7 +242,7 @@ void ScreenWindow::PaintCells(QPainter& painter, const QRect& area) {
             const size_t at = static_cast<size_t>(caret.row) * cols + caret.column;
             if (caret.insert)
                 rect.setWidth(2);
-            else if (caret.column < cols && at < shadow_.size() && shadow_[at].part == Cell::WideLead)
+            else if (caret.column < cols && at < shadow.size() && shadow[at].part == Cell::WideLead)
                 rect = CellRect(caret.column, caret.row, 2);
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             painter.fillRect(rect, Qt::white);
@@ -314,7 +295,7 @@ void ScreenWindow::PaintPicture(QPainter& painter, const QRect& area) {
 }
 
 QImage ScreenWindow::Snapshot() {
-    shadow_ = screen_.Compose();
+    shown_.Reset(screen_.Compose(), screen_.Columns());
     QImage image(screen_.Columns() * metrics_.width, screen_.Rows() * metrics_.height, QImage::Format_RGB32);
     QPainter painter(&image);
     PaintCells(painter, image.rect());

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "grid/ChangedCells.h"
 #include "grid/WindowHost.h"
 #include "frontend/qt/KeyMapper.h"
 #include "frontend/qt/QtDesktop.h"
@@ -83,7 +84,7 @@ private:
     QFont font_;
     CellMetrics metrics_;
     int ascent_ = 12;
-    std::vector<Cell> shadow_;
+    ChangedCells shown_;  // the cells as painted
     TextScreen::Caret shownCaret_;
     QString preedit_;
     int wheelRest_ = 0;  // wheel movement short of a whole notch

@@ -1,0 +1,225 @@
+#include "frontend/tty/TerminalWindow.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+#include "frontend/tty/SpanWriter.h"
+#include "grid/GlyphStrip.h"
+
+namespace {
+constexpr int kDoubleClickMs = 400;  // two presses on one cell within this are a double click
+
+void WriteCell(termpaint_surface* surface, int column, int row, const Cell& cell, ColourDepth depth, int width) {
+    char32_t ch = cell.glyph >= 0 ? GlyphChar(cell.glyph, cell.glyphStyle) : cell.ch;
+    unsigned fore = TerminalColours::Map(cell.fore, depth);
+    unsigned back = TerminalColours::Map(cell.back, depth);
+    if (ch == QChar::ReplacementCharacter) {
+        // A byte of a name that is not UTF-8: an inverse "?" as in the window.
+        ch = U'?';
+        std::swap(fore, back);
+    }
+    if (ch < 0x20 || ch == 0x7F) ch = U' ';
+    const QByteArray text = QString::fromUcs4(&ch, 1).toUtf8();
+    termpaint_attr* attr = termpaint_attr_new(fore, back);
+    if (cell.underline) termpaint_attr_set_style(attr, TERMPAINT_STYLE_UNDERLINE);
+    termpaint_surface_write_with_attr(surface, column, row, text.constData(), attr);
+    // The terminal's idea of the width may differ from ours (ambiguous widths): the other half
+    // of what we take as wide is blanked, never left to the terminal.
+    if (width == 2 && termpaint_surface_char_width(surface, static_cast<int>(ch)) < 2)
+        termpaint_surface_write_with_attr(surface, column + 1, row, " ", attr);
+    termpaint_attr_free(attr);
+}
+}  // namespace
+
+TerminalView::TerminalView(TerminalSession& session) : session_(session) {
+    depth_ = TerminalColours::Detect(session_.TrueColour(), qgetenv("COLORTERM"), qgetenv("TERM"));
+    session_.onInput = [this](const TerminalInput& in) { Input(in); };
+}
+
+TextScreen& TerminalView::FallbackScreen() {
+    if (!fallback_) fallback_ = std::make_unique<TextScreen>(session_.Columns(), session_.Rows());
+    if (fallback_->Columns() != session_.Columns() || fallback_->Rows() != session_.Rows())
+        fallback_->SetSize(session_.Columns(), session_.Rows());
+    if (!screen_) Show(fallback_.get(), nullptr);
+    return *fallback_;
+}
+
+void TerminalView::Show(TextScreen* screen, ScreenEvents* events) {
+    if (changed_) disconnect(changed_);
+    screen_ = screen;
+    events_ = events;
+    shown_.Forget();
+    if (screen) changed_ = connect(screen, &TextScreen::changed, this, [this] { Render(); });
+    Render(true);
+}
+
+void TerminalView::Render(bool full) {
+    termpaint_surface* surface = session_.Surface();
+    if (!surface || !screen_) return;
+    const int columns = std::min(screen_->Columns(), session_.Columns());
+    const int rows = std::min(screen_->Rows(), session_.Rows());
+    const std::vector<Cell>& cells = screen_->Compose();
+    if (full) shown_.Forget();
+    const auto changes = shown_.Take(cells, screen_->Columns(), screen_->Rows());
+    const auto caret = screen_->GetCaret();
+    const bool caretShown = caret.column >= 0 && caret.row < rows;
+    // termpaint's surface always holds the screen: it draws the full repaints.
+    auto drawSpan = [&](int row, int first, int last) {
+        if (row >= rows) return;
+        for (int c = first; c <= std::min(last, columns - 1); ++c) {
+            const Cell& cell = cells[static_cast<size_t>(row) * screen_->Columns() + c];
+            if (cell.part == Cell::WideTrail) {
+                if (c == first && c > 0)
+                    WriteCell(surface, c - 1, row, cells[static_cast<size_t>(row) * screen_->Columns() + c - 1], depth_, 2);
+                continue;
+            }
+            const int width = cell.part == Cell::WideLead && c + 1 < columns ? 2 : 1;
+            WriteCell(surface, c, row, width == 1 && cell.part == Cell::WideLead ? Cell{} : cell, depth_, width);
+        }
+    };
+    const bool picture = picture_ && !pictureText_.isEmpty();
+    if (changes.whole) {
+        termpaint_surface_clear(surface, TERMPAINT_DEFAULT_COLOR, TERMPAINT_DEFAULT_COLOR);
+        for (int r = 0; r < rows; ++r) drawSpan(r, 0, columns - 1);
+    } else {
+        for (const CellSpan& span : changes.spans) drawSpan(span.row, span.first, span.last);
+    }
+    if (picture) {
+        // Where the picture would be: the notice, centred, never the picture's bytes.
+        const int row = picture_->top + picture_->height / 2;
+        const QByteArray text = pictureText_.toUtf8();
+        const int column = std::max(picture_->left, picture_->left + (picture_->width - static_cast<int>(pictureText_.size())) / 2);
+        if (row < rows)
+            termpaint_surface_write_with_colors_clipped(surface, column, row, text.constData(),
+                                                        TerminalColours::Map(Colors::White, depth_),
+                                                        TerminalColours::Map(picture_->background, depth_), 0, columns - 1);
+    }
+    const bool fullFlush = changes.whole || picture || caret.insert != caretInsert_;
+    caretInsert_ = caret.insert;
+    if (fullFlush) {
+        caretColumn_ = caret.column;
+        caretRow_ = caret.row;
+        session_.SetCursor(caret.column, caret.row, caretShown, caret.insert);
+        session_.Flush(true);
+        return;
+    }
+    if (changes.spans.empty() && caret.column == caretColumn_ && caret.row == caretRow_) return;
+    caretColumn_ = caret.column;
+    caretRow_ = caret.row;
+    std::string bytes = "\x1b[?25l";
+    bytes += SpanWriter::Bytes(cells, screen_->Columns(), rows, changes.spans, depth_, [surface](char32_t ch) {
+        return termpaint_surface_char_width(surface, static_cast<int>(ch));
+    });
+    if (caretShown)
+        bytes += "\x1b[" + std::to_string(caret.row + 1) + ';' + std::to_string(caret.column + 1) + "H\x1b[?25h";
+    session_.WriteRaw(bytes);
+}
+
+void TerminalView::SetPictureNotice(std::optional<ScreenPicture> picture, const QString& text) {
+    if (!picture && !picture_) return;
+    picture_ = std::move(picture);
+    pictureText_ = text;
+    Render(true);
+}
+
+void TerminalView::Pop(TerminalInputGrab* grab) {
+    grabs_.erase(std::remove(grabs_.begin(), grabs_.end(), grab), grabs_.end());
+}
+
+void TerminalView::Input(const TerminalInput& in) {
+    if (!grabs_.empty()) {
+        grabs_.back()->Input(in);
+        return;
+    }
+    // Ctrl+Z stops the program as in any terminal program.
+    if (in.kind == TerminalInput::Key && in.key.keyCode == 'Z' && in.key.shift == Shift::Ctrl) {
+        session_.Suspend();
+        return;
+    }
+    if (!events_) return;
+    switch (in.kind) {
+        case TerminalInput::Key:
+            events_->OnKeyDown(in.key);
+            // A terminal reports no key releases: the release follows at once, so that what
+            // waits for one (the Shift and Ctrl labels) never stays.
+            if (events_) events_->OnKeyUp(KeyEvent{in.key.keyCode, 0, in.key.text, false});
+            break;
+        case TerminalInput::Text:
+        case TerminalInput::Paste:
+            if (screen_ && screen_->GetCaret().column >= 0) events_->OnTextInput(in.text);
+            break;
+        case TerminalInput::Mouse: {
+            if (in.mouseMove) {
+                if (in.mouse.column == lastMoveColumn_ && in.mouse.row == lastMoveRow_) break;
+                lastMoveColumn_ = in.mouse.column;
+                lastMoveRow_ = in.mouse.row;
+                events_->OnMouseMove(in.mouse.column, in.mouse.row);
+                break;
+            }
+            MouseEvent m = in.mouse;
+            if (m.kind == MouseEvent::Press) {
+                const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                const bool twice = now - lastPress_ < kDoubleClickMs && m.column == lastPressColumn_ &&
+                                   m.row == lastPressRow_;
+                lastPress_ = twice ? -1000 : now;
+                lastPressColumn_ = m.column;
+                lastPressRow_ = m.row;
+                if (twice) m.kind = MouseEvent::DoubleClick;
+            }
+            events_->OnMouse(m);
+            break;
+        }
+        case TerminalInput::FocusIn: events_->OnActivate(true); break;
+        case TerminalInput::FocusOut: events_->OnActivate(false); break;
+        case TerminalInput::None: break;
+    }
+}
+
+TerminalWindow::TerminalWindow(TerminalView& view, TextScreen& screen, ScreenEvents& events, QString pictureNotice)
+    : view_(view), screen_(screen), pictureNotice_(std::move(pictureNotice)) {
+    view_.Show(&screen_, &events);
+}
+
+TerminalWindow::~TerminalWindow() {
+    if (view_.Shown() == &screen_) view_.Show(nullptr, nullptr);
+}
+
+std::optional<QSize> TerminalWindow::FixedScreenSize() const {
+    return QSize(view_.Session().Columns(), view_.Session().Rows());
+}
+
+void TerminalWindow::FitToScreen() { view_.Render(true); }
+
+void TerminalWindow::SetCaption(const QString& caption) { view_.Session().SetTitle(caption); }
+
+void TerminalWindow::ShowWindow() {
+    if (hidden_) {
+        hidden_ = false;
+        view_.Session().Unpause();
+    }
+    view_.Render(true);
+}
+
+void TerminalWindow::HideWindow() {
+    // The terminal goes to the program started on the file until the window is shown again.
+    hidden_ = true;
+    view_.Session().Pause();
+}
+
+void TerminalWindow::CloseWindow() {
+    view_.Show(nullptr, nullptr);
+    view_.Session().Restore();
+}
+
+std::string TerminalWindow::ClipboardSequence(const QByteArray& utf8) {
+    return "\x1b]52;c;" + utf8.toBase64().toStdString() + "\x1b\\";
+}
+
+void TerminalWindow::SetClipboardText(const QString& text) {
+    clipboard_ = text;
+    view_.Session().WriteRaw(ClipboardSequence(text.toUtf8()));
+}
+
+void TerminalWindow::ShowPicture(const ScreenPicture& picture) { view_.SetPictureNotice(picture, pictureNotice_); }
+
+void TerminalWindow::HidePicture() { view_.SetPictureNotice(std::nullopt, QString()); }

@@ -1,0 +1,105 @@
+#pragma once
+// The terminal front end's window: renders the text-screen model into the terminal's cells,
+// sending only the spans that changed, and passes the terminal's input on to the program. Its
+// own dialogs (ScreenDialogs) take the input while one is open.
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "frontend/tty/TerminalColours.h"
+#include "frontend/tty/TerminalSession.h"
+#include "grid/ChangedCells.h"
+#include "grid/KeyEvent.h"
+#include "grid/TextScreen.h"
+#include "grid/WindowHost.h"
+
+// Input taken by a dialog of the front end itself while it is open.
+class TerminalInputGrab {
+  public:
+    virtual ~TerminalInputGrab() = default;
+    virtual void Input(const TerminalInput& in) = 0;
+};
+
+// Draws one text screen (the program's, or a dialog's own before the program has one) and
+// routes input; one per terminal.
+class TerminalView : public QObject {
+    Q_OBJECT
+  public:
+    explicit TerminalView(TerminalSession& session);
+
+    TerminalSession& Session() { return session_; }
+    // The screen shown and the receiver of its input; the program's once its window exists.
+    void Show(TextScreen* screen, ScreenEvents* events);
+    TextScreen* Shown() const { return screen_; }
+    // A screen for the front end's own dialogs while the program has none.
+    TextScreen& FallbackScreen();
+    // Draws what changed; everything after a resize or a resume.
+    void Render(bool full = false);
+    void Push(TerminalInputGrab* grab) { grabs_.push_back(grab); }
+    void Pop(TerminalInputGrab* grab);
+    // Text shown over the grid where a picture would go (a terminal without a picture protocol).
+    void SetPictureNotice(std::optional<ScreenPicture> picture, const QString& text);
+    ColourDepth Depth() const { return depth_; }
+
+  private:
+    void Input(const TerminalInput& in);
+    void ScheduleRender();
+
+    TerminalSession& session_;
+    QPointer<TextScreen> screen_;
+    ScreenEvents* events_ = nullptr;
+    std::unique_ptr<TextScreen> fallback_;
+    ChangedCells shown_;
+    std::vector<TerminalInputGrab*> grabs_;
+    ColourDepth depth_ = ColourDepth::Palette256;
+    QMetaObject::Connection changed_;
+    int lastMoveColumn_ = -1, lastMoveRow_ = -1;
+    std::optional<ScreenPicture> picture_;
+    QString pictureText_;
+    bool caretInsert_ = true;
+    int caretColumn_ = -2, caretRow_ = -2;  // where the spans left the caret
+    qint64 lastPress_ = -1000;
+    int lastPressColumn_ = -1, lastPressRow_ = -1;
+};
+
+class TerminalWindow : public WindowHost {
+  public:
+    TerminalWindow(TerminalView& view, TextScreen& screen, ScreenEvents& events, QString pictureNotice);
+    ~TerminalWindow() override;
+
+    CellMetrics SetScreenFont(const ScreenFont&) override { return Metrics(); }
+    // A cell is a cell: the viewer's picture arithmetic sees one pixel per cell.
+    CellMetrics Metrics() const override { return CellMetrics{1, 1}; }
+    std::optional<QSize> FixedScreenSize() const override;
+    void FitToScreen() override;
+    void PlaceTwips(std::optional<float>, std::optional<float>) override {}
+    std::optional<QPointF> NormalPositionTwips() const override { return std::nullopt; }
+    void SetCaption(const QString& caption) override;
+    void SetBackground(Color) override {}
+    void SetOpacity(int) override {}
+    void ShowWindow() override;
+    void HideWindow() override;
+    void BringToFront() override {}
+    void CloseWindow() override;
+    bool IsActive() const override { return active_; }
+    quintptr NativeId() const override { return 0; }
+    void SetBusyPointer(bool) override {}
+    QString ClipboardText() const override { return clipboard_; }
+    void SetClipboardText(const QString& text) override;
+    void ShowPicture(const ScreenPicture& picture) override;
+    void HidePicture() override;
+
+    void SetActive(bool active) { active_ = active; }
+    // OSC 52: the terminal's clipboard (where the terminal allows programs to set it).
+    static std::string ClipboardSequence(const QByteArray& utf8);
+
+  private:
+    TerminalView& view_;
+    TextScreen& screen_;
+    QString pictureNotice_;
+    QString clipboard_;
+    bool active_ = true;
+    bool hidden_ = false;
+};

@@ -1,0 +1,39 @@
+#include "startup/StartServices.h"
+
+#include "config/Version.h"
+#include "platform/NativePath.h"
+#include "platform/shell/SystemInfo.h"
+#include "startup/basTarvik.h"
+
+StartServices::StartServices(AppContext& context, const QString& executablePath, const QString& baseName) {
+    context.env = Environment::Detect(executablePath);
+    if (!baseName.isEmpty()) context.env.exeBaseName = baseName;
+    auto temp = PrivateTempDir(context.env.tempRoot);
+    context.tempDir = temp ? *temp : context.env.tempRoot;
+    instance_ = MakeLocalSocketInstance(context.env.exeBaseName);
+    context.volumes = &volumes_;
+    context.shares = &shares_;
+    context.clock = &clock_;
+    context.instance = instance_.get();
+    // Archiver libraries are found, and their versions read, as the archive commands load them.
+    archivers_ = std::make_unique<ArchiverLibraries>(context.env.executableDir,
+                                                     SearchPath::FromEnvironment(context.env.executableDir));
+    libraries_ = std::make_unique<ArchiverLibraryProbe>(*archivers_);
+    context.libraries = libraries_.get();
+}
+
+StartServices::~StartServices() = default;
+
+QStringList StartServices::Arguments(int argc, char** argv, int first) {
+    QStringList arguments;
+    for (int i = first; i < argc; ++i) arguments << DecodePath(QByteArray(argv[i]));
+    return arguments;
+}
+
+AboutContent StartServices::About(bool japanese) {
+    LinuxSystemInfo system;
+    const AboutFacts facts{basTarvik::ProductTitle, ProgramVersion::Major, ProgramVersion::Minor,
+                           ProgramVersion::Build, QStringLiteral("Copyright (C) Tarvik Filer developers"),
+                           QStringLiteral("Bug reports and mail: see the home page"), basTarvik::HomePage};
+    return AboutContent::Build(facts, system, *libraries_, japanese);
+}
