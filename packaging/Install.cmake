@@ -27,7 +27,7 @@ add_custom_target(tarvik_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/generator/docs.sta
 add_dependencies(Tarvik tarvik_docs)
 
 # The programs; the lower-case names are links, so the program still knows itself as Tarvik.
-install(TARGETS Tarvik Rubbex Snibbet Mornel Quandor RUNTIME DESTINATION ${TARVIK_INSTALL_BINDIR})
+install(TARGETS Tarvik tarvik-tty Rubbex Snibbet Mornel Quandor RUNTIME DESTINATION ${TARVIK_INSTALL_BINDIR})
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/links)
 foreach(program Tarvik Rubbex Snibbet Mornel Quandor)
   string(TOLOWER ${program} lower)

@@ -19,7 +19,7 @@ cat "$work/lintian.log"
 ! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
-for f in /usr/bin/Tarvik /usr/bin/tarvik /usr/bin/Rubbex /usr/bin/Snibbet /usr/bin/Mornel /usr/bin/Quandor \
+for f in /usr/bin/Tarvik /usr/bin/tarvik /usr/bin/tarvik-tty /usr/bin/Rubbex /usr/bin/Snibbet /usr/bin/Mornel /usr/bin/Quandor \
          /usr/lib/tarvik/libOstrum.so /usr/lib/tarvik/libunlha32.so /usr/lib/tarvik/libunzip32.so \
          /usr/lib/tarvik/libzip32j.so /usr/lib/tarvik/lib7-zip32.so /usr/lib/tarvik/sfx32gui.dat \
          /usr/share/applications/tarvik-filer.desktop /usr/share/mime/packages/tarvik-filer.xml \

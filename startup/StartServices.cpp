@@ -1,11 +1,14 @@
 #include "startup/StartServices.h"
 
+#include "config/MessageTable.h"
+
 #include "config/Version.h"
 #include "platform/NativePath.h"
 #include "platform/shell/SystemInfo.h"
 #include "startup/basTarvik.h"
 
-StartServices::StartServices(AppContext& context, const QString& executablePath, const QString& baseName) {
+StartServices::StartServices(AppContext& context, const QString& executablePath, const QString& baseName)
+    : context_(context) {
     context.env = Environment::Detect(executablePath);
     if (!baseName.isEmpty()) context.env.exeBaseName = baseName;
     auto temp = PrivateTempDir(context.env.tempRoot);
@@ -16,8 +19,9 @@ StartServices::StartServices(AppContext& context, const QString& executablePath,
     context.clock = &clock_;
     context.instance = instance_.get();
     // Archiver libraries are found, and their versions read, as the archive commands load them.
-    archivers_ = std::make_unique<ArchiverLibraries>(context.env.executableDir,
-                                                     SearchPath::FromEnvironment(context.env.executableDir));
+    // Beside the program in the build, in lib/tarvik when installed.
+    archivers_ = std::make_unique<ArchiverLibraries>(context.env.libraryDir,
+                                                     SearchPath::FromEnvironment(context.env.libraryDir));
     libraries_ = std::make_unique<ArchiverLibraryProbe>(*archivers_);
     context.libraries = libraries_.get();
 }
@@ -32,8 +36,10 @@ QStringList StartServices::Arguments(int argc, char** argv, int first) {
 
 AboutContent StartServices::About(bool japanese) {
     LinuxSystemInfo system;
+    // No mail address and no home page exist to name: the box points at the installed manual.
     const AboutFacts facts{basTarvik::ProductTitle, ProgramVersion::Major, ProgramVersion::Minor,
                            ProgramVersion::Build, QStringLiteral("Copyright (C) Tarvik Filer developers"),
-                           QStringLiteral("Bug reports and mail: see the home page"), basTarvik::HomePage};
+                           QString(), context_.env.ManualIndex(japanese),
+                           MessageTable({japanese}).LoadMessage(1777)};
     return AboutContent::Build(facts, system, *libraries_, japanese);
 }

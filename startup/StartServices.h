@@ -26,6 +26,7 @@ class StartServices {
     ArchiverLibraryProbe& Libraries() { return *libraries_; }
 
   private:
+    AppContext& context_;
     SystemClock clock_;
     SystemVolumeTable volumes_;
     GioNetworkShare shares_;

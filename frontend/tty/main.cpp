@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
         lines << about.systemLines << QString();
         for (const AboutLibraryRow& row : about.libraries)
             lines << QStringLiteral("%1  %2  %3").arg(row.name, row.found ? row.version : row.fileVersion, row.copyright);
-        lines << QString() << about.mail << about.homePage;
+        lines << QString();
+        if (!about.mail.isEmpty()) lines << about.mail;
+        if (!about.manual.isEmpty()) lines << about.manualCaption + about.manual;
         dialogs.ShowLines(about.caption, lines);
     };
     // The settings dialog is a desktop dialog: with a display the window program shows it alone,

@@ -14,7 +14,7 @@ prefix=$work/moved
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The file list: programs, private libraries, stub, manual, man pages, desktop data.
-for f in bin/Tarvik bin/tarvik bin/Rubbex bin/Snibbet bin/Mornel bin/Quandor \
+for f in bin/Tarvik bin/tarvik bin/tarvik-tty bin/Rubbex bin/Snibbet bin/Mornel bin/Quandor \
          lib/tarvik/libOstrum.so lib/tarvik/libunlha32.so lib/tarvik/libzip32j.so lib/tarvik/sfx32gui.dat \
          share/doc/tarvik/html/en/index.html share/doc/tarvik/html/ja/index.html share/doc/tarvik/html/style.css \
          share/doc/tarvik/copyright share/doc/tarvik/changelog.gz \
