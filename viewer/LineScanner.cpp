@@ -66,7 +66,24 @@ bool LineScanner::FindEnd(qsizetype* at, int* length, bool* needMore) const {
     const char* start = data + pos_;
     const auto* nl = static_cast<const char*>(std::memchr(start, '\n', size - pos_));
     const qsizetype span = (nl ? nl : data + size) - start;
-    const auto* cr = static_cast<const char*>(std::memchr(start, '\r', span));
+    // The next CR is looked for once over all that is buffered and remembered (as a file
+    // offset, the buffer moves), so files without CRs are not read twice for every line.
+    const uint64_t here = bufStart_ + pos_;
+    if (crSearchedTo_ < here) crSearchedTo_ = here, nextCr_ = kNoCr;
+    if (nextCr_ == kNoCr || nextCr_ < here) {
+        nextCr_ = kNoCr;
+        const uint64_t from = std::max(crSearchedTo_, here);
+        const uint64_t bufferEnd = bufStart_ + static_cast<uint64_t>(size);
+        if (from < bufferEnd) {
+            const auto* found = static_cast<const char*>(
+                std::memchr(data + (from - bufStart_), '\r', bufferEnd - from));
+            if (found) nextCr_ = bufStart_ + static_cast<uint64_t>(found - data);
+            crSearchedTo_ = found ? nextCr_ + 1 : bufferEnd;
+        }
+    }
+    const char* cr = nullptr;
+    if (nextCr_ != kNoCr && nextCr_ < here + static_cast<uint64_t>(span))
+        cr = data + (nextCr_ - bufStart_);
     if (cr) {
         *at = cr - data;
         *length = 1;

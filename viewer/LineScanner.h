@@ -42,5 +42,9 @@ class LineScanner {
     uint64_t bufStart_;  // file offset of buf_[0]
     qsizetype pos_ = 0;
     bool exhausted_ = false;
+    // The next CR at or after the scan, as a file offset; searched up to crSearchedTo_.
+    static constexpr uint64_t kNoCr = UINT64_MAX;
+    mutable uint64_t nextCr_ = kNoCr;
+    mutable uint64_t crSearchedTo_ = 0;
     std::optional<Error> failure_;
 };
