@@ -317,7 +317,8 @@ Status ArchiveReader::Verify() {
     for (;;) {
         const int r = archive_read_data_block(archive_.get(), &block, &size, &offset);
         if (r == ARCHIVE_EOF) return Status::Ok();
-        if (r < ARCHIVE_WARN) {
+        // A CRC that does not match comes as a warning at the member's end.
+        if (r < ARCHIVE_OK) {
             return StatusFromArchive(archive_.get(), kErrorBrokenData, member_.name);
         }
     }

@@ -18,10 +18,12 @@ void MoveIn(const std::string& from, const std::string& to, const std::string& r
         names.push_back(e.path().filename().string());
     }
     for (const auto& name : names) {
+        // Programs write names as the archive stores them (ARJ: CP932 bytes); on disk they get
+        // the UTF-8 name the listing shows.
+        const std::string decoded = DecodeMemberName(name);
         const std::string src = from + "/" + name;
-        const std::string dst = to + "/" + name;
-        const std::string shown =
-            relative.empty() ? DecodeMemberName(name) : relative + "/" + DecodeMemberName(name);
+        const std::string dst = to + "/" + decoded;
+        const std::string shown = relative.empty() ? decoded : relative + "/" + decoded;
         struct stat st {};
         struct stat existing {};
         if (lstat(src.c_str(), &st) != 0) continue;
