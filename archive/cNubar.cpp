@@ -7,6 +7,7 @@
 #include "archive/ArcTool.h"
 #include "archive/ArchiveClassifier.h"
 #include "archive/ArchiveNotifier.h"
+#include "archive/ArchiveProgress.h"
 #include "archive/ArchiveTypes.h"
 #include "archive/ArchiveViewHost.h"
 #include "archive/cNubarHelp.h"
@@ -526,7 +527,15 @@ void cNubar::ExtractMembers() {
     if (!destination.startsWith(u'/'))
         destination = QDir(currentDir_).absoluteFilePath(destination);
     const QStringList members = Chosen();
-    ShowResult(Operations().ExtractFile(QDir::cleanPath(destination), &members));
+    QString result;
+    {
+        // The work goes on the worker: a large member never freezes the window.
+        ArchiveProgress progress(Main(), LoadMessage(1158) + QStringLiteral(" ") + destination);
+        NubarOperations ops = Operations();
+        ops.progress = &progress;
+        result = ops.ExtractFile(QDir::cleanPath(destination), &members);
+    }
+    ShowResult(result);
 }
 
 // ---- mouse --------------------------------------------------------------------------------
