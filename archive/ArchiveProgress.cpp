@@ -8,7 +8,8 @@
 ArchiveProgress::ArchiveProgress(BoxHost& main, const QString& caption)
     : main_(main), savedMode_(main.CurrentInputMode()) {
     AppContext& context = main_.Context();
-    if (context.createLogView) window_ = context.createLogView(caption, main_.LoadMessage(1341));
+    if (context.createLogView && !caption.isEmpty())
+        window_ = context.createLogView(caption, main_.LoadMessage(1341));
     if (window_) window_->SetProgress(10);
     main_.PushKeyReceiver(this);
     main_.SetInputMode(InputMode::Busy);

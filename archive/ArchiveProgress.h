@@ -12,7 +12,8 @@ class LogViewWindow;
 
 class ArchiveProgress : public KeyReceiver {
   public:
-    // `caption` is the progress window's caption (the command at work).
+    // `caption` is the progress window's caption (the command at work); with none, no progress
+    // window is shown (the caller draws its own notice).
     ArchiveProgress(BoxHost& main, const QString& caption);
     ~ArchiveProgress() override;
     ArchiveProgress(const ArchiveProgress&) = delete;

@@ -274,6 +274,7 @@ int ArchiverWrapper::ListByQueries(const QString& file, bool utf16) {
         const std::uint32_t crc = getCrc ? getCrc(handle) : 0xFFFFFFFFu;
         entry.CRC = crc == 0xFFFFFFFFu ? 0 : crc;
         if (entry.filename.isEmpty()) files.Remove(files.Count());
+        else files.ShareTexts(files.Count());
     }
     close(handle);
     return files.Count();

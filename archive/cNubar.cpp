@@ -139,16 +139,35 @@ bool cNubar::Reload(const QString& cursorMember) {
     area.ClearCells(3, 0, TextCells(title) + 2, 1);
     area.DrawText(4, 0, title, Colors::Yellow, BackColor());
 
-    auto tool = ArcTool::Make(type_, host_.Libraries(), &host_.Notifier(), s);
+    // The listing runs on the worker while the window stays live with a notice; warnings the
+    // libraries give meanwhile are shown once it is back.
+    struct HeldWarnings : ArchiveNotifier {
+        QStringList texts;
+        void Warning(const QString& text) override { texts << text; }
+    } held;
+    auto tool = ArcTool::Make(type_, host_.Libraries(), &held, s);
     if (!tool) return false;
     tool->Prepare();
-    const int listed = tool->Wrapper().SetArcFile(archive_);
-    if (listed == 0) {
+    ShowWaitNotice();
+    const ArchiveTypeInfo* info = FindArchiveType(type_);
+    const int digits = info ? info->crcDigits : 8;
+    NubarTable table;
+    int listed = 0;
+    {
+        ArchiveProgress wait(Main(), {});
+        wait.Step([&] {
+            listed = tool->Wrapper().SetArcFile(archive_);
+            if (listed > 0) table.Load(tool->Wrapper().GetArcFiles(), s.ArcSortOrder, digits);
+            tool.reset();
+        });
+    }
+    for (const QString& text : held.texts) host_.Notifier().Warning(text);
+    if (listed == 0 || Main().Closed()) {
         area.Clear();
         return false;
     }
-    const ArchiveTypeInfo* info = FindArchiveType(type_);
-    table_.Load(tool->Wrapper().GetArcFiles(), s.ArcSortOrder, info ? info->crcDigits : 8);
+    table_ = std::move(table);
+    area.ClearCells(1, 10, Screen().Columns() - 2, 3);  // the notice
 
     DrawHead();
     DrawKeyHelp();
@@ -158,6 +177,16 @@ bool cNubar::Reload(const QString& cursorMember) {
     list_->SetActive(found > 0 ? found : 1);
     DrawClock();
     return true;
+}
+
+void cNubar::ShowWaitNotice() {
+    Surface& area = Area();
+    const int w = Screen().Columns();
+    const QString wait = LoadMessage(1011);
+    const int width = TextCells(wait);
+    const int left = (w - (width + 2)) / 2;
+    area.DrawFrame(left, 10, width + 1, 2);
+    area.DrawText(left + 1, 11, wait, Colors::White, BackColor());
 }
 
 void cNubar::DrawHeadRow1() {
