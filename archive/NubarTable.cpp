@@ -29,11 +29,24 @@ QString NubarMember::CrcText() const {
     return QString::number(crc, 16).toUpper().rightJustified(8, u'0').right(crcDigits);
 }
 
+namespace {
+
+// PadCells for a sort key: printable ASCII (one cell a character) is cut or padded directly,
+// which is most names and spares measuring every character of 100,000 of them.
+QString PadKey(const QString& text, int cells) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) return PadCells(text, cells);
+    }
+    return text.leftJustified(cells, u' ', true);
+}
+
+}  // namespace
+
 QString NubarTable::SortKey(const NubarMember& m, QChar order) {
     const char16_t letter = order.toLower().unicode();
     if (letter != u'n' && letter != u'e' && letter != u's' && letter != u'd') return {};
-    const QString name = PadCells(m.Base(), 16);
-    const QString ext = PadCells(m.Extension(), 6);
+    const QString name = PadKey(m.Base(), 16);
+    const QString ext = PadKey(m.Extension(), 6);
     QString key;
     switch (order.toLower().unicode()) {
         case u'n':

@@ -3,7 +3,8 @@
 // against `bsdtar -xf`, and Enter on a ZIP of many members until its list is painted against
 // `bsdtar -tvf`. Runs alternate with the comparison; medians, their ratio and the spread
 // (lowest to highest, as a share of the median) are printed. Not a test: run it by hand.
-//   bench_archive [work directory] [MiB, default 256] [members, default 100000] [rounds, 7]
+//   bench_archive [work directory] [MiB, default 256; 0: no extraction] [members, default
+//   100000] [rounds, default 7]
 #include <unistd.h>
 
 #include <QApplication>
@@ -182,7 +183,8 @@ int main(int argc, char** argv) {
     const QString root = base + QStringLiteral("/tarvik-bench-archive-%1").arg(getpid());
     const QString dest = root + QStringLiteral("/out");
 
-    // Extraction: the same files in each packed form.
+    // Extraction: the same files in each packed form (MiB 0 leaves it out).
+    if (mib > 0) {
     MakeFiles(root + QStringLiteral("/src"), 2000, mib << 20);
     Run(QStringLiteral("bsdtar"), {"-czf", root + "/big.tar.gz", "."}, root + "/src");
     Run(QStringLiteral("bsdtar"), {"-cJf", root + "/big.tar.xz", "."}, root + "/src");
@@ -203,12 +205,18 @@ int main(int argc, char** argv) {
     QDir(dest).removeRecursively();
     for (const char* file : {"big.tar.gz", "big.tar.xz", "big.zip"})
         QFile::remove(root + u'/' + QLatin1String(file));
+    }
 
     // Listing: a ZIP of many small members.
     MakeFiles(root + QStringLiteral("/many"), members, qint64(members) * 64);
     Run(QStringLiteral("bsdtar"), {"--format", "zip", "-cf", root + "/many.zip", "."},
         root + "/many");
     QDir(root + QStringLiteral("/many")).removeRecursively();
+    if (!qEnvironmentVariableIsEmpty("BENCH_PAUSE")) {
+        std::printf("archives made; press Enter\n");  // to attach a profiler from here on
+        std::fflush(stdout);
+        std::getchar();
+    }
     {
         std::vector<double> ours, peer;
         qint64 view = 0, most = 0;
