@@ -1,5 +1,6 @@
 #include "archive/ArchiverWrapper.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "archive/ArchiveNotifier.h"
@@ -29,9 +30,27 @@ using OwnerProc = int (*)(void*, std::uint32_t, std::uint32_t, const void*);
 using SetOwnerFn = int (*)(void*, OwnerProc, std::uint32_t);
 using KillOwnerFn = int (*)(void*);
 
-// The owner is the stop flag itself: the library hands it back with every question.
-int AskStopFlag(void* owner, std::uint32_t, std::uint32_t, const void*) {
-    return static_cast<const std::atomic<bool>*>(owner)->load() ? 0 : 1;
+// The record the library tells its questions with; the position came later, so a record
+// too short for it has none.
+struct ProgressRecord {
+    std::uint32_t structSize;
+    std::uint32_t state;
+    const char* memberName;
+    std::int64_t archiveRead;
+    std::int64_t archiveSize;
+};
+
+// The owner is the wrapper's watch: the library hands it back with every question.
+template <typename Watch>
+int AskWatch(void* owner, std::uint32_t, std::uint32_t, const void* info) {
+    const auto* watch = static_cast<const Watch*>(owner);
+    const auto* record = static_cast<const ProgressRecord*>(info);
+    if (watch->permille && record && record->structSize >= sizeof(ProgressRecord) &&
+        record->archiveRead >= 0 && record->archiveSize > 0) {
+        watch->permille->store(
+            int(std::min<std::int64_t>(1000, record->archiveRead * 1000 / record->archiveSize)));
+    }
+    return watch->stop->load() ? 0 : 1;
 }
 
 QString FixedText(const char* field, int size) {
@@ -46,18 +65,16 @@ ArchiverWrapper::ArchiverWrapper(std::shared_ptr<ArchiverLibrary> library, QByte
                                  ArchiveNotifier* notifier)
     : library_(std::move(library)), prefix_(std::move(prefix)), notifier_(notifier) {}
 
-void ArchiverWrapper::WatchStop(const std::atomic<bool>* stop) {
-    if (watchedStop_) {
-        if (auto kill = Entry<KillOwnerFn>("KillOwnerWindowEx64"))
-            kill(const_cast<std::atomic<bool>*>(watchedStop_));
-        watchedStop_ = nullptr;
+void ArchiverWrapper::WatchStop(const std::atomic<bool>* stop, std::atomic<int>* permille) {
+    if (watching_) {
+        if (auto kill = Entry<KillOwnerFn>("KillOwnerWindowEx64")) kill(&watch_);
+        watching_ = false;
     }
+    watch_ = Watch{};
     if (!stop) return;
+    watch_ = Watch{stop, permille};
     auto set = Entry<SetOwnerFn>("SetOwnerWindowEx64");
-    // The size of the library's progress record: structSize, state and the member name.
-    constexpr std::uint32_t kProgressInfoSize = sizeof(std::uint32_t) * 2 + sizeof(const char*);
-    if (set && set(const_cast<std::atomic<bool>*>(stop), &AskStopFlag, kProgressInfoSize) != 0)
-        watchedStop_ = stop;
+    if (set && set(&watch_, &AskWatch<Watch>, sizeof(ProgressRecord)) != 0) watching_ = true;
 }
 
 void ArchiverWrapper::SetCommandLine(const QString& line) {

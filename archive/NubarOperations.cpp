@@ -300,7 +300,8 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     }
     // One pass over the archive on the worker: the library asks before every member and within
     // a member's data, so Esc stops it part-way and nothing half-written keeps a member's name.
-    const StopWatchScope watch(tool->Wrapper(), progress->StopFlag());
+    progress->Permille()->store(-1);
+    const StopWatchScope watch(tool->Wrapper(), progress->StopFlag(), progress->Permille());
     progress->Step([&] { tool->Extract(QuotedArchive(), d, list, 7); });
     QString line = PasswordLine(*tool);
     if (!line.isEmpty()) progress->Step([&] { tool->Command(line); });

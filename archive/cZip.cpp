@@ -56,10 +56,10 @@ cZip::cZip(const ArchiverLibraries& libraries, ArchiveNotifier* notifier)
     SetOutputShape(81, 324, QStringLiteral("[More...]"));
 }
 
-void cZip::WatchStop(const std::atomic<bool>* stop) {
-    ArchiverWrapper::WatchStop(stop);
-    compressor_->WatchStop(stop);
-    if (sevenZip_ || Use7ZipDLL) SevenZip().WatchStop(stop);
+void cZip::WatchStop(const std::atomic<bool>* stop, std::atomic<int>* permille) {
+    ArchiverWrapper::WatchStop(stop, permille);
+    compressor_->WatchStop(stop, permille);
+    if (sevenZip_ || Use7ZipDLL) SevenZip().WatchStop(stop, permille);
 }
 
 c7zip& cZip::SevenZip() {

@@ -128,13 +128,15 @@ Status TestArchive(const Request& request, unsigned formats, std::string& output
     return Status::Ok();
 }
 
-Status ExtractArchive(const Request& request, unsigned formats, std::string& output) {
+Status ExtractArchive(const Request& request, unsigned formats, std::string& output,
+                      const ProgressQuestion& ask) {
     ExtractOptions options;
     options.destination = request.directory.empty() ? "." : request.directory;
     options.patterns = request.names;
     options.keepPaths = request.keepPaths;
     options.keepNewer = request.keepNewer;
     options.proceed = request.proceed;
+    options.ask = ask;
     ExtractReport report;
     Status s = Status::Ok();
     if (IsEncryptedSevenZip(request, formats)) {

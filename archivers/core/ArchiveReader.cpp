@@ -230,6 +230,11 @@ ArcResult<std::unique_ptr<ArchiveReader>> ArchiveReader::Open(const std::string&
         return first.status();
     }
     reader->family_ = FamilyOfFormat(archive_format(a), archive_filter_count(a));
+    if (reader->source_) {
+        reader->fileSize_ = reader->source_->size;
+    } else if (struct stat st {}; stat(path.c_str(), &st) == 0) {
+        reader->fileSize_ = st.st_size;
+    }
     if ((reader->family_ & options.formats) == 0) {
         return Status::Fail(kErrorNotArcFile, path + ": not an archive of this kind");
     }
@@ -308,6 +313,12 @@ void ArchiveReader::AddStoredValues() {
     if (static_cast<uint32_t>(s.original) != static_cast<uint32_t>(member_.size)) return;
     member_.crc = s.crc;
     if (member_.compressedSize < 0) member_.compressedSize = s.packed;
+}
+
+int64_t ArchiveReader::BytesRead() const {
+    // The raw file's count is the last filter's (-1 names it).
+    const la_int64_t n = archive_filter_bytes(archive_.get(), -1);
+    return n >= 0 ? static_cast<int64_t>(n) : -1;
 }
 
 Status ArchiveReader::Verify() {

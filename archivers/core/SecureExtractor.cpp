@@ -107,7 +107,7 @@ Status SecureExtractor::WriteMember(ArchiveReader& reader, archive* disk, archiv
         sinceAsked += size;
         if (sinceAsked >= kAskEvery) {
             sinceAsked = 0;
-            if (options_.proceed && !options_.proceed({})) {
+            if (!Proceed(reader, {})) {
                 result = CancelledStatus();
                 break;
             }
@@ -115,6 +115,11 @@ Status SecureExtractor::WriteMember(ArchiveReader& reader, archive* disk, archiv
     }
     if (archive_write_finish_entry(disk) < ARCHIVE_WARN && result.ok()) result = writeFailure();
     return result;
+}
+
+bool SecureExtractor::Proceed(ArchiveReader& reader, const std::string& member) const {
+    if (options_.ask) return options_.ask(member, reader.BytesRead(), reader.FileSize());
+    return !options_.proceed || options_.proceed(member);
 }
 
 bool SecureExtractor::AllNamesMet() const {
@@ -173,7 +178,7 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
                 if (options_.patterns[i] == m.name) met_[i] = true;
             }
         }
-        if (options_.proceed && !options_.proceed(m.name)) {
+        if (!Proceed(reader, m.name)) {
             failure = CancelledStatus();
             break;
         }

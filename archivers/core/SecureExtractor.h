@@ -19,6 +19,8 @@ struct ExtractOptions {
     // Asked before each member with its name, and with an empty name about every MiB of a
     // member's data; false stops the extraction as cancelled.
     std::function<bool(const std::string&)> proceed;
+    // When set, asked in place of proceed, with how far into the archive file the pass is.
+    std::function<bool(const std::string& member, int64_t archiveRead, int64_t archiveSize)> ask;
 };
 
 struct ExtractReport {
@@ -41,6 +43,8 @@ class SecureExtractor {
     Status Run(ArchiveReader& reader, ExtractReport& report);
 
   private:
+    // Asks the owner whether to go on (an empty name: within a member's data).
+    bool Proceed(ArchiveReader& reader, const std::string& member) const;
     // Writes the header and data of the reader's current member through disk.
     Status WriteMember(ArchiveReader& reader, archive* disk, archive_entry* e, const MemberInfo& m,
                        const std::string& name);

@@ -250,6 +250,51 @@ TEST(ArchiverExtract, StopWithinALargeMemberLeavesNoPartOfIt) {
     }
 }
 
+// Records how far into the archive file each question says the pass is.
+struct Positions {
+    std::vector<int64_t> read;
+    int64_t size = 0;
+};
+
+int RecordingProc(ARC_HWND owner, uint32_t, uint32_t, const ArcProgressInfo* info) {
+    auto* p = static_cast<Positions*>(owner);
+    if (info != nullptr && info->structSize >= sizeof(ArcProgressInfo)) {
+        p->read.push_back(info->archiveRead);
+        p->size = info->archiveSize;
+    }
+    return 1;
+}
+
+TEST(ArchiverExtract, QuestionsTellHowFarIntoTheArchiveThePassIs) {
+    using SetOwnerFn = int (*)(ARC_HWND, ARC_OWNER_PROC, uint32_t);
+    using KillOwnerFn = int (*)(ARC_HWND);
+    archtest::TempDir dir;
+    std::vector<std::pair<std::string, std::string>> members;
+    for (int i = 0; i < 20; ++i) {
+        std::string data(200000, '\0');
+        for (size_t j = 0; j < data.size(); ++j) data[j] = char((j * 7919 + i) % 251);
+        members.push_back({"f" + std::to_string(i), data});
+    }
+    WriteZip(dir / "t.zip", true, members);
+    archtest::Library unzip("libunzip32.so", "UnZip");
+    Positions positions;
+    // An owner asking for the older, shorter record is still accepted.
+    EXPECT_EQ(unzip.Entry<SetOwnerFn>("SetOwnerWindowEx64")(&positions, &RecordingProc, 16), 1);
+    unzip.Entry<KillOwnerFn>("KillOwnerWindowEx64")(&positions);
+    ASSERT_EQ(unzip.Entry<SetOwnerFn>("SetOwnerWindowEx64")(&positions, &RecordingProc,
+                                                           sizeof(ArcProgressInfo)),
+              1);
+    std::string output;
+    EXPECT_EQ(unzip.Command(UnZipExtract(dir / "t.zip", dir / "out"), &output), 0) << output;
+    unzip.Entry<KillOwnerFn>("KillOwnerWindowEx64")(&positions);
+    EXPECT_EQ(positions.size, static_cast<int64_t>(std::filesystem::file_size(dir / "t.zip")));
+    ASSERT_GE(positions.read.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(positions.read.begin(), positions.read.end()));
+    EXPECT_GE(positions.read.front(), 0);
+    EXPECT_LE(positions.read.back(), positions.size);
+    EXPECT_GT(positions.read.back(), positions.size / 2);
+}
+
 TEST(ArchiverExtract, EmptyAndStickyFoldersAndNamesWithANewLineAreMade) {
     archtest::TempDir dir;
     archtest::WriteArchive(dir / "t.tar", false,
