@@ -1,5 +1,7 @@
 #include "archive/cNubar.h"
 
+#include <malloc.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <limits>
@@ -167,6 +169,9 @@ bool cNubar::Reload(const QString& cursorMember) {
         return false;
     }
     table_ = std::move(table);
+    // The listing's own copies (the library's, ArcFiles) are gone now; give their pages back
+    // rather than keep them as the view's memory.
+    malloc_trim(0);
     area.ClearCells(1, 10, Screen().Columns() - 2, 3);  // the notice
 
     DrawHead();

@@ -50,10 +50,17 @@ void MakeFiles(const QString& dir, int count, qint64 totalBytes) {
     }
 }
 
+// The program names the time zone for itself (TZ=:/etc/localtime when unset) before main, so
+// this process passes it on; bsdtar as a user starts it has none unless the user set one.
 bool Run(const QString& program, const QStringList& args, const QString& dir = {},
-         bool quiet = true) {
+         bool quiet = true, bool userTimeZone = false) {
     QProcess p;
     if (!dir.isEmpty()) p.setWorkingDirectory(dir);
+    if (userTimeZone && qgetenv("TZ") == ":/etc/localtime") {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("TZ"));
+        p.setProcessEnvironment(env);
+    }
     if (quiet) p.setStandardOutputFile(QProcess::nullDevice());
     p.start(program, args);
     p.waitForFinished(-1);
@@ -112,11 +119,11 @@ double TimeExtractCommand(const QString& archive, const QString& dest) {
     return s;
 }
 
-double TimeBsdtar(const QStringList& args, const QString& dest = {}) {
+double TimeBsdtar(const QStringList& args, const QString& dest = {}, bool userTimeZone = false) {
     if (!dest.isEmpty()) Fresh(dest);
     QElapsedTimer t;
     t.start();
-    Run(QStringLiteral("bsdtar"), args);
+    Run(QStringLiteral("bsdtar"), args, {}, true, userTimeZone);
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -218,16 +225,18 @@ int main(int argc, char** argv) {
         std::getchar();
     }
     {
-        std::vector<double> ours, peer;
+        std::vector<double> ours, peer, user;
         qint64 view = 0, most = 0;
         for (int r = 0; r < rounds; ++r) {
             peer.push_back(TimeBsdtar({"-tvf", root + "/many.zip"}));
+            user.push_back(TimeBsdtar({"-tvf", root + "/many.zip"}, {}, true));
             ours.push_back(TimeOpenCommand(root + "/many.zip", &view));
             most = std::max(most, view);
         }
         char what[64];
         std::snprintf(what, sizeof what, "ZIP of %d members", members);
         Print(what, "Enter", ours, "bsdtar -tvf", peer);
+        Print("  (bsdtar without TZ)", "Enter", ours, "bsdtar -tvf", user);
         std::printf("%-26s memory held by the open view: %.1f MB (most of %d rounds)\n", "",
                     most / 1e6, rounds);
     }
