@@ -192,7 +192,16 @@ int ArchiverWrapper::ListByRecords(const QString& file, const RecordListing& how
     auto getMethod = Entry<GetTextFn>("GetMethod");
     auto getAttribute = Entry<GetIntFn>("GetAttribute");
     IndividualInfo info{};
+    // Members packed together mostly share their time stamp: a local-time conversion is made
+    // once per distinct value, not once per member.
+    std::uint32_t lastStamp = 0xFFFFFFFFu;
+    QDateTime lastTime;
     for (int found = first(handle, how.pattern, &info); found == 0; found = next(handle, &info)) {
+        const std::uint32_t stamp = std::uint32_t(info.date) << 16 | info.time;
+        if (stamp != lastStamp) {
+            lastStamp = stamp;
+            lastTime = FromDosDateTime(info.date, info.time);
+        }
         QString member = FixedText(info.fileName, sizeof info.fileName);
         QString method = FixedText(info.method, sizeof info.method).left(5);
         if ((how.nameAndMethodByQuery || how.methodByQuery) && getMethod) {
@@ -211,7 +220,7 @@ int ArchiverWrapper::ListByRecords(const QString& file, const RecordListing& how
         SplitMemberName(member, name, path);
         ArcFile& entry =
             files.Add(QString(), name, path, info.compressedSize, info.originalSize,
-                      RatioFromPerMille(info.ratio), FromDosDateTime(info.date, info.time), attr,
+                      RatioFromPerMille(info.ratio), lastTime, attr,
                       how.methodFromRecord ? method : QString(), info.crc);
         (void)entry;
         const bool directory =
