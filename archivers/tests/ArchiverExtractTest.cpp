@@ -338,13 +338,15 @@ TEST(ArchiverExtract, NamedMembersEndThePassAtTheLastOneAskedFor) {
 TEST(ArchiverExtract, ArjNamesInCp932AreWrittenAsTheListingShowsThem) {
     if (!archtest::HavePeer("arj")) GTEST_SKIP() << "arj not installed";
     archtest::TempDir dir;
-    const std::string sjis = "\x93\xfa\x96\x7b.txt";  // 日本.txt in CP932
-    WriteFile(dir / ("src/" + sjis), "nihon");
-    auto peer = archtest::RunPeer("arj", {"a", "-y", dir / "t.arj", sjis}, dir / "src");
+    const std::string nihon = "\x93\xfa\x96\x7b.txt";  // 日本.txt in CP932
+    const std::string kan = "\x8a\xbf.txt";              // 漢.txt
+    WriteFile(dir / ("src/" + nihon), "nihon");
+    WriteFile(dir / ("src/" + kan), "kan");
+    auto peer = archtest::RunPeer("arj", {"a", "-y", dir / "t.arj", nihon, kan}, dir / "src");
     ASSERT_EQ(peer.exitCode, 0) << peer.output;
     archtest::Library arj("libunarj32j.so", "Unarj");
     const auto listed = arj.List(dir / "t.arj");
-    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].name, "日本.txt");
     std::string output;
     ASSERT_EQ(arj.Command("x -a -u -hp+ -hk -jyc " + (dir / "t.arj") + " " + (dir / "out") + "\\",
@@ -352,7 +354,14 @@ TEST(ArchiverExtract, ArjNamesInCp932AreWrittenAsTheListingShowsThem) {
               0)
         << output;
     EXPECT_EQ(ReadFile(dir / "out/日本.txt"), "nihon");
-    EXPECT_EQ(archtest::Contents(dir / "out"), std::vector<std::string>{"日本.txt"});
+    EXPECT_EQ(archtest::Contents(dir / "out"), (std::vector<std::string>{"日本.txt", "漢.txt"}));
+
+    // A member asked for by its listed name is found although the archive stores CP932.
+    ASSERT_EQ(arj.Command("x -hp+ -hk -jyc " + (dir / "t.arj") + " " + (dir / "one") + "\\ 漢.txt",
+                          &output),
+              0)
+        << output;
+    EXPECT_EQ(archtest::Contents(dir / "one"), std::vector<std::string>{"漢.txt"});
 }
 
 }  // namespace
