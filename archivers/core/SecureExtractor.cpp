@@ -219,6 +219,9 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
         }
         archive_entry_set_perm(e, archive_entry_perm(e) & 0777);  // no set-id or sticky bits
         if (type == 0) archive_entry_set_filetype(e, m.isDirectory ? AE_IFDIR : AE_IFREG);
+        // A work name is new: there is nothing under it to unlink first.
+        archive_write_disk_set_options(disk.get(),
+                                       viaWorkName ? flags & ~ARCHIVE_EXTRACT_UNLINK : flags);
         Status written = WriteMember(reader, disk.get(), e, m, name);
         if (written.ok() && viaWorkName && rename(target.c_str(), final.c_str()) != 0) {
             written = Status::Fail(errno == ENOSPC ? kErrorDiskSpace : kErrorCannotWrite,
