@@ -196,7 +196,8 @@ int ArchiverWrapper::ListByRecords(const QString& file, const RecordListing& how
     // once per distinct value, not once per member.
     std::uint32_t lastStamp = 0xFFFFFFFFu;
     QDateTime lastTime;
-    for (int found = first(handle, how.pattern, &info); found == 0; found = next(handle, &info)) {
+    for (int found = first(handle, how.pattern, &info); found == 0 && !ListingStopped();
+         found = next(handle, &info)) {
         const std::uint32_t stamp = std::uint32_t(info.date) << 16 | info.time;
         if (stamp != lastStamp) {
             lastStamp = stamp;
@@ -282,7 +283,8 @@ int ArchiverWrapper::ListByQueries(const QString& file, bool utf16) {
     IndividualInfo record{};
     IndividualInfoW recordW{};
     int found = utf16 ? firstW(handle, pattern.c_str(), &recordW) : first(handle, "*", &record);
-    for (; found == 0; found = utf16 ? nextW(handle, &recordW) : next(handle, &record)) {
+    for (; found == 0 && !ListingStopped();
+         found = utf16 ? nextW(handle, &recordW) : next(handle, &record)) {
         QString name;
         QString path;
         SplitMemberName(text(getNameW, getName, 2048), name, path);

@@ -48,6 +48,10 @@ class ArchiverWrapper {
     // file it is (0–1000).
     virtual void WatchStop(const std::atomic<bool>* stop, std::atomic<int>* permille = nullptr);
 
+    // While `*stop` is false listing goes on; once it is true SetArcFile ends before the next
+    // member (null: never stops).
+    void StopListingOn(const std::atomic<bool>* stop) { listStop_ = stop; }
+
     virtual bool CheckArchive(const QString& file);
     // Lists the archive into ArcFiles and gives the member count.
     virtual int SetArcFile(const QString& file);
@@ -104,6 +108,8 @@ class ArchiverWrapper {
     };
     Watch watch_;
     bool watching_ = false;
+    const std::atomic<bool>* listStop_ = nullptr;
+    bool ListingStopped() const { return listStop_ && listStop_->load(); }
 };
 
 // Has the wrapper's library watch a stop flag for as long as it lives.

@@ -156,12 +156,15 @@ bool cNubar::Reload(const QString& cursorMember) {
     NubarTable table;
     int listed = 0;
     {
+        // Esc ends the listing before its next member, and the view with it.
         ArchiveProgress wait(Main(), {});
+        tool->Wrapper().StopListingOn(wait.StopFlag());
         wait.Step([&] {
             listed = tool->Wrapper().SetArcFile(archive_);
             if (listed > 0) table.Load(tool->Wrapper().GetArcFiles(), s.ArcSortOrder, digits);
             tool.reset();
         });
+        if (wait.Aborted()) listed = 0;
     }
     for (const QString& text : held.texts) host_.Notifier().Warning(text);
     if (listed == 0 || Main().Closed()) {

@@ -81,6 +81,19 @@ TEST(ArchiveListing, TarMemberRecordsWithAttributeByQuery) {
     EXPECT_EQ(deep.WriteTime, QDateTime(QDate(2025, 12, 31), QTime(23, 59, 58), Qt::LocalTime));
 }
 
+TEST(ArchiveListing, AStopFlagEndsTheListingBeforeTheNextMember) {
+    ArchiverLibraries libraries = FakeLibraries();
+    RecordingNotifier notifier;
+    std::atomic<bool> stop{true};
+    cTar stopped(libraries, &notifier);
+    stopped.StopListingOn(&stop);
+    EXPECT_EQ(stopped.SetArcFile("/tmp/good.tgz"), 0);
+    stop = false;
+    cTar going(libraries, &notifier);
+    going.StopListingOn(&stop);
+    EXPECT_EQ(going.SetArcFile("/tmp/good.tgz"), 2);
+}
+
 TEST(ArchiveListing, CommandEntryOutputAndReturnCode) {
     ArchiverLibraries libraries = FakeLibraries();
     cLHA lha(libraries, nullptr);
