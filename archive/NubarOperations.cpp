@@ -302,7 +302,9 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     // a member's data, so Esc stops it part-way and nothing half-written keeps a member's name.
     progress->Permille()->store(-1);
     const StopWatchScope watch(tool->Wrapper(), progress->StopFlag(), progress->Permille());
-    progress->Step([&] { tool->Extract(QuotedArchive(), d, list, 7); });
+    // Esc before the pass began: nothing was extracted.
+    if (!progress->Step([&] { tool->Extract(QuotedArchive(), d, list, 7); }))
+        return LoadMessage(kMsgStopped);
     QString line = PasswordLine(*tool);
     if (!line.isEmpty()) progress->Step([&] { tool->Command(line); });
     line.fill(u'\0');
