@@ -227,6 +227,40 @@ TEST_F(ArchiveCommandsTest, EscStopsALongExtractionBetweenMembers) {
     EXPECT_EQ(d.Main().InputMode, 0);
 }
 
+TEST_F(ArchiveCommandsTest, EscDuringALargeTarGzMemberSaysWhatReallyHappened) {
+    // One 128 MiB member that packs small: Esc arrives while it is written. The library asks
+    // within the member's data, so it stops part-way and leaves no part of it; if the machine
+    // was quicker than the key, the file is whole and no stop is claimed.
+    QDir().mkpath(src + QStringLiteral("/large"));
+    {
+        QFile big(src + QStringLiteral("/large/big.bin"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'x');
+        for (int i = 0; i < 128; ++i) ASSERT_EQ(big.write(block), block.size());
+    }
+    ASSERT_TRUE(RunIn(src + QStringLiteral("/large"), QStringLiteral("bsdtar"),
+                      {"-czf", "../large.tar.gz", "big.bin"}));
+    d.WaitOutBusyWork(false);  // Esc is played while the extraction runs
+    d.Then([&] {
+        Host().cursor = FakeArchiveHost::ListEntry{"large.tar.gz", false};
+        ArchiveCommands(Host()).Extract();
+    });
+    d.Type(out).Vk(Vk::Return);
+    d.Vk(Vk::Escape);
+    d.Then([&] { d.WaitOutBusyWork(true); });
+    QString result;
+    d.Then([&] { result = d.Screen().Text(); });
+    d.Vk(Vk::Space);
+    ASSERT_TRUE(d.Start());
+    const bool stopped = result.contains(QStringLiteral("解凍を中断しました。"));
+    const QFileInfo big(out + QStringLiteral("/big.bin"));
+    if (stopped)
+        EXPECT_FALSE(big.exists()) << result;
+    else
+        EXPECT_EQ(big.size(), qint64(128) << 20) << result;
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).isEmpty());
+}
+
 TEST_F(ArchiveCommandsTest, ExtractionMakesEmptyFoldersAndOddNamesAndNamesWhatFailed) {
     // A tar.gz with an empty folder and a name holding a line feed, and a ZIP whose second
     // member fails its CRC (changed in both headers).
