@@ -28,8 +28,9 @@ QString AttributeLetters(int attributes) {
 
 float RatioFromPerMille(int perMille) {
     if (perMille == -1) return 0;
-    // Formatted with one decimal and read back, as the list shows it.
-    return QString::number(perMille / 10.0, 'f', 1).toFloat();
+    // The value the one-decimal text reads back as: the text of perMille / 10 is exact, and
+    // reading it rounds to the nearest double and then float, as this does without the text.
+    return static_cast<float>(perMille / 10.0);
 }
 
 QDateTime FromDosDateTime(std::uint16_t date, std::uint16_t time) {

@@ -15,6 +15,18 @@ ArcFile& ArcFiles::Add(const QString& key, const QString& name, const QString& p
     file.Attr = attr.toLower();
     file.Method = method;
     file.CRC = crc;
-    items_.append(file);
+    items_.append(std::move(file));
+    ShareTexts(Count());
     return items_.last();
+}
+
+void ArcFiles::ShareTexts(int index) {
+    if (index < 2) return;
+    // Members come folder by folder with one method and attribute: equal texts share one copy,
+    // which holds a listing of 100,000 members to a fraction of the memory.
+    ArcFile& f = items_[index - 1];
+    const ArcFile& before = items_[index - 2];
+    if (f.Path == before.Path) f.Path = before.Path;
+    if (f.Attr == before.Attr) f.Attr = before.Attr;
+    if (f.Method == before.Method) f.Method = before.Method;
 }

@@ -14,6 +14,8 @@ class ArcFiles {
     ArcFile& Item(int index) { return items_[index - 1]; }
     const ArcFile& Item(int index) const { return items_[index - 1]; }
     int Count() const { return int(items_.size()); }
+    // Lets a member's path, attribute and method texts share the previous member's when equal.
+    void ShareTexts(int index);
     void Remove(int index) { items_.removeAt(index - 1); }
     void Clear() { items_.clear(); }
 

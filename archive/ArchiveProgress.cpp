@@ -1,5 +1,7 @@
 #include "archive/ArchiveProgress.h"
 
+#include <QTimer>
+
 #include "config/InputMode.h"
 #include "grid/LogViewWindow.h"
 #include "grid/Vk.h"
@@ -8,7 +10,8 @@
 ArchiveProgress::ArchiveProgress(BoxHost& main, const QString& caption)
     : main_(main), savedMode_(main.CurrentInputMode()) {
     AppContext& context = main_.Context();
-    if (context.createLogView) window_ = context.createLogView(caption, main_.LoadMessage(1341));
+    if (context.createLogView && !caption.isEmpty())
+        window_ = context.createLogView(caption, main_.LoadMessage(1341));
     if (window_) window_->SetProgress(10);
     main_.PushKeyReceiver(this);
     main_.SetInputMode(InputMode::Busy);
@@ -29,6 +32,14 @@ void ArchiveProgress::KeyDown(const KeyEvent& key) {
 bool ArchiveProgress::Step(const std::function<void()>& work) {
     if (aborted_.load() || main_.Closed()) return false;
     // The work owns nothing of ours that goes away: Finish waits for it even while closing.
+    QTimer bar;
+    if (window_) {
+        QObject::connect(&bar, &QTimer::timeout, [this] {
+            const int p = permille_.load();
+            if (p >= 0) window_->SetProgress(10 + 90 * p / 1000);
+        });
+        bar.start(200);
+    }
     main_.Context().background.Run(work, BackgroundTask::WhenClosing::Finish);
     return true;
 }

@@ -12,7 +12,8 @@ class LogViewWindow;
 
 class ArchiveProgress : public KeyReceiver {
   public:
-    // `caption` is the progress window's caption (the command at work).
+    // `caption` is the progress window's caption (the command at work); with none, no progress
+    // window is shown (the caller draws its own notice).
     ArchiveProgress(BoxHost& main, const QString& caption);
     ~ArchiveProgress() override;
     ArchiveProgress(const ArchiveProgress&) = delete;
@@ -25,6 +26,9 @@ class ArchiveProgress : public KeyReceiver {
     bool Aborted() const { return aborted_.load(); }
     // Set once Esc was pressed; work on the worker thread may watch it to stop part-way.
     const std::atomic<bool>* StopFlag() const { return &aborted_; }
+    // Work on the worker may store how far it is (0–1000, -1: not known); while a step runs the
+    // bar follows it a few times a second.
+    std::atomic<int>* Permille() { return &permille_; }
 
     // KeyReceiver
     int Mode() const override;
@@ -35,4 +39,5 @@ class ArchiveProgress : public KeyReceiver {
     std::unique_ptr<LogViewWindow> window_;
     int savedMode_;
     std::atomic<bool> aborted_{false};
+    std::atomic<int> permille_{-1};
 };

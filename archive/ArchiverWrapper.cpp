@@ -1,5 +1,6 @@
 #include "archive/ArchiverWrapper.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "archive/ArchiveNotifier.h"
@@ -29,9 +30,27 @@ using OwnerProc = int (*)(void*, std::uint32_t, std::uint32_t, const void*);
 using SetOwnerFn = int (*)(void*, OwnerProc, std::uint32_t);
 using KillOwnerFn = int (*)(void*);
 
-// The owner is the stop flag itself: the library hands it back with every question.
-int AskStopFlag(void* owner, std::uint32_t, std::uint32_t, const void*) {
-    return static_cast<const std::atomic<bool>*>(owner)->load() ? 0 : 1;
+// The record the library tells its questions with; the position came later, so a record
+// too short for it has none.
+struct ProgressRecord {
+    std::uint32_t structSize;
+    std::uint32_t state;
+    const char* memberName;
+    std::int64_t archiveRead;
+    std::int64_t archiveSize;
+};
+
+// The owner is the wrapper's watch: the library hands it back with every question.
+template <typename Watch>
+int AskWatch(void* owner, std::uint32_t, std::uint32_t, const void* info) {
+    const auto* watch = static_cast<const Watch*>(owner);
+    const auto* record = static_cast<const ProgressRecord*>(info);
+    if (watch->permille && record && record->structSize >= sizeof(ProgressRecord) &&
+        record->archiveRead >= 0 && record->archiveSize > 0) {
+        watch->permille->store(
+            int(std::min<std::int64_t>(1000, record->archiveRead * 1000 / record->archiveSize)));
+    }
+    return watch->stop->load() ? 0 : 1;
 }
 
 QString FixedText(const char* field, int size) {
@@ -46,18 +65,16 @@ ArchiverWrapper::ArchiverWrapper(std::shared_ptr<ArchiverLibrary> library, QByte
                                  ArchiveNotifier* notifier)
     : library_(std::move(library)), prefix_(std::move(prefix)), notifier_(notifier) {}
 
-void ArchiverWrapper::WatchStop(const std::atomic<bool>* stop) {
-    if (watchedStop_) {
-        if (auto kill = Entry<KillOwnerFn>("KillOwnerWindowEx64"))
-            kill(const_cast<std::atomic<bool>*>(watchedStop_));
-        watchedStop_ = nullptr;
+void ArchiverWrapper::WatchStop(const std::atomic<bool>* stop, std::atomic<int>* permille) {
+    if (watching_) {
+        if (auto kill = Entry<KillOwnerFn>("KillOwnerWindowEx64")) kill(&watch_);
+        watching_ = false;
     }
+    watch_ = Watch{};
     if (!stop) return;
+    watch_ = Watch{stop, permille};
     auto set = Entry<SetOwnerFn>("SetOwnerWindowEx64");
-    // The size of the library's progress record: structSize, state and the member name.
-    constexpr std::uint32_t kProgressInfoSize = sizeof(std::uint32_t) * 2 + sizeof(const char*);
-    if (set && set(const_cast<std::atomic<bool>*>(stop), &AskStopFlag, kProgressInfoSize) != 0)
-        watchedStop_ = stop;
+    if (set && set(&watch_, &AskWatch<Watch>, sizeof(ProgressRecord)) != 0) watching_ = true;
 }
 
 void ArchiverWrapper::SetCommandLine(const QString& line) {
@@ -175,7 +192,17 @@ int ArchiverWrapper::ListByRecords(const QString& file, const RecordListing& how
     auto getMethod = Entry<GetTextFn>("GetMethod");
     auto getAttribute = Entry<GetIntFn>("GetAttribute");
     IndividualInfo info{};
-    for (int found = first(handle, how.pattern, &info); found == 0; found = next(handle, &info)) {
+    // Members packed together mostly share their time stamp: a local-time conversion is made
+    // once per distinct value, not once per member.
+    std::uint32_t lastStamp = 0xFFFFFFFFu;
+    QDateTime lastTime;
+    for (int found = first(handle, how.pattern, &info); found == 0 && !ListingStopped();
+         found = next(handle, &info)) {
+        const std::uint32_t stamp = std::uint32_t(info.date) << 16 | info.time;
+        if (stamp != lastStamp) {
+            lastStamp = stamp;
+            lastTime = FromDosDateTime(info.date, info.time);
+        }
         QString member = FixedText(info.fileName, sizeof info.fileName);
         QString method = FixedText(info.method, sizeof info.method).left(5);
         if ((how.nameAndMethodByQuery || how.methodByQuery) && getMethod) {
@@ -194,7 +221,7 @@ int ArchiverWrapper::ListByRecords(const QString& file, const RecordListing& how
         SplitMemberName(member, name, path);
         ArcFile& entry =
             files.Add(QString(), name, path, info.compressedSize, info.originalSize,
-                      RatioFromPerMille(info.ratio), FromDosDateTime(info.date, info.time), attr,
+                      RatioFromPerMille(info.ratio), lastTime, attr,
                       how.methodFromRecord ? method : QString(), info.crc);
         (void)entry;
         const bool directory =
@@ -256,7 +283,8 @@ int ArchiverWrapper::ListByQueries(const QString& file, bool utf16) {
     IndividualInfo record{};
     IndividualInfoW recordW{};
     int found = utf16 ? firstW(handle, pattern.c_str(), &recordW) : first(handle, "*", &record);
-    for (; found == 0; found = utf16 ? nextW(handle, &recordW) : next(handle, &record)) {
+    for (; found == 0 && !ListingStopped();
+         found = utf16 ? nextW(handle, &recordW) : next(handle, &record)) {
         QString name;
         QString path;
         SplitMemberName(text(getNameW, getName, 2048), name, path);
@@ -274,6 +302,7 @@ int ArchiverWrapper::ListByQueries(const QString& file, bool utf16) {
         const std::uint32_t crc = getCrc ? getCrc(handle) : 0xFFFFFFFFu;
         entry.CRC = crc == 0xFFFFFFFFu ? 0 : crc;
         if (entry.filename.isEmpty()) files.Remove(files.Count());
+        else files.ShareTexts(files.Count());
     }
     close(handle);
     return files.Count();

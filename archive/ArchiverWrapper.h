@@ -44,7 +44,13 @@ class ArchiverWrapper {
 
     // Until called again with null, the library asks before each member whether to go on, and
     // stops (code 0x8020) once `*stop` is true. A library without the entry runs to the end.
-    virtual void WatchStop(const std::atomic<bool>* stop);
+    // When `permille` is given, the library's questions also store how far into the archive
+    // file it is (0–1000).
+    virtual void WatchStop(const std::atomic<bool>* stop, std::atomic<int>* permille = nullptr);
+
+    // While `*stop` is false listing goes on; once it is true SetArcFile ends before the next
+    // member (null: never stops).
+    void StopListingOn(const std::atomic<bool>* stop) { listStop_ = stop; }
 
     virtual bool CheckArchive(const QString& file);
     // Lists the archive into ArcFiles and gives the member count.
@@ -95,14 +101,24 @@ class ArchiverWrapper {
     int bufferPerFile_ = 80;
     int bufferExtra_ = 320;
     QString moreMark_ = QStringLiteral("[more...]");
-    const std::atomic<bool>* watchedStop_ = nullptr;
+    // What the library's questions are answered from; handed to it as its owner.
+    struct Watch {
+        const std::atomic<bool>* stop = nullptr;
+        std::atomic<int>* permille = nullptr;
+    };
+    Watch watch_;
+    bool watching_ = false;
+    const std::atomic<bool>* listStop_ = nullptr;
+    bool ListingStopped() const { return listStop_ && listStop_->load(); }
 };
 
 // Has the wrapper's library watch a stop flag for as long as it lives.
 class StopWatchScope {
   public:
-    StopWatchScope(ArchiverWrapper& wrapper, const std::atomic<bool>* stop) : wrapper_(wrapper) {
-        wrapper_.WatchStop(stop);
+    StopWatchScope(ArchiverWrapper& wrapper, const std::atomic<bool>* stop,
+                   std::atomic<int>* permille = nullptr)
+        : wrapper_(wrapper) {
+        wrapper_.WatchStop(stop, permille);
     }
     ~StopWatchScope() { wrapper_.WatchStop(nullptr); }
     StopWatchScope(const StopWatchScope&) = delete;

@@ -265,7 +265,6 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     const QString d = ArcCommand::Quote(dest + u'/');
     ResponseFile response;
     QString list;
-    if (!members && progress && type_ != u"JAK") return ExtractInBatches(*tool, d, zip7);
     if (!members) {
         if (type_ == u"CAB") {
             response = ResponseFile::Make(host_.Box().Context().tempDir, QStringLiteral("*"),
@@ -292,57 +291,31 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
         }
     }
-    tool->Extract(QuotedArchive(), d, list, 7);
-    RetryWithPassword(*tool);
+    if (!progress) {
+        tool->Extract(QuotedArchive(), d, list, 7);
+        RetryWithPassword(*tool);
+        const int code = tool->ReturnCode();
+        if (code != 0) return tool->OutPut() + u'\n' + ArcErrorText(code, lib.library, lib.label);
+        return LoadMessage(kMsgExtracting) + kCrLf + tool->OutPut();
+    }
+    // One pass over the archive on the worker: the library asks before every member and within
+    // a member's data, so Esc stops it part-way and nothing half-written keeps a member's name.
+    progress->Permille()->store(-1);
+    const StopWatchScope watch(tool->Wrapper(), progress->StopFlag(), progress->Permille());
+    // Esc before the pass began: nothing was extracted.
+    if (!progress->Step([&] { tool->Extract(QuotedArchive(), d, list, 7); }))
+        return LoadMessage(kMsgStopped);
+    QString line = PasswordLine(*tool);
+    if (!line.isEmpty()) progress->Step([&] { tool->Command(line); });
+    line.fill(u'\0');
+    progress->SetProgress(1, 1);
     const int code = tool->ReturnCode();
-    if (code != 0) return tool->OutPut() + u'\n' + ArcErrorText(code, lib.library, lib.label);
-    return LoadMessage(kMsgExtracting) + kCrLf + tool->OutPut();
-}
-
-QString NubarOperations::ExtractInBatches(ArcTool& tool, const QString& d, bool zip7) {
-    const ArchiveLibraryName lib = LibraryForType(settings(), type_);
-    QStringList names;
-    {
-        auto lister = Tool();
-        const int count = lister->Wrapper().SetArcFile(archive_);
-        const ArcFiles& files = lister->Wrapper().GetArcFiles();
-        for (int i = 1; i <= count; ++i) {
-            const ArcFile& f = files.Item(i);
-            names << (f.Path == QStringLiteral("/") ? QString() : f.Path) + f.filename;
-        }
-    }
-    QString output;
-    int code = 0;
-    // Esc stops the library before its next member, not only between batches.
-    const StopWatchScope watch(tool.Wrapper(), progress->StopFlag());
-    auto extract = [&](const QString& list) {
-        progress->Step([&] { tool.Extract(QuotedArchive(), d, list, 7); });
-        QString line = PasswordLine(tool);
-        if (!line.isEmpty()) progress->Step([&] { tool.Command(line); });
-        line.fill(u'\0');
-        code = tool.ReturnCode();
-        output += tool.OutPut();
-        if (code == kUserCancel && progress->Aborted()) code = 0;  // told below as stopped
-    };
-    if (names.isEmpty()) {
-        extract({});
-    } else {
-        const QString tempDir = host_.Box().Context().tempDir;
-        for (int from = 0; from < names.size() && code == 0 && !progress->Aborted();
-             from += batchSize) {
-            QStringList batch;
-            for (const QString& name : names.mid(from, batchSize))
-                batch << ArcCommand::EscapeArcName(name, type_);
-            ResponseFile response =
-                ResponseFile::Make(tempDir, batch.join(kCrLf), ResponseEncoding(type_, zip7));
-            if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
-            extract(ArcCommand::ResponseFileArgument(type_, zip7, response.Path()));
-            progress->SetProgress(std::min<int>(from + batchSize, names.size()), names.size());
-        }
-    }
-    if (code != 0) return output + u'\n' + ArcErrorText(code, lib.library, lib.label);
-    QString text = LoadMessage(kMsgExtracting) + kCrLf + output;
-    if (progress->Aborted()) text += kCrLf + LoadMessage(kMsgStopped);
+    // "Stopped" only when the library really stopped; Esc after the last member changes nothing.
+    const bool stopped = code == kUserCancel && progress->Aborted();
+    if (code != 0 && !stopped)
+        return tool->OutPut() + u'\n' + ArcErrorText(code, lib.library, lib.label);
+    QString text = LoadMessage(kMsgExtracting) + kCrLf + tool->OutPut();
+    if (stopped) text += kCrLf + LoadMessage(kMsgStopped);
     return text;
 }
 

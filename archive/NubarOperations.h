@@ -39,11 +39,9 @@ class NubarOperations {
     // Adds dropped files to the archive; true when the archive may have changed.
     bool AddFiles(const QStringList& files);
 
-    // When set, whole-archive extraction goes in batches of members on a worker thread and
-    // Esc stops it between batches.
+    // When set, extraction runs in one pass over the archive on a worker thread and Esc stops
+    // it before the next member or within a member's data.
     ArchiveProgress* progress = nullptr;
-    // Members per batch.
-    int batchSize = 32;
 
     // The result of the last put-back after an edit, for the result box (empty: nothing to show).
     QString putBackResult;
@@ -63,7 +61,6 @@ class NubarOperations {
     void RetryWithPassword(ArcTool& tool);
     // The failed command's line with the password in it; empty when there is nothing to retry.
     QString PasswordLine(ArcTool& tool);
-    QString ExtractInBatches(ArcTool& tool, const QString& d, bool zip7);
 
     ArchiveViewHost& host_;
     QString archive_;

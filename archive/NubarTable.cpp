@@ -17,9 +17,36 @@ QString NubarMember::Extension() const {
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
+QString NubarMember::RatioText() const { return QString::number(double(ratio), 'f', 1) + u'%'; }
+
+QString NubarMember::DateText() const {
+    return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
+                          : QStringLiteral("1899/12/30 00:00:00");
+}
+
+QString NubarMember::CrcText() const {
+    if (crcDigits == 0) return {};
+    return QString::number(crc, 16).toUpper().rightJustified(8, u'0').right(crcDigits);
+}
+
+namespace {
+
+// PadCells for a sort key: printable ASCII (one cell a character) is cut or padded directly,
+// which is most names and spares measuring every character of 100,000 of them.
+QString PadKey(const QString& text, int cells) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) return PadCells(text, cells);
+    }
+    return text.leftJustified(cells, u' ', true);
+}
+
+}  // namespace
+
 QString NubarTable::SortKey(const NubarMember& m, QChar order) {
-    const QString name = PadCells(m.Base(), 16);
-    const QString ext = PadCells(m.Extension(), 6);
+    const char16_t letter = order.toLower().unicode();
+    if (letter != u'n' && letter != u'e' && letter != u's' && letter != u'd') return {};
+    const QString name = PadKey(m.Base(), 16);
+    const QString ext = PadKey(m.Extension(), 6);
     QString key;
     switch (order.toLower().unicode()) {
         case u'n':
@@ -32,7 +59,7 @@ QString NubarTable::SortKey(const NubarMember& m, QChar order) {
             key = QString::number(m.originalSize).rightJustified(15, u' ') + name + ext;
             break;
         case u'd':
-            key = m.dateText + name + ext;
+            key = m.DateText() + name + ext;
             break;
         default:
             break;
@@ -41,40 +68,41 @@ QString NubarTable::SortKey(const NubarMember& m, QChar order) {
 }
 
 void NubarTable::Load(const ArcFiles& files, const QString& sortOrder, int crcDigits) {
-    QList<NubarMember> members;
+    std::vector<NubarMember> members;
+    members.reserve(std::size_t(files.Count()));
+    const QString top = QStringLiteral("/");
     for (int i = 1; i <= files.Count(); ++i) {
         const ArcFile& f = files.Item(i);
         NubarMember m;
         m.name = f.filename;
-        m.path = f.Path == QStringLiteral("/") ? QString() : f.Path;
+        m.path = f.Path == top ? QString() : f.Path;
         m.originalSize = f.OriginalSize;
         m.compressedSize = f.CompressedSize;
-        m.ratioText = QString::number(double(f.Ratio), 'f', 1) + u'%';
+        m.ratio = f.Ratio;
         m.date = f.WriteTime;
-        m.dateText = f.WriteTime.isValid()
-                         ? f.WriteTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
-                         : QStringLiteral("1899/12/30 00:00:00");
         m.attr = f.Attr;
         m.method = f.Method;
-        if (crcDigits > 0)
-            m.crcText =
-                QString::number(f.CRC, 16).toUpper().rightJustified(8, u'0').right(crcDigits);
-        members << m;
+        m.crc = f.CRC;
+        m.crcDigits = std::uint8_t(crcDigits > 0 ? crcDigits : 0);
+        members.push_back(std::move(m));
     }
+    rows_.clear();
+    rows_.reserve(qsizetype(members.size()));
     const QChar order = sortOrder.isEmpty() ? QChar(u'x') : sortOrder.at(0);
     std::vector<QString> keys;
     std::vector<int> indices;
-    for (int i = 0; i < members.size(); ++i) {
+    keys.reserve(members.size());
+    indices.reserve(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
         keys.push_back(SortKey(members[i], order));
-        indices.push_back(i);
+        indices.push_back(int(i));
     }
     QuickSortKeys(keys, indices);
     // The lower-case letters (and "X") ascend; the capitals descend.
     static const QStringList ascending = {"n", "e", "d", "s", "X"};
     const bool reverse = !ascending.contains(sortOrder);
-    rows_.clear();
     for (std::size_t k = 0; k < indices.size(); ++k)
-        rows_ << members[indices[reverse ? indices.size() - 1 - k : k]];
+        rows_.append(std::move(members[std::size_t(indices[reverse ? indices.size() - 1 - k : k])]));
 }
 
 int NubarTable::TaggedCount() const {
@@ -106,14 +134,14 @@ QString NubarTable::DetailedLine(const NubarMember& m, const QString& type, int 
                                 : QStringLiteral("1899-12-30  00:00:00"));
     if (type == u"LHA")
         return name(72, 3) + sep + size(m.originalSize, 11) + sep + size(m.compressedSize, 10) +
-               date + sep + m.attr + sep + m.method + sep + m.crcText;
+               date + sep + m.attr + sep + m.method + sep + m.CrcText();
     if (type == u"CAB" || type == u"TAR" || type == u"YZ1" || type == u"7Z" || type == u"ISO")
         return name(60, 8) + sep + size(m.originalSize, 15) + date + sep + m.attr;
     if (type == u"BGA")
         return name(70, 3) + sep + size(m.originalSize, 11) + sep + size(m.compressedSize, 10) +
-               sep + m.ratioText.left(m.ratioText.size() - 1).rightJustified(8, u' ') + date + sep +
+               sep + QString::number(double(m.ratio), 'f', 1).rightJustified(8, u' ') + date + sep +
                PadCells(m.method, 7);
     QString method = m.method == u"Deflate64" ? QStringLiteral("Defla64") : m.method;
     return name(72, 3) + sep + size(m.originalSize, 11) + sep + size(m.compressedSize, 10) + date +
-           sep + PadCells(method, 7) + sep + m.crcText;
+           sep + PadCells(method, 7) + sep + m.CrcText();
 }

@@ -13,13 +13,18 @@ struct NubarMember {
     QString path;  // empty at the top, else the directory part ending in "/"
     std::int64_t originalSize = 0;
     std::int64_t compressedSize = 0;
-    QString ratioText;  // "45.5%"
     QDateTime date;
-    QString dateText;  // "yyyy/MM/dd hh:mm:ss"
     QString attr;
     QString method;
-    QString crcText;
+    float ratio = 0;  // compressed size in percent of the original
+    std::uint32_t crc = 0;
+    std::uint8_t crcDigits = 0;  // 4 or 8; 0 shows none
     bool tagged = false;
+
+    // The texts are made only for the rows drawn: a list of 100,000 members keeps numbers.
+    QString RatioText() const;  // "45.5%"
+    QString DateText() const;   // "yyyy/MM/dd hh:mm:ss"
+    QString CrcText() const;
 
     // The name as the archive stores it: path followed by name.
     QString StoredName() const { return path + name; }

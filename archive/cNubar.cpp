@@ -1,5 +1,7 @@
 #include "archive/cNubar.h"
 
+#include <malloc.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <limits>
@@ -7,6 +9,7 @@
 #include "archive/ArcTool.h"
 #include "archive/ArchiveClassifier.h"
 #include "archive/ArchiveNotifier.h"
+#include "archive/ArchiveProgress.h"
 #include "archive/ArchiveTypes.h"
 #include "archive/ArchiveViewHost.h"
 #include "archive/cNubarHelp.h"
@@ -138,16 +141,41 @@ bool cNubar::Reload(const QString& cursorMember) {
     area.ClearCells(3, 0, TextCells(title) + 2, 1);
     area.DrawText(4, 0, title, Colors::Yellow, BackColor());
 
-    auto tool = ArcTool::Make(type_, host_.Libraries(), &host_.Notifier(), s);
+    // The listing runs on the worker while the window stays live with a notice; warnings the
+    // libraries give meanwhile are shown once it is back.
+    struct HeldWarnings : ArchiveNotifier {
+        QStringList texts;
+        void Warning(const QString& text) override { texts << text; }
+    } held;
+    auto tool = ArcTool::Make(type_, host_.Libraries(), &held, s);
     if (!tool) return false;
     tool->Prepare();
-    const int listed = tool->Wrapper().SetArcFile(archive_);
-    if (listed == 0) {
+    ShowWaitNotice();
+    const ArchiveTypeInfo* info = FindArchiveType(type_);
+    const int digits = info ? info->crcDigits : 8;
+    NubarTable table;
+    int listed = 0;
+    {
+        // Esc ends the listing before its next member, and the view with it.
+        ArchiveProgress wait(Main(), {});
+        tool->Wrapper().StopListingOn(wait.StopFlag());
+        wait.Step([&] {
+            listed = tool->Wrapper().SetArcFile(archive_);
+            if (listed > 0) table.Load(tool->Wrapper().GetArcFiles(), s.ArcSortOrder, digits);
+            tool.reset();
+        });
+        if (wait.Aborted()) listed = 0;
+    }
+    for (const QString& text : held.texts) host_.Notifier().Warning(text);
+    if (listed == 0 || Main().Closed()) {
         area.Clear();
         return false;
     }
-    const ArchiveTypeInfo* info = FindArchiveType(type_);
-    table_.Load(tool->Wrapper().GetArcFiles(), s.ArcSortOrder, info ? info->crcDigits : 8);
+    table_ = std::move(table);
+    // The listing's own copies (the library's, ArcFiles) are gone now; give their pages back
+    // rather than keep them as the view's memory.
+    malloc_trim(0);
+    area.ClearCells(1, 10, Screen().Columns() - 2, 3);  // the notice
 
     DrawHead();
     DrawKeyHelp();
@@ -157,6 +185,16 @@ bool cNubar::Reload(const QString& cursorMember) {
     list_->SetActive(found > 0 ? found : 1);
     DrawClock();
     return true;
+}
+
+void cNubar::ShowWaitNotice() {
+    Surface& area = Area();
+    const int w = Screen().Columns();
+    const QString wait = LoadMessage(1011);
+    const int width = TextCells(wait);
+    const int left = (w - (width + 2)) / 2;
+    area.DrawFrame(left, 10, width + 1, 2);
+    area.DrawText(left + 1, 11, wait, Colors::White, BackColor());
 }
 
 void cNubar::DrawHeadRow1() {
@@ -526,7 +564,15 @@ void cNubar::ExtractMembers() {
     if (!destination.startsWith(u'/'))
         destination = QDir(currentDir_).absoluteFilePath(destination);
     const QStringList members = Chosen();
-    ShowResult(Operations().ExtractFile(QDir::cleanPath(destination), &members));
+    QString result;
+    {
+        // The work goes on the worker: a large member never freezes the window.
+        ArchiveProgress progress(Main(), LoadMessage(1158) + QStringLiteral(" ") + destination);
+        NubarOperations ops = Operations();
+        ops.progress = &progress;
+        result = ops.ExtractFile(QDir::cleanPath(destination), &members);
+    }
+    ShowResult(result);
 }
 
 // ---- mouse --------------------------------------------------------------------------------

@@ -52,6 +52,8 @@ class cNubar : public cBox, public PagedListSource, private ArchiveViewInput {
     void Command(int keyCode, int shift);
     // Lists the archive again and draws everything; false when it has no members.
     bool Reload(const QString& cursorMember = {});
+    // "Please wait" in the middle of the view while its archive is listed.
+    void ShowWaitNotice();
     void DrawHead();
     void DrawHeadRow1();
     void DrawTagCount();

@@ -56,10 +56,10 @@ cZip::cZip(const ArchiverLibraries& libraries, ArchiveNotifier* notifier)
     SetOutputShape(81, 324, QStringLiteral("[More...]"));
 }
 
-void cZip::WatchStop(const std::atomic<bool>* stop) {
-    ArchiverWrapper::WatchStop(stop);
-    compressor_->WatchStop(stop);
-    if (sevenZip_ || Use7ZipDLL) SevenZip().WatchStop(stop);
+void cZip::WatchStop(const std::atomic<bool>* stop, std::atomic<int>* permille) {
+    ArchiverWrapper::WatchStop(stop, permille);
+    compressor_->WatchStop(stop, permille);
+    if (sevenZip_ || Use7ZipDLL) SevenZip().WatchStop(stop, permille);
 }
 
 c7zip& cZip::SevenZip() {
@@ -126,6 +126,7 @@ bool cZip::CheckArchive(const QString& file) {
 
 int cZip::SetArcFile(const QString& file) {
     if (Use7ZipDLL && libraries_.IsFound(ArchiverLib::SevenZip32)) {
+        SevenZip().StopListingOn(listStop_);
         const int count = SevenZip().SetArcFile(file);
         arcFiles_ = SevenZip().TakeArcFiles();
         return count;
@@ -134,6 +135,7 @@ int cZip::SetArcFile(const QString& file) {
         unzip && VersionOf(unzip, "UnZipGetVersion") >= 80) {
         ArchiverWrapper lister(unzip, "UnZip", notifier_);
         lister.hwnd = hwnd;
+        lister.StopListingOn(listStop_);
         const int count = lister.SetArcFile(file);
         arcFiles_ = lister.TakeArcFiles();
         return count;
@@ -151,6 +153,7 @@ int cZip::SetArcFile(const QString& file) {
             : std::make_unique<ArchiverWrapper>(libraries_.Load(ArchiverLib::LMZip32), "Unzip",
                                                 notifier_);
     lister->hwnd = hwnd;
+    lister->StopListingOn(listStop_);
     const int count = lister->SetArcFile(file);
     arcFiles_ = lister->TakeArcFiles();
     return count;

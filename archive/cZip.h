@@ -28,7 +28,7 @@ class cZip : public ArchiverWrapper {
     int IZipVersion() const;
     int ZCryptVersion() const;
 
-    void WatchStop(const std::atomic<bool>* stop) override;
+    void WatchStop(const std::atomic<bool>* stop, std::atomic<int>* permille = nullptr) override;
     bool CheckArchive(const QString& file) override;
     int SetArcFile(const QString& file) override;
     void Pack(const QString& a, const QString& s, const QString& f, int o = ArcCommand::kNoOption,

@@ -99,6 +99,8 @@ Status TestArchive(const Request& request, unsigned formats, std::string& output
     auto reader = OpenFor(request, formats);
     if (!reader.ok()) return reader.status();
     int count = 0;
+    int failed = 0;
+    Status first = Status::Ok();
     for (;;) {
         auto next = reader.value()->Next();
         if (!next.ok()) return next.status();
@@ -109,21 +111,32 @@ Status TestArchive(const Request& request, unsigned formats, std::string& output
             return Status::Fail(kErrorPassword, m.name + ": encrypted, no password given");
         }
         Status s = reader.value()->Verify();
-        output += "Testing " + m.name + (s.ok() ? "  OK\n" : "  failed\n");
-        if (!s.ok()) return s;
+        output += "Testing " + m.name + (s.ok() ? "  OK\n" : "  failed (" + s.text + ")\n");
         ++count;
+        if (s.ok()) continue;
+        // A bad CRC leaves the rest readable: every damaged member is named.
+        if (s.code != kErrorFileCrc) return s;
+        ++failed;
+        if (first.ok()) first = s;
+    }
+    if (failed > 0) {
+        output += std::to_string(failed) + " of " + std::to_string(count) + " member(s) of " +
+                  request.archive + " failed\n";
+        return first;
     }
     output += "No errors in " + std::to_string(count) + " member(s) of " + request.archive + "\n";
     return Status::Ok();
 }
 
-Status ExtractArchive(const Request& request, unsigned formats, std::string& output) {
+Status ExtractArchive(const Request& request, unsigned formats, std::string& output,
+                      const ProgressQuestion& ask) {
     ExtractOptions options;
     options.destination = request.directory.empty() ? "." : request.directory;
     options.patterns = request.names;
     options.keepPaths = request.keepPaths;
     options.keepNewer = request.keepNewer;
     options.proceed = request.proceed;
+    options.ask = ask;
     ExtractReport report;
     Status s = Status::Ok();
     if (IsEncryptedSevenZip(request, formats)) {

@@ -230,6 +230,11 @@ ArcResult<std::unique_ptr<ArchiveReader>> ArchiveReader::Open(const std::string&
         return first.status();
     }
     reader->family_ = FamilyOfFormat(archive_format(a), archive_filter_count(a));
+    if (reader->source_) {
+        reader->fileSize_ = reader->source_->size;
+    } else if (struct stat st {}; stat(path.c_str(), &st) == 0) {
+        reader->fileSize_ = st.st_size;
+    }
     if ((reader->family_ & options.formats) == 0) {
         return Status::Fail(kErrorNotArcFile, path + ": not an archive of this kind");
     }
@@ -310,6 +315,12 @@ void ArchiveReader::AddStoredValues() {
     if (member_.compressedSize < 0) member_.compressedSize = s.packed;
 }
 
+int64_t ArchiveReader::BytesRead() const {
+    // The raw file's count is the last filter's (-1 names it).
+    const la_int64_t n = archive_filter_bytes(archive_.get(), -1);
+    return n >= 0 ? static_cast<int64_t>(n) : -1;
+}
+
 Status ArchiveReader::Verify() {
     const void* block = nullptr;
     size_t size = 0;
@@ -317,7 +328,8 @@ Status ArchiveReader::Verify() {
     for (;;) {
         const int r = archive_read_data_block(archive_.get(), &block, &size, &offset);
         if (r == ARCHIVE_EOF) return Status::Ok();
-        if (r < ARCHIVE_WARN) {
+        // A CRC that does not match comes as a warning at the member's end.
+        if (r < ARCHIVE_OK) {
             return StatusFromArchive(archive_.get(), kErrorBrokenData, member_.name);
         }
     }

@@ -68,6 +68,10 @@ class ArchiveReader {
     const std::string& path() const { return path_; }
     // Reads the current member's data to the end, checking it; the data is thrown away.
     Status Verify();
+    // Bytes of the file read so far and the file's size (from the archive's start); -1 when
+    // not known.
+    int64_t BytesRead() const;
+    int64_t FileSize() const { return fileSize_; }
 
   private:
     struct OffsetFile;
@@ -93,6 +97,7 @@ class ArchiveReader {
     size_t ordinal_ = 0;                // number of the current member
     bool pending_ = false;              // Open has read a header that Next has not yet handed out
     bool atEnd_ = false;
+    int64_t fileSize_ = -1;
 };
 
 // A name as stored (raw bytes) made into UTF-8 with "/" separators, without "./" or a trailing "/".

@@ -50,14 +50,16 @@ Status ArchiverLibrary::Execute(std::string_view line, std::string& output) {
         owner = owner_;
         proc = ownerProc_;
     }
+    ProgressQuestion ask;
     if (proc != nullptr) {
-        r.proceed = [owner, proc](const std::string& member) {
+        ask = [owner, proc](const std::string& member, int64_t read, int64_t size) {
             const ArcProgressInfo info{
                 sizeof(ArcProgressInfo),
                 member.empty() ? uint32_t(ARC_STATE_INPROCESS) : uint32_t(ARC_STATE_BEGIN),
-                member.c_str()};
+                member.c_str(), read, size};
             return proc(owner, 0, info.state, &info) != 0;
         };
+        r.proceed = [ask](const std::string& member) { return ask(member, -1, -1); };
     }
     if (!profile_.program.empty()) {
         const std::string program = FindProgram(profile_.program);
@@ -93,7 +95,7 @@ Status ArchiverLibrary::Execute(std::string_view line, std::string& output) {
         case Operation::Test:
             return TestArchive(r, formats, output);
         case Operation::Extract:
-            return ExtractArchive(r, formats, output);
+            return ExtractArchive(r, formats, output, ask);
         case Operation::Pack:
         case Operation::Move:
             if (writer_ != nullptr) return writer_->Pack(r, output);

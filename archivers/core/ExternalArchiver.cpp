@@ -209,24 +209,17 @@ Status ExternalArchiver::Extract(const std::string& archive, const ExtractOption
         if (staging.path().empty()) return Status::Fail(kErrorMakeDirectory, resolved);
         std::vector<std::string> args;
         const char* command = options.keepPaths ? "x" : "e";
+        // The program extracts everything and the names asked for are picked while moving in:
+        // the program would match names as stored (CP932 bytes), not as listed.
         if (kind_ == ExternalKind::Arj) {
             args = {command, "-y", "-i", archivePath, staging.path() + "/"};
-            if (!all) args.insert(args.end(), wanted.begin(), wanted.end());
         } else {
             args = {command, "-y", archivePath};
         }
         auto run = RunProgram(program_, args, staging.path());
         if (!run.ok()) return run.status();
         if (run.value().exitCode != 0) return Failure(run.value().exitCode, run.value().output);
-        if (kind_ == ExternalKind::Ace && !all) {
-            // unace takes no names: drop what was not asked for before moving in.
-            for (const auto& m : members.value()) {
-                if (!m.isDirectory && !SelectsMember(wanted, m.name)) {
-                    fs::remove(staging.path() + "/" + m.name, ec);
-                }
-            }
-        }
-        MoveIn(staging.path(), resolved, "", options.keepNewer, report);
+        MoveIn(staging.path(), resolved, "", options.keepNewer, report, all ? nullptr : &wanted);
     }
     if (report.refused > 0) {
         return Status::Fail(kErrorAccess, std::to_string(report.refused) +

@@ -89,10 +89,14 @@ Status SecureExtractor::WriteMember(ArchiveReader& reader, archive* disk, archiv
     size_t size = 0;
     la_int64_t offset = 0;
     Status result = Status::Ok();
+    // Esc is asked within the data too, so one large member does not hold it up.
+    constexpr size_t kAskEvery = size_t{1} << 20;
+    size_t sinceAsked = 0;
     for (;;) {
         const int r = archive_read_data_block(reader.handle(), &block, &size, &offset);
         if (r == ARCHIVE_EOF) break;
-        if (r < ARCHIVE_WARN) {
+        // libarchive tells a CRC that does not match the data as a warning at the member's end.
+        if (r < ARCHIVE_OK) {
             result = StatusFromArchive(reader.handle(), kErrorBrokenData, m.name);
             break;
         }
@@ -100,12 +104,45 @@ Status SecureExtractor::WriteMember(ArchiveReader& reader, archive* disk, archiv
             result = writeFailure();
             break;
         }
+        sinceAsked += size;
+        if (sinceAsked >= kAskEvery) {
+            sinceAsked = 0;
+            if (!Proceed(reader, {})) {
+                result = CancelledStatus();
+                break;
+            }
+        }
     }
     if (archive_write_finish_entry(disk) < ARCHIVE_WARN && result.ok()) result = writeFailure();
     return result;
 }
 
+bool SecureExtractor::Proceed(ArchiveReader& reader, const std::string& member) const {
+    if (options_.ask) return options_.ask(member, reader.BytesRead(), reader.FileSize());
+    return !options_.proceed || options_.proceed(member);
+}
+
+bool SecureExtractor::AllNamesMet() const {
+    if (met_.empty()) return false;
+    for (const bool m : met_) {
+        if (!m) return false;
+    }
+    return true;
+}
+
 Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
+    // Plain names let the pass end at the last one; a tar archive may hold a name twice (the
+    // later one wins), so it is read to its end.
+    met_.clear();
+    if (reader.family() != kFormatTar) {
+        for (const auto& p : options_.patterns) {
+            if (HasWildcard(p)) {
+                met_.clear();
+                break;
+            }
+            met_.push_back(false);
+        }
+    }
     std::error_code ec;
     std::filesystem::create_directories(options_.destination, ec);
     char resolved[PATH_MAX];
@@ -125,7 +162,9 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
     archive_write_disk_set_options(disk.get(), flags);
     archive_write_disk_set_standard_lookup(disk.get());
     Status failure = Status::Ok();
+    Status memberFailure = Status::Ok();  // the first member that failed; the others go on
     for (;;) {
+        if (AllNamesMet()) break;
         auto next = reader.Next();
         if (!next.ok()) {
             failure = next.status();
@@ -134,7 +173,12 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
         if (!next.value()) break;
         const MemberInfo& m = reader.member();
         if (!SelectsMember(options_.patterns, m.name)) continue;
-        if (options_.proceed && !options_.proceed(m.name)) {
+        if (!m.isDirectory) {
+            for (size_t i = 0; i < met_.size(); ++i) {
+                if (options_.patterns[i] == m.name) met_[i] = true;
+            }
+        }
+        if (!Proceed(reader, m.name)) {
             failure = CancelledStatus();
             break;
         }
@@ -175,6 +219,9 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
         }
         archive_entry_set_perm(e, archive_entry_perm(e) & 0777);  // no set-id or sticky bits
         if (type == 0) archive_entry_set_filetype(e, m.isDirectory ? AE_IFDIR : AE_IFREG);
+        // A work name is new: there is nothing under it to unlink first.
+        archive_write_disk_set_options(disk.get(),
+                                       viaWorkName ? flags & ~ARCHIVE_EXTRACT_UNLINK : flags);
         Status written = WriteMember(reader, disk.get(), e, m, name);
         if (written.ok() && viaWorkName && rename(target.c_str(), final.c_str()) != 0) {
             written = Status::Fail(errno == ENOSPC ? kErrorDiskSpace : kErrorCannotWrite,
@@ -182,8 +229,18 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
         }
         if (!written.ok()) {
             if (viaWorkName) unlink(target.c_str());
-            failure = written;
-            break;
+            // Broken data in one member (its CRC, a bad block) leaves the archive readable for
+            // the next; a stop, a full disk or a wrong password ends the pass.
+            const bool memberOnly =
+                written.code == kErrorFileCrc || written.code == kErrorBrokenData;
+            if (!memberOnly) {
+                failure = written;
+                break;
+            }
+            ++report.failed;
+            report.log += "Failed " + name + " (" + written.text + ")\n";
+            if (memberFailure.ok()) memberFailure = written;
+            continue;
         }
         ++report.extracted;
         report.log += "Extracted " + name + "\n";
@@ -192,6 +249,11 @@ Status SecureExtractor::Run(ArchiveReader& reader, ExtractReport& report) {
         failure = StatusFromArchive(disk.get(), kErrorCannotWrite, root);
     }
     if (!failure.ok()) return failure;
+    if (!memberFailure.ok()) {
+        return Status::Fail(memberFailure.code,
+                            std::to_string(report.failed) + " member(s) not extracted: " +
+                                memberFailure.text);
+    }
     if (report.refused > 0) {
         return Status::Fail(kErrorAccess, std::to_string(report.refused) +
                                               " member(s) refused: they would be written "

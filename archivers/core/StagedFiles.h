@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "archivers/core/SecureExtractor.h"
 
@@ -31,7 +32,9 @@ class StagingDirectory {
 
 // Moves what the program made into the destination: regular files and directories only, never
 // through a link, without set-id bits. `relative` is the shown path of `from` ("" at the top).
+// With `select`, only what those patterns select by the shown (UTF-8) name is moved in.
 void MoveIn(const std::string& from, const std::string& to, const std::string& relative,
-            bool keepNewer, ExtractReport& report);
+            bool keepNewer, ExtractReport& report,
+            const std::vector<std::string>* select = nullptr);
 
 }  // namespace arc

@@ -128,7 +128,7 @@ ARC_EXPORT int ENTRY(SetCursorMode)(int mode) {
     return 1;
 }
 ARC_EXPORT int ENTRY(SetOwnerWindowEx64)(ARC_HWND owner, ARC_OWNER_PROC proc, uint32_t structSize) {
-    if (structSize != 0 && structSize < sizeof(ArcProgressInfo)) return 0;
+    if (structSize != 0 && structSize < ARC_PROGRESS_INFO_SIZE_V1) return 0;
     return Library().SetOwner(owner, proc) ? 1 : 0;
 }
 ARC_EXPORT int ENTRY(KillOwnerWindowEx64)(ARC_HWND owner) {

@@ -60,7 +60,12 @@ typedef struct ArcProgressInfo {
     uint32_t structSize;    /* sizeof(ArcProgressInfo) */
     uint32_t state;         /* ARC_STATE_BEGIN before a member, ARC_STATE_INPROCESS within one */
     const char* memberName; /* UTF-8; empty within a member's data */
+    int64_t archiveRead;    /* bytes of the archive file read so far; -1: not known */
+    int64_t archiveSize;    /* bytes of the archive file; -1: not known */
 } ArcProgressInfo;
+
+/* The size of the record before archiveRead was added; an owner may still ask for it. */
+#define ARC_PROGRESS_INFO_SIZE_V1 16
 
 #define ARC_STATE_BEGIN 0
 #define ARC_STATE_INPROCESS 1

@@ -227,6 +227,82 @@ TEST_F(ArchiveCommandsTest, EscStopsALongExtractionBetweenMembers) {
     EXPECT_EQ(d.Main().InputMode, 0);
 }
 
+TEST_F(ArchiveCommandsTest, EscDuringALargeTarGzMemberSaysWhatReallyHappened) {
+    // One 128 MiB member that packs small: Esc arrives while it is written. The library asks
+    // within the member's data, so it stops part-way and leaves no part of it; if the machine
+    // was quicker than the key, the file is whole and no stop is claimed.
+    QDir().mkpath(src + QStringLiteral("/large"));
+    {
+        QFile big(src + QStringLiteral("/large/big.bin"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'x');
+        for (int i = 0; i < 128; ++i) ASSERT_EQ(big.write(block), block.size());
+    }
+    ASSERT_TRUE(RunIn(src + QStringLiteral("/large"), QStringLiteral("bsdtar"),
+                      {"-czf", "../large.tar.gz", "big.bin"}));
+    d.WaitOutBusyWork(false);  // Esc is played while the extraction runs
+    d.Then([&] {
+        Host().cursor = FakeArchiveHost::ListEntry{"large.tar.gz", false};
+        ArchiveCommands(Host()).Extract();
+    });
+    d.Type(out).Vk(Vk::Return);
+    d.Vk(Vk::Escape);
+    d.Then([&] { d.WaitOutBusyWork(true); });
+    QString result;
+    d.Then([&] { result = d.Screen().Text(); });
+    d.Vk(Vk::Space);
+    ASSERT_TRUE(d.Start());
+    const bool stopped = result.contains(QStringLiteral("解凍を中断しました。"));
+    const QFileInfo big(out + QStringLiteral("/big.bin"));
+    if (stopped)
+        EXPECT_FALSE(big.exists()) << result;
+    else
+        EXPECT_EQ(big.size(), qint64(128) << 20) << result;
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).isEmpty());
+}
+
+TEST_F(ArchiveCommandsTest, ExtractionMakesEmptyFoldersAndOddNamesAndNamesWhatFailed) {
+    // A tar.gz with an empty folder and a name holding a line feed, and a ZIP whose second
+    // member fails its CRC (changed in both headers).
+    QDir().mkpath(src + QStringLiteral("/pack/empty_dir"));
+    WriteFiles(src + QStringLiteral("/pack"), {{"new\nline.txt", "nl"}});
+    ASSERT_TRUE(RunIn(src + QStringLiteral("/pack"), QStringLiteral("bsdtar"),
+                      {"-czf", "../odd.tar.gz", "empty_dir", "new\nline.txt"}));
+    WriteFiles(src + QStringLiteral("/crc"), {{"good.txt", "good\n"}, {"bad.txt", "bad data\n"}});
+    ASSERT_TRUE(RunIn(src + QStringLiteral("/crc"), QStringLiteral("zip"),
+                      {"-q", "-0", "../crc.zip", "good.txt", "bad.txt"}));
+    {
+        QFile zip(src + QStringLiteral("/crc.zip"));
+        ASSERT_TRUE(zip.open(QIODevice::ReadWrite));
+        QByteArray bytes = zip.readAll();
+        for (const auto& [sig, nameAt, crcAt] :
+             {std::tuple<QByteArray, int, int>{"PK\x03\x04", 30, 14},
+              std::tuple<QByteArray, int, int>{"PK\x01\x02", 46, 16}}) {
+            for (qsizetype i = bytes.indexOf(sig); i >= 0; i = bytes.indexOf(sig, i + 4))
+                if (bytes.mid(i + nameAt, 7) == "bad.txt") bytes[i + crcAt] = char(bytes[i + crcAt] ^ 0x5A);
+        }
+        zip.seek(0);
+        zip.write(bytes);
+    }
+    QString result;
+    for (const char* archive : {"odd.tar.gz", "crc.zip"}) {
+        d.Then([&, archive] {
+            Host().cursor = FakeArchiveHost::ListEntry{QString::fromLatin1(archive), false};
+            ArchiveCommands(Host()).Extract();
+        });
+        d.Type(out).Vk(Vk::Return);
+        d.Then([&] { result += d.Screen().Text(); });
+        d.Vk(Vk::Space);
+    }
+    ASSERT_TRUE(d.Start());
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/empty_dir")).isDir());
+    EXPECT_EQ(ReadFile(out + QStringLiteral("/new\nline.txt")), QByteArray("nl"));
+    EXPECT_EQ(ReadFile(out + QStringLiteral("/good.txt")), QByteArray("good\n"));
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/bad.txt")));
+    EXPECT_TRUE(result.contains(QStringLiteral("Failed bad.txt"))) << result;
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).isEmpty());
+}
+
 TEST_F(ArchiveCommandsTest, TheArchiverBoxKeepsArcModeWhenTheLibraryIsMissing) {
     int afterBga = -1, afterZip = -1, afterEsc = -1;
     d.Then([&] { ArchiveCommands(Host()).ChooseArchiver(); });

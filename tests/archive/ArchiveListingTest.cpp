@@ -6,10 +6,12 @@
 #include "archive/ArcFile.h"
 #include "archive/ArchiveNotifier.h"
 #include "archive/ArchiverLibraries.h"
+#include "archive/NubarTable.h"
 #include "archive/ResponseFile.h"
 #include "archive/cLHA.h"
 #include "archive/cTar.h"
 #include "archive/cZip.h"
+#include "grid/TextCells.h"
 
 namespace {
 
@@ -79,6 +81,19 @@ TEST(ArchiveListing, TarMemberRecordsWithAttributeByQuery) {
     EXPECT_EQ(deep.WriteTime, QDateTime(QDate(2025, 12, 31), QTime(23, 59, 58), Qt::LocalTime));
 }
 
+TEST(ArchiveListing, AStopFlagEndsTheListingBeforeTheNextMember) {
+    ArchiverLibraries libraries = FakeLibraries();
+    RecordingNotifier notifier;
+    std::atomic<bool> stop{true};
+    cTar stopped(libraries, &notifier);
+    stopped.StopListingOn(&stop);
+    EXPECT_EQ(stopped.SetArcFile("/tmp/good.tgz"), 0);
+    stop = false;
+    cTar going(libraries, &notifier);
+    going.StopListingOn(&stop);
+    EXPECT_EQ(going.SetArcFile("/tmp/good.tgz"), 2);
+}
+
 TEST(ArchiveListing, CommandEntryOutputAndReturnCode) {
     ArchiverLibraries libraries = FakeLibraries();
     cLHA lha(libraries, nullptr);
@@ -109,6 +124,12 @@ TEST(ArchiveListing, FieldHelpers) {
     EXPECT_EQ(AttributeLetters(-1), "");
     EXPECT_FLOAT_EQ(RatioFromPerMille(456), 45.6f);
     EXPECT_FLOAT_EQ(RatioFromPerMille(-1), 0.0f);
+    // Exactly what the one-decimal text reads back as, for every value a listing gives.
+    for (int perMille = -2; perMille <= 20000; ++perMille) {
+        if (perMille == -1) continue;
+        ASSERT_EQ(RatioFromPerMille(perMille), QString::number(perMille / 10.0, 'f', 1).toFloat())
+            << perMille;
+    }
     QString name, path;
     SplitMemberName("a\\b\\c.txt", name, path);
     EXPECT_EQ(name, "c.txt");
@@ -183,4 +204,16 @@ TEST(ArchiveResponseFile, EncodingsNamesAndRemoval) {
     ResponseFile nowhere =
         ResponseFile::Make(dir.path() + "/no/such", lines, ResponseFile::Encoding::Utf8);
     EXPECT_FALSE(nowhere.IsValid());
+}
+
+TEST(ArchiveListing, SortKeysPadNamesByCellsWhateverTheirCharacters) {
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("a-very-long-file-name.extension"),
+                               QStringLiteral("noext"), QStringLiteral("日本語の名前.テキスト"),
+                               QStringLiteral("tab\there.c"), QStringLiteral("mixed日本.txt")}) {
+        NubarMember m;
+        m.name = name;
+        const QString padded = PadCells(m.Base(), 16) + PadCells(m.Extension(), 6);
+        EXPECT_EQ(NubarTable::SortKey(m, u'n'), padded.toUpper()) << name.toStdString();
+    }
+    EXPECT_EQ(NubarTable::SortKey(NubarMember{}, u'x'), QString());
 }

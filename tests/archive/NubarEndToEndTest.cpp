@@ -162,10 +162,11 @@ TEST_F(NubarEndToEnd, AnArchiveNamedAtStartOpensTheViewAndTheListComesBackOnIt) 
     ASSERT_TRUE(MakeLzh(d.ProgramDir(), work + QStringLiteral("/first.lzh"), src, {"a.txt"}));
     WriteFiles(work, {{"another.txt", "x"}, {"zlast.txt", "y"}});
     int modeInView = -1, modeAfter = -1;
-    QString row1, cursorFile, listDir;
+    QString row1, cursorFile, listDir, screen;
     d.Then([&] {
         modeInView = d.Main().InputMode;
         row1 = d.Row(1);
+        screen = d.Screen().Text();
     });
     d.Vk('Q');
     d.Then([&] {
@@ -177,6 +178,9 @@ TEST_F(NubarEndToEnd, AnArchiveNamedAtStartOpensTheViewAndTheListComesBackOnIt) 
     ASSERT_TRUE(d.Start(Quoted(work + QStringLiteral("/first.lzh"))));
     EXPECT_EQ(modeInView, InputMode::ArchiveMaintenance);
     EXPECT_TRUE(row1.contains(QStringLiteral(": first.lzh"))) << row1;
+    // The notice shown while the archive was listed on the worker is gone with the list.
+    EXPECT_TRUE(screen.contains(QStringLiteral("-lh0-"))) << screen;
+    EXPECT_FALSE(screen.contains(QStringLiteral("しばらくお待ちください"))) << screen;
     EXPECT_EQ(modeAfter, InputMode::FileList);
     EXPECT_EQ(cursorFile, QStringLiteral("first.lzh"));
     EXPECT_EQ(listDir, work);
