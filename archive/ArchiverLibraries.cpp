@@ -1,24 +1,5 @@
 #include "archive/ArchiverLibraries.h"
 
-#include <cstdlib>
-#include <ctime>
-
-namespace {
-
-// Without TZ glibc reads /etc/localtime again on every local-time conversion, and listing an
-// archive makes several per member (in libarchive and in ours). Naming the same file once makes
-// it read the zone a single time. Done before main, while the process has one thread, so no
-// other thread reads the environment as it changes; a TZ the user set stays.
-const bool kTimeZoneNamed = [] {
-    if (std::getenv("TZ") == nullptr) {
-        setenv("TZ", ":/etc/localtime", 0);
-        tzset();
-    }
-    return true;
-}();
-
-}  // namespace
-
 std::shared_ptr<ArchiverLibrary> ArchiverLibraries::Load(const QString& libraryName) const {
     // Our libraries live beside the program and are opened there by their full path: a bare
     // name would also match a library of that name loaded earlier, even one since removed.

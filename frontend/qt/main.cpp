@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <cstdio>
 
+#include "platform/TimeZone.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/NativePath.h"
@@ -28,6 +29,7 @@
 #include "startup/frmMain.h"
 
 int main(int argc, char** argv) {
+    NameLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fprintf(stderr, "Tarvik needs a graphical display: no DISPLAY or WAYLAND_DISPLAY is set.\n");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "platform/TimeZone.h"
 #include "config/Settings.h"
 #include "config/SettingsFile.h"
 #include "frontend/tty/ScreenDialogs.h"
@@ -23,6 +24,7 @@ bool DisplayReachable() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEn
 }  // namespace
 
 int main(int argc, char** argv) {
+    NameLocalTimeZone();
     QCoreApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tarvik"));
 

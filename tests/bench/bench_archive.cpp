@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/TimeZone.h"
 #include "grid/TextScreen.h"
 #include "grid/Vk.h"
 #include "screen/FileList.h"
@@ -180,6 +181,7 @@ void Print(const char* what, const char* ours, const std::vector<double>& o, con
 }  // namespace
 
 int main(int argc, char** argv) {
+    NameLocalTimeZone();  // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLocal8Bit(qgetenv("TMPDIR"));
