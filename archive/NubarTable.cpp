@@ -129,19 +129,22 @@ QString NubarTable::DetailedLine(const NubarMember& m, const QString& type, int 
         return PadCells(m.Base(), std::max(w - k, 1)) + u'.' + PadCells(m.Extension(), e);
     };
     const QString sep = QStringLiteral("  ");
+    // One blank before each size: right-aligned, a size keeps its own blanks, and so the line of
+    // two sizes ends inside the frame (76 cells from the column after the tag mark).
+    const QString one = QStringLiteral(" ");
     const QString date =
         sep + (m.date.isValid() ? m.date.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss"))
                                 : QStringLiteral("1899-12-30  00:00:00"));
     if (type == u"LHA")
-        return name(72, 3) + sep + size(m.originalSize, 11) + sep + size(m.compressedSize, 10) +
+        return name(72, 3) + one + size(m.originalSize, 11) + one + size(m.compressedSize, 10) +
                date + sep + m.attr + sep + m.method + sep + m.CrcText();
     if (type == u"CAB" || type == u"TAR" || type == u"YZ1" || type == u"7Z" || type == u"ISO")
         return name(60, 8) + sep + size(m.originalSize, 15) + date + sep + m.attr;
     if (type == u"BGA")
-        return name(70, 3) + sep + size(m.originalSize, 11) + sep + size(m.compressedSize, 10) +
+        return name(70, 3) + one + size(m.originalSize, 11) + one + size(m.compressedSize, 10) +
                sep + QString::number(double(m.ratio), 'f', 1).rightJustified(8, u' ') + date + sep +
                PadCells(m.method, 7);
     QString method = m.method == u"Deflate64" ? QStringLiteral("Defla64") : m.method;
-    return name(72, 3) + sep + size(m.originalSize, 11) + sep + size(m.compressedSize, 10) + date +
+    return name(72, 3) + one + size(m.originalSize, 11) + one + size(m.compressedSize, 10) + date +
            sep + PadCells(method, 7) + sep + m.CrcText();
 }

@@ -8,7 +8,7 @@
 
 cArcResult::cArcResult(BoxHost& main) : cBox(main, InputMode::ArcResult, QStringLiteral("txtArcResult")) {}
 
-QStringList cArcResult::Lines(const QString& text, int tab) {
+QStringList cArcResult::Lines(const QString& text, int tab, int width) {
     if (tab < 1) tab = 8;
     QStringList out;
     for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
@@ -24,13 +24,33 @@ QStringList cArcResult::Lines(const QString& text, int tab) {
                 cells += TextCells(QString(c));
             }
         }
-        out << expanded;
+        if (width < 2 || cells <= width) {
+            out << expanded;
+            continue;
+        }
+        // Cut by cells; a wide character that would straddle the edge begins the next row.
+        QString row;
+        int rowCells = 0;
+        for (qsizetype i = 0; i < expanded.size(); ++i) {
+            const bool pair = expanded[i].isHighSurrogate() && i + 1 < expanded.size();
+            const QString ch = pair ? expanded.mid(i, 2) : QString(expanded[i]);
+            const int w = TextCells(ch);
+            if (rowCells + w > width) {
+                out << row;
+                row.clear();
+                rowCells = 0;
+            }
+            row += ch;
+            rowCells += w;
+            if (pair) ++i;
+        }
+        out << row;
     }
     return out;
 }
 
 void cArcResult::Show(const QString& text) {
-    lines_ = Lines(text, Main().settings().ViewerTab);
+    lines_ = Lines(text, Main().settings().ViewerTab, Screen().Columns());
     const int rows = Screen().Rows();
     top_ = std::max(0, static_cast<int>(lines_.size()) - rows);
     Open(0, 0, Screen().Columns(), rows);

@@ -10,8 +10,10 @@ class cArcResult : public cBox {
     explicit cArcResult(BoxHost& main);
     void Show(const QString& text);
 
-    // The text as screen lines: line ends of any kind, tabs expanded to `tab` columns.
-    static QStringList Lines(const QString& text, int tab);
+    // The text as screen lines: line ends of any kind, tabs expanded to `tab` columns, and a
+    // line wider than `width` cells (when given) continued on the next rows, so nothing of it
+    // (a long member name) is lost.
+    static QStringList Lines(const QString& text, int tab, int width = 0);
 
   protected:
     void OnKey(const KeyEvent& key) override;

@@ -39,6 +39,22 @@ void TextScreen::Raise(Surface& surface) {
     MarkChanged();
 }
 
+int TextScreen::StackPosition(const Surface& surface) const {
+    for (size_t i = 0; i < surfaces_.size(); ++i)
+        if (surfaces_[i].get() == &surface) return static_cast<int>(i);
+    return -1;
+}
+
+void TextScreen::PlaceInStack(Surface& surface, int position) {
+    const int now = StackPosition(surface);
+    if (now < 1 || position < 1 || position >= static_cast<int>(surfaces_.size()) || now == position)
+        return;
+    auto owned = std::move(surfaces_[static_cast<size_t>(now)]);
+    surfaces_.erase(surfaces_.begin() + now);
+    surfaces_.insert(surfaces_.begin() + position, std::move(owned));
+    MarkChanged();
+}
+
 void TextScreen::BuildGlyphStrip(const GlyphStrip& strip) { strip_ = strip; }
 
 void TextScreen::SetCaret(Caret caret) {

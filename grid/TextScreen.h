@@ -27,6 +27,10 @@ public:
     Surface& AddSurface(const QString& name, int columns, int rows);
     Surface* Find(const QString& name);
     void Raise(Surface& surface);
+    // Where a panel lies in the stack (0 is the main surface), and putting it back there: a
+    // window that raised a panel over itself gives it back its place when it closes.
+    int StackPosition(const Surface& surface) const;
+    void PlaceInStack(Surface& surface, int position);
 
     GlyphStrip& Strip() { return strip_; }
     const GlyphStrip& Strip() const { return strip_; }

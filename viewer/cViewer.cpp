@@ -80,6 +80,11 @@ void cViewer::Show(const QString& title, const QString& path, int view) {
         return FindOnWorker(text, from, forward);
     });
     Open(0, 0, Screen().Columns(), Screen().Rows());
+    // The clock goes back where the window below had it (the file list's row 1, the archive
+    // view's top rule), at its place in the stack.
+    Surface* clock = Screen().Find(kClock);
+    const int clockLeft = clock ? clock->Left() : 0, clockTop = clock ? clock->Top() : 1;
+    const int clockPlace = clock ? Screen().StackPosition(*clock) : -1;
     MoveClock(0);
     LoadView();
     Wait();
@@ -88,7 +93,10 @@ void cViewer::Show(const QString& title, const QString& path, int view) {
     link_->Cut();
     DropModels();
     HidePicture();
-    MoveClock(1);
+    if (clock) {
+        clock->Move(clockLeft, clockTop);
+        Screen().PlaceInStack(*clock, clockPlace);
+    }
 }
 
 void cViewer::MoveClock(int row) {

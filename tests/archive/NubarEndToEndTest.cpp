@@ -375,3 +375,38 @@ TEST_F(NubarEndToEnd, TheClockKeepsGoingWhileTheViewIsOpen) {
     // At the top right: the clock's text ends five cells before the right edge.
     EXPECT_TRUE(after.endsWith(shownAfter + QStringLiteral("────╮"))) << after;
 }
+
+// The single-column line ends inside the frame with the whole CRC; after V and Esc the clock
+// is back on the top rule only, and L's long names go on in the next rows of the result box.
+TEST_F(NubarEndToEnd, LinesFitTheFrameTheClockStaysAndLongNamesAreWhole) {
+    const QString longName = QStringLiteral("very_long_member_name_").repeated(5) + ".txt";
+    WriteFiles(src, {{"a.txt", "alpha\n"}, {longName, "x"}});
+    ASSERT_TRUE(RunIn(src, QStringLiteral("zip"),
+                      {QStringLiteral("-q"), work + QStringLiteral("/t.zip"), QStringLiteral("a.txt"), longName}));
+    QString single, afterViewer, listing;
+    d.Then([&] { single = d.Row(4); });
+    d.Vk('V').Vk(Vk::Escape).Then([&] { afterViewer = d.Row(1); });
+    d.Vk('L').Then([&] { listing = d.Screen().Text(); });
+    d.Vk(Vk::Escape).Vk('Q');
+    ASSERT_TRUE(d.Start(Quoted(work + QStringLiteral("/t.zip"))));
+    EXPECT_TRUE(single.endsWith(QStringLiteral("9F606EEC│"))) << single;  // CRC-32 of "alpha\n"
+    EXPECT_TRUE(afterViewer.contains(QStringLiteral("ｱｰｶｲﾊﾞ"))) << afterViewer;
+    EXPECT_TRUE(listing.remove(u'\n').contains(longName)) << listing;
+}
+
+// With more members than rows the detail line of the cursor member ends inside the frame too.
+TEST_F(NubarEndToEnd, TheDetailLineShowsTheWholeCrc) {
+    std::vector<std::pair<QString, QByteArray>> files;
+    QStringList names;
+    for (int i = 0; i < 25; ++i) {
+        names << QStringLiteral("m%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+        files.push_back({names.back(), "alpha\n"});
+    }
+    WriteFiles(src, files);
+    ASSERT_TRUE(RunIn(src, QStringLiteral("zip"), QStringList{QStringLiteral("-q"), work + QStringLiteral("/many.zip")} + names));
+    QString detail;
+    d.Then([&] { detail = d.Row(23); });
+    d.Vk('Q');
+    ASSERT_TRUE(d.Start(Quoted(work + QStringLiteral("/many.zip"))));
+    EXPECT_TRUE(detail.contains(QStringLiteral("9F606EEC"))) << detail;
+}

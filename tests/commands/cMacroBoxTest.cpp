@@ -228,6 +228,10 @@ TEST(cArcResultTest, ShowsTheLastLinesAndClosesOnAnyOtherKey) {
 TEST(cArcResultTest, LinesExpandTabs) {
     EXPECT_EQ(cArcResult::Lines("a\tb\r\nc\nd\re", 4), QStringList({"a   b", "c", "d", "e"}));
     EXPECT_EQ(cArcResult::Lines("全\tx", 4), QStringList({"全  x"}));
+    // Lines wider than the screen go on in the next rows; a wide character is never split.
+    EXPECT_EQ(cArcResult::Lines("abcdefghij", 8, 4), QStringList({"abcd", "efgh", "ij"}));
+    EXPECT_EQ(cArcResult::Lines("ab全全\nxy", 8, 3), QStringList({"ab", "全", "全", "xy"}));
+    EXPECT_EQ(cArcResult::Lines("abc", 8, 3), QStringList({"abc"}));
 }
 
 }  // namespace
