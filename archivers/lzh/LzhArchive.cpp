@@ -348,8 +348,11 @@ Result<std::vector<Located>> Scan(int fd, const std::filesystem::path& archive) 
         entry.info.headerLevel = header.level;
         entry.info.isDirectory = header.isDirectory;
         entry.offset = at;
+        // Sizes come from the file: compare without adding them, so no sum can wrap.
+        if (header.headerSize == 0 || header.headerSize > size - at ||
+            header.compressedSize > size - at - header.headerSize)
+            return bad();
         entry.length = header.headerSize + header.compressedSize;
-        if (entry.length > size - at) return bad();
         entries.push_back(entry);
         at += entry.length;
     }

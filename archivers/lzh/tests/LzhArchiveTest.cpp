@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "archivers/lzh/LzhArchive.h"
+#include "archivers/lzh/LzhHeader.h"
 
 namespace fs = std::filesystem;
 
@@ -296,6 +297,36 @@ TEST_P(LzhArchiveTest, LibarchiveReadsOurNamesAndData) {
     fs::create_directories(out);
     ASSERT_EQ(RunProgram(out, {"bsdtar", "-xf", archive.string()}), 0);
     EXPECT_TRUE(ReadFile(out / "資料/日本語.txt") == Words(100000, 6));
+}
+
+// A level-2 header whose 64-bit size extension makes header size + packed size wrap to 0 used
+// to keep the scanner on the same member for ever, adding an entry per pass.
+TEST(LzhHostileHeaders, SizesThatWrapAroundAreADamagedArchive) {
+    char pattern[] = "/tmp/lzhwrapXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    lzh::HeaderFields fields;
+    fields.method = "-lh0-";
+    fields.path = "a.txt";
+    fields.largeSizes = true;
+    const std::size_t headerSize = lzh::BuildLevel2Header(fields).size();
+    for (std::uint64_t packed : {std::uint64_t(0) - headerSize, std::uint64_t(0) - headerSize + 1,
+                                 std::uint64_t(1) << 63, std::uint64_t(1000)}) {
+        SCOPED_TRACE(packed);
+        fields.compressedSize = packed;
+        const auto header = lzh::BuildLevel2Header(fields);
+        const fs::path archive = root / "wrap.lzh";
+        WriteFile(archive, std::string(header.begin(), header.end()) + "data" + '\0');
+        auto listed = lzh::ListArchive(archive);
+        ASSERT_FALSE(listed);
+        EXPECT_EQ(listed.error().code, lzh::kBadArchive);
+        WriteFile(root / "new.txt", "new");
+        auto rewritten = lzh::RewriteArchive(archive, archive, {}, {{root / "new.txt", "new.txt"}},
+                                             lzh::Options{});
+        ASSERT_FALSE(rewritten);
+        EXPECT_EQ(rewritten.error().code, lzh::kBadArchive);
+    }
+    fs::remove_all(root);
 }
 
 std::string MethodName(const ::testing::TestParamInfo<lzh::Method>& info) {
