@@ -102,7 +102,8 @@ ArcResult<ParsedCommand> ParseCommandLine(std::string_view line, const CommandSy
             continue;
         }
         if (switchesEnded && !word.quotedStart && t == "--") continue;  // 7-Zip's second "--"
-        const bool isSwitch = !switchesEnded && !word.quotedStart && t.size() > 1 && t[0] == '-' &&
+        // Quotes only group: "-pse cret" is the password switch, as where these lines come from.
+        const bool isSwitch = !switchesEnded && t.size() > 1 && t[0] == '-' &&
                               !(syntax.lhaEscapes && t.compare(0, 3, "-gb") == 0);
         if (isSwitch) {
             parsed.switches.push_back(t);

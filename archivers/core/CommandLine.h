@@ -1,6 +1,7 @@
 #pragma once
 // Parses the command lines sent to an archiver library: blanks separate words, double quotes
-// group them (and may cover part of a word), "--" ends the switches, "@file" names a response
+// group them (and may cover part of a word; a quoted "-x y" is still a switch), "--" ends the
+// switches, "@file" names a response
 // file whose lines are more names. Back slashes in paths are read as directory separators.
 #include <string>
 #include <string_view>
