@@ -157,7 +157,13 @@ void LzhEncoder::EmitMatch(const Match& match) {
 }
 
 void LzhEncoder::SendBlock() {
-    HuffmanTable chars = HuffmanTable::Build(charFreq_);
+    // A block of one symbol only could be sent as a table of one code of length 0, which the
+    // format allows and lhasa reads, but libarchive then reads other data ("Bad lzh data"). So
+    // a second symbol is counted once: a table of two one-bit codes, which every reader takes.
+    std::vector<std::uint32_t> charFreq = charFreq_;
+    if (std::count_if(charFreq.begin(), charFreq.end(), [](std::uint32_t f) { return f != 0; }) < 2)
+        charFreq[charFreq[0] != 0 ? 1 : 0] = 1;
+    HuffmanTable chars = HuffmanTable::Build(charFreq);
     PutBits(16, std::uint32_t(codes_.size()));
     if (chars.used >= 2) {
         // Count the code-length symbols exactly as WriteCharLengths will send them.

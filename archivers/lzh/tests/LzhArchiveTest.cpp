@@ -299,6 +299,33 @@ TEST_P(LzhArchiveTest, LibarchiveReadsOurNamesAndData) {
     EXPECT_TRUE(ReadFile(out / "資料/日本語.txt") == Words(100000, 6));
 }
 
+// Members of one to four bytes, compressed although that makes them larger: a block of a single
+// symbol must be written so that libarchive reads it as well as lhasa.
+TEST_P(LzhArchiveTest, TinyCompressedMembersAreReadByEveryReader) {
+    if (GetParam() == lzh::Method::Stored) GTEST_SKIP();
+    if (RunProgram("/", {"sh", "-c", "command -v bsdtar"}) != 0) GTEST_SKIP();
+    const std::vector<std::string> inputs = {"x", "aa", "aaa", "xy", "abcd", "aaaa", "\0"};
+    std::vector<lzh::Member> members;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        WriteFile(src_ / ("t" + std::to_string(i)), inputs[i]);
+        members.push_back({src_ / ("t" + std::to_string(i)), "t" + std::to_string(i)});
+    }
+    lzh::Options options;
+    options.method = GetParam();
+    options.storeWhenLarger = false;
+    const fs::path archive = root_ / "tiny.lzh";
+    ASSERT_TRUE(lzh::WriteArchive(archive, members, options));
+    const fs::path byLha = ExtractWithLha(archive);
+    const fs::path byLibarchive = root_ / "bsd";
+    fs::create_directories(byLibarchive);
+    EXPECT_EQ(RunProgram(byLibarchive, {"bsdtar", "-xf", archive.string()}), 0);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ReadFile(byLha / ("t" + std::to_string(i))), inputs[i]);
+        EXPECT_EQ(ReadFile(byLibarchive / ("t" + std::to_string(i))), inputs[i]);
+    }
+}
+
 // A level-2 header whose 64-bit size extension makes header size + packed size wrap to 0 used
 // to keep the scanner on the same member for ever, adding an entry per pass.
 TEST(LzhHostileHeaders, SizesThatWrapAroundAreADamagedArchive) {
