@@ -28,6 +28,19 @@ int BitLength(unsigned value) {
     return bits;
 }
 
+// A table of one symbol could be sent as one code of length 0, which the format allows and
+// lhasa reads, but libarchive then decodes the block wrongly ("Bad lzh data"). A second symbol
+// counted once gives a table of two one-bit codes instead, which every reader takes.
+// The second symbol is the one just below (above, for symbol 0), which libarchive also reads
+// in a table of code lengths where a lone 0 before the lengths' gap field did not.
+void WithTwoSymbols(std::vector<std::uint32_t>& freq) {
+    const auto used = [](std::uint32_t f) { return f != 0; };
+    if (std::count_if(freq.begin(), freq.end(), used) >= 2) return;
+    const auto only = std::find_if(freq.begin(), freq.end(), used);
+    const std::size_t symbol = only == freq.end() ? 0 : std::size_t(only - freq.begin());
+    freq[symbol == 0 ? 1 : symbol - 1] += 1;
+}
+
 }  // namespace
 
 LzhEncoder::LzhEncoder(int dictionaryBits, Sink sink)
@@ -157,12 +170,12 @@ void LzhEncoder::EmitMatch(const Match& match) {
 }
 
 void LzhEncoder::SendBlock() {
-    // A block of one symbol only could be sent as a table of one code of length 0, which the
-    // format allows and lhasa reads, but libarchive then reads other data ("Bad lzh data"). So
-    // a second symbol is counted once: a table of two one-bit codes, which every reader takes.
     std::vector<std::uint32_t> charFreq = charFreq_;
-    if (std::count_if(charFreq.begin(), charFreq.end(), [](std::uint32_t f) { return f != 0; }) < 2)
-        charFreq[charFreq[0] != 0 ? 1 : 0] = 1;
+    WithTwoSymbols(charFreq);
+    // Nor does libarchive read a literal table of fewer than three lengths (only bytes 0 and 1).
+    if (charFreq[2] == 0 && std::all_of(charFreq.begin() + 3, charFreq.end(),
+                                        [](std::uint32_t f) { return f == 0; }))
+        charFreq[2] = 1;
     HuffmanTable chars = HuffmanTable::Build(charFreq);
     PutBits(16, std::uint32_t(codes_.size()));
     if (chars.used >= 2) {
@@ -191,6 +204,7 @@ void LzhEncoder::SendBlock() {
                 ++tempFreq[k + 2];
             }
         }
+        WithTwoSymbols(tempFreq);
         HuffmanTable temp = HuffmanTable::Build(tempFreq);
         if (temp.used >= 2) {
             WritePtLengths(temp, kTempBits, 3);

@@ -304,7 +304,7 @@ TEST_P(LzhArchiveTest, LibarchiveReadsOurNamesAndData) {
 TEST_P(LzhArchiveTest, TinyCompressedMembersAreReadByEveryReader) {
     if (GetParam() == lzh::Method::Stored) GTEST_SKIP();
     if (RunProgram("/", {"sh", "-c", "command -v bsdtar"}) != 0) GTEST_SKIP();
-    const std::vector<std::string> inputs = {"x", "aa", "aaa", "xy", "abcd", "aaaa", "\0"};
+    const std::vector<std::string> inputs = {"x", "aa", "aaa", "xy", "abcd", "aaaa", std::string(3, '\0'), "\1", std::string("\0\1", 2)};
     std::vector<lzh::Member> members;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         WriteFile(src_ / ("t" + std::to_string(i)), inputs[i]);
