@@ -404,6 +404,19 @@ uint64_t LittleEndian64(const uint8_t* p) {
     return v;
 }
 
+// The packed streams lie in the file and no size is beyond what a signed 64-bit count holds.
+bool FitsInFile(const StreamsInfo& info, uint64_t room) {
+    if (info.packPosition > room) return false;
+    uint64_t left = room - info.packPosition;
+    for (uint64_t size : info.packSizes) {
+        if (size > left) return false;
+        left -= size;
+    }
+    for (const Stream& stream : info.streams)
+        if (stream.size > uint64_t(INT64_MAX)) return false;
+    return true;
+}
+
 std::optional<Contents> ReadContents(int fd, int64_t base) {
     struct stat st {};
     if (fstat(fd, &st) != 0 || base < 0 || st.st_size < base + 32) return std::nullopt;
@@ -423,7 +436,11 @@ std::optional<Contents> ReadContents(int fd, int64_t base) {
     for (int level = 0; level < 2; ++level) {
         ByteReader r(header.data(), header.size());
         const uint8_t id = r.Byte();
-        if (id == kHeader) return ReadHeader(r);
+        if (id == kHeader) {
+            auto contents = ReadHeader(r);
+            if (contents && !FitsInFile(contents->main, room)) return std::nullopt;
+            return contents;
+        }
         if (id != kEncodedHeader || level > 0) return std::nullopt;
         const StreamsInfo info = ReadStreamsInfo(r);
         if (!r.ok()) return std::nullopt;
