@@ -44,8 +44,7 @@ void WithTwoSymbols(std::vector<std::uint32_t>& freq) {
 }  // namespace
 
 LzhEncoder::LzhEncoder(int dictionaryBits, Sink sink)
-    : dictionaryBits_(dictionaryBits),
-      dictionarySize_(std::int64_t(1) << dictionaryBits),
+    : dictionarySize_(std::int64_t(1) << dictionaryBits),
       positionCodes_(dictionaryBits + 1),
       positionBits_(dictionaryBits <= 13 ? 4 : 5),
       sink_(std::move(sink)),

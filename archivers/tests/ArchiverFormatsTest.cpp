@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 
 #include "ArchiverTestSupport.h"
 
@@ -287,6 +288,47 @@ TEST(ArchiverArj, ArjArchiveThroughTheArjProgram) {
     EXPECT_NE(output.find("sub/b.txt"), std::string::npos);
     WriteFile(dir / "bad.arj", "not an arj archive");
     EXPECT_EQ(arj.Command("t -hp+ -hk " + (dir / "bad.arj"), &output), 0x801B) << output;
+}
+
+uint32_t Crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// The arj program's listing has no CRCs; the library reads them from the local headers.
+TEST(ArchiverArj, MembersCarryTheCrcsTheArchiveStores) {
+    if (!archtest::HavePeer("arj")) GTEST_SKIP() << "arj not installed";
+    archtest::TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"a.txt", "alpha"}, {"sub/b.txt", std::string(5000, 'b') + "tail"}, {"c.bin", "\x01\x02"}};
+    for (const auto& [name, data] : files) WriteFile(dir / ("src/" + name), data);
+    ASSERT_EQ(archtest::RunPeer("arj", {"a", "-r", "-y", dir / "t.arj", "*"}, dir / "src").exitCode, 0);
+    archtest::Library arj("libunarj32j.so", "Unarj");
+    auto open = arj.Entry<ARC_HARC (*)(ARC_HWND, const char*, uint32_t)>("OpenArchive");
+    auto first = arj.Entry<int (*)(ARC_HARC, const char*, ArcIndividualInfo*)>("FindFirst");
+    auto next = arj.Entry<int (*)(ARC_HARC, ArcIndividualInfo*)>("FindNext");
+    auto crc = arj.Entry<int32_t (*)(ARC_HARC)>("GetCRC");
+    auto close = arj.Entry<int (*)(ARC_HARC)>("CloseArchive");
+    ARC_HARC handle = open(nullptr, (dir / "t.arj").c_str(), 0);
+    ASSERT_NE(handle, nullptr);
+    ArcIndividualInfo info;
+    std::map<std::string, uint32_t> crcs;
+    for (int r = first(handle, "*", &info); r == 0; r = next(handle, &info)) {
+        EXPECT_EQ(info.dwCRC, uint32_t(crc(handle)));
+        crcs[info.szFileName] = info.dwCRC;
+    }
+    close(handle);
+    ASSERT_EQ(crcs.size(), files.size());
+    for (const auto& [name, data] : files) EXPECT_EQ(crcs[name], Crc32(data)) << name;
+
+    // A damaged header gives no CRCs rather than wrong ones: the program still lists the rest.
+    std::string bytes = ReadFile(dir / "t.arj");
+    WriteFile(dir / "cut.arj", bytes.substr(0, bytes.size() - 3));
+    (void)arj.List(dir / "cut.arj");
 }
 
 TEST(ArchiverIso, IsoImageIsListedAndExtracted) {

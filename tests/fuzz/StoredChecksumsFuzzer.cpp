@@ -1,5 +1,5 @@
 // Our own readers of stored CRCs and sizes on any bytes: the ZIP central directory, LHA headers
-// of every level and the 7z header (with its layout query).
+// of every level, ARJ local headers and the 7z header (with its layout query).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Every member takes some bytes of the file.
         fuzz::Check(members.size() <= size, "more members than bytes");
     }
+    fuzz::Check(arc::ReadArjMembers(fd).size() <= size, "more ARJ members than bytes");
     (void)arc::ReadSevenZipLayout(path);
     close(fd);
     return 0;
