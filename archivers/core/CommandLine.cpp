@@ -84,8 +84,18 @@ ArcResult<std::vector<std::string>> ReadResponseFile(const std::string& path,
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        for (const Word& w : SplitWords(std::string_view(text).substr(start, end - start))) {
-            if (!w.text.empty()) names.push_back(NameOf(w, syntax));
+        std::string_view line = std::string_view(text).substr(start, end - start);
+        if (syntax.responseLines) {
+            // The whole line is the name, blanks included; quotes around it are not part of it.
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+            while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+            if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+                line = line.substr(1, line.size() - 2);
+            if (!line.empty()) names.push_back(NormalizeName(std::string(line)));
+        } else {
+            for (const Word& w : SplitWords(line)) {
+                if (!w.text.empty()) names.push_back(NameOf(w, syntax));
+            }
         }
         start = end + 1;
     }

@@ -16,6 +16,7 @@ struct CommandSyntax {
     bool commandWordFirst = true;            // "x -r ..." rather than "-x -r ..."
     TextForm responseForm = TextForm::Utf8;  // encoding of "@file" lists
     bool lhaEscapes = false;                 // "-gb" + name is a name
+    bool responseLines = false;              // each line of an "@file" list is one whole name
 };
 
 struct ParsedCommand {
