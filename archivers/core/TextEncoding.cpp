@@ -128,6 +128,25 @@ std::string Cp932ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::optional<std::string> Utf8ToCp932(std::string_view text) {
+    if (!IsValidUtf8(text)) return std::nullopt;
+    IconvHandle cd("CP932", "UTF-8");
+    if (!cd.valid()) return std::nullopt;
+    std::string out;
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char buffer[1024];
+    while (inLeft > 0) {
+        char* o = buffer;
+        size_t oLeft = sizeof buffer;
+        const size_t r = iconv(cd.get(), &in, &inLeft, &o, &oLeft);
+        out.append(buffer, o - buffer);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) return std::nullopt;
+    }
+    if (Cp932ToUtf8(out) != text) return std::nullopt;  // a character CP932 only approximates
+    return out;
+}
+
 std::string DecodeMemberName(std::string_view raw) {
     return IsValidUtf8(raw) ? std::string(raw) : Cp932ToUtf8(raw);
 }

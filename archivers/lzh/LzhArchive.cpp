@@ -191,6 +191,7 @@ Result<void> WriteMember(int out, const Member& member, const Options& options,
     fields.unixTime = std::uint32_t(st.st_mtime);
     fields.unixMode = std::uint16_t(st.st_mode & 0xFFFF);
     fields.path = member.name;
+    fields.codePage = member.codePage;
     while (!fields.path.empty() && fields.path.back() == '/') fields.path.pop_back();
     if (fields.path.empty())
         return Error{QStringLiteral("empty member name for ") +

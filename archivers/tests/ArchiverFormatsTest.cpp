@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 
 #include "ArchiverTestSupport.h"
+#include "archivers/lzh/LzhArchive.h"
 
 namespace {
 
@@ -204,6 +206,43 @@ TEST(ArchiverLha, LevelZeroCp932NamesAreListedExtractedAndTested) {
     }
 }
 
+// New members are named in CP932 when every character has a CP932 form, in UTF-8 otherwise, and
+// the header says which; libarchive reads both, and adding again replaces either form.
+TEST(ArchiverLha, NamesAreCp932WhenTheyCanBeAndUtf8Otherwise) {
+    archtest::TempDir dir;
+    WriteFile(dir / "src/日本語/表示.txt", "nihongo");
+    WriteFile(dir / "src/😀 smile.txt", "emoji");
+    WriteFile(dir / "src/plain.txt", "plain");
+    archtest::Library lha("libunlha32.so", "Unlha");
+    std::string output;
+    const std::string arc = dir / "names.lzh";
+    ASSERT_EQ(lha.Command("a -r2 -x1 -l1 -jp1 " + arc + " " + (dir / "src") + "\\ *", &output), 0)
+        << output;
+    auto raw = lzh::ListArchive(arc);
+    ASSERT_TRUE(raw.ok());
+    const auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    std::vector<std::string> paths;
+    for (const auto& e : *raw) paths.push_back(e.path);
+    EXPECT_EQ(sorted(paths), sorted({*arc::Utf8ToCp932("日本語/"),
+                                     *arc::Utf8ToCp932("日本語/表示.txt"), "plain.txt",
+                                     "😀 smile.txt"}));
+    const std::vector<std::string> names = {"plain.txt", "日本語/", "日本語/表示.txt",
+                                            "😀 smile.txt"};
+    EXPECT_EQ(sorted(Names(lha.List(arc))), sorted(names));
+    if (archtest::HavePeer("bsdtar")) {
+        std::vector<std::string> peerNames;
+        std::istringstream lines(archtest::RunPeer("bsdtar", {"-tf", arc}).output);
+        for (std::string line; std::getline(lines, line);) peerNames.push_back(line);
+        EXPECT_EQ(sorted(peerNames), sorted(names));
+    }
+    // Adding the same names again replaces them instead of adding a second copy.
+    ASSERT_EQ(lha.Command("a -r2 -x1 -l1 -jp1 " + arc + " " + (dir / "src") + "\\ *", &output), 0);
+    EXPECT_EQ(lha.List(arc).size(), 4u);
+}
+
 TEST(ArchiverLha, CreatedWithOurEncoderReadByLhasaAndUsThenDeleted) {
     archtest::TempDir dir;
     std::string big;
@@ -225,7 +264,8 @@ TEST(ArchiverLha, CreatedWithOurEncoderReadByLhasaAndUsThenDeleted) {
         auto peer = archtest::RunPeer("lha", {"xfw=" + (dir / "peer"), arc});
         EXPECT_EQ(peer.exitCode, 0) << peer.output;
         EXPECT_TRUE(ReadFile(dir / "peer/a.txt") == big);  // byte for byte
-        EXPECT_EQ(ReadFile(dir / "peer/日本語/表示.txt"), "nihongo");
+        // Names are stored in CP932, which older LHA tools read; lhasa writes those bytes.
+        EXPECT_EQ(ReadFile(dir / ("peer/" + *arc::Utf8ToCp932("日本語/表示.txt"))), "nihongo");
     }
     ASSERT_EQ(lha.Command("e -a1 -x1 -jf0 -m1 -c0 -l1 -jp1 " + arc + " " + (dir / "ours") + "\\",
                           &output),
