@@ -87,12 +87,13 @@ struct Document {
     static std::shared_ptr<Document> Parse(const QString& text) {
         auto doc = std::make_shared<Document>();
         qsizetype start = 0;
+        // CR LF, LF or a lone CR ends a line, as in the list files: a value can never hold a
+        // line break that the writer would then refuse.
         while (start < text.size()) {
-            qsizetype nl = text.indexOf(u'\n', start);
-            qsizetype end = nl < 0 ? text.size() : nl;
-            qsizetype stop = end;
-            if (stop > start && text.at(stop - 1) == u'\r') --stop;
-            doc->lines.push_back(ParseLine(text.mid(start, stop - start)));
+            qsizetype end = start;
+            while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
+            doc->lines.push_back(ParseLine(text.mid(start, end - start)));
+            if (end + 1 < text.size() && text.at(end) == u'\r' && text.at(end + 1) == u'\n') ++end;
             start = end + 1;
         }
         doc->Index();

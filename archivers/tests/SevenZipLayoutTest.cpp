@@ -149,6 +149,11 @@ TEST(SevenZipLayout, HostileHeadersAreDamagedArchives) {
     std::string beyond = encoded;
     beyond[2] = '\x7F';
     WriteFile(dir / "beyond.7z", SevenZipWith("\x00\x11\x22\x33\x44", beyond));
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow memory does not fit an address-space limit; its own allocation
+    // checks and the corpus replay watch these files there.
+    return;
+#endif
     for (const char* name : {"dictionary.7z", "beyond.7z"}) {
         SCOPED_TRACE(name);
         const std::string path = dir / name;

@@ -18,12 +18,27 @@ namespace {
 
 QString Path(const char* name) { return QString::fromStdString(fuzz::WorkFolder() + "/" + name); }
 
+// List files are written with each lone surrogate as U+FFFD, so that is what reads back.
+QStringList Written(QStringList lines) {
+    for (QString& line : lines) {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate())
+                line[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return lines;
+}
+
 void SettingsRoundTrip(const uint8_t* data, size_t size) {
     fuzz::InputFile(data, size, "Tarvik.Ini");
     SettingsFile file(QString::fromStdString(fuzz::WorkFolder()), QStringLiteral("Tarvik"));
     ::Settings first;
     first.ReadAll(file);
-    fuzz::Check(bool(first.WriteBeforeDialog(file, Path("Tarvik"))), "settings not written");
+    auto written = first.WriteBeforeDialog(file, Path("Tarvik"));
+    if (!written) fuzz::Fail("settings not written: " + written.error().message.toStdString());
     ::Settings again;
     again.ReadAll(file);
     fuzz::Check(first == again, "settings read back differ");
@@ -38,7 +53,7 @@ void History(const uint8_t* data, size_t size, HistoryList::Kind kind) {
         fuzz::Check(bool(list.Save()), "history not written");
     }
     HistoryList again(Path("Tarvik.HIS"), kind);
-    fuzz::Check(again.Entries() == first, "history read back differs");
+    fuzz::Check(again.Entries() == Written(first), "history read back differs");
 }
 
 void Jumps(const uint8_t* data, size_t size) {
@@ -50,7 +65,7 @@ void Jumps(const uint8_t* data, size_t size) {
         fuzz::Check(bool(list.Save()), "jump list not written");
     }
     JumpList again(Path("Tarvik.JMP"), {});
-    fuzz::Check(again.Slots() == first, "jump list read back differs");
+    fuzz::Check(again.Slots() == Written(first), "jump list read back differs");
 }
 
 void Macros(const uint8_t* data, size_t size) {
@@ -58,7 +73,7 @@ void Macros(const uint8_t* data, size_t size) {
     const auto none = [](const QString&) { return false; };
     const MacroTable first = MacroTable::Load(Path("Tarvik.MCR"), none);
     fuzz::Check(bool(first.Save(Path("again.MCR"))), "macros not written");
-    fuzz::Check(MacroTable::Load(Path("again.MCR"), none).ToLines() == first.ToLines(),
+    fuzz::Check(MacroTable::Load(Path("again.MCR"), none).ToLines() == Written(first.ToLines()),
                 "macros read back differ");
 }
 
@@ -66,7 +81,7 @@ void Links(const uint8_t* data, size_t size) {
     fuzz::InputFile(data, size, "Tarvik.EXT");
     const ExtLinkTable first = ExtLinkTable::Load(Path("Tarvik.EXT"));
     fuzz::Check(bool(first.Save(Path("again.EXT"))), "extension links not written");
-    fuzz::Check(ExtLinkTable::Load(Path("again.EXT")).ToLines() == first.ToLines(),
+    fuzz::Check(ExtLinkTable::Load(Path("again.EXT")).ToLines() == Written(first.ToLines()),
                 "extension links read back differ");
 }
 
@@ -76,7 +91,7 @@ void TreeCache(const uint8_t* data, size_t size) {
     if (!first) return;
     fuzz::Check(bool(TreeCacheFile::Write(Path("again.DIR"), first->list)), "tree cache not written");
     auto again = TreeCacheFile::Read(Path("again.DIR"));
-    fuzz::Check(again && again->badLine == 0 && again->list.Lines() == first->list.Lines(),
+    fuzz::Check(again && again->badLine == 0 && again->list.Lines() == Written(first->list.Lines()),
                 "tree cache read back differs");
 }
 

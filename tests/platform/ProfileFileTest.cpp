@@ -99,6 +99,21 @@ TEST_F(ProfileFileTest, ValueIsCutAt512CharactersAndAtNul) {
               QStringLiteral("ab"));
 }
 
+// A lone CR ends a line as in the list files, so no value read can hold a line break that the
+// writer refuses: a stray CR in a hand-edited file used to stop every later save.
+TEST_F(ProfileFileTest, ALoneCarriageReturnEndsALine) {
+    Put(Path(), "[S]\r\nFont=MS Gothic\rSize=12\nOther=x\r\n");
+    EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Font")),
+              QStringLiteral("MS Gothic"));
+    EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Size")),
+              QStringLiteral("12"));
+    const auto font = ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Font"));
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(ProfileFile::Write(Path(), QStringLiteral("S"), QStringLiteral("Font"), *font));
+    EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Other")),
+              QStringLiteral("x"));
+}
+
 TEST_F(ProfileFileTest, ReadsFilesFromWindows) {
     const QString text =
         QStringLiteral("[設定]\r\nTitle=ファイラー\r\nEditor=C:\\秀丸\\Hidemaru.exe\r\n");
