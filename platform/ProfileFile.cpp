@@ -37,10 +37,12 @@ QString CutAtNul(const QString& s) {
 
 // What a read hands back for a stored value: quotes removed, cut at NUL and at the length limit.
 QString ReturnedValue(QStringView stored) {
+    // A NUL ends the value as if the line ended there: blanks before it go as at a line end.
+    if (const qsizetype nul = stored.indexOf(QChar(u'\0')); nul >= 0) stored = Trim(stored.first(nul));
     if (stored.size() > 1 && (stored.front() == u'"' || stored.front() == u'\'') &&
         stored.back() == stored.front())
         stored = stored.sliced(1, stored.size() - 2);
-    QString value = CutAtNul(stored.toString());
+    QString value = stored.toString();
     if (value.size() > ProfileFile::kMaxValueLength) {
         qsizetype cut = ProfileFile::kMaxValueLength;
         if (value.at(cut - 1).isHighSurrogate()) --cut;

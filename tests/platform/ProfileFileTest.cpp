@@ -97,6 +97,10 @@ TEST_F(ProfileFileTest, ValueIsCutAt512CharactersAndAtNul) {
               QString(512, u'a'));
     EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Nul")),
               QStringLiteral("ab"));
+    // Blanks before the NUL go as at a line end, so the value reads back the same once written.
+    Put(Path(), "[S]\r\nNul=ab " + QByteArray(1, '\0') + "cd\r\n");
+    EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Nul")),
+              QStringLiteral("ab"));
 }
 
 // A lone CR ends a line as in the list files, so no value read can hold a line break that the
