@@ -81,8 +81,10 @@ void Links(const uint8_t* data, size_t size) {
     fuzz::InputFile(data, size, "Tarvik.EXT");
     const ExtLinkTable first = ExtLinkTable::Load(Path("Tarvik.EXT"));
     fuzz::Check(bool(first.Save(Path("again.EXT"))), "extension links not written");
-    fuzz::Check(ExtLinkTable::Load(Path("again.EXT")).ToLines() == Written(first.ToLines()),
-                "extension links read back differ");
+    const QStringList again = ExtLinkTable::Load(Path("again.EXT")).ToLines();
+    if (again != Written(first.ToLines()))
+        fuzz::Fail("extension links read back differ: " +
+                   again.join(u'|').toStdString() + " / " + first.ToLines().join(u'|').toStdString());
 }
 
 void TreeCache(const uint8_t* data, size_t size) {
