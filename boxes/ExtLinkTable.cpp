@@ -27,11 +27,13 @@ ExtLinkTable ExtLinkTable::FromLines(const QStringList& lines) {
     ExtLinkTable table;
     for (int i = 0; i < kSlots; ++i) {
         const QString line = i < lines.size() ? lines[i] : QString();
-        if (line.isEmpty()) {
+        const Slot slot{line.left(8).trimmed(), line.mid(9).trimmed()};
+        // A line of blanks is an empty line too: it is written back as one.
+        if (slot.IsEmpty()) {
             table.slots_[i] = i == 0 ? kDefault1 : i == 1 ? kDefault2 : Slot{};
             continue;
         }
-        table.slots_[i] = {line.left(8).trimmed(), line.mid(9).trimmed()};
+        table.slots_[i] = slot;
     }
     return table;
 }

@@ -37,10 +37,12 @@ QString CutAtNul(const QString& s) {
 
 // What a read hands back for a stored value: quotes removed, cut at NUL and at the length limit.
 QString ReturnedValue(QStringView stored) {
+    // A NUL ends the value as if the line ended there: blanks before it go as at a line end.
+    if (const qsizetype nul = stored.indexOf(QChar(u'\0')); nul >= 0) stored = Trim(stored.first(nul));
     if (stored.size() > 1 && (stored.front() == u'"' || stored.front() == u'\'') &&
         stored.back() == stored.front())
         stored = stored.sliced(1, stored.size() - 2);
-    QString value = CutAtNul(stored.toString());
+    QString value = stored.toString();
     if (value.size() > ProfileFile::kMaxValueLength) {
         qsizetype cut = ProfileFile::kMaxValueLength;
         if (value.at(cut - 1).isHighSurrogate()) --cut;
@@ -87,12 +89,13 @@ struct Document {
     static std::shared_ptr<Document> Parse(const QString& text) {
         auto doc = std::make_shared<Document>();
         qsizetype start = 0;
+        // CR LF, LF or a lone CR ends a line, as in the list files: a value can never hold a
+        // line break that the writer would then refuse.
         while (start < text.size()) {
-            qsizetype nl = text.indexOf(u'\n', start);
-            qsizetype end = nl < 0 ? text.size() : nl;
-            qsizetype stop = end;
-            if (stop > start && text.at(stop - 1) == u'\r') --stop;
-            doc->lines.push_back(ParseLine(text.mid(start, stop - start)));
+            qsizetype end = start;
+            while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
+            doc->lines.push_back(ParseLine(text.mid(start, end - start)));
+            if (end + 1 < text.size() && text.at(end) == u'\r' && text.at(end + 1) == u'\n') ++end;
             start = end + 1;
         }
         doc->Index();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Tarvik need.
-# Only what is missing is installed; nothing else is touched.
+# Only what is missing is installed; nothing else is touched. Arguments name more packages.
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config ccache
@@ -16,6 +16,7 @@ packages=(
   xclip gtk-update-icon-cache desktop-file-utils shared-mime-info
   libcmark-dev dpkg-dev file lintian
 )
+packages+=("$@")  # more for one purpose, e.g. the fuzzing tools
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

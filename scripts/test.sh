@@ -6,3 +6,6 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/build.sh"
 cd "$here/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+# The archiver libraries' tests and the fuzzing corpus again, under the address and
+# undefined-behaviour sanitizers (build-asan/).
+"$here/scripts/sanitize.sh"

@@ -84,8 +84,18 @@ ArcResult<std::vector<std::string>> ReadResponseFile(const std::string& path,
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        for (const Word& w : SplitWords(std::string_view(text).substr(start, end - start))) {
-            if (!w.text.empty()) names.push_back(NameOf(w, syntax));
+        std::string_view line = std::string_view(text).substr(start, end - start);
+        if (syntax.responseLines) {
+            // The whole line is the name, blanks included; quotes around it are not part of it.
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+            while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+            if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+                line = line.substr(1, line.size() - 2);
+            if (!line.empty()) names.push_back(NormalizeName(std::string(line)));
+        } else {
+            for (const Word& w : SplitWords(line)) {
+                if (!w.text.empty()) names.push_back(NameOf(w, syntax));
+            }
         }
         start = end + 1;
     }
@@ -102,7 +112,8 @@ ArcResult<ParsedCommand> ParseCommandLine(std::string_view line, const CommandSy
             continue;
         }
         if (switchesEnded && !word.quotedStart && t == "--") continue;  // 7-Zip's second "--"
-        const bool isSwitch = !switchesEnded && !word.quotedStart && t.size() > 1 && t[0] == '-' &&
+        // Quotes only group: "-pse cret" is the password switch, as where these lines come from.
+        const bool isSwitch = !switchesEnded && t.size() > 1 && t[0] == '-' &&
                               !(syntax.lhaEscapes && t.compare(0, 3, "-gb") == 0);
         if (isSwitch) {
             parsed.switches.push_back(t);

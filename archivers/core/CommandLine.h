@@ -1,6 +1,7 @@
 #pragma once
 // Parses the command lines sent to an archiver library: blanks separate words, double quotes
-// group them (and may cover part of a word), "--" ends the switches, "@file" names a response
+// group them (and may cover part of a word; a quoted "-x y" is still a switch), "--" ends the
+// switches, "@file" names a response
 // file whose lines are more names. Back slashes in paths are read as directory separators.
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ struct CommandSyntax {
     bool commandWordFirst = true;            // "x -r ..." rather than "-x -r ..."
     TextForm responseForm = TextForm::Utf8;  // encoding of "@file" lists
     bool lhaEscapes = false;                 // "-gb" + name is a name
+    bool responseLines = false;              // each line of an "@file" list is one whole name
 };
 
 struct ParsedCommand {

@@ -1,5 +1,6 @@
 #include "archivers/core/ExternalArchiver.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "archivers/core/FileDescriptor.h"
 #include "archivers/core/ProgramRunner.h"
+#include "archivers/core/StoredChecksums.h"
 #include "archivers/core/StagedFiles.h"
 #include "archivers/core/TextEncoding.h"
 #include "archivers/core/Wildcard.h"
@@ -164,8 +167,16 @@ ArcResult<std::vector<MemberInfo>> ExternalArchiver::List(const std::string& arc
     auto run = RunProgram(program_, {kind_ == ExternalKind::Arj ? "v" : "l", archive}, {});
     if (!run.ok()) return run.status();
     if (run.value().exitCode != 0) return Failure(run.value().exitCode, run.value().output);
-    return kind_ == ExternalKind::Arj ? ParseArjListing(run.value().output)
-                                      : ParseAceListing(run.value().output);
+    if (kind_ == ExternalKind::Ace) return ParseAceListing(run.value().output);
+    std::vector<MemberInfo> members = ParseArjListing(run.value().output);
+    // The program's listing has no CRCs; the local headers have, in the same order.
+    const FileDescriptor fd(open(archive.c_str(), O_RDONLY | O_CLOEXEC));
+    const std::vector<StoredMember> stored = fd.get() >= 0 ? ReadArjMembers(fd.get())
+                                                           : std::vector<StoredMember>{};
+    if (stored.size() == members.size())
+        for (size_t i = 0; i < members.size(); ++i)
+            if (stored[i].original == members[i].size) members[i].crc = stored[i].crc;
+    return members;
 }
 
 Status ExternalArchiver::Test(const std::string& archive, std::string& output) const {

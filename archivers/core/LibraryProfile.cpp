@@ -39,6 +39,7 @@ LibraryProfile ProfileFor(LibraryId id) {
             p.name = "Tar32.DLL";
             p.version = 300;
             p.syntax = dashed;
+            p.syntax.responseLines = true;  // a list names one file per line
             p.readFormats = kFormatTar;
             break;
         case LibraryId::Cab32:

@@ -1,6 +1,7 @@
 #include "archivers/core/SevenZipLayout.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <lzma.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ enum : uint8_t {
 
 constexpr uint64_t kMaxHeader = 64u << 20;  // a header larger than this is not believed
 constexpr uint64_t kMaxMembers = uint64_t(1) << 21;  // nor more members than this
+constexpr uint64_t kMaxHeaderRatio = 2048;  // nor a packed header that unpacks more than this
 
 class ByteReader {
   public:
@@ -231,6 +233,10 @@ void ReadSubStreamsInfo(ByteReader& r, StreamsInfo& info) {
     uint64_t files = 0;
     for (const Folder& folder : info.folders) files += std::min(folder.files, kMaxMembers + 1);
     if (files > kMaxMembers) return r.Fail();
+    // Every file but a folder's last has its size written: no sizes, no more than one file.
+    if (id != kSize)
+        for (const Folder& folder : info.folders)
+            if (folder.files > 1) return r.Fail();
     uint64_t packIndex = 0;
     for (const Folder& folder : info.folders) {
         uint64_t left = folder.UnpackSize();
@@ -289,14 +295,21 @@ StreamsInfo ReadStreamsInfo(ByteReader& r) {
     return info;
 }
 
-// The header packed with LZMA or LZMA2, as 7-Zip writes it by default.
-std::optional<std::vector<uint8_t>> DecodeHeader(int fd, uint64_t base, const StreamsInfo& info) {
+// The header packed with LZMA or LZMA2, as 7-Zip writes it by default. fileSize bounds what the
+// header may claim: the packed bytes must lie in the file.
+std::optional<std::vector<uint8_t>> DecodeHeader(int fd, uint64_t base, uint64_t fileSize,
+                                                 const StreamsInfo& info) {
     if (info.folders.size() != 1 || info.packSizes.size() != 1) return std::nullopt;
     const Folder& folder = info.folders[0];
     if (folder.coders.size() != 1 || folder.unpackSizes.size() != 1) return std::nullopt;
     const uint64_t packed = info.packSizes[0];
     const uint64_t size = folder.unpackSizes[0];
-    if (packed > kMaxHeader || size > kMaxHeader) return std::nullopt;
+    if (packed > kMaxHeader || size > kMaxHeader || size == 0) return std::nullopt;
+    // Real headers pack at most a few dozen to one; a claim far beyond is a damaged header.
+    if (size > std::max<uint64_t>(kMaxHeaderRatio * packed, 1u << 20)) return std::nullopt;
+    if (base + 32 > fileSize || info.packPosition > fileSize - base - 32 ||
+        packed > fileSize - base - 32 - info.packPosition)
+        return std::nullopt;
     const Coder& coder = folder.coders[0];
     lzma_filter filters[2] = {{LZMA_VLI_UNKNOWN, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
     if (coder.id == std::vector<uint8_t>{0x03, 0x01, 0x01})
@@ -308,8 +321,13 @@ std::optional<std::vector<uint8_t>> DecodeHeader(int fd, uint64_t base, const St
     if (lzma_properties_decode(&filters[0], nullptr, coder.properties.data(),
                                coder.properties.size()) != LZMA_OK)
         return std::nullopt;
+    // Matches never reach further back than the output's start, so a dictionary larger than
+    // the header is never needed; the declared one (up to 4 GiB) is not believed.
+    auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
+    if (options->dict_size > size)
+        options->dict_size = std::max<uint32_t>(uint32_t(size), LZMA_DICT_SIZE_MIN);
     std::vector<uint8_t> in(packed);
-    std::vector<uint8_t> out(size);
+    std::vector<uint8_t> out;
     bool good = ReadAt(fd, in.data(), in.size(), int64_t(base + 32 + info.packPosition));
     if (good) {
         lzma_stream stream = LZMA_STREAM_INIT;
@@ -317,11 +335,18 @@ std::optional<std::vector<uint8_t>> DecodeHeader(int fd, uint64_t base, const St
         if (good) {
             stream.next_in = in.data();
             stream.avail_in = in.size();
-            stream.next_out = out.data();
-            stream.avail_out = out.size();
+            // The output grows with what really decodes, not with the size the header claims.
             lzma_ret ret = LZMA_OK;
-            while (ret == LZMA_OK && stream.avail_out > 0) ret = lzma_code(&stream, LZMA_FINISH);
-            good = stream.avail_out == 0 && (ret == LZMA_OK || ret == LZMA_STREAM_END);
+            while (ret == LZMA_OK && out.size() < size) {
+                const size_t done = out.size();
+                out.resize(std::min<uint64_t>(size, std::max<uint64_t>(2 * done, 1 << 16)));
+                stream.next_out = out.data() + done;
+                stream.avail_out = out.size() - done;
+                ret = lzma_code(&stream, LZMA_FINISH);
+                out.resize(out.size() - stream.avail_out);
+                if (stream.avail_out > 0) break;  // the input ran out before the header did
+            }
+            good = out.size() == size && (ret == LZMA_OK || ret == LZMA_STREAM_END);
         }
         lzma_end(&stream);
     }
@@ -339,6 +364,7 @@ struct Contents {
 
 std::optional<Contents> ReadHeader(ByteReader& r) {
     Contents contents;
+    bool seenFiles = false;
     for (uint8_t id = r.Byte(); r.ok() && id != kEnd; id = r.Byte()) {
         if (id == kArchiveProperties) {
             for (uint8_t type = r.Byte(); r.ok() && type != kEnd; type = r.Byte())
@@ -348,6 +374,8 @@ std::optional<Contents> ReadHeader(ByteReader& r) {
         } else if (id == kMainStreamsInfo) {
             contents.main = ReadStreamsInfo(r);
         } else if (id == kFilesInfo) {
+            if (seenFiles) return std::nullopt;  // said twice: the counts would disagree
+            seenFiles = true;
             contents.files = r.Count();
             if (contents.files > kMaxMembers) return std::nullopt;
             for (uint64_t type = r.Number(); r.ok() && type != kEnd; type = r.Number()) {
@@ -376,7 +404,23 @@ uint64_t LittleEndian64(const uint8_t* p) {
     return v;
 }
 
+// The packed streams lie in the file and no size is beyond what a signed 64-bit count holds.
+bool FitsInFile(const StreamsInfo& info, uint64_t room) {
+    if (info.packPosition > room) return false;
+    uint64_t left = room - info.packPosition;
+    for (uint64_t size : info.packSizes) {
+        if (size > left) return false;
+        left -= size;
+    }
+    for (const Stream& stream : info.streams)
+        if (stream.size > uint64_t(INT64_MAX)) return false;
+    return true;
+}
+
 std::optional<Contents> ReadContents(int fd, int64_t base) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || base < 0 || st.st_size < base + 32) return std::nullopt;
+    const uint64_t room = uint64_t(st.st_size - base - 32);  // bytes after the start header
     uint8_t start[32];
     static const uint8_t kSignature[6] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
     if (!ReadAt(fd, start, sizeof start, base) ||
@@ -385,18 +429,22 @@ std::optional<Contents> ReadContents(int fd, int64_t base) {
     const uint64_t offset = LittleEndian64(start + 12);
     const uint64_t size = LittleEndian64(start + 20);
     if (size == 0) return Contents{};  // an empty archive
-    if (size > kMaxHeader || offset > (uint64_t(1) << 62)) return std::nullopt;
+    if (size > kMaxHeader || offset > room || size > room - offset) return std::nullopt;
     std::vector<uint8_t> header(size);
     if (!ReadAt(fd, header.data(), header.size(), base + 32 + int64_t(offset))) return std::nullopt;
     // An encoded header describes how the real one is packed; it is not nested further.
     for (int level = 0; level < 2; ++level) {
         ByteReader r(header.data(), header.size());
         const uint8_t id = r.Byte();
-        if (id == kHeader) return ReadHeader(r);
+        if (id == kHeader) {
+            auto contents = ReadHeader(r);
+            if (contents && !FitsInFile(contents->main, room)) return std::nullopt;
+            return contents;
+        }
         if (id != kEncodedHeader || level > 0) return std::nullopt;
         const StreamsInfo info = ReadStreamsInfo(r);
         if (!r.ok()) return std::nullopt;
-        auto decoded = DecodeHeader(fd, uint64_t(base), info);
+        auto decoded = DecodeHeader(fd, uint64_t(base), uint64_t(st.st_size), info);
         if (!decoded) return std::nullopt;
         header = std::move(*decoded);
     }
@@ -425,7 +473,7 @@ std::vector<StoredMember> ReadSevenZipMembers(int fd, int64_t base) {
     const std::vector<Stream>& streams = contents->main.streams;
     for (uint64_t i = 0; i < contents->files; ++i) {
         StoredMember m;
-        if (!contents->emptyStream.empty() && contents->emptyStream[i]) {
+        if (i < contents->emptyStream.size() && contents->emptyStream[i]) {
             m.original = 0;  // a directory or an empty file
         } else {
             if (next >= streams.size()) return {};  // the header does not add up

@@ -78,6 +78,9 @@ class Collector {
 ArcResult<std::vector<SourceItem>> CollectSources(const std::string& base,
                                                   const std::vector<std::string>& names,
                                                   const CollectOptions& options) {
+    struct stat baseStat {};
+    if (stat(base.c_str(), &baseStat) != 0 || !S_ISDIR(baseStat.st_mode))
+        return Status::Fail(kErrorFileNotFound, base + ": directory not found");
     Collector collector(base, options);
     std::vector<std::string> list = names;
     if (list.empty()) list.push_back("*");

@@ -147,6 +147,45 @@ std::vector<StoredMember> LhaMembers(int fd, int64_t base, int64_t fileSize) {
 
 }  // namespace
 
+std::vector<StoredMember> ReadArjMembers(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return {};
+    const int64_t fileSize = st.st_size;
+    std::vector<StoredMember> out;
+    int64_t pos = 0;
+    bool mainHeader = true;
+    unsigned char head[4];
+    // Header id 0x60 0xEA, the basic header's size (0 ends the archive, at most 2600), the basic
+    // header, its CRC-32, extended headers (size, data, CRC-32) up to a size of 0, then the data.
+    while (pos + 4 <= fileSize && ReadAt(fd, head, 4, pos)) {
+        if (head[0] != 0x60 || head[1] != 0xEA) return {};
+        const int64_t basic = U16(head + 2);
+        if (basic == 0) return out;
+        if (basic < 34 || basic > 2600 || basic + 4 + 2 > fileSize - pos - 4) return {};
+        unsigned char h[2600 + 4 + 2];
+        if (!ReadAt(fd, h, size_t(basic + 4 + 2), pos + 4)) return {};
+        int64_t at = pos + 4 + basic + 4;
+        for (int64_t extended = U16(h + basic + 4); extended != 0;) {
+            unsigned char size[2];
+            if (extended > fileSize - at - 2 - 4 ||
+                !ReadAt(fd, size, 2, at + 2 + extended + 4))
+                return {};
+            at += 2 + extended + 4;
+            extended = U16(size);
+        }
+        at += 2;
+        const int64_t packed = U32(h + 12);
+        if (!mainHeader) {
+            if (packed > fileSize - at) return {};
+            out.push_back(StoredMember{U32(h + 20), packed, static_cast<int64_t>(U32(h + 16))});
+            at += packed;
+        }
+        mainHeader = false;
+        pos = at;
+    }
+    return out;
+}
+
 std::vector<StoredMember> ReadStoredMembers(int fd, int64_t base, unsigned family) {
     struct stat st {};
     if (fstat(fd, &st) != 0) return {};

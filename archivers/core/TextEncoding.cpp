@@ -106,11 +106,11 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     return out;
 }
 
-std::string Cp932ToUtf8(std::string_view bytes) {
-    IconvHandle cd("UTF-8", "CP932");
-    if (!cd.valid()) return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() * 3 / 2 + 4);
+namespace {
+
+// Converts all of bytes with cd. A sequence without a conversion becomes `bad` (U+FFFD) and
+// is skipped a byte at a time; without `bad` the conversion fails there.
+bool Convert(const IconvHandle& cd, std::string_view bytes, std::string& out, const char* bad) {
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
     char buffer[1024];
@@ -120,11 +120,32 @@ std::string Cp932ToUtf8(std::string_view bytes) {
         const size_t r = iconv(cd.get(), &in, &inLeft, &o, &oLeft);
         out.append(buffer, o - buffer);
         if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            out += "\xEF\xBF\xBD";  // skip the undecodable byte
+            if (bad == nullptr) return false;
+            out += bad;
             ++in;
             --inLeft;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view bytes) {
+    IconvHandle cd("UTF-8", "CP932");
+    if (!cd.valid()) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2 + 4);
+    Convert(cd, bytes, out, "\xEF\xBF\xBD");
+    return out;
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view text) {
+    if (!IsValidUtf8(text)) return std::nullopt;
+    IconvHandle cd("CP932", "UTF-8");
+    std::string out;
+    if (!cd.valid() || !Convert(cd, text, out, nullptr)) return std::nullopt;
+    if (Cp932ToUtf8(out) != text) return std::nullopt;  // a character CP932 only approximates
     return out;
 }
 

@@ -4,6 +4,7 @@
 // by Japanese Windows archivers).
 #include <locale.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
 // CP932 bytes to UTF-8; undecodable bytes become U+FFFD rather than failing the whole name.
 std::string Cp932ToUtf8(std::string_view bytes);
+// The CP932 bytes of UTF-8 text when every character has them (and they read back as the same
+// text); nothing otherwise.
+std::optional<std::string> Utf8ToCp932(std::string_view text);
 // A stored member name: UTF-8 when it is valid UTF-8, else CP932.
 std::string DecodeMemberName(std::string_view raw);
 // Response-file text in the given encoding (a byte-order mark overrides it); invalid UTF-8 is

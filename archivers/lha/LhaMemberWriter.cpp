@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <set>
 
 #include "archivers/core/SourceCollector.h"
 #include "archivers/core/TextEncoding.h"
@@ -48,8 +49,14 @@ Status LhaMemberWriter::Pack(const Request& request, std::string& output) {
     if (!items.ok()) return items.status();
     if (items.value().empty()) return Status::Fail(kErrorFileNotFound, "No files to store.");
     std::vector<lzh::Member> members;
+    std::set<std::string> added;
     for (const auto& item : items.value()) {
-        members.push_back({item.diskPath, item.storedName});
+        // CP932 names, which older LHA tools read, whenever every character has one.
+        if (auto cp932 = Utf8ToCp932(item.storedName))
+            members.push_back({item.diskPath, *cp932, 932});
+        else
+            members.push_back({item.diskPath, item.storedName, 65001});
+        added.insert(item.storedName);
         output += "Adding " + item.storedName + (item.isDirectory ? "/\n" : "\n");
     }
     struct stat st {};
@@ -60,7 +67,9 @@ Status LhaMemberWriter::Pack(const Request& request, std::string& output) {
     Result<void> result =
         stat(request.archive.c_str(), &st) == 0
             ? lzh::RewriteArchive(
-                  request.archive, request.archive, [](const lzh::EntryInfo&) { return true; },
+                  request.archive, request.archive,
+                  // A member is replaced whichever encoding its old header used.
+                  [&added](const lzh::EntryInfo& e) { return added.count(MemberName(e)) == 0; },
                   members, options, progress)
             : lzh::WriteArchive(request.archive, members, options, progress);
     if (!result.ok()) {

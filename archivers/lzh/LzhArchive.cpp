@@ -191,6 +191,7 @@ Result<void> WriteMember(int out, const Member& member, const Options& options,
     fields.unixTime = std::uint32_t(st.st_mtime);
     fields.unixMode = std::uint16_t(st.st_mode & 0xFFFF);
     fields.path = member.name;
+    fields.codePage = member.codePage;
     while (!fields.path.empty() && fields.path.back() == '/') fields.path.pop_back();
     if (fields.path.empty())
         return Error{QStringLiteral("empty member name for ") +
@@ -348,8 +349,11 @@ Result<std::vector<Located>> Scan(int fd, const std::filesystem::path& archive) 
         entry.info.headerLevel = header.level;
         entry.info.isDirectory = header.isDirectory;
         entry.offset = at;
+        // Sizes come from the file: compare without adding them, so no sum can wrap.
+        if (header.headerSize == 0 || header.headerSize > size - at ||
+            header.compressedSize > size - at - header.headerSize)
+            return bad();
         entry.length = header.headerSize + header.compressedSize;
-        if (entry.length > size - at) return bad();
         entries.push_back(entry);
         at += entry.length;
     }

@@ -21,7 +21,8 @@ inline constexpr int kSourceChanged = 0x10003;
 
 struct Member {
     std::filesystem::path source;  // a regular file or a directory on disk
-    std::string name;  // stored path, UTF-8, "/" between components; a directory without the "/"
+    std::string name;  // stored path, "/" between components; a directory without the "/"
+    std::uint32_t codePage = 65001;  // of the name's bytes: 65001 (UTF-8) or 932 (CP932)
 };
 
 struct Options {

@@ -28,11 +28,23 @@ int BitLength(unsigned value) {
     return bits;
 }
 
+// A table of one symbol could be sent as one code of length 0, which the format allows and
+// lhasa reads, but libarchive then decodes the block wrongly ("Bad lzh data"). A second symbol
+// counted once gives a table of two one-bit codes instead, which every reader takes.
+// The second symbol is the one just below (above, for symbol 0), which libarchive also reads
+// in a table of code lengths where a lone 0 before the lengths' gap field did not.
+void WithTwoSymbols(std::vector<std::uint32_t>& freq) {
+    const auto used = [](std::uint32_t f) { return f != 0; };
+    if (std::count_if(freq.begin(), freq.end(), used) >= 2) return;
+    const auto only = std::find_if(freq.begin(), freq.end(), used);
+    const std::size_t symbol = only == freq.end() ? 0 : std::size_t(only - freq.begin());
+    freq[symbol == 0 ? 1 : symbol - 1] += 1;
+}
+
 }  // namespace
 
 LzhEncoder::LzhEncoder(int dictionaryBits, Sink sink)
-    : dictionaryBits_(dictionaryBits),
-      dictionarySize_(std::int64_t(1) << dictionaryBits),
+    : dictionarySize_(std::int64_t(1) << dictionaryBits),
       positionCodes_(dictionaryBits + 1),
       positionBits_(dictionaryBits <= 13 ? 4 : 5),
       sink_(std::move(sink)),
@@ -157,7 +169,13 @@ void LzhEncoder::EmitMatch(const Match& match) {
 }
 
 void LzhEncoder::SendBlock() {
-    HuffmanTable chars = HuffmanTable::Build(charFreq_);
+    std::vector<std::uint32_t> charFreq = charFreq_;
+    WithTwoSymbols(charFreq);
+    // Nor does libarchive read a literal table of fewer than three lengths (only bytes 0 and 1).
+    if (charFreq[2] == 0 && std::all_of(charFreq.begin() + 3, charFreq.end(),
+                                        [](std::uint32_t f) { return f == 0; }))
+        charFreq[2] = 1;
+    HuffmanTable chars = HuffmanTable::Build(charFreq);
     PutBits(16, std::uint32_t(codes_.size()));
     if (chars.used >= 2) {
         // Count the code-length symbols exactly as WriteCharLengths will send them.
@@ -185,6 +203,7 @@ void LzhEncoder::SendBlock() {
                 ++tempFreq[k + 2];
             }
         }
+        WithTwoSymbols(tempFreq);
         HuffmanTable temp = HuffmanTable::Build(tempFreq);
         if (temp.used >= 2) {
             WritePtLengths(temp, kTempBits, 3);

@@ -42,7 +42,6 @@ class LzhEncoder {
     void PutBits(int count, std::uint32_t value);
     bool FlushOutput(bool final);
 
-    int dictionaryBits_;
     std::int64_t dictionarySize_;
     int positionCodes_;  // NP
     int positionBits_;   // PBIT

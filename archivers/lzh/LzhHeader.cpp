@@ -97,9 +97,9 @@ std::vector<std::uint8_t> BuildLevel2Header(const HeaderFields& f) {
         sizeField = out.size() - 2;
     }
     {
-        // Code page of the names: 65001, UTF-8.
+        // Code page of the names: 65001 (UTF-8) or 932 (CP932).
         std::vector<std::uint8_t> data;
-        Put32(data, 65001);
+        Put32(data, f.codePage);
         AddExtension(out, sizeField, 0x46, data);
         sizeField = out.size() - 2;
     }

@@ -16,6 +16,7 @@ struct HeaderFields {
     bool isDirectory = false;
     bool largeSizes = false;  // sizes need the 64-bit extension
     std::string path;         // "/"-separated; a directory without the trailing "/"
+    std::uint32_t codePage = 65001;  // of the path's bytes, recorded in the header
 };
 
 // A complete level-2 header; its length depends only on the path and largeSizes, so a header

@@ -2,6 +2,8 @@
 // from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ArchiverTestSupport.h"
 #include "archivers/core/CommandInterpreter.h"
 #include "archivers/core/CommandLine.h"
@@ -294,6 +296,32 @@ TEST(ArchiverResponseFile, ReadsEachEncodingOfTheList) {
     auto missing = arc::ParseCommandLine("d /w/a.7z @" + (dir / "none"),
                                          arc::ProfileFor(LibraryId::SevenZip32).syntax);
     EXPECT_FALSE(missing.ok());
+}
+
+// Tar32's lists name one file per line, blanks and all, as the program writes tagged names.
+TEST(ArchiverResponseFile, TarListsNameOneFilePerLineWithItsBlanks) {
+    archtest::TempDir dir;
+    archtest::WriteFile(dir / "src/sub dir/b c.txt", "beta");
+    archtest::WriteFile(dir / "src/a b.txt", "alpha");
+    archtest::WriteFile(dir / "list", "a b.txt\r\nsub dir/*.*\r\n\"a b.txt\"\r\n");
+    auto tar = arc::ParseCommandLine("-c -f /w/a.tgz /src -- @" + (dir / "list"),
+                                     arc::ProfileFor(LibraryId::Tar32).syntax);
+    ASSERT_TRUE(tar.ok());
+    EXPECT_EQ(tar.value().operands,
+              (std::vector<std::string>{"/w/a.tgz", "/src", "a b.txt", "sub dir/*.*", "a b.txt"}));
+
+    archtest::WriteFile(dir / "list", "a b.txt\r\nsub dir/*.*\r\n");
+    archtest::Library library("libtar32.so", "Tar");
+    std::string output;
+    ASSERT_EQ(library.Command("-c -v -AA --use-directory=1 --display-dialog=1 -f " +
+                                  (dir / "t.tgz") + " " + (dir / "src") + "\\ -- @" + (dir / "list"),
+                              &output),
+              0)
+        << output;
+    std::vector<std::string> names;
+    for (const auto& m : library.List(dir / "t.tgz")) names.push_back(m.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a b.txt", "sub dir/b c.txt"}));
 }
 
 TEST(ArchiverTextEncoding, DecodesNamesAsUtf8OrCp932) {

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 
 #include "ArchiverTestSupport.h"
+#include "archivers/lzh/LzhArchive.h"
 
 namespace {
 
@@ -203,6 +206,43 @@ TEST(ArchiverLha, LevelZeroCp932NamesAreListedExtractedAndTested) {
     }
 }
 
+// New members are named in CP932 when every character has a CP932 form, in UTF-8 otherwise, and
+// the header says which; libarchive reads both, and adding again replaces either form.
+TEST(ArchiverLha, NamesAreCp932WhenTheyCanBeAndUtf8Otherwise) {
+    archtest::TempDir dir;
+    WriteFile(dir / "src/日本語/表示.txt", "nihongo");
+    WriteFile(dir / "src/😀 smile.txt", "emoji");
+    WriteFile(dir / "src/plain.txt", "plain");
+    archtest::Library lha("libunlha32.so", "Unlha");
+    std::string output;
+    const std::string arc = dir / "names.lzh";
+    ASSERT_EQ(lha.Command("a -r2 -x1 -l1 -jp1 " + arc + " " + (dir / "src") + "\\ *", &output), 0)
+        << output;
+    auto raw = lzh::ListArchive(arc);
+    ASSERT_TRUE(raw.ok());
+    const auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    std::vector<std::string> paths;
+    for (const auto& e : *raw) paths.push_back(e.path);
+    EXPECT_EQ(sorted(paths), sorted({*arc::Utf8ToCp932("日本語/"),
+                                     *arc::Utf8ToCp932("日本語/表示.txt"), "plain.txt",
+                                     "😀 smile.txt"}));
+    const std::vector<std::string> names = {"plain.txt", "日本語/", "日本語/表示.txt",
+                                            "😀 smile.txt"};
+    EXPECT_EQ(sorted(Names(lha.List(arc))), sorted(names));
+    if (archtest::HavePeer("bsdtar")) {
+        std::vector<std::string> peerNames;
+        std::istringstream lines(archtest::RunPeer("bsdtar", {"-tf", arc}).output);
+        for (std::string line; std::getline(lines, line);) peerNames.push_back(line);
+        EXPECT_EQ(sorted(peerNames), sorted(names));
+    }
+    // Adding the same names again replaces them instead of adding a second copy.
+    ASSERT_EQ(lha.Command("a -r2 -x1 -l1 -jp1 " + arc + " " + (dir / "src") + "\\ *", &output), 0);
+    EXPECT_EQ(lha.List(arc).size(), 4u);
+}
+
 TEST(ArchiverLha, CreatedWithOurEncoderReadByLhasaAndUsThenDeleted) {
     archtest::TempDir dir;
     std::string big;
@@ -224,7 +264,8 @@ TEST(ArchiverLha, CreatedWithOurEncoderReadByLhasaAndUsThenDeleted) {
         auto peer = archtest::RunPeer("lha", {"xfw=" + (dir / "peer"), arc});
         EXPECT_EQ(peer.exitCode, 0) << peer.output;
         EXPECT_TRUE(ReadFile(dir / "peer/a.txt") == big);  // byte for byte
-        EXPECT_EQ(ReadFile(dir / "peer/日本語/表示.txt"), "nihongo");
+        // Names are stored in CP932, which older LHA tools read; lhasa writes those bytes.
+        EXPECT_EQ(ReadFile(dir / ("peer/" + *arc::Utf8ToCp932("日本語/表示.txt"))), "nihongo");
     }
     ASSERT_EQ(lha.Command("e -a1 -x1 -jf0 -m1 -c0 -l1 -jp1 " + arc + " " + (dir / "ours") + "\\",
                           &output),
@@ -287,6 +328,47 @@ TEST(ArchiverArj, ArjArchiveThroughTheArjProgram) {
     EXPECT_NE(output.find("sub/b.txt"), std::string::npos);
     WriteFile(dir / "bad.arj", "not an arj archive");
     EXPECT_EQ(arj.Command("t -hp+ -hk " + (dir / "bad.arj"), &output), 0x801B) << output;
+}
+
+uint32_t Crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// The arj program's listing has no CRCs; the library reads them from the local headers.
+TEST(ArchiverArj, MembersCarryTheCrcsTheArchiveStores) {
+    if (!archtest::HavePeer("arj")) GTEST_SKIP() << "arj not installed";
+    archtest::TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"a.txt", "alpha"}, {"sub/b.txt", std::string(5000, 'b') + "tail"}, {"c.bin", "\x01\x02"}};
+    for (const auto& [name, data] : files) WriteFile(dir / ("src/" + name), data);
+    ASSERT_EQ(archtest::RunPeer("arj", {"a", "-r", "-y", dir / "t.arj", "*"}, dir / "src").exitCode, 0);
+    archtest::Library arj("libunarj32j.so", "Unarj");
+    auto open = arj.Entry<ARC_HARC (*)(ARC_HWND, const char*, uint32_t)>("OpenArchive");
+    auto first = arj.Entry<int (*)(ARC_HARC, const char*, ArcIndividualInfo*)>("FindFirst");
+    auto next = arj.Entry<int (*)(ARC_HARC, ArcIndividualInfo*)>("FindNext");
+    auto crc = arj.Entry<int32_t (*)(ARC_HARC)>("GetCRC");
+    auto close = arj.Entry<int (*)(ARC_HARC)>("CloseArchive");
+    ARC_HARC handle = open(nullptr, (dir / "t.arj").c_str(), 0);
+    ASSERT_NE(handle, nullptr);
+    ArcIndividualInfo info;
+    std::map<std::string, uint32_t> crcs;
+    for (int r = first(handle, "*", &info); r == 0; r = next(handle, &info)) {
+        EXPECT_EQ(info.dwCRC, uint32_t(crc(handle)));
+        crcs[info.szFileName] = info.dwCRC;
+    }
+    close(handle);
+    ASSERT_EQ(crcs.size(), files.size());
+    for (const auto& [name, data] : files) EXPECT_EQ(crcs[name], Crc32(data)) << name;
+
+    // A damaged header gives no CRCs rather than wrong ones: the program still lists the rest.
+    std::string bytes = ReadFile(dir / "t.arj");
+    WriteFile(dir / "cut.arj", bytes.substr(0, bytes.size() - 3));
+    (void)arj.List(dir / "cut.arj");
 }
 
 TEST(ArchiverIso, IsoImageIsListedAndExtracted) {

@@ -1,6 +1,11 @@
 // Telling solid 7z archives from others by their header, as 7-Zip writes it (packed header or
 // not) and as we write it; anything else is not a layout.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <sstream>
@@ -80,6 +85,81 @@ TEST(SevenZipLayout, OtherFilesAndBrokenHeadersAreNoLayout) {
         damaged[whole.size() - cut] = char(damaged[whole.size() - cut] ^ 0x5A);
         WriteFile(dir / "d.7z", damaged);
         (void)arc::ReadSevenZipLayout(dir / "d.7z");
+    }
+}
+
+// A 7z file whose header (plain or packed, by its first byte) follows the start header.
+std::string SevenZipWith(const std::string& packed, const std::string& header) {
+    std::string file("7z\xBC\xAF\x27\x1C\x00\x04", 8);
+    file += std::string(4, '\0');  // start header CRC: the reader does not need it
+    for (uint64_t v : {uint64_t(packed.size()), uint64_t(header.size())})
+        for (int i = 0; i < 8; ++i) file += char(v >> (8 * i));
+    file += std::string(4, '\0');
+    return file + packed + header;
+}
+
+// Runs fn in a child whose address space may grow by at most `bytes`; true when it finished.
+template <typename Fn>
+bool WithinMemory(size_t bytes, Fn fn) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + bytes;
+        const struct rlimit rl = {limit, limit};
+        setrlimit(RLIMIT_AS, &rl);
+        fn();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SevenZipLayout, HostileHeadersAreDamagedArchives) {
+    archtest::TempDir dir;
+    // File information given twice, the second time for more files than the first said had
+    // empty streams: the member loop used to read past the flags.
+    const std::string twice = std::string("\x01\x05\x01\x0E\x01\x80\x00", 7) +
+                              std::string("\x05\x40\x19\x40", 4) + std::string(64, '\0') +
+                              std::string(2, '\0');
+    WriteFile(dir / "twice.7z", SevenZipWith("", twice));
+    EXPECT_FALSE(arc::ReadSevenZipLayout(dir / "twice.7z"));
+    const int fd = open((dir / "twice.7z").c_str(), O_RDONLY);
+    EXPECT_TRUE(arc::ReadSevenZipMembers(fd, 0).empty());
+    close(fd);
+
+    // Two million files in one folder without their sizes.
+    const std::string unsized("\x01\x04\x07\x0B\x01\x00\x01\x01\x21\x0C\x05\x00\x08\x0D\xDF\xFF"
+                              "\xFF\x00\x00\x00",
+                              20);
+    WriteFile(dir / "unsized.7z", SevenZipWith("", unsized));
+    EXPECT_FALSE(arc::ReadSevenZipLayout(dir / "unsized.7z"));
+
+    // A packed header that claims 64 MiB of header and a 3 GiB LZMA dictionary, from a file of
+    // under a hundred bytes.
+    const std::string encoded("\x17\x06\x00\x01\x09\x05\x00\x07\x0B\x01\x00\x01\x23\x03\x01\x01"
+                              "\x05\x5D\x00\x00\x00\xC0\x0C\xE3\xFF\xFF\xFF\x00\x00",
+                              29);
+    WriteFile(dir / "dictionary.7z", SevenZipWith("\x00\x11\x22\x33\x44", encoded));
+    // The same claim with the packed bytes beyond the end of the file.
+    std::string beyond = encoded;
+    beyond[2] = '\x7F';
+    WriteFile(dir / "beyond.7z", SevenZipWith("\x00\x11\x22\x33\x44", beyond));
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow memory does not fit an address-space limit; its own allocation
+    // checks and the corpus replay watch these files there.
+    return;
+#endif
+    for (const char* name : {"dictionary.7z", "beyond.7z"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir / name;
+        EXPECT_TRUE(WithinMemory(16u << 20, [&] {
+            if (arc::ReadSevenZipLayout(path)) _exit(2);
+        }));
     }
 }
 

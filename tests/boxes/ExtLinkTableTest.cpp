@@ -42,6 +42,11 @@ TEST(ExtLinkTableTest, EmptyFirstOrSecondLineGivesTheDefault) {
     EXPECT_EQ(t.At(2).key, QString("PDF"));
     const auto shortFile = ExtLinkTable::FromLines({});
     EXPECT_EQ(shortFile.At(0).key, QString("S01"));
+    // A line of blanks is written back as an empty line, so it reads as one the first time too.
+    const auto blank = ExtLinkTable::FromLines({QStringLiteral("   \t "), QStringLiteral("\v")});
+    EXPECT_EQ(blank.At(0).key, QString("S01"));
+    EXPECT_EQ(blank.At(1).key, QString("S10"));
+    EXPECT_EQ(ExtLinkTable::FromLines(blank.ToLines()).ToLines(), blank.ToLines());
 }
 
 TEST(ExtLinkTableTest, WritesKeyPaddedToNineAndRoundTrips) {

@@ -97,6 +97,25 @@ TEST_F(ProfileFileTest, ValueIsCutAt512CharactersAndAtNul) {
               QString(512, u'a'));
     EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Nul")),
               QStringLiteral("ab"));
+    // Blanks before the NUL go as at a line end, so the value reads back the same once written.
+    Put(Path(), "[S]\r\nNul=ab " + QByteArray(1, '\0') + "cd\r\n");
+    EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Nul")),
+              QStringLiteral("ab"));
+}
+
+// A lone CR ends a line as in the list files, so no value read can hold a line break that the
+// writer refuses: a stray CR in a hand-edited file used to stop every later save.
+TEST_F(ProfileFileTest, ALoneCarriageReturnEndsALine) {
+    Put(Path(), "[S]\r\nFont=MS Gothic\rSize=12\nOther=x\r\n");
+    EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Font")),
+              QStringLiteral("MS Gothic"));
+    EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Size")),
+              QStringLiteral("12"));
+    const auto font = ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Font"));
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(ProfileFile::Write(Path(), QStringLiteral("S"), QStringLiteral("Font"), *font));
+    EXPECT_EQ(ProfileFile::Read(Path(), QStringLiteral("S"), QStringLiteral("Other")),
+              QStringLiteral("x"));
 }
 
 TEST_F(ProfileFileTest, ReadsFilesFromWindows) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "archivers/lzh/LzhArchive.h"
+#include "archivers/lzh/LzhHeader.h"
 
 namespace fs = std::filesystem;
 
@@ -296,6 +297,63 @@ TEST_P(LzhArchiveTest, LibarchiveReadsOurNamesAndData) {
     fs::create_directories(out);
     ASSERT_EQ(RunProgram(out, {"bsdtar", "-xf", archive.string()}), 0);
     EXPECT_TRUE(ReadFile(out / "資料/日本語.txt") == Words(100000, 6));
+}
+
+// Members of one to four bytes, compressed although that makes them larger: a block of a single
+// symbol must be written so that libarchive reads it as well as lhasa.
+TEST_P(LzhArchiveTest, TinyCompressedMembersAreReadByEveryReader) {
+    if (GetParam() == lzh::Method::Stored) GTEST_SKIP();
+    if (RunProgram("/", {"sh", "-c", "command -v bsdtar"}) != 0) GTEST_SKIP();
+    const std::vector<std::string> inputs = {"x", "aa", "aaa", "xy", "abcd", "aaaa", std::string(3, '\0'), "\1", std::string("\0\1", 2)};
+    std::vector<lzh::Member> members;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        WriteFile(src_ / ("t" + std::to_string(i)), inputs[i]);
+        members.push_back({src_ / ("t" + std::to_string(i)), "t" + std::to_string(i)});
+    }
+    lzh::Options options;
+    options.method = GetParam();
+    options.storeWhenLarger = false;
+    const fs::path archive = root_ / "tiny.lzh";
+    ASSERT_TRUE(lzh::WriteArchive(archive, members, options));
+    const fs::path byLha = ExtractWithLha(archive);
+    const fs::path byLibarchive = root_ / "bsd";
+    fs::create_directories(byLibarchive);
+    EXPECT_EQ(RunProgram(byLibarchive, {"bsdtar", "-xf", archive.string()}), 0);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ReadFile(byLha / ("t" + std::to_string(i))), inputs[i]);
+        EXPECT_EQ(ReadFile(byLibarchive / ("t" + std::to_string(i))), inputs[i]);
+    }
+}
+
+// A level-2 header whose 64-bit size extension makes header size + packed size wrap to 0 used
+// to keep the scanner on the same member for ever, adding an entry per pass.
+TEST(LzhHostileHeaders, SizesThatWrapAroundAreADamagedArchive) {
+    char pattern[] = "/tmp/lzhwrapXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    lzh::HeaderFields fields;
+    fields.method = "-lh0-";
+    fields.path = "a.txt";
+    fields.largeSizes = true;
+    const std::size_t headerSize = lzh::BuildLevel2Header(fields).size();
+    for (std::uint64_t packed : {std::uint64_t(0) - headerSize, std::uint64_t(0) - headerSize + 1,
+                                 std::uint64_t(1) << 63, std::uint64_t(1000)}) {
+        SCOPED_TRACE(packed);
+        fields.compressedSize = packed;
+        const auto header = lzh::BuildLevel2Header(fields);
+        const fs::path archive = root / "wrap.lzh";
+        WriteFile(archive, std::string(header.begin(), header.end()) + "data" + '\0');
+        auto listed = lzh::ListArchive(archive);
+        ASSERT_FALSE(listed);
+        EXPECT_EQ(listed.error().code, lzh::kBadArchive);
+        WriteFile(root / "new.txt", "new");
+        auto rewritten = lzh::RewriteArchive(archive, archive, {}, {{root / "new.txt", "new.txt"}},
+                                             lzh::Options{});
+        ASSERT_FALSE(rewritten);
+        EXPECT_EQ(rewritten.error().code, lzh::kBadArchive);
+    }
+    fs::remove_all(root);
 }
 
 std::string MethodName(const ::testing::TestParamInfo<lzh::Method>& info) {
