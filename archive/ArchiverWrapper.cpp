@@ -196,8 +196,10 @@ int ArchiverWrapper::ListByRecords(const QString& file, const RecordListing& how
     // once per distinct value, not once per member.
     std::uint32_t lastStamp = 0xFFFFFFFFu;
     QDateTime lastTime;
-    for (int found = first(handle, how.pattern, &info); found == 0 && !ListingStopped();
-         found = next(handle, &info)) {
+    auto getOriginal = Entry<GetSizeFn>("GetOriginalSizeEx");
+    auto getCompressed = Entry<GetSizeFn>("GetCompressedSizeEx");
+    int found = first(handle, how.pattern, &info);
+    for (; found == 0 && !ListingStopped(); found = next(handle, &info)) {
         const std::uint32_t stamp = std::uint32_t(info.date) << 16 | info.time;
         if (stamp != lastStamp) {
             lastStamp = stamp;
@@ -219,15 +221,21 @@ int ArchiverWrapper::ListByRecords(const QString& file, const RecordListing& how
         QString name;
         QString path;
         SplitMemberName(member, name, path);
-        ArcFile& entry =
-            files.Add(QString(), name, path, info.compressedSize, info.originalSize,
-                      RatioFromPerMille(info.ratio), lastTime, attr,
-                      how.methodFromRecord ? method : QString(), info.crc);
-        (void)entry;
+        // The record's sizes are 32 bits: a member of 4 GiB or more shows its 64-bit sizes.
+        std::int64_t original = info.originalSize, compressed = info.compressedSize;
+        std::int64_t wide = 0;
+        if (info.originalSize == 0xFFFFFFFFu && getOriginal && getOriginal(handle, &wide))
+            original = wide;
+        if (info.compressedSize == 0xFFFFFFFFu && getCompressed && getCompressed(handle, &wide))
+            compressed = wide;
+        files.Add(QString(), name, path, compressed, original, RatioFromPerMille(info.ratio),
+                  lastTime, attr, how.methodFromRecord ? method : QString(), info.crc);
         const bool directory =
             name.isEmpty() || (how.dropDirectoryAttribute && attr.contains(u'd'));
         if (directory) files.Remove(files.Count());
     }
+    // -1 is the end of the list; any other code stopped it part-way (a damaged archive).
+    listingError_ = found != -1 && found != 0 && !ListingStopped() ? found : 0;
     close(handle);
     if (how.unicodeMode) SetUnicodeMode(false);
     return files.Count();
@@ -304,6 +312,7 @@ int ArchiverWrapper::ListByQueries(const QString& file, bool utf16) {
         if (entry.filename.isEmpty()) files.Remove(files.Count());
         else files.ShareTexts(files.Count());
     }
+    listingError_ = found != -1 && found != 0 && !ListingStopped() ? found : 0;
     close(handle);
     return files.Count();
 }

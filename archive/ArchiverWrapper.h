@@ -55,6 +55,8 @@ class ArchiverWrapper {
     virtual bool CheckArchive(const QString& file);
     // Lists the archive into ArcFiles and gives the member count.
     virtual int SetArcFile(const QString& file);
+    // The library's code when the last listing stopped part-way (a damaged archive), else 0.
+    int ListingError() const { return listingError_; }
     ArcFiles& GetArcFiles();
     // Hands the listed members over to another wrapper (cZip delegating its listing).
     std::unique_ptr<ArcFiles> TakeArcFiles() { return std::move(arcFiles_); }
@@ -92,6 +94,7 @@ class ArchiverWrapper {
     }
 
     std::shared_ptr<ArchiverLibrary> library_;
+    int listingError_ = 0;
     QByteArray prefix_;
     ArchiveNotifier* notifier_;
     QString commandLine_;

@@ -9,6 +9,7 @@
 #include "archive/ArcTool.h"
 #include "archive/ArchiveClassifier.h"
 #include "archive/ArchiveNotifier.h"
+#include "archive/ArcErrorText.h"
 #include "archive/ArchiveProgress.h"
 #include "archive/ArchiveTypes.h"
 #include "archive/ArchiveViewHost.h"
@@ -154,19 +155,24 @@ bool cNubar::Reload(const QString& cursorMember) {
     const ArchiveTypeInfo* info = FindArchiveType(type_);
     const int digits = info ? info->crcDigits : 8;
     NubarTable table;
-    int listed = 0;
+    int listed = 0, damaged = 0;
     {
         // Esc ends the listing before its next member, and the view with it.
         ArchiveProgress wait(Main(), {});
         tool->Wrapper().StopListingOn(wait.StopFlag());
         wait.Step([&] {
             listed = tool->Wrapper().SetArcFile(archive_);
+            damaged = tool->Wrapper().ListingError();
             if (listed > 0) table.Load(tool->Wrapper().GetArcFiles(), s.ArcSortOrder, digits);
             tool.reset();
         });
         if (wait.Aborted()) listed = 0;
     }
     for (const QString& text : held.texts) host_.Notifier().Warning(text);
+    // What was read is shown, but not as if it were the whole, sound archive.
+    if (damaged && !Main().Closed())
+        host_.Notifier().Warning(LoadMessage(1809).arg(QStringLiteral("&H") + QString::number(damaged, 16).toUpper()) +
+                                 QStringLiteral("\r") + ArcErrorText(damaged, type_, type_));
     if (listed == 0 || Main().Closed()) {
         area.Clear();
         return false;

@@ -129,6 +129,7 @@ int cZip::SetArcFile(const QString& file) {
         SevenZip().StopListingOn(listStop_);
         const int count = SevenZip().SetArcFile(file);
         arcFiles_ = SevenZip().TakeArcFiles();
+        listingError_ = SevenZip().ListingError();
         return count;
     }
     if (auto unzip = libraries_.Load(ArchiverLib::UnZip32);
@@ -138,6 +139,7 @@ int cZip::SetArcFile(const QString& file) {
         lister.StopListingOn(listStop_);
         const int count = lister.SetArcFile(file);
         arcFiles_ = lister.TakeArcFiles();
+        listingError_ = lister.ListingError();
         return count;
     }
     const int zipVersion = ZipVersion();
@@ -156,6 +158,7 @@ int cZip::SetArcFile(const QString& file) {
     lister->StopListingOn(listStop_);
     const int count = lister->SetArcFile(file);
     arcFiles_ = lister->TakeArcFiles();
+    listingError_ = lister->ListingError();
     return count;
 }
 

@@ -432,6 +432,7 @@ constexpr Message kMessages[] = {
     {1806, "特殊ファイル", "Special file"},
     {1807, "設定ファイルに書き込めませんでした. 今回の変更は保存されません.", "The settings file could not be written; this session's changes are not kept."},
     {1808, "設定ファイルに書き込めないため、カスタマイズできません.", "The settings file cannot be written, so the settings cannot be changed."},
+    {1809, "圧縮ファイルが壊れています. 一覧は読めたところまでです. (%1)", "The archive is damaged; the list shows what could be read. (%1)"},
 };
 // clang-format on
 

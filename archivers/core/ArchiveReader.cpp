@@ -272,7 +272,14 @@ ArcResult<bool> ArchiveReader::Next() {
     }
     if (atEnd_) return false;
     auto r = ReadHeader();
-    if (r.ok() && !r.value()) atEnd_ = true;
+    if (r.ok() && !r.value()) {
+        atEnd_ = true;
+        // Every ZIP ends in its central directory; members read without one come from an
+        // archive cut short, whose last member is incomplete: say so rather than end quietly.
+        if (family_ == kFormatZip && stored_.empty() && ordinal_ > 0)
+            return Status::Fail(kErrorHeaderBroken,
+                                path_ + ": the central directory is missing (the archive is cut short)");
+    }
     return r;
 }
 

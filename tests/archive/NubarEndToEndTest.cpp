@@ -410,3 +410,22 @@ TEST_F(NubarEndToEnd, TheDetailLineShowsTheWholeCrc) {
     ASSERT_TRUE(d.Start(Quoted(work + QStringLiteral("/many.zip"))));
     EXPECT_TRUE(detail.contains(QStringLiteral("9F606EEC"))) << detail;
 }
+
+// A ZIP cut short lists what it can and says that the archive is damaged.
+TEST_F(NubarEndToEnd, ATruncatedZipSaysItIsDamaged) {
+    WriteFiles(src, {{"a.txt", QByteArray(20000, 'a')}, {"b.txt", QByteArray(20000, 'b')}});
+    const QString zip = work + QStringLiteral("/cut.zip");
+    ASSERT_TRUE(RunIn(src, QStringLiteral("zip"), {QStringLiteral("-q0"), zip, QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    QFile file(zip);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(30000));  // inside the second member, before the central directory
+    file.close();
+    QString screen;
+    d.Then([&] { screen = d.Screen().Text(); });
+    d.Vk('Q');
+    ASSERT_TRUE(d.Start(Quoted(zip)));
+    EXPECT_TRUE(screen.contains(QStringLiteral("a       .txt"))) << screen;  // what could be read
+    ASSERT_EQ(d.Dialogs().shown.size(), 1u);
+    EXPECT_TRUE(d.Dialogs().shown[0].text.startsWith(QStringLiteral("圧縮ファイルが壊れています.")))
+        << d.Dialogs().shown[0].text;
+}
