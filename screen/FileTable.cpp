@@ -208,6 +208,7 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
 
     DirectoryReadOptions readOptions;
     readOptions.includeParent = !request.driveRoot;
+    readOptions.statThreads = request.statThreads;
     const QStringList& patterns = request.patterns;
     const bool everything = patterns.contains(QStringLiteral("*.*")) ||
                             patterns.contains(QStringLiteral("*"));
