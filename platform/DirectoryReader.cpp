@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -52,6 +53,7 @@ struct Looked {
 constexpr size_t kBatch = 4096;
 // Below this many entries a second thread costs more than it saves.
 constexpr size_t kShareFrom = 512;
+constexpr unsigned kMostThreads = 4;
 
 void LookAt(int fd, const QByteArray& dirPath, const char* names, const Listed& listed,
             const DirectoryReadOptions& options, bool* noXattrs, Looked& out) {
@@ -94,7 +96,7 @@ void LookAt(int fd, const QByteArray& dirPath, const char* names, const Listed& 
 
 int DirectoryStatThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 2 ? 2 : 1;
+    return static_cast<int>(std::clamp(cores, 1u, kMostThreads));
 }
 
 Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOptions& options,
@@ -156,23 +158,27 @@ Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOption
             for (size_t i = from; i < to; ++i)
                 LookAt(fd, dirPath, names.data(), listed[i], options, ownNoXattrs, looked[i]);
         };
-        if (threads > 1 && n >= kShareFrom) {
-            // The helper takes the second half; each side learns on its own that the file
-            // system keeps no extended attributes.
-            bool helperNoXattrs = noXattrs;
-            const size_t half = n / 2;
-            std::thread helper;
+        // Each thread takes one stretch and learns on its own whether the file system keeps
+        // extended attributes; this thread takes the first.
+        const size_t shares = n >= kShareFrom ? static_cast<size_t>(threads) : 1;
+        std::vector<std::thread> helpers;
+        std::vector<char> helperNoXattrs(shares, noXattrs);
+        for (size_t k = 1; k < shares; ++k) {
             try {
-                helper = std::thread(lookAtRange, half, n, &helperNoXattrs);
+                helpers.emplace_back([&, k] {
+                    bool own = helperNoXattrs[k];
+                    lookAtRange(n * k / shares, n * (k + 1) / shares, &own);
+                    helperNoXattrs[k] = own;
+                });
             } catch (const std::system_error&) {
-                // No thread to be had: this side does it all.
+                break;  // no more threads to be had: this one does the rest
             }
-            lookAtRange(0, helper.joinable() ? half : n, &noXattrs);
-            if (helper.joinable()) helper.join();
-            noXattrs = noXattrs || helperNoXattrs;
-        } else {
-            lookAtRange(0, n, &noXattrs);
         }
+        const size_t started = helpers.size() + 1;
+        lookAtRange(0, n / shares, &noXattrs);
+        if (started < shares) lookAtRange(n * started / shares, n, &noXattrs);
+        for (std::thread& helper : helpers) helper.join();
+        for (size_t k = 1; k < started; ++k) noXattrs = noXattrs || helperNoXattrs[k];
         for (Looked& l : looked) {
             if (!l.keep) continue;
             if (l.askMask && !options.keepFile(l.item.name)) continue;

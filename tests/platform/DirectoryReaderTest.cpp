@@ -47,6 +47,12 @@ void MakeMixedDirectory(const QByteArray& dir, int files) {
     ::close(fd);
 }
 
+// QTemporaryDir cannot remove a name that is not UTF-8.
+struct BadNameRemover {
+    QByteArray dir;
+    ~BadNameRemover() { ::unlink((dir + "/bad\xff\xfe.txt").constData()); }
+};
+
 std::map<QString, DirectoryItem> ByName(const std::vector<DirectoryItem>& items) {
     std::map<QString, DirectoryItem> map;
     for (const DirectoryItem& item : items)
@@ -60,6 +66,7 @@ std::map<QString, DirectoryItem> ByName(const std::vector<DirectoryItem>& items)
 TEST(DirectoryReader, SharedStatsFindWhatOneThreadFinds) {
     QTemporaryDir temp;
     const QByteArray dir = QFile::encodeName(temp.path());
+    BadNameRemover remover{dir};
     MakeMixedDirectory(dir, 9000);
     DirectoryReadOptions one;
     one.statThreads = 1;
@@ -78,7 +85,10 @@ TEST(DirectoryReader, SharedStatsFindWhatOneThreadFinds) {
         EXPECT_EQ(a.rawName, b.rawName) << i;
         EXPECT_EQ(a.attributes, b.attributes) << a.name.toStdString();
         EXPECT_EQ(a.size, b.size) << a.name.toStdString();
-        EXPECT_EQ(a.mtimeMs, b.mtimeMs) << a.name.toStdString();
+        // (The parent is the shared temporary directory, which other tests change.)
+        if (a.name != QLatin1String("..")) {
+            EXPECT_EQ(a.mtimeMs, b.mtimeMs) << a.name.toStdString();
+        }
     }
     const auto items = ByName(*shared);
     EXPECT_TRUE(items.at(QStringLiteral("d3.link")).IsDirectory());
@@ -103,6 +113,7 @@ TEST(DirectoryReader, SharedStatsFindWhatOneThreadFinds) {
 TEST(DirectoryReader, AsksTheMaskOnlyOnTheReadingThread) {
     QTemporaryDir temp;
     const QByteArray dir = QFile::encodeName(temp.path());
+    BadNameRemover remover{dir};
     MakeMixedDirectory(dir, 3000);
     const std::thread::id reader = std::this_thread::get_id();
     std::set<std::thread::id> askers;
