@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,7 +96,12 @@ void LookAt(int fd, const QByteArray& dirPath, const char* names, const Listed& 
 }  // namespace
 
 int DirectoryStatThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The cores this process may run on (a container or taskset may allow fewer than exist).
+    cpu_set_t allowed;
+    unsigned cores = 0;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+    if (cores == 0) cores = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(cores, 1u, kMostThreads));
 }
 
