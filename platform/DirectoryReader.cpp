@@ -2,11 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/FileAttributes.h"
 #include "platform/FileTransfer.h"
@@ -27,6 +32,79 @@ bool KnownNotDirectory(unsigned char type) {
 
 }  // namespace
 
+namespace {
+
+// What the directory itself told of one entry, before it is looked at.
+struct Listed {
+    uint32_t nameStart = 0;
+    uint32_t nameLength = 0;
+    unsigned char type = DT_UNKNOWN;
+};
+
+// One entry after its stat; `keep` false when it was dropped without being handed over.
+struct Looked {
+    DirectoryItem item;
+    bool keep = false;
+    bool askMask = false;  // a file the listing could not tell from a directory: mask it now
+};
+
+// Entries are looked at in batches: the names of one batch are read, then their stats are
+// shared between the threads, then they are handed over in order. A batch bounds what the
+// read holds beside the caller's list.
+constexpr size_t kBatch = 4096;
+// Below this many entries a second thread costs more than it saves.
+constexpr size_t kShareFrom = 512;
+constexpr unsigned kMostThreads = 4;
+
+void LookAt(int fd, const QByteArray& dirPath, const char* names, const Listed& listed,
+            const DirectoryReadOptions& options, bool* noXattrs, Looked& out) {
+    const char* name = names + listed.nameStart;
+    const size_t length = listed.nameLength;
+    const bool dot = name[0] == '.' && length == 1;
+    const bool parent = name[0] == '.' && name[1] == '.' && length == 2;
+    DirectoryItem& item = out.item;
+    const QByteArray raw(name, static_cast<qsizetype>(length));
+    item.name = QString::fromUtf8(raw);
+    if (!IsAscii(name, length) && item.name.toUtf8() != raw) item.rawName = raw;
+
+    struct statx st;
+    const bool stated = StatEntry(fd, name, &st) == 0;
+    if (!stated) {
+        // Not even the entry itself answers (no search right on the directory): show what
+        // the listing told.
+        std::memset(&st, 0, sizeof st);
+        st.stx_mode = listed.type == DT_DIR ? (S_IFDIR | 0700) : (S_IFREG | 0600);
+    }
+    const bool isDir = S_ISDIR(st.stx_mode);
+    out.askMask = !isDir && options.keepFile && !KnownNotDirectory(listed.type);
+    QByteArray fullPath;
+    bool skipXattrs = !stated || dot || parent || *noXattrs;
+    if (!skipXattrs) {
+        fullPath.reserve(dirPath.size() + 1 + static_cast<qsizetype>(length));
+        fullPath = dirPath;
+        if (!fullPath.endsWith('/')) fullPath += '/';
+        fullPath.append(name, static_cast<qsizetype>(length));
+    }
+    item.attributes = EntryAttributes(st, name, fullPath.constData(),
+                                      skipXattrs ? &skipXattrs : noXattrs);
+    item.size = isDir ? 0 : st.stx_size;
+    item.mtimeMs = static_cast<int64_t>(st.stx_mtime.tv_sec) * 1000 +
+                   st.stx_mtime.tv_nsec / 1000000;
+    out.keep = true;
+}
+
+}  // namespace
+
+int DirectoryStatThreads() {
+    // The cores this process may run on (a container or taskset may allow fewer than exist).
+    cpu_set_t allowed;
+    unsigned cores = 0;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+    if (cores == 0) cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, kMostThreads));
+}
+
 Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOptions& options,
                                   const std::function<void(DirectoryItem&)>& take) {
     const QByteArray dirPath = EncodePath(path);
@@ -41,52 +119,78 @@ Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOption
         close(fd);
         return Error{QString::fromLocal8Bit(std::strerror(err)), err};
     }
-    bool noXattrs = false;
-    QByteArray fullPath = dirPath;
-    if (!fullPath.endsWith('/')) fullPath += '/';
-    const qsizetype dirLength = fullPath.size();
-    errno = 0;
-    while (struct dirent* e = readdir(dir)) {
-        const char* name = e->d_name;
-        const size_t length = std::strlen(name);
-        const bool dot = name[0] == '.' && length == 1;
-        const bool parent = name[0] == '.' && name[1] == '.' && length == 2;
-        if (dot && !options.includeDot) continue;
-        if (parent && !options.includeParent) continue;
-        // A file still being written (or left by a killed copy) is not one of the user's.
-        if (name[0] == '.' && IsPartialName(name)) continue;
+    // One question to the volume decides whether its entries can carry stored DOS bits at all.
+    bool noXattrs = !KeepsDosAttributes(fd);
+    const int threads =
+        options.statThreads > 0 ? options.statThreads : DirectoryStatThreads();
 
-        DirectoryItem item;
-        const QByteArray raw(name, static_cast<qsizetype>(length));
-        item.name = QString::fromUtf8(raw);
-        if (!IsAscii(name, length) && item.name.toUtf8() != raw) item.rawName = raw;
-        if (options.keepFile && KnownNotDirectory(e->d_type) && !options.keepFile(item.name))
-            continue;
-
-        struct statx st;
-        const bool stated = StatEntry(fd, name, &st) == 0;
-        if (!stated) {
-            // Not even the entry itself answers (no search right on the directory): show what
-            // the listing told.
-            std::memset(&st, 0, sizeof st);
-            st.stx_mode = e->d_type == DT_DIR ? (S_IFDIR | 0700) : (S_IFREG | 0600);
+    std::vector<char> names;
+    std::vector<Listed> listed;
+    std::vector<Looked> looked;
+    names.reserve(kBatch * 32);
+    listed.reserve(kBatch);
+    bool atEnd = false;
+    int err = 0;
+    while (!atEnd) {
+        names.clear();
+        listed.clear();
+        while (listed.size() < kBatch) {
+            errno = 0;
+            struct dirent* e = readdir(dir);
+            if (!e) {
+                err = errno;
+                atEnd = true;
+                break;
+            }
+            const char* name = e->d_name;
+            const size_t length = std::strlen(name);
+            const bool dot = name[0] == '.' && length == 1;
+            const bool parent = name[0] == '.' && name[1] == '.' && length == 2;
+            if (dot && !options.includeDot) continue;
+            if (parent && !options.includeParent) continue;
+            // A file still being written (or left by a killed copy) is not one of the user's.
+            if (name[0] == '.' && IsPartialName(name)) continue;
+            if (options.keepFile && KnownNotDirectory(e->d_type) &&
+                !options.keepFile(QString::fromUtf8(name, static_cast<qsizetype>(length))))
+                continue;
+            listed.push_back(Listed{static_cast<uint32_t>(names.size()),
+                                    static_cast<uint32_t>(length), e->d_type});
+            names.insert(names.end(), name, name + length + 1);
         }
-        const bool isDir = S_ISDIR(st.stx_mode);
-        if (!isDir && options.keepFile && !KnownNotDirectory(e->d_type) &&
-            !options.keepFile(item.name))
-            continue;
-        fullPath.truncate(dirLength);
-        fullPath.append(name, static_cast<qsizetype>(length));
-        bool skipXattrs = !stated || dot || parent;
-        item.attributes =
-            EntryAttributes(st, name, fullPath.constData(), skipXattrs ? &skipXattrs : &noXattrs);
-        item.size = isDir ? 0 : st.stx_size;
-        item.mtimeMs = static_cast<int64_t>(st.stx_mtime.tv_sec) * 1000 +
-                       st.stx_mtime.tv_nsec / 1000000;
-        take(item);
-        errno = 0;
+        const size_t n = listed.size();
+        looked.clear();
+        looked.resize(n);
+        auto lookAtRange = [&](size_t from, size_t to, bool* ownNoXattrs) {
+            for (size_t i = from; i < to; ++i)
+                LookAt(fd, dirPath, names.data(), listed[i], options, ownNoXattrs, looked[i]);
+        };
+        // Each thread takes one stretch and learns on its own whether the file system keeps
+        // extended attributes; this thread takes the first.
+        const size_t shares = n >= kShareFrom ? static_cast<size_t>(threads) : 1;
+        std::vector<std::thread> helpers;
+        std::vector<char> helperNoXattrs(shares, noXattrs);
+        for (size_t k = 1; k < shares; ++k) {
+            try {
+                helpers.emplace_back([&, k] {
+                    bool own = helperNoXattrs[k];
+                    lookAtRange(n * k / shares, n * (k + 1) / shares, &own);
+                    helperNoXattrs[k] = own;
+                });
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: this one does the rest
+            }
+        }
+        const size_t started = helpers.size() + 1;
+        lookAtRange(0, n / shares, &noXattrs);
+        if (started < shares) lookAtRange(n * started / shares, n, &noXattrs);
+        for (std::thread& helper : helpers) helper.join();
+        for (size_t k = 1; k < started; ++k) noXattrs = noXattrs || helperNoXattrs[k];
+        for (Looked& l : looked) {
+            if (!l.keep) continue;
+            if (l.askMask && !options.keepFile(l.item.name)) continue;
+            take(l.item);
+        }
     }
-    const int err = errno;
     closedir(dir);
     if (err != 0) return Error{QString::fromLocal8Bit(std::strerror(err)), err};
     return {};

@@ -28,9 +28,17 @@ struct DirectoryReadOptions {
     // Asked for entries known not to be directories before they are looked at further; false
     // drops the entry without a stat (the file mask).
     std::function<bool(const QString& name)> keepFile;
+    // How many threads share the entries' stats; 0 chooses (DirectoryStatThreads). keepFile is
+    // only ever called on the reading thread.
+    int statThreads = 0;
 };
 
-// The directory's entries in the order the file system returns them; `path` as DecodePath
+// The threads a large directory's stats are shared between: both cores where there are two.
+int DirectoryStatThreads();
+
+// The directory's entries in the order the file system returns them (each stat relative to the
+// open directory, a large directory's shared between threads; the stored DOS bits asked for
+// only when the directory's file system can keep them); `path` as DecodePath
 // gives it. Fails (errno in the error code, the system's text as message) when the directory
 // cannot be opened.
 Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,

@@ -150,6 +150,11 @@ int StatEntry(int dirfd, const char* name, struct statx* st) {
     return errno;
 }
 
+bool KeepsDosAttributes(int dirfd) {
+    if (::fgetxattr(dirfd, kDosAttrib, nullptr, 0) >= 0) return true;
+    return errno != ENOTSUP;
+}
+
 uint32_t EntryAttributes(const struct statx& st, const char* name, const char* fullPath,
                          bool* noXattrs) {
     uint32_t attrs = 0;

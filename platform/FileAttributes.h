@@ -50,6 +50,10 @@ int StatEntry(int dirfd, const char* name, struct statx* st);
 uint32_t EntryAttributes(const struct statx& st, const char* name, const char* fullPath,
                          bool* noXattrs = nullptr);
 
+// Whether entries below an open directory can carry stored DOS bits: false when its file system
+// keeps no user extended attributes (one question to the volume, not one per entry).
+bool KeepsDosAttributes(int dirfd);
+
 // The attribute word of a user.DOSATTRIB value: the text form "0x20" or Samba's binary form
 // (versions 1 to 5). Empty when the value is not understood.
 std::optional<uint32_t> ParseDosAttrib(const QByteArray& value);

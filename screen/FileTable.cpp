@@ -30,6 +30,22 @@ void UpperInPlace(QString& s) {
     }
 }
 
+// Appends PadCells(text, width): left-justified in width cells, padded or cut. An ASCII text
+// (most names) takes one cell a character, so it is cut or padded in place rather than built
+// character by character.
+void AppendPadded(QString& key, const QString& text, int width) {
+    if (width <= 0) return;
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    if (!std::all_of(units, units + n, [](char16_t c) { return c < 0x80; })) {
+        key += PadCells(text, width);
+        return;
+    }
+    const qsizetype kept = std::min<qsizetype>(n, width);
+    key.append(QStringView(text).first(kept));
+    key.resize(key.size() + (width - kept), QLatin1Char(' '));
+}
+
 void AppendTwo(QString& s, int v) {
     s += QLatin1Char(static_cast<char>('0' + v / 10 % 10));
     s += QLatin1Char(static_cast<char>('0' + v % 10));
@@ -151,22 +167,22 @@ QString FileTable::SortKey(const FileEntry& e, QChar order, int nameWidth, int e
     key += QLatin1Char(e.Has(Attr::ReadOnly) ? 'R' : 'Z');
     switch (o) {
         case u'n':
-            key += PadCells(name, nameWidth);
-            key += PadCells(extension, extWidth);
+            AppendPadded(key, name, nameWidth);
+            AppendPadded(key, extension, extWidth);
             break;
         case u'e':
-            key += PadCells(extension, extWidth);
-            key += PadCells(name, nameWidth);
+            AppendPadded(key, extension, extWidth);
+            AppendPadded(key, name, nameWidth);
             break;
         case u's':
             key += QString::number(e.size).rightJustified(15, QLatin1Char(' '));
-            key += PadCells(name, nameWidth);
-            key += PadCells(extension, extWidth);
+            AppendPadded(key, name, nameWidth);
+            AppendPadded(key, extension, extWidth);
             break;
         case u'd':
             AppendDate(key, e.Date());
-            key += PadCells(name, nameWidth);
-            key += PadCells(extension, extWidth);
+            AppendPadded(key, name, nameWidth);
+            AppendPadded(key, extension, extWidth);
             break;
         default:
             break;
@@ -208,6 +224,7 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
 
     DirectoryReadOptions readOptions;
     readOptions.includeParent = !request.driveRoot;
+    readOptions.statThreads = request.statThreads;
     const QStringList& patterns = request.patterns;
     const bool everything = patterns.contains(QStringLiteral("*.*")) ||
                             patterns.contains(QStringLiteral("*"));

@@ -38,6 +38,7 @@ public:
         bool viewHidden = false;
         bool viewSystem = false;
         bool driveRoot = false;
+        int statThreads = 0;  // threads sharing the stats; 0 chooses
     };
     // What a read found.
     struct ReadResult {

@@ -12,7 +12,7 @@ packages=(
   libtermpaint-dev tmux libncurses-dev
   fonts-ipafont-gothic
   xdg-utils xterm libglib2.0-bin
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick python3-xlib
   xclip gtk-update-icon-cache desktop-file-utils shared-mime-info
   libcmark-dev dpkg-dev file lintian
 )

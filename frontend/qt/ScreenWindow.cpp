@@ -214,7 +214,7 @@ void ScreenWindow::PaintCells(QPainter& painter, const QRect& area) {
                 painter.restore();
             } else if (cell.ch != U' ') {
                 painter.setPen(ToQColor(cell.fore));
-                painter.drawText(QPoint(rect.left(), rect.top() + ascent_), QString::fromUcs4(&cell.ch, 1));
+                PaintCellText(painter, QPoint(rect.left(), rect.top() + ascent_), cell.ch);
             }
             if (cell.underline) {
                 painter.setPen(ToQColor(cell.fore));

@@ -1,7 +1,9 @@
-// Reading and sorting a directory of 100,000 files in every sort order, next to `ls -l` on the
-// same directory; once more on a worker with the window thread waiting in its loop, as the
-// program reads; and the memory a listing takes. Runs are alternated in rounds and the medians
-// reported. Run: build/bench/bench_read_dir [--files=N] [--rounds=N]
+// Reading and sorting a directory of 100,000 files in every sort order, next to `ls -l` and
+// `find -printf` on the same directory (the floors: what one stat and one extended-attribute
+// question per entry cost); once more on a worker with the window thread waiting in its loop, as
+// the program reads, with the stats shared between threads and on one thread as before; and the
+// memory a listing takes. Runs are alternated in rounds; medians and the spread of the rounds
+// are reported. Run: build/bench/bench_read_dir [--files=N] [--rounds=N]
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -23,20 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "platform/BackgroundTask.h"
 #include "platform/ModalLoops.h"
+#include "platform/DirectoryReader.h"
 #include "screen/FileTable.h"
 
 namespace {
 
 QString g_dir;
-
-double ChildCpuSeconds() {
-    struct rusage usage;
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 void MakeFiles(const QString& dir, int count) {
     static const char* const extensions[] = {"txt", "cpp", "h", "jpeg", "", "tar.gz", "md", "o"};
@@ -74,13 +71,14 @@ double ReadAndSort(FileTable& table, const char* order) {
 }
 
 // The same as the program reads: on a worker, the window thread waiting in its loop.
-double ReadAndSortOnWorker(FileTable& table) {
+double ReadAndSortOnWorker(FileTable& table, int statThreads = 0) {
     FileTable::ReadOptions options;
     ModalLoops loops;
     BackgroundTask background(loops);
     QElapsedTimer t;
     t.start();
-    const FileTable::ReadRequest request = table.Request(options);
+    FileTable::ReadRequest request = table.Request(options);
+    request.statThreads = statThreads;
     auto result = std::make_shared<FileTable::ReadResult>();
     if (!background.Run([request, result] { *result = FileTable::List(request); }))
         std::fprintf(stderr, "wait aborted\n");
@@ -91,16 +89,6 @@ double ReadAndSortOnWorker(FileTable& table) {
     return s;
 }
 
-// Wall seconds and the child's processor seconds of one `ls -l`.
-std::pair<double, double> LsLong() {
-    const std::string command = "ls -l '" + g_dir.toStdString() + "' > /dev/null";
-    const double before = ChildCpuSeconds();
-    QElapsedTimer t;
-    t.start();
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "ls failed\n");
-    return {t.nsecsElapsed() / 1e9, ChildCpuSeconds() - before};
-}
-
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM").
 long StatusKb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -109,11 +97,6 @@ long StatusKb(const char* field) {
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ')[0].toLong();
     return -1;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace
@@ -152,34 +135,46 @@ int main(int argc, char** argv) {
 
     // Alternated rounds, so a drifting machine moves every figure alike; medians reported.
     static const char* const orders[] = {"n", "e", "s", "d", "x", "N"};
-    std::map<std::string, std::vector<double>> wall;
-    std::vector<double> lsCpu;
     FileTable table;
     table.SetCurDir(g_dir);
-    for (int round = 0; round < rounds; ++round) {
-        const auto ls = LsLong();
-        wall["ls -l"].push_back(ls.first);
-        lsCpu.push_back(ls.second);
-        for (const char* order : orders)
-            wall[std::string("read+sort ") + order].push_back(ReadAndSort(table, order));
-        wall["read+sort n, window"].push_back(ReadAndSort(table, "n"));
-        wall["read+sort n, worker"].push_back(ReadAndSortOnWorker(table));
-    }
-    const double ls = Median(wall["ls -l"]);
-    std::printf("\nmedians of %d alternated rounds\n%-22s %10s %8s\n", rounds, "", "wall s",
-                "x ls -l");
-    std::printf("%-22s %10.3f %8.2f   (ls cpu %.3f s)\n", "ls -l", ls, 1.0, Median(lsCpu));
+    AlternatedRuns contest;
+    const std::string quoted = "'" + g_dir.toStdString() + "'";
+    const std::string ls = "ls -l " + quoted + " > /dev/null";
+    const std::string find = "find " + quoted + " -maxdepth 1 -printf '%M %s %T@ %f\\n' > /dev/null";
+    contest.Add("ls -l", RUSAGE_CHILDREN, [&] {
+        if (std::system(ls.c_str()) != 0) std::fprintf(stderr, "ls failed\n");
+    });
+    contest.Add("find -printf", RUSAGE_CHILDREN, [&] {
+        if (std::system(find.c_str()) != 0) std::fprintf(stderr, "find failed\n");
+    });
     std::vector<std::string> names;
-    for (const char* order : orders) names.push_back(std::string("read+sort ") + order);
-    names.push_back("read+sort n, window");
-    names.push_back("read+sort n, worker");
-    for (const std::string& name : names) {
-        const double m = Median(wall[name]);
-        std::printf("%-22s %10.3f %8.2f\n", name.c_str(), m, ls > 0 ? m / ls : 0.0);
+    for (const char* order : orders) {
+        names.push_back(std::string("read+sort ") + order);
+        contest.AddTimed(names.back(), [&table, order] { return ReadAndSort(table, order); });
     }
-    const double window = Median(wall["read+sort n, window"]);
-    if (window > 0)
-        std::printf("\nworker / window thread (order n): %.3f\n",
-                    Median(wall["read+sort n, worker"]) / window);
+    names.push_back("read+sort n, worker");
+    contest.AddTimed(names.back(), [&table] { return ReadAndSortOnWorker(table); });
+    names.push_back("  same, stats on 1 thread");
+    contest.AddTimed(names.back(), [&table] { return ReadAndSortOnWorker(table, 1); });
+    contest.Run(rounds);
+
+    const Timing lsTime = contest.Median("ls -l");
+    std::printf("\nmedians of %d alternated rounds (stats shared by %d threads)\n", rounds,
+                DirectoryStatThreads());
+    std::printf("%-28s %9s %8s %8s %19s\n", "", "wall s", "x ls -l", "cpu s", "spread s");
+    auto row = [&](const std::string& name) {
+        const Timing t = contest.Median(name);
+        const auto spread = contest.Spread(name);
+        std::printf("%-28s %9.3f %8.2f %8.3f %9.3f-%-9.3f\n", name.c_str(), t.wall,
+                    lsTime.wall > 0 ? t.wall / lsTime.wall : 0.0, t.cpu, spread.first,
+                    spread.second);
+    };
+    row("ls -l");
+    row("find -printf");
+    for (const std::string& name : names) row(name);
+    const double one = contest.Median("  same, stats on 1 thread").wall;
+    if (one > 0)
+        std::printf("\nshared stats / one thread (worker, order n): %.3f\n",
+                    contest.Median("read+sort n, worker").wall / one);
     return 0;
 }

@@ -89,6 +89,13 @@ TEST(FileTable, SortKeyTable) {
     EXPECT_EQ(FileTable::SortKey(Entry(QStringLiteral("あい.txt"), QStringLiteral("-------")),
                                  QLatin1Char('n'), 6, 3),
               QStringLiteral("ZZZZあい  TXT"));
+    // Cut to the widths, whether the name is ASCII or not.
+    EXPECT_EQ(FileTable::SortKey(Entry(QStringLiteral("verylongname.cpp4"), QStringLiteral("-------")),
+                                 QLatin1Char('n'), 8, 3),
+              QStringLiteral("ZZZZVERYLONGCPP"));
+    EXPECT_EQ(FileTable::SortKey(Entry(QStringLiteral("aあいう.t"), QStringLiteral("-------")),
+                                 QLatin1Char('e'), 4, 3),
+              QStringLiteral("ZZZZT  Aあ "));
     // One character at a time: no "SS" for "ß".
     EXPECT_EQ(FileTable::SortKey(Entry(QStringLiteral("ß"), QStringLiteral("-------")),
                                  QLatin1Char('n'), 1, 0),
