@@ -102,50 +102,33 @@ bool DrawnAlone(char32_t c) {
            category != QChar::Other_Control;
 }
 
-// The glyph indices of the characters drawn so far in one font. Painting happens on the
-// window's thread only; a new font starts the cache afresh. (Qt keeps the glyph images.)
-class GlyphIndexCache {
-  public:
-    // 0 when the font has no glyph of its own for the character (drawText then finds a
-    // fallback font) or the font is one this cache does not handle.
-    quint32 IndexOf(const QFont& font, char32_t c) {
-        if (!(font == font_) || !valid_) Reset(font);
-        if (!usable_) return 0;
-        auto found = indices_.constFind(c);
-        if (found != indices_.constEnd()) return *found;
-        const QChar unit(static_cast<char16_t>(c));
-        quint32 index = 0;
-        int count = 1;
-        if (!raw_.glyphIndexesForChars(&unit, 1, &index, &count) || count != 1) index = 0;
-        indices_.insert(c, index);
-        return index;
-    }
-    const QRawFont& Raw() const { return raw_; }
-
-  private:
-    void Reset(const QFont& font) {
-        font_ = font;
-        valid_ = true;
-        indices_.clear();
-        // Styles that drawText adds itself (lines, synthesized bold or slant) stay with it.
-        usable_ = !font.bold() && !font.italic() && !font.underline() && !font.strikeOut() &&
-                  !font.overline();
-        raw_ = usable_ ? QRawFont::fromFont(font) : QRawFont();
-        usable_ = usable_ && raw_.isValid();
-    }
-
-    QFont font_;
-    bool valid_ = false;
-    bool usable_ = false;
-    QRawFont raw_;
-    QHash<char32_t, quint32> indices_;
-};
-
 }  // namespace
 
-void PaintCellText(QPainter& painter, const QPoint& origin, char32_t ch) {
-    // Never destroyed: its font must not outlive the application's font database at exit.
-    static GlyphIndexCache& cache = *new GlyphIndexCache;
+quint32 CellTextCache::IndexOf(const QFont& font, char32_t c) {
+    if (!(font == font_) || !valid_) Reset(font);
+    if (!usable_) return 0;
+    auto found = indices_.constFind(c);
+    if (found != indices_.constEnd()) return *found;
+    const QChar unit(static_cast<char16_t>(c));
+    quint32 index = 0;
+    int count = 1;
+    if (!raw_.glyphIndexesForChars(&unit, 1, &index, &count) || count != 1) index = 0;
+    indices_.insert(c, index);
+    return index;
+}
+
+void CellTextCache::Reset(const QFont& font) {
+    font_ = font;
+    valid_ = true;
+    indices_.clear();
+    // Styles that drawText adds itself (lines, synthesized bold or slant) stay with it.
+    usable_ = !font.bold() && !font.italic() && !font.underline() && !font.strikeOut() &&
+              !font.overline();
+    raw_ = usable_ ? QRawFont::fromFont(font) : QRawFont();
+    usable_ = usable_ && raw_.isValid();
+}
+
+void PaintCellText(QPainter& painter, const QPoint& origin, char32_t ch, CellTextCache& cache) {
     const quint32 index = DrawnAlone(ch) ? cache.IndexOf(painter.font(), ch) : 0;
     if (index == 0) {
         painter.drawText(origin, QString::fromUcs4(&ch, 1));

@@ -214,7 +214,7 @@ void ScreenWindow::PaintCells(QPainter& painter, const QRect& area) {
                 painter.restore();
             } else if (cell.ch != U' ') {
                 painter.setPen(ToQColor(cell.fore));
-                PaintCellText(painter, QPoint(rect.left(), rect.top() + ascent_), cell.ch);
+                PaintCellText(painter, QPoint(rect.left(), rect.top() + ascent_), cell.ch, cellText_);
             }
             if (cell.underline) {
                 painter.setPen(ToQColor(cell.fore));

@@ -8,6 +8,7 @@
 
 #include "grid/ChangedCells.h"
 #include "grid/WindowHost.h"
+#include "frontend/qt/GlyphPainter.h"
 #include "frontend/qt/KeyMapper.h"
 #include "frontend/qt/QtDesktop.h"
 #include "grid/KeyEvent.h"
@@ -70,6 +71,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    CellTextCache cellText_;  // glyph indices of the cells drawn, for the window's font
     void ScreenChanged();
     void PaintCells(QPainter& painter, const QRect& area);
     void PaintPicture(QPainter& painter, const QRect& area);
