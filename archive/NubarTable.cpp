@@ -20,8 +20,9 @@ QString NubarMember::Extension() const {
 QString NubarMember::RatioText() const { return QString::number(double(ratio), 'f', 1) + u'%'; }
 
 QString NubarMember::DateText() const {
+    // An archive that keeps no time (a single .bz2 or .xz file) shows none, not a made-up one.
     return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
-                          : QStringLiteral("1899/12/30 00:00:00");
+                          : QString(19, u' ');
 }
 
 QString NubarMember::CrcText() const {
@@ -134,7 +135,7 @@ QString NubarTable::DetailedLine(const NubarMember& m, const QString& type, int 
     const QString one = QStringLiteral(" ");
     const QString date =
         sep + (m.date.isValid() ? m.date.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss"))
-                                : QStringLiteral("1899-12-30  00:00:00"));
+                                : QString(20, u' '));
     if (type == u"LHA")
         return name(72, 3) + one + size(m.originalSize, 11) + one + size(m.compressedSize, 10) +
                date + sep + m.attr + sep + m.method + sep + m.CrcText();

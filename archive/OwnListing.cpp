@@ -13,7 +13,7 @@ QString Thousands(std::int64_t value) {
 
 QString Stamp(const QDateTime& time) {
     return time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
-                          : QStringLiteral("1899/12/30 00:00:00");
+                          : QString(19, u' ');
 }
 
 const QString kDashes = QStringLiteral(

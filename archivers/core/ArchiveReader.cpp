@@ -305,12 +305,37 @@ void ArchiveReader::FillMember() {
     m.size = archive_entry_size_is_set(entry_) ? archive_entry_size(entry_) : 0;
     m.mtime = archive_entry_mtime_is_set(entry_) ? archive_entry_mtime(entry_) : 0;
     m.mtimeNsec = archive_entry_mtime_is_set(entry_) ? archive_entry_mtime_nsec(entry_) : 0;
+    if ((archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_RAW) {
+        // libarchive tells nothing of a single compressed file; what its format records is
+        // read from the file itself (a gzip file keeps its size and time), the rest stays unknown.
+        if (fileSize_ > 0) m.compressedSize = fileSize_;
+        if (!source_ && archive_filter_count(a) > 1 && archive_filter_code(a, 0) == ARCHIVE_FILTER_GZIP)
+            ReadGzipFacts(path_, &m);
+    }
     m.mode = archive_entry_mode(entry_);
     m.encrypted = archive_entry_is_encrypted(entry_) != 0;
     const unsigned family = FamilyOfFormat(archive_format(a), archive_filter_count(a));
     m.method = m.isDirectory ? std::string() : MethodOf(a, family);
     member_ = std::move(m);
     ++ordinal_;
+}
+
+void ArchiveReader::ReadGzipFacts(const std::string& path, MemberInfo* m) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    unsigned char head[10];
+    unsigned char tail[4];
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size >= 18 && pread(fd, head, sizeof head, 0) == 10 &&
+        head[0] == 0x1F && head[1] == 0x8B &&
+        pread(fd, tail, sizeof tail, st.st_size - 4) == 4) {
+        // The modification time (0: none kept) and the size modulo 4 GiB, as gzip -l reads them.
+        const uint32_t mtime = head[4] | head[5] << 8 | head[6] << 16 | uint32_t(head[7]) << 24;
+        const uint32_t size = tail[0] | tail[1] << 8 | tail[2] << 16 | uint32_t(tail[3]) << 24;
+        if (mtime != 0) m->mtime = mtime, m->mtimeNsec = 0;
+        if (m->size == 0) m->size = size;
+    }
+    close(fd);
 }
 
 void ArchiveReader::AddStoredValues() {

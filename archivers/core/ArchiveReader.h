@@ -84,6 +84,7 @@ class ArchiveReader {
     void FillMember();
     // Adds the stored CRC and packed size that the format's headers hold for this member.
     void AddStoredValues();
+    static void ReadGzipFacts(const std::string& path, MemberInfo* m);
     // Opens the archive that starts at offset in path, for libarchive as if it were the whole file.
     int OpenAtOffset(const std::string& path, int64_t offset);
 

@@ -466,3 +466,22 @@ TEST(ArchiverForeign, ReadOnlyLibrariesRefuseOtherFormats) {
 }
 
 }  // namespace
+
+// A single compressed file: gzip keeps the size (modulo 4 GiB) and the time, bzip2 neither;
+// what is not kept is not made up.
+TEST(ArchiverTar, SingleCompressedFilesListWhatTheirFormatKeeps) {
+    if (!archtest::HavePeer("gzip") || !archtest::HavePeer("bzip2")) GTEST_SKIP() << "no gzip or bzip2";
+    archtest::TempDir dir;
+    WriteFile(dir / "data.txt", std::string(12345, 'd'));
+    archtest::SetTime(dir / "data.txt", kStamp);
+    ASSERT_EQ(archtest::RunPeer("gzip", {"-k", dir / "data.txt"}).exitCode, 0);
+    ASSERT_EQ(archtest::RunPeer("bzip2", {"-k", dir / "data.txt"}).exitCode, 0);
+    archtest::Library tar("libtar32.so", "Tar");
+    const auto gz = tar.List(dir / "data.txt.gz");
+    ASSERT_EQ(gz.size(), 1u);
+    EXPECT_EQ(gz[0].size, 12345);
+    EXPECT_NE(gz[0].date, 0);
+    const auto bz = tar.List(dir / "data.txt.bz2");
+    ASSERT_EQ(bz.size(), 1u);
+    EXPECT_EQ(bz[0].date, 0);  // none kept: the view shows no date
+}

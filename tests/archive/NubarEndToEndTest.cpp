@@ -429,3 +429,4 @@ TEST_F(NubarEndToEnd, ATruncatedZipSaysItIsDamaged) {
     EXPECT_TRUE(d.Dialogs().shown[0].text.startsWith(QStringLiteral("圧縮ファイルが壊れています.")))
         << d.Dialogs().shown[0].text;
 }
+
