@@ -100,7 +100,7 @@ TEST_F(TransferFaultTest, BindMountedSiblingIsStillADestination) {
 // leftover is not listed, and the next copy into that directory removes it.
 TEST_F(TransferFaultTest, KilledCopyLeavesNoHalfFileUnderTheRealName) {
     WriteFile(S("warm"), "w");
-    ASSERT_TRUE(CopyEntry(Bytes(S("warm")), Bytes(D("warm")), false));  // signal set up once
+    ASSERT_TRUE(CopyEntry(files, Bytes(S("warm")), Bytes(D("warm")), false));  // signal set up once
     WriteFile(S("big"), QByteArray(1 << 20, 'b'));
     WriteFile(S("next"), "n");
     pid_t child = fork();
@@ -111,7 +111,7 @@ TEST_F(TransferFaultTest, KilledCopyLeavesNoHalfFileUnderTheRealName) {
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 64 * 1024;
         setrlimit(RLIMIT_FSIZE, &limit);
-        (void)CopyEntry(Bytes(S("big")), Bytes(D("big")), false);
+        (void)CopyEntry(files, Bytes(S("big")), Bytes(D("big")), false);
         _exit(0);
     }
     int status = 0;
@@ -134,7 +134,7 @@ TEST_F(TransferFaultTest, KilledCopyLeavesNoHalfFileUnderTheRealName) {
 
 TEST_F(TransferFaultTest, KilledTreeCopyLeavesItsDirectoryWithTheSourcesMode) {
     WriteFile(S("warm"), "w");
-    ASSERT_TRUE(CopyEntry(Bytes(S("warm")), Bytes(D("warm")), false));  // signal set up once
+    ASSERT_TRUE(CopyEntry(files, Bytes(S("warm")), Bytes(D("warm")), false));  // signal set up once
     WriteFile(S("tree/big"), QByteArray(1 << 20, 'b'));
     ASSERT_EQ(chmod(Bytes(S("tree")).constData(), 0755), 0);
     pid_t child = fork();
@@ -145,7 +145,7 @@ TEST_F(TransferFaultTest, KilledTreeCopyLeavesItsDirectoryWithTheSourcesMode) {
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 64 * 1024;
         setrlimit(RLIMIT_FSIZE, &limit);
-        cFileOperation inChild;
+        cFileOperation inChild(files);
         (void)inChild.CopyFiles(Bytes(S("tree")), Bytes(dst));
         _exit(0);
     }
@@ -170,7 +170,7 @@ TEST_F(TransferFaultTest, NewFileNeverAppearsIncompleteUnderItsName) {
     // A target that already exists is not replaced by a plain (non-replacing) copy.
     WriteFile(S("f"), "new");
     WriteFile(D("f"), "old");
-    auto copied = CopyEntry(Bytes(S("f")), Bytes(D("f")), false);
+    auto copied = CopyEntry(files, Bytes(S("f")), Bytes(D("f")), false);
     EXPECT_FALSE(copied);
     EXPECT_EQ(copied.error().code, EEXIST);
     EXPECT_EQ(ReadFile(D("f")), "old");

@@ -298,7 +298,7 @@ TEST_F(FileOperationTest, FileOntoItselfThroughLinkedDirectoryOverwriteForAll) {
     WriteFile(S("f.txt"), "precious");
     ASSERT_EQ(symlink(Bytes(src).constData(), Bytes(D("link")).constData()), 0);
     for (bool moving : {false, true}) {
-        cFileOperation again(&events);
+        cFileOperation again(files, &events);
         events.clashAnswers = {{cFileOperation::Overwrite, false}};
         events.errorAnswers = {FileErrorAnswer::Ignore};
         bool ok = moving ? again.MoveFiles(S("f.txt"), D("link"))
@@ -468,11 +468,11 @@ TEST_F(FileOperationTest, NonUtf8NamesSurvive) {
     ASSERT_EQ(::write(fd, "latin1", 6), 6);
     ::close(fd);
     EXPECT_TRUE(op.CopyFiles(name, Bytes(dst)));
-    auto listed = ListDirectory(Bytes(dst));
+    auto listed = ListDirectory(files, Bytes(dst));
     ASSERT_TRUE(listed.ok());
     EXPECT_EQ(*listed, QList<QByteArray>{"caf\xe9.txt"});
-    EXPECT_TRUE((RemoveTree(Bytes(src))).ok());
-    EXPECT_TRUE((RemoveTree(Bytes(dst))).ok());
+    EXPECT_TRUE((RemoveTree(files, Bytes(src))).ok());
+    EXPECT_TRUE((RemoveTree(files, Bytes(dst))).ok());
 }
 
 TEST_F(FileOperationTest, RenameNeverReplaces) {
