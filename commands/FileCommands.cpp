@@ -161,8 +161,8 @@ bool FileCommands::TransferPaths(const QStringList& sources, const QString& dest
     if (sources.isEmpty()) return true;
     const QByteArray dest = EncodePath(destination);
     for (const QString& source : sources) {
-        if (auto refusal = cFileOperation::CheckDestination(fs_, EncodePath(source), dest,
-                                                            moving, Japanese())) {
+        if (auto refusal = cFileOperation::CheckDestination(fs_, EncodePath(source), dest, moving,
+                                                            Japanese())) {
             host_.MsgBox(*refusal, kCritical, host_.LoadMessage(kErrorTitle, true));
             return false;
         }

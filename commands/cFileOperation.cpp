@@ -305,13 +305,15 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
 
 bool cFileOperation::Copy(const QByteArray& source, const QByteArray& target) {
     ::Result<void> done;
-    events_->RunLong([&] { done = CopyEntry(fs_, WithoutSlash(source), WithoutSlash(target), true); });
+    events_->RunLong(
+        [&] { done = CopyEntry(fs_, WithoutSlash(source), WithoutSlash(target), true); });
     return Record(done);
 }
 
 bool cFileOperation::Move(const QByteArray& source, const QByteArray& target) {
     ::Result<void> done;
-    events_->RunLong([&] { done = MoveEntry(fs_, WithoutSlash(source), WithoutSlash(target), true); });
+    events_->RunLong(
+        [&] { done = MoveEntry(fs_, WithoutSlash(source), WithoutSlash(target), true); });
     return Record(done);
 }
 

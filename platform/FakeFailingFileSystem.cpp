@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/FileTransfer.h"
+
 namespace {
 
 bool Under(const QByteArray& path, const QByteArray& dir) {
@@ -43,6 +45,22 @@ void FakeFailingFileSystem::VanishAfterListing(const QByteArray& path) {
 int FakeFailingFileSystem::Failures() const {
     std::lock_guard lock(mutex_);
     return failures_;
+}
+
+void FakeFailingFileSystem::ShowAt(const QByteArray& at, const QByteArray& dir) {
+    // The engine may ask by the resolved form of the name as well.
+    const QByteArray resolved = CanonicalPath(at);
+    std::lock_guard lock(mutex_);
+    aliases_.append({at, dir});
+    if (resolved != at) aliases_.append({resolved, dir});
+}
+
+QByteArray FakeFailingFileSystem::Real(const char* path) {
+    const QByteArray given(path);
+    std::lock_guard lock(mutex_);
+    for (const auto& [at, dir] : aliases_)
+        if (Under(given, at)) return dir + given.mid(at.size());
+    return given;
 }
 
 bool FakeFailingFileSystem::Fails(unsigned call, const QByteArray& path) {
@@ -105,39 +123,39 @@ QByteArray FakeFailingFileSystem::PathOf(int fd) {
 }
 
 int FakeFailingFileSystem::Lstat(const char* path, struct stat* st) {
-    return Fails(Looking, path) ? -1 : real_.Lstat(path, st);
+    return Fails(Looking, path) ? -1 : real_.Lstat(Real(path).constData(), st);
 }
 
 int FakeFailingFileSystem::Stat(const char* path, struct stat* st) {
-    return Fails(Looking, path) ? -1 : real_.Stat(path, st);
+    return Fails(Looking, path) ? -1 : real_.Stat(Real(path).constData(), st);
 }
 
 int FakeFailingFileSystem::Fstat(int fd, struct stat* st) { return real_.Fstat(fd, st); }
 
 int FakeFailingFileSystem::OpenForReading(const char* path) {
     if (Fails(Opening, path)) return -1;
-    return Opened(real_.OpenForReading(path), path);
+    return Opened(real_.OpenForReading(Real(path).constData()), path);
 }
 
 int FakeFailingFileSystem::CreateExclusive(const char* path, mode_t mode) {
     if (Fails(Creating, path)) return -1;
-    return Opened(real_.CreateExclusive(path, mode), path);
+    return Opened(real_.CreateExclusive(Real(path).constData(), mode), path);
 }
 
 int FakeFailingFileSystem::CreateUnnamed(const char* directory, mode_t mode) {
     if (Fails(Creating, directory)) return -1;
-    return Opened(real_.CreateUnnamed(directory, mode), directory);
+    return Opened(real_.CreateUnnamed(Real(directory).constData(), mode), directory);
 }
 
 int FakeFailingFileSystem::LinkUnnamed(int fd, const char* target) {
     if (Fails(Creating, target)) return -1;
-    return real_.LinkUnnamed(fd, target);
+    return real_.LinkUnnamed(fd, Real(target).constData());
 }
 
 int FakeFailingFileSystem::OpenDirectoryPath(int atFd, const char* path) {
     // Relative to an open directory ("..") the path is not known; only the start is checked.
     if (atFd == AT_FDCWD && Fails(Opening, path)) return -1;
-    return real_.OpenDirectoryPath(atFd, path);
+    return real_.OpenDirectoryPath(atFd, Real(path).constData());
 }
 
 int FakeFailingFileSystem::Close(int fd) {
@@ -182,46 +200,46 @@ int FakeFailingFileSystem::Truncate(int fd, off_t size) {
 
 int FakeFailingFileSystem::Rename(const char* from, const char* to) {
     if (Fails(Renaming, from) || Fails(Renaming, to) || Crosses(from, to)) return -1;
-    return real_.Rename(from, to);
+    return real_.Rename(Real(from).constData(), Real(to).constData());
 }
 
 int FakeFailingFileSystem::RenameNoReplace(const char* from, const char* to) {
     if (Fails(Renaming, from) || Fails(Renaming, to) || Crosses(from, to)) return -1;
-    return real_.RenameNoReplace(from, to);
+    return real_.RenameNoReplace(Real(from).constData(), Real(to).constData());
 }
 
 int FakeFailingFileSystem::Link(const char* from, const char* to) {
     if (Fails(Creating, to) || Crosses(from, to)) return -1;
-    return real_.Link(from, to);
+    return real_.Link(Real(from).constData(), Real(to).constData());
 }
 
 int FakeFailingFileSystem::Symlink(const char* contents, const char* path) {
-    return Fails(Creating, path) ? -1 : real_.Symlink(contents, path);
+    return Fails(Creating, path) ? -1 : real_.Symlink(contents, Real(path).constData());
 }
 
 ssize_t FakeFailingFileSystem::ReadLink(const char* path, char* buffer, size_t size) {
-    return Fails(Reading, path) ? -1 : real_.ReadLink(path, buffer, size);
+    return Fails(Reading, path) ? -1 : real_.ReadLink(Real(path).constData(), buffer, size);
 }
 
 int FakeFailingFileSystem::MakeNode(const char* path, mode_t mode, dev_t device) {
-    return Fails(Creating, path) ? -1 : real_.MakeNode(path, mode, device);
+    return Fails(Creating, path) ? -1 : real_.MakeNode(Real(path).constData(), mode, device);
 }
 
 int FakeFailingFileSystem::MakeDirectory(const char* path, mode_t mode) {
-    return Fails(MakingDirectory, path) ? -1 : real_.MakeDirectory(path, mode);
+    return Fails(MakingDirectory, path) ? -1 : real_.MakeDirectory(Real(path).constData(), mode);
 }
 
 int FakeFailingFileSystem::Unlink(const char* path) {
-    return Fails(Removing, path) ? -1 : real_.Unlink(path);
+    return Fails(Removing, path) ? -1 : real_.Unlink(Real(path).constData());
 }
 
 int FakeFailingFileSystem::RemoveDirectory(const char* path) {
-    return Fails(Removing, path) ? -1 : real_.RemoveDirectory(path);
+    return Fails(Removing, path) ? -1 : real_.RemoveDirectory(Real(path).constData());
 }
 
 int FakeFailingFileSystem::ReadDirectory(const char* path, QList<RawEntry>& entries) {
     if (Fails(Listing, path)) return -1;
-    const int rc = real_.ReadDirectory(path, entries);
+    const int rc = real_.ReadDirectory(Real(path).constData(), entries);
     if (rc != 0) return rc;
     QList<QByteArray> gone;
     {
@@ -235,7 +253,7 @@ int FakeFailingFileSystem::ReadDirectory(const char* path, QList<RawEntry>& entr
             }
         }
     }
-    for (const QByteArray& entry : gone) (void)real_.Unlink(entry.constData());
+    for (const QByteArray& entry : gone) (void)real_.Unlink(Real(entry.constData()).constData());
     return 0;
 }
 
@@ -252,16 +270,20 @@ int FakeFailingFileSystem::SetOwner(int fd, uid_t owner, gid_t group) {
 }
 
 int FakeFailingFileSystem::SetPathMode(const char* path, mode_t mode) {
-    return Fails(SettingAttributes, path) ? -1 : real_.SetPathMode(path, mode);
+    return Fails(SettingAttributes, path) ? -1 : real_.SetPathMode(Real(path).constData(), mode);
 }
 
 int FakeFailingFileSystem::SetPathTimes(const char* path, const struct timespec times[2],
                                         int flags) {
-    return Fails(SettingAttributes, path) ? -1 : real_.SetPathTimes(path, times, flags);
+    return Fails(SettingAttributes, path)
+               ? -1
+               : real_.SetPathTimes(Real(path).constData(), times, flags);
 }
 
 int FakeFailingFileSystem::SetPathOwner(const char* path, uid_t owner, gid_t group) {
-    return Fails(SettingAttributes, path) ? -1 : real_.SetPathOwner(path, owner, group);
+    return Fails(SettingAttributes, path)
+               ? -1
+               : real_.SetPathOwner(Real(path).constData(), owner, group);
 }
 
 ssize_t FakeFailingFileSystem::ListAttributes(int fd, char* names, size_t size) {
@@ -272,8 +294,7 @@ ssize_t FakeFailingFileSystem::GetAttribute(int fd, const char* name, void* valu
     return FailsOn(Reading, fd) ? -1 : real_.GetAttribute(fd, name, value, size);
 }
 
-int FakeFailingFileSystem::SetAttribute(int fd, const char* name, const void* value,
-                                        size_t size) {
+int FakeFailingFileSystem::SetAttribute(int fd, const char* name, const void* value, size_t size) {
     return FailsOn(SettingAttributes, fd) ? -1 : real_.SetAttribute(fd, name, value, size);
 }
 
@@ -284,5 +305,5 @@ qint64 FakeFailingFileSystem::FreeSpace(const char* path) {
         for (const Space& space : spaces_)
             if (Under(path, space.dir)) return std::max<qint64>(space.left, 0);
     }
-    return real_.FreeSpace(path);
+    return real_.FreeSpace(Real(path).constData());
 }

@@ -2,7 +2,8 @@
 // A file system for tests: every call goes to the real one (over a test's temporary folder)
 // unless a chosen failure applies to it. Failures are chosen by call and path (a path covers
 // everything below it), by space (writes below a directory fail with ENOSPC after N bytes), by
-// volume (a rename across a directory's edge is EXDEV), and by timing (an entry vanishes right
+// volume (a rename across a directory's edge is EXDEV), by a second name for a directory (as a
+// bind mount gives), and by timing (an entry vanishes right
 // after its directory was listed). Calls on descriptors are matched by the path they were
 // opened with; an unnamed file by its directory.
 #include <QByteArray>
@@ -16,15 +17,15 @@ class FakeFailingFileSystem : public FileSystem {
   public:
     // The kinds of call a failure applies to.
     enum Call : unsigned {
-        Looking = 1,             // Lstat, Stat
-        Opening = 2,             // OpenForReading, OpenDirectoryPath
-        Creating = 4,           // CreateExclusive, CreateUnnamed, LinkUnnamed, Symlink, MakeNode, Link
-        Reading = 8,             // ReadAt, and CopyRange from the file
-        Writing = 16,           // WriteAt, Truncate, and CopyRange into the file
-        Renaming = 32,          // Rename, RenameNoReplace (either path)
-        MakingDirectory = 64,   // MakeDirectory
-        Removing = 128,         // Unlink, RemoveDirectory
-        Listing = 256,           // ReadDirectory
+        Looking = 1,    // Lstat, Stat
+        Opening = 2,    // OpenForReading, OpenDirectoryPath
+        Creating = 4,   // CreateExclusive, CreateUnnamed, LinkUnnamed, Symlink, MakeNode, Link
+        Reading = 8,    // ReadAt, and CopyRange from the file
+        Writing = 16,   // WriteAt, Truncate, and CopyRange into the file
+        Renaming = 32,  // Rename, RenameNoReplace (either path)
+        MakingDirectory = 64,     // MakeDirectory
+        Removing = 128,           // Unlink, RemoveDirectory
+        Listing = 256,            // ReadDirectory
         SettingAttributes = 512,  // modes, times, owners and extended attributes
         AnyChange = Creating | Writing | Renaming | MakingDirectory | Removing | SettingAttributes,
     };
@@ -37,6 +38,9 @@ class FakeFailingFileSystem : public FileSystem {
     void LimitSpace(const QByteArray& dir, qint64 bytes);
     // dir is a volume of its own: a rename or hard link across its edge fails with EXDEV.
     void SeparateVolume(const QByteArray& dir);
+    // dir is also seen at the path at, as through a bind mount: the same directory under a name
+    // that is not inside it.
+    void ShowAt(const QByteArray& at, const QByteArray& dir);
     // path is removed right after its directory has been listed, once.
     void VanishAfterListing(const QByteArray& path);
     // How many calls were failed on purpose.
@@ -91,6 +95,8 @@ class FakeFailingFileSystem : public FileSystem {
     bool Fails(unsigned call, const QByteArray& path);
     bool FailsOn(unsigned call, int fd);
     bool Crosses(const char* from, const char* to);
+    // The path the real file system is asked for.
+    QByteArray Real(const char* path);
     // How many of size bytes a write into fd may take (0 with errno ENOSPC: none).
     size_t Allowed(int fd, size_t size);
     void Took(int fd, qint64 bytes);
@@ -103,6 +109,7 @@ class FakeFailingFileSystem : public FileSystem {
     QList<Space> spaces_;
     QList<QByteArray> volumes_;
     QList<QByteArray> vanishing_;
+    QList<std::pair<QByteArray, QByteArray>> aliases_;
     QHash<int, QByteArray> open_;
     int failures_ = 0;
 };

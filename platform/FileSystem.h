@@ -36,8 +36,7 @@ class FileSystem {
     virtual ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset) = 0;
     virtual ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) = 0;
     // The kernel's copy between descriptors (copy_file_range), moving both offsets.
-    virtual ssize_t CopyRange(int in, off_t* inOffset, int out, off_t* outOffset,
-                              size_t size) = 0;
+    virtual ssize_t CopyRange(int in, off_t* inOffset, int out, off_t* outOffset, size_t size) = 0;
     // lseek; used with SEEK_DATA and SEEK_HOLE to find the holes of a sparse file.
     virtual off_t Seek(int fd, off_t offset, int whence) = 0;
     virtual int Truncate(int fd, off_t size) = 0;

@@ -394,7 +394,7 @@ Result<void> CopyEntry(FileSystem& fs, const QByteArray& source, const QByteArra
     if (replace && fs.Lstat(target.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return Fail(target, EISDIR);
     const QByteArray written = SideName(target);
-    Result<void> done = S_ISREG(st.st_mode) ? CopyRegular(fs, regular, source, written, keepOwner)
+    Result<void> done = S_ISREG(st.st_mode)   ? CopyRegular(fs, regular, source, written, keepOwner)
                         : S_ISLNK(st.st_mode) ? CopyLink(fs, source, written, keepOwner)
                                               : CopyNode(fs, source, written, keepOwner);
     if (!done) return done;

@@ -19,13 +19,14 @@ enum class EntryKind { Missing, File, Directory, Link, Other };
 // without, an existing target is an error (a new file is then written unnamed and linked
 // into place when whole, where the file system allows). keepOwner also copies owner and group
 // (best effort). `known`: what the caller found the source to be, to save looking again.
-Result<void> CopyEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target, bool replace,
-                       bool keepOwner = false, EntryKind known = EntryKind::Missing);
+Result<void> CopyEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target,
+                       bool replace, bool keepOwner = false, EntryKind known = EntryKind::Missing);
 
 // Moves one non-directory entry: rename(2) within a volume; across volumes a complete copy
 // first, then the source is removed. Whatever fails, the entry is at its source or complete at
 // its target. An existing target is replaced only with replace.
-Result<void> MoveEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target, bool replace);
+Result<void> MoveEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target,
+                       bool replace);
 
 // Renames without replacing an existing entry (a letter-case change of the same entry is fine).
 Result<void> RenameEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target);
@@ -34,7 +35,8 @@ Result<void> RenameEntry(FileSystem& fs, const QByteArray& source, const QByteAr
 Result<void> MakeDirectories(FileSystem& fs, const QByteArray& path, unsigned mode = 0777);
 
 // Gives a directory the permission bits and times of another (after its contents are copied).
-void CopyDirectoryMetadata(FileSystem& fs, const QByteArray& source, const QByteArray& target, bool keepOwner);
+void CopyDirectoryMetadata(FileSystem& fs, const QByteArray& source, const QByteArray& target,
+                           bool keepOwner);
 
 // Removes an entry; a directory with everything in it. Stops at the first failure, naming the
 // entry that could not be removed in the error text.

@@ -1,5 +1,5 @@
-// Copies and moves under real faults: a source seen through a bind mount, a copying process
-// killed in the middle of a file, a sparse file on a small volume.
+// Copies and moves under faults: a source seen through a real bind mount, a copying process
+// killed in the middle of a file, a sparse file on a volume too small for its full size.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "commands/FileOpTestSupport.h"
 #include "commands/cFileOperation.h"
@@ -56,7 +57,8 @@ class BindMount {
 struct BindCase {
     const char* name;
     bool moving;
-    const char* destination;  // below the bind mount of src
+    const char* destination;  // below the second name of src
+    bool realMount;           // a real bind mount, where the machine permits one
 };
 
 class BindMountIntoItselfTest : public TransferFaultTest,
@@ -65,9 +67,14 @@ class BindMountIntoItselfTest : public TransferFaultTest,
 TEST_P(BindMountIntoItselfTest, IsRefused) {
     WriteFile(S("tree/a"), "a");
     QDir().mkpath(S("tree/sub3"));
-    BindMount bind(src, tmp.filePath("bind"));
-    if (!bind.mounted()) GTEST_SKIP() << "bind mounts are not permitted here";
     const BindCase& c = GetParam();
+    std::optional<BindMount> bind;
+    if (c.realMount) {
+        bind.emplace(src, tmp.filePath("bind"));
+        if (!bind->mounted()) GTEST_SKIP() << "bind mounts are not permitted here";
+    } else {
+        files.ShowAt(Bytes(tmp.filePath("bind")), Bytes(src));
+    }
     const QString destination = tmp.filePath("bind/") + c.destination;
     bool ok =
         c.moving ? op.MoveFiles(S("tree"), destination) : op.CopyFiles(S("tree"), destination);
@@ -78,18 +85,19 @@ TEST_P(BindMountIntoItselfTest, IsRefused) {
     EXPECT_TRUE(OnDisk(S("tree/sub3")).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Destinations, BindMountIntoItselfTest,
-                         ::testing::Values(BindCase{"CopyIntoSubdir", false, "tree/sub3"},
-                                           BindCase{"CopyIntoNewSubdir", false, "tree/new/deep"},
-                                           BindCase{"CopyOntoItself", false, ""},
-                                           BindCase{"MoveIntoSubdir", true, "tree/sub3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, BindMountIntoItselfTest,
+    ::testing::Values(BindCase{"CopyIntoSubdir", false, "tree/sub3", false},
+                      BindCase{"CopyIntoNewSubdir", false, "tree/new/deep", false},
+                      BindCase{"CopyOntoItself", false, "", false},
+                      BindCase{"MoveIntoSubdir", true, "tree/sub3", false},
+                      BindCase{"CopyIntoSubdirOfARealMount", false, "tree/sub3", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransferFaultTest, BindMountedSiblingIsStillADestination) {
     WriteFile(S("tree/a"), "a");
     QDir().mkpath(S("other"));
-    BindMount bind(src, tmp.filePath("bind"));
-    if (!bind.mounted()) GTEST_SKIP() << "bind mounts are not permitted here";
+    files.ShowAt(Bytes(tmp.filePath("bind")), Bytes(src));
     EXPECT_TRUE(op.CopyFiles(S("tree"), tmp.filePath("bind/other")));
     EXPECT_TRUE(events.refusals.isEmpty());
     EXPECT_EQ(ReadFile(S("other/tree/a")), "a");
@@ -178,8 +186,8 @@ TEST_F(TransferFaultTest, NewFileNeverAppearsIncompleteUnderItsName) {
 }
 
 TEST_F(TransferFaultTest, SparseFileKeepsItsHolesOnASmallVolume) {
-    SmallVolume small(tmp.filePath("small"), "20m");
-    REQUIRE_VOLUME(small);
+    QDir().mkpath(tmp.filePath("small"));
+    files.LimitSpace(Bytes(tmp.filePath("small")), 20 << 20);
     const qint64 size = qint64(2) << 30;
     const QByteArray chunk(1 << 20, 'x');
     {
