@@ -49,14 +49,14 @@ constexpr int kYesNo = 4;
 constexpr int kCritical = 16;
 constexpr int kYes = 6;
 
-bool IsDirectory(const QString& path) {
+bool IsDirectory(FileSystem& fs, const QString& path) {
     struct stat st;
-    return ::stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return fs.Stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
 
-FileCommands::FileCommands(ProgramHost& host) : host_(host) {}
+FileCommands::FileCommands(ProgramHost& host, FileSystem& fs) : host_(host), fs_(fs) {}
 
 bool FileCommands::Japanese() const { return host_.CurrentSettings().Japanese; }
 
@@ -130,16 +130,16 @@ void FileCommands::Transfer(bool moving) {
         // A tree into itself is refused before anything, the destination included, is made.
         for (const ListItem& item : items) {
             if (auto refusal = cFileOperation::CheckDestination(
-                    PathOf(item), EncodePath(destination), moving, japanese)) {
+                    fs_, PathOf(item), EncodePath(destination), moving, japanese)) {
                 host_.MsgBox(*refusal, kCritical, host_.LoadMessage(kErrorTitle, true));
                 host_.ShowCommandHead(0);
                 return;
             }
         }
-        if (IsDirectory(destination)) break;
+        if (IsDirectory(fs_, destination)) break;
         QString ask = host_.LoadMessage(moving ? 1335 : 1336);
         if (host_.MsgBox(ask, kYesNo, QString()) != kYes) continue;
-        if (!MakeDirectories(EncodePath(destination))) {
+        if (!MakeDirectories(fs_, EncodePath(destination))) {
             host_.MsgBox(host_.LoadMessage(1337),
                          kCritical, host_.LoadMessage(kErrorTitle, true));
             host_.ShowCommandHead(0);
@@ -161,7 +161,7 @@ bool FileCommands::TransferPaths(const QStringList& sources, const QString& dest
     if (sources.isEmpty()) return true;
     const QByteArray dest = EncodePath(destination);
     for (const QString& source : sources) {
-        if (auto refusal = cFileOperation::CheckDestination(EncodePath(source), dest, moving,
+        if (auto refusal = cFileOperation::CheckDestination(fs_, EncodePath(source), dest, moving,
                                                             Japanese())) {
             host_.MsgBox(*refusal, kCritical, host_.LoadMessage(kErrorTitle, true));
             return false;
@@ -183,7 +183,7 @@ bool FileCommands::RunTransfer(const QList<QByteArray>& sources, const QByteArra
     bool done = true;
     {
         Answers answers(*this, moving);
-        cFileOperation operation(&answers);
+        cFileOperation operation(fs_, &answers);
         operation.Japanese = Japanese();
         for (const QByteArray& source : sources) {
             done = moving ? operation.MoveFiles(source, destination)
@@ -297,7 +297,7 @@ void FileCommands::DeleteCommand() {
                 void RunLong(const std::function<void()>& work) override { host.RunLong(work); }
                 void DoEvents() override { host.DoEvents(); }
             } answers(host_);
-            cFileOperation operation(&answers);
+            cFileOperation operation(fs_, &answers);
             operation.Japanese = Japanese();
             operation.trash = host_.UserTrash();
             operation.flags =
@@ -320,7 +320,7 @@ void FileCommands::RenameCommand() {
     const QList<ListItem> tagged = host_.TaggedEntries();
     QList<ListItem> items = Targets();
     const QString subject = Subject(true);
-    cFileOperation operation;
+    cFileOperation operation(fs_);
     bool renamed = false;
     for (const ListItem& item : items) {
         // Edited in the form that keeps bytes that are not UTF-8, so an edit leaves them be.
@@ -450,7 +450,7 @@ void FileCommands::CaseCommand() {
     if (items.isEmpty()) return;
     const int answer = host_.NameConvBox(Subject(true));
     if (answer != 1 && answer != 2) return;
-    cFileOperation operation;
+    cFileOperation operation(fs_);
     for (const ListItem& item : items) {
         const QByteArray converted = ConvertCase(item.native, answer);
         if (converted == item.native) continue;

@@ -9,10 +9,12 @@
 
 #include "host/ProgramHost.h"
 #include "host/FileOperationEvents.h"
+#include "platform/FileSystem.h"
 
 class FileCommands {
   public:
-    explicit FileCommands(ProgramHost& host);
+    // fs: the file system that copy, move, delete and rename work on.
+    FileCommands(ProgramHost& host, FileSystem& fs);
 
     void CopyCommand() { Transfer(false); }
     void MoveCommand() { Transfer(true); }
@@ -69,4 +71,5 @@ class FileCommands {
     bool WithRetry(const std::function<Result<void>()>& step);
 
     ProgramHost& host_;
+    FileSystem& fs_;
 };

@@ -1,7 +1,5 @@
 #include "commands/cFileOperation.h"
 
-#include <sys/stat.h>
-
 #include <QFile>
 
 #include "config/MessageTable.h"
@@ -30,10 +28,10 @@ QString Decode(const QByteArray& path) { return QFile::decodeName(path); }
 // Files from this size on are copied on the worker thread while window events go on.
 constexpr qint64 kBackgroundSize = 1 << 20;
 
-bool SameDirectory(const QByteArray& a, const QByteArray& b) {
+bool SameDirectory(FileSystem& fs, const QByteArray& a, const QByteArray& b) {
     struct stat sa {
     }, sb{};
-    return stat(a.constData(), &sa) == 0 && stat(b.constData(), &sb) == 0 &&
+    return fs.Stat(a.constData(), &sa) == 0 && fs.Stat(b.constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -48,8 +46,8 @@ QString cFileOperation::Message(int id) const {
     return MessageTable({.Japanese = Japanese}).LoadMessage(id);
 }
 
-cFileOperation::cFileOperation(FileOperationEvents* events)
-    : events_(events ? events : &defaults_) {}
+cFileOperation::cFileOperation(FileSystem& fs, FileOperationEvents* events)
+    : fs_(fs), events_(events ? events : &defaults_) {}
 
 QString cFileOperation::ErrorText(int code) { return SystemErrorText(code); }
 
@@ -73,16 +71,16 @@ bool cFileOperation::MoveFiles(const QString& source, const QString& destination
     return MoveFiles(EncodePath(source), EncodePath(destination));
 }
 
-std::optional<QString> cFileOperation::CheckDestination(const QByteArray& source,
+std::optional<QString> cFileOperation::CheckDestination(FileSystem& fs, const QByteArray& source,
                                                         const QByteArray& destination, bool moving,
                                                         bool japanese) {
     QByteArray src = WithoutSlash(source);
-    if (KindOf(src) != EntryKind::Directory) return std::nullopt;
+    if (KindOf(fs, src) != EntryKind::Directory) return std::nullopt;
     // Device and inode, not the path text: a bind mount or a link can show the same directory
     // under a name that is not inside it.
     const QByteArray dest = WithoutSlash(destination);
-    const bool onto = SameDirectory(Join(dest, NameOf(src)), src);
-    if (!onto && !InsideDirectory(dest, src)) return std::nullopt;
+    const bool onto = SameDirectory(fs, Join(dest, NameOf(src)), src);
+    if (!onto && !InsideDirectory(fs, dest, src)) return std::nullopt;
     QString name = Decode(NameOf(src));
     if (onto) {
         if (japanese)
@@ -129,7 +127,7 @@ bool cFileOperation::Transfer(const QByteArray& source, const QByteArray& destin
     const QByteArray src = WithoutSlash(source);
     const QByteArray dest = WithoutSlash(destination);
     for (;;) {
-        EntryKind kind = KindOf(src);
+        EntryKind kind = KindOf(fs_, src);
         if (kind == EntryKind::Missing) {
             if (auto settled = Settled(
                     Prompt(Error{Decode(src) + ": " + ErrorText(ENOENT), ENOENT}, src, dest)))
@@ -139,19 +137,19 @@ bool cFileOperation::Transfer(const QByteArray& source, const QByteArray& destin
         if (kind != EntryKind::Directory) return TransferFile(src, dest);
         break;
     }
-    if (auto refusal = CheckDestination(src, dest, IsMoving, Japanese)) {
+    if (auto refusal = CheckDestination(fs_, src, dest, IsMoving, Japanese)) {
         lastError_ = Error{*refusal, EINVAL};
         Result = EINVAL;
         events_->Refused(*refusal);
         return false;
     }
     const QByteArray target = Join(dest, NameOf(src));
-    if (IsMoving && KindOf(target) == EntryKind::Missing) {
+    if (IsMoving && KindOf(fs_, target) == EntryKind::Missing) {
         // Within one volume a whole tree moves with one rename; no clash is possible.
         bool cancel = false;
         events_->CopyFileStart(Decode(NameOf(src)), cancel);
         if (cancel) return false;
-        if (MakeDirectories(dest) && ::rename(src.constData(), target.constData()) == 0) {
+        if (MakeDirectories(fs_, dest) && fs_.Rename(src.constData(), target.constData()) == 0) {
             Result = 0;
             return true;
         }
@@ -162,7 +160,7 @@ bool cFileOperation::Transfer(const QByteArray& source, const QByteArray& destin
 bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& target) {
     bool created = false;
     for (;;) {
-        EntryKind kind = KindOf(target);
+        EntryKind kind = KindOf(fs_, target);
         ::Result<void> made;
         if (kind == EntryKind::Directory) break;
         if (kind == EntryKind::Missing) {
@@ -170,8 +168,8 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
             // directory behind), with the owner's rights to fill it; the exact mode comes last.
             struct stat st {};
             const mode_t mode =
-                stat(source.constData(), &st) == 0 ? (st.st_mode & 0777) | S_IRWXU : 0700;
-            made = MakeDirectories(target, mode);
+                fs_.Stat(source.constData(), &st) == 0 ? (st.st_mode & 0777) | S_IRWXU : 0700;
+            made = MakeDirectories(fs_, target, mode);
             if (made) {
                 created = true;
                 break;
@@ -184,13 +182,13 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
     }
     QList<DirEntry> entries;
     for (;;) {
-        auto listed = ListEntries(source);
+        auto listed = ListEntries(fs_, source);
         if (listed) {
             entries = *listed;
             break;
         }
         if (auto settled = Settled(Prompt(listed.error(), source, target))) {
-            if (created) CopyDirectoryMetadata(source, target, IsMoving);
+            if (created) CopyDirectoryMetadata(fs_, source, target, IsMoving);
             return *settled;
         }
     }
@@ -204,9 +202,9 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
         events_->DoEvents();
         if (!result) break;
     }
-    if (created) CopyDirectoryMetadata(source, target, IsMoving);
+    if (created) CopyDirectoryMetadata(fs_, source, target, IsMoving);
     // A file left behind (skipped) keeps its directory; that failure is expected.
-    if (IsMoving && result) ::rmdir(source.constData());
+    if (IsMoving && result) fs_.RemoveDirectory(source.constData());
     return result;
 }
 
@@ -215,7 +213,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
     qint64 size = 0;
     EntryKind kind = EntryKind::Missing;
     for (;;) {
-        kind = KindOf(source, &size);
+        kind = KindOf(fs_, source, &size);
         if (kind != EntryKind::Missing) break;
         if (auto settled = Settled(Prompt(Error{Decode(source) + ": " + ErrorText(ENOENT), ENOENT},
                                           source, destination)))
@@ -223,7 +221,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
         continue;
     }
     while (!destinationReady) {
-        auto made = MakeDirectories(destination);
+        auto made = MakeDirectories(fs_, destination);
         if (made) break;
         if (auto settled = Settled(Prompt(made.error(), source, destination))) return *settled;
         continue;
@@ -235,8 +233,8 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
     bool forceAsk = false;
     for (;;) {
         target = Join(destination, name);
-        if (KindOf(target) == EntryKind::Missing) break;
-        const bool itself = SameEntry(source, target);
+        if (KindOf(fs_, target) == EntryKind::Missing) break;
+        const bool itself = SameEntry(fs_, source, target);
         if (askAgain_ || forceAsk) {
             forceAsk = false;
             events_->SameFile(Decode(name), action_, askAgain_, itself);
@@ -272,7 +270,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
             continue;
         }
         if (action_ == OnlyIfNewer) {
-            if (itself || !NewerThan(source, target)) return true;
+            if (itself || !NewerThan(fs_, source, target)) return true;
             replace = true;
             break;
         }
@@ -283,7 +281,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
     // Temporaries of a run that was killed go the first time their directory is written again.
     if (!swept_.contains(destination)) {
         swept_.insert(destination);
-        RemoveStalePartials(destination);
+        RemoveStalePartials(fs_, destination);
     }
     for (;;) {
         bool cancel = false;
@@ -291,9 +289,8 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
         if (cancel) return false;
         ::Result<void> done;
         auto work = [&] {
-            done =
-                IsMoving ? MoveEntry(source, target, replace)
-                         : CopyEntry(source, target, replace, false, kind);
+            done = IsMoving ? MoveEntry(fs_, source, target, replace)
+                            : CopyEntry(fs_, source, target, replace, false, kind);
         };
         // A small file is done sooner than a hand-over to the worker thread would take.
         if (size < kBackgroundSize)
@@ -308,18 +305,20 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
 
 bool cFileOperation::Copy(const QByteArray& source, const QByteArray& target) {
     ::Result<void> done;
-    events_->RunLong([&] { done = CopyEntry(WithoutSlash(source), WithoutSlash(target), true); });
+    events_->RunLong(
+        [&] { done = CopyEntry(fs_, WithoutSlash(source), WithoutSlash(target), true); });
     return Record(done);
 }
 
 bool cFileOperation::Move(const QByteArray& source, const QByteArray& target) {
     ::Result<void> done;
-    events_->RunLong([&] { done = MoveEntry(WithoutSlash(source), WithoutSlash(target), true); });
+    events_->RunLong(
+        [&] { done = MoveEntry(fs_, WithoutSlash(source), WithoutSlash(target), true); });
     return Record(done);
 }
 
 bool cFileOperation::Rename(const QByteArray& source, const QByteArray& target) {
-    return Record(RenameEntry(WithoutSlash(source), WithoutSlash(target)));
+    return Record(RenameEntry(fs_, WithoutSlash(source), WithoutSlash(target)));
 }
 
 bool cFileOperation::Delete(const QByteArray& source) {
@@ -335,7 +334,7 @@ bool cFileOperation::Delete(const QByteArray& source) {
             });
         }
     } else {
-        events_->RunLong([&] { done = RemoveTree(path); });
+        events_->RunLong([&] { done = RemoveTree(fs_, path); });
     }
     return Record(done);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "host/FileOperationEvents.h"
+#include "platform/FileSystem.h"
 #include "platform/Result.h"
 
 class Trash;
@@ -28,7 +29,8 @@ class cFileOperation {
     // What a name clash does when no question is asked.
     enum ClashAction : int { Overwrite = 0, GiveNewName = 1, OnlyIfNewer = 2, Skip = 3, Stop = 4 };
 
-    explicit cFileOperation(FileOperationEvents* events = nullptr);
+    // Every file-system call goes through fs.
+    explicit cFileOperation(FileSystem& fs, FileOperationEvents* events = nullptr);
 
     bool IsMoving = false;
     quint32 flags = 0;
@@ -59,7 +61,7 @@ class cFileOperation {
 
     // Why source may not go into destination: the directory itself or a directory inside it
     // (the tree would copy into itself without end). nullopt when it may.
-    static std::optional<QString> CheckDestination(const QByteArray& source,
+    static std::optional<QString> CheckDestination(FileSystem& fs, const QByteArray& source,
                                                    const QByteArray& destination, bool moving,
                                                    bool japanese);
 
@@ -77,6 +79,7 @@ class cFileOperation {
                            const QByteArray& destination);
     bool Record(const ::Result<void>& result);
 
+    FileSystem& fs_;
     FileOperationEvents* events_;
     FileOperationEvents defaults_;
     bool askAgain_ = true;

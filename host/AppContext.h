@@ -16,6 +16,7 @@
 #include "grid/TimeStampEditor.h"
 #include "host/BoxServices.h"
 #include "platform/BackgroundTask.h"
+#include "platform/FileSystem.h"
 #include "platform/ModalLoops.h"
 
 class TextScreen;
@@ -55,6 +56,10 @@ struct AppContext {
     std::function<int(const QByteArray& caption)> settingsDialog;
     // Starts programs; the start routine makes the real one unless a test set a fake.
     ProcessRunner* runner = nullptr;
+    // The file system that copy, move, delete and rename work on: the real one unless a test
+    // set a fake.
+    PosixFileSystem posixFiles;
+    FileSystem* files = &posixFiles;
 
     // Every modal wait of this program, and the work it waits for on other threads.
     ModalLoops loops;

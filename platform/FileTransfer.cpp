@@ -46,10 +46,11 @@ QByteArray NameOf(const QByteArray& path) {
 
 // Closes a descriptor once; the close result of the written file is checked separately.
 struct Fd {
+    FileSystem& fs;
     int fd = -1;
-    explicit Fd(int f) : fd(f) {}
+    Fd(FileSystem& system, int f) : fs(system), fd(f) {}
     ~Fd() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) fs.Close(fd);
     }
     int Release() {
         int f = fd;
@@ -66,32 +67,33 @@ QByteArray SideName(const QByteArray& target) {
            QByteArray::number(counter++) + "-" + NameOf(target).left(150);
 }
 
-void CopyUserAttributes(int in, int out) {
+void CopyUserAttributes(FileSystem& fs, int in, int out) {
     char names[4096];
-    ssize_t len = flistxattr(in, names, sizeof names);
+    ssize_t len = fs.ListAttributes(in, names, sizeof names);
     if (len <= 0) return;
     QByteArray value;
     for (ssize_t i = 0; i < len; i += ssize_t(strlen(names + i)) + 1) {
         const char* name = names + i;
         if (strncmp(name, "user.", 5) != 0) continue;
-        ssize_t size = fgetxattr(in, name, nullptr, 0);
+        ssize_t size = fs.GetAttribute(in, name, nullptr, 0);
         if (size < 0) continue;
         value.resize(size);
-        size = fgetxattr(in, name, value.data(), value.size());
-        if (size >= 0) fsetxattr(out, name, value.constData(), size, 0);
+        size = fs.GetAttribute(in, name, value.data(), value.size());
+        if (size >= 0) fs.SetAttribute(out, name, value.constData(), size);
     }
 }
 
 // Copies the bytes [from, to) of in to the same offsets of out; returns 0 or the errno, and
 // whether reading failed.
-int CopyRange(int in, int out, off_t from, off_t to, off_t& copied, bool& readFault) {
+int CopyRange(FileSystem& fs, int in, int out, off_t from, off_t to, off_t& copied,
+              bool& readFault) {
     static std::atomic<bool> kernelCopy{true};
     bool kernel = kernelCopy;
     off_t inPos = from, outPos = from;
     while (inPos < to) {
         if (kernel) {
-            ssize_t n = copy_file_range(in, &inPos, out, &outPos,
-                                        size_t(std::min<off_t>(to - inPos, 1 << 30)), 0);
+            ssize_t n = fs.CopyRange(in, &inPos, out, &outPos,
+                                     size_t(std::min<off_t>(to - inPos, 1 << 30)));
             if (n > 0) {
                 copied += n;
                 continue;
@@ -107,12 +109,12 @@ int CopyRange(int in, int out, off_t from, off_t to, off_t& copied, bool& readFa
             // The kernel copy does not say which side failed; a source that still reads is fine.
             int err = errno;
             char probe;
-            readFault = err == EIO && pread(in, &probe, 1, inPos) < 0;
+            readFault = err == EIO && fs.ReadAt(in, &probe, 1, inPos) < 0;
             return err;
         }
         thread_local std::unique_ptr<char[]> buffer(new char[kBufferSize]);
         ssize_t n =
-            ::pread(in, buffer.get(), size_t(std::min<off_t>(to - inPos, kBufferSize)), inPos);
+            fs.ReadAt(in, buffer.get(), size_t(std::min<off_t>(to - inPos, kBufferSize)), inPos);
         if (n < 0) {
             if (errno == EINTR) continue;
             readFault = true;
@@ -120,7 +122,7 @@ int CopyRange(int in, int out, off_t from, off_t to, off_t& copied, bool& readFa
         }
         if (n == 0) return 0;
         for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::pwrite(out, buffer.get() + done, size_t(n - done), outPos);
+            ssize_t w = fs.WriteAt(out, buffer.get() + done, size_t(n - done), outPos);
             if (w < 0) {
                 if (errno == EINTR) continue;
                 return errno;
@@ -136,7 +138,8 @@ int CopyRange(int in, int out, off_t from, off_t to, off_t& copied, bool& readFa
 
 // Copies in to out, keeping the holes of a sparse file as holes; copied counts the bytes read
 // plus the holes passed. Returns 0 or the errno, and whether reading failed.
-int CopyContents(int in, int out, const struct stat& st, off_t& copied, bool& readFault) {
+int CopyContents(FileSystem& fs, int in, int out, const struct stat& st, off_t& copied,
+                 bool& readFault) {
     readFault = false;
     const off_t size = st.st_size;
     // Fewer blocks than bytes: there are holes worth looking for.
@@ -144,76 +147,78 @@ int CopyContents(int in, int out, const struct stat& st, off_t& copied, bool& re
     if (!sparse) {
         // Past the size it had, a file is done; one that grew is caught by the check after.
         off_t end = size > 0 ? size : std::numeric_limits<off_t>::max();
-        return CopyRange(in, out, 0, end, copied, readFault);
+        return CopyRange(fs, in, out, 0, end, copied, readFault);
     }
     off_t pos = 0;
     while (pos < size) {
-        off_t data = lseek(in, pos, SEEK_DATA);
+        off_t data = fs.Seek(in, pos, SEEK_DATA);
         if (data < 0) {
             if (errno == ENXIO) break;  // only a hole up to the end
             // No hole support after all: copy the rest as it is.
-            return CopyRange(in, out, pos, size, copied, readFault);
+            return CopyRange(fs, in, out, pos, size, copied, readFault);
         }
-        off_t hole = lseek(in, data, SEEK_HOLE);
+        off_t hole = fs.Seek(in, data, SEEK_HOLE);
         if (hole < 0) hole = size;
         copied += data - pos;
-        if (int err = CopyRange(in, out, data, std::min(hole, size), copied, readFault)) return err;
+        if (int err = CopyRange(fs, in, out, data, std::min(hole, size), copied, readFault))
+            return err;
         pos = hole;
     }
     if (pos < size) copied += size - pos;
-    if (ftruncate(out, size) != 0) return errno;
+    if (fs.Truncate(out, size) != 0) return errno;
     return 0;
 }
 
 // Copies an open regular source into `out` with its mode, owner, attributes and times;
 // `outName` names the written file in errors.
-Result<void> FillFrom(int in, const struct stat& st, const QByteArray& source, int out,
-                      const QByteArray& outName, bool keepOwner) {
+Result<void> FillFrom(FileSystem& fs, int in, const struct stat& st, const QByteArray& source,
+                      int out, const QByteArray& outName, bool keepOwner) {
     off_t copied = 0;
     bool readFault = false;
-    if (int err = CopyContents(in, out, st, copied, readFault))
+    if (int err = CopyContents(fs, in, out, st, copied, readFault))
         return Fail(readFault ? source : outName, err);
     // A source that shrank or grew while it was read is not a faithful copy.
     struct stat after {};
-    if (fstat(in, &after) != 0) return Fail(source, errno);
+    if (fs.Fstat(in, &after) != 0) return Fail(source, errno);
     if (after.st_size != copied)
         return Error{Native(source) + QStringLiteral(": ") +
                          QStringLiteral("The file changed while it was being copied"),
                      EAGAIN};
-    if (keepOwner) (void)fchown(out, st.st_uid, st.st_gid);
-    CopyUserAttributes(in, out);
-    if (fchmod(out, st.st_mode & 07777) != 0) return Fail(outName, errno);
+    if (keepOwner) (void)fs.SetOwner(out, st.st_uid, st.st_gid);
+    CopyUserAttributes(fs, in, out);
+    if (fs.SetMode(out, st.st_mode & 07777) != 0) return Fail(outName, errno);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (futimens(out, times) != 0) return Fail(outName, errno);
+    if (fs.SetTimes(out, times) != 0) return Fail(outName, errno);
     return {};
 }
 
 // The regular file opened for copying; a source that is not one (any more) is not opened.
 struct OpenedSource {
-    Fd in{-1};
+    explicit OpenedSource(FileSystem& fs) : in(fs, -1) {}
+    Fd in;
     struct stat st {};
 };
-Result<void> OpenRegular(const QByteArray& source, OpenedSource& opened) {
-    opened.in.fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+Result<void> OpenRegular(FileSystem& fs, const QByteArray& source, OpenedSource& opened) {
+    opened.in.fd = fs.OpenForReading(source.constData());
     if (opened.in.fd < 0) return Fail(source, errno);
-    if (fstat(opened.in.fd, &opened.st) != 0) return Fail(source, errno);
+    if (fs.Fstat(opened.in.fd, &opened.st) != 0) return Fail(source, errno);
     if (!S_ISREG(opened.st.st_mode)) return Fail(source, EINVAL);
     return {};
 }
 
-Result<void> CopyRegular(const OpenedSource& from, const QByteArray& source,
+Result<void> CopyRegular(FileSystem& fs, const OpenedSource& from, const QByteArray& source,
                          const QByteArray& written, bool keepOwner) {
-    Fd out(::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+    Fd out(fs, fs.CreateExclusive(written.constData(), 0600));
     if (out.fd < 0) return Fail(written, errno);
-    Result<void> filled = FillFrom(from.in.fd, from.st, source, out.fd, written, keepOwner);
+    Result<void> filled = FillFrom(fs, from.in.fd, from.st, source, out.fd, written, keepOwner);
     if (!filled) {
-        ::close(out.Release());
-        ::unlink(written.constData());
+        fs.Close(out.Release());
+        fs.Unlink(written.constData());
         return filled;
     }
-    if (::close(out.Release()) != 0) {
+    if (fs.Close(out.Release()) != 0) {
         int err = errno;
-        ::unlink(written.constData());
+        fs.Unlink(written.constData());
         return Fail(written, err);
     }
     return {};
@@ -223,33 +228,28 @@ Result<void> CopyRegular(const OpenedSource& from, const QByteArray& source,
 // whole: a crash leaves nothing, and it costs one entry in the directory instead of a temporary
 // name and a rename. An existing target refuses the name. Gives nothing (no error) where the
 // file system has no unnamed files, so the caller writes under a temporary name instead.
-std::optional<Result<void>> CopyUnnamed(const OpenedSource& from, const QByteArray& source,
-                                        const QByteArray& target, bool keepOwner) {
-    Fd out(::open(DirOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+std::optional<Result<void>> CopyUnnamed(FileSystem& fs, const OpenedSource& from,
+                                        const QByteArray& source, const QByteArray& target,
+                                        bool keepOwner) {
+    Fd out(fs, fs.CreateUnnamed(DirOf(target).constData(), 0600));
     if (out.fd < 0) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)
             return std::nullopt;
         return Result<void>(Fail(target, errno));
     }
-    Result<void> filled = FillFrom(from.in.fd, from.st, source, out.fd, target, keepOwner);
+    Result<void> filled = FillFrom(fs, from.in.fd, from.st, source, out.fd, target, keepOwner);
     if (!filled) return filled;
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(out.fd);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) ==
-        0)
-        return Result<void>();
+    if (fs.LinkUnnamed(out.fd, target.constData()) == 0) return Result<void>();
     const int err = errno;
-    // Without /proc, the file can still be linked by its descriptor where that is allowed.
-    if (err == ENOENT &&
-        ::linkat(out.fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0)
-        return Result<void>();
     if (err == ENOENT || err == EPERM || err == EOPNOTSUPP) return std::nullopt;
     return Result<void>(Fail(target, err));
 }
 
-Result<void> CopyLink(const QByteArray& source, const QByteArray& written, bool keepOwner) {
+Result<void> CopyLink(FileSystem& fs, const QByteArray& source, const QByteArray& written,
+                      bool keepOwner) {
     QByteArray link(4096, Qt::Uninitialized);
     for (;;) {
-        ssize_t n = readlink(source.constData(), link.data(), link.size());
+        ssize_t n = fs.ReadLink(source.constData(), link.data(), link.size());
         if (n < 0) return Fail(source, errno);
         if (n < link.size()) {
             link.truncate(n);
@@ -257,23 +257,24 @@ Result<void> CopyLink(const QByteArray& source, const QByteArray& written, bool 
         }
         link.resize(link.size() * 2);
     }
-    if (symlink(link.constData(), written.constData()) != 0) return Fail(written, errno);
+    if (fs.Symlink(link.constData(), written.constData()) != 0) return Fail(written, errno);
     struct stat st {};
-    if (lstat(source.constData(), &st) == 0) {
-        if (keepOwner) (void)lchown(written.constData(), st.st_uid, st.st_gid);
+    if (fs.Lstat(source.constData(), &st) == 0) {
+        if (keepOwner) (void)fs.SetPathOwner(written.constData(), st.st_uid, st.st_gid);
         struct timespec times[2] = {st.st_atim, st.st_mtim};
-        utimensat(AT_FDCWD, written.constData(), times, AT_SYMLINK_NOFOLLOW);
+        fs.SetPathTimes(written.constData(), times, AT_SYMLINK_NOFOLLOW);
     }
     return {};
 }
 
-Result<void> CopyNode(const QByteArray& source, const QByteArray& written, bool keepOwner) {
+Result<void> CopyNode(FileSystem& fs, const QByteArray& source, const QByteArray& written,
+                      bool keepOwner) {
     struct stat st {};
-    if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
-    if (mknod(written.constData(), st.st_mode, st.st_rdev) != 0) return Fail(written, errno);
-    if (keepOwner) (void)lchown(written.constData(), st.st_uid, st.st_gid);
+    if (fs.Lstat(source.constData(), &st) != 0) return Fail(source, errno);
+    if (fs.MakeNode(written.constData(), st.st_mode, st.st_rdev) != 0) return Fail(written, errno);
+    if (keepOwner) (void)fs.SetPathOwner(written.constData(), st.st_uid, st.st_gid);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
-    utimensat(AT_FDCWD, written.constData(), times, AT_SYMLINK_NOFOLLOW);
+    fs.SetPathTimes(written.constData(), times, AT_SYMLINK_NOFOLLOW);
     return {};
 }
 
@@ -285,9 +286,9 @@ QString SystemErrorText(int code) {
     return QString::fromLocal8Bit(text);
 }
 
-EntryKind KindOf(const QByteArray& path, qint64* size) {
+EntryKind KindOf(FileSystem& fs, const QByteArray& path, qint64* size) {
     struct stat st {};
-    if (lstat(path.constData(), &st) != 0) return EntryKind::Missing;
+    if (fs.Lstat(path.constData(), &st) != 0) return EntryKind::Missing;
     if (size) *size = st.st_size;
     if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
     if (S_ISREG(st.st_mode)) return EntryKind::File;
@@ -295,36 +296,36 @@ EntryKind KindOf(const QByteArray& path, qint64* size) {
     return EntryKind::Other;
 }
 
-bool SameEntry(const QByteArray& a, const QByteArray& b) {
+bool SameEntry(FileSystem& fs, const QByteArray& a, const QByteArray& b) {
     struct stat sa {
     }, sb{};
-    if (lstat(a.constData(), &sa) != 0 || lstat(b.constData(), &sb) != 0) return false;
+    if (fs.Lstat(a.constData(), &sa) != 0 || fs.Lstat(b.constData(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool InsideDirectory(const QByteArray& dir, const QByteArray& ancestor) {
+bool InsideDirectory(FileSystem& fs, const QByteArray& dir, const QByteArray& ancestor) {
     struct stat top {};
-    if (stat(ancestor.constData(), &top) != 0 || !S_ISDIR(top.st_mode)) return false;
+    if (fs.Stat(ancestor.constData(), &top) != 0 || !S_ISDIR(top.st_mode)) return false;
     // Start at the deepest directory of the path that exists.
     QByteArray path = CanonicalPath(dir);
     int fd = -1;
     for (;;) {
-        fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_PATH);
+        fd = fs.OpenDirectoryPath(AT_FDCWD, path.constData());
         if (fd >= 0 || path == "/" || path.isEmpty()) break;
         path = DirOf(path);
     }
     if (fd < 0) return false;
-    Fd current(fd);
+    Fd current(fs, fd);
     // Walk up through "..": each step is the directory the kernel itself would climb to.
     for (int depth = 0; depth < 65536; ++depth) {
         struct stat st {};
-        if (fstat(current.fd, &st) != 0) return false;
+        if (fs.Fstat(current.fd, &st) != 0) return false;
         if (st.st_dev == top.st_dev && st.st_ino == top.st_ino) return true;
-        int up = ::openat(current.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_PATH);
+        int up = fs.OpenDirectoryPath(current.fd, "..");
         if (up < 0) return false;
-        Fd parent(up);
+        Fd parent(fs, up);
         struct stat pst {};
-        if (fstat(parent.fd, &pst) != 0) return false;
+        if (fs.Fstat(parent.fd, &pst) != 0) return false;
         if (pst.st_dev == st.st_dev && pst.st_ino == st.st_ino) return false;  // the root
         std::swap(current.fd, parent.fd);
     }
@@ -343,159 +344,150 @@ bool IsPartialName(const char* name) {
     return *p == '-';
 }
 
-void RemoveStalePartials(const QByteArray& dir) {
-    DIR* d = opendir(dir.constData());
-    if (!d) return;
+void RemoveStalePartials(FileSystem& fs, const QByteArray& dir) {
+    QList<FileSystem::RawEntry> entries;
+    if (fs.ReadDirectory(dir.constData(), entries) != 0) return;
     const uid_t me = geteuid();
-    while (dirent* e = readdir(d)) {
-        if (!IsPartialName(e->d_name)) continue;
-        const long pid = strtol(e->d_name + sizeof kPartialPrefix - 1, nullptr, 10);
+    for (const FileSystem::RawEntry& e : entries) {
+        if (!IsPartialName(e.name.constData())) continue;
+        const long pid = strtol(e.name.constData() + sizeof kPartialPrefix - 1, nullptr, 10);
         if (pid <= 0 || pid == getpid()) continue;
         // A process that still exists (or that we may not signal) may still be writing it.
         if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        const QByteArray path = dir + "/" + e.name;
         struct stat st {};
-        if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (fs.Lstat(path.constData(), &st) != 0) continue;
         if (st.st_uid != me || S_ISDIR(st.st_mode)) continue;
-        unlinkat(dirfd(d), e->d_name, 0);
+        fs.Unlink(path.constData());
     }
-    closedir(d);
 }
 
-bool NewerThan(const QByteArray& a, const QByteArray& b) {
+bool NewerThan(FileSystem& fs, const QByteArray& a, const QByteArray& b) {
     struct stat sa {
     }, sb{};
-    if (lstat(a.constData(), &sa) != 0 || lstat(b.constData(), &sb) != 0) return false;
+    if (fs.Lstat(a.constData(), &sa) != 0 || fs.Lstat(b.constData(), &sb) != 0) return false;
     if (sa.st_mtim.tv_sec != sb.st_mtim.tv_sec) return sa.st_mtim.tv_sec > sb.st_mtim.tv_sec;
     return sa.st_mtim.tv_nsec > sb.st_mtim.tv_nsec;
 }
 
-Result<void> CopyEntry(const QByteArray& source, const QByteArray& target, bool replace,
-                       bool keepOwner, EntryKind known) {
+Result<void> CopyEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target,
+                       bool replace, bool keepOwner, EntryKind known) {
     // Past a file-size limit a write must fail with EFBIG, not end the program.
     static std::once_flag ignoreSizeSignal;
     std::call_once(ignoreSizeSignal, [] { signal(SIGXFSZ, SIG_IGN); });
     // A file the caller has just looked at is opened at once; the open says what it is now.
-    OpenedSource regular;
+    OpenedSource regular(fs);
     struct stat st {};
-    if (known == EntryKind::File && OpenRegular(source, regular)) {
+    if (known == EntryKind::File && OpenRegular(fs, source, regular)) {
         st = regular.st;
     } else {
-        if (regular.in.fd >= 0) ::close(regular.in.Release());
-        if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
+        if (regular.in.fd >= 0) fs.Close(regular.in.Release());
+        if (fs.Lstat(source.constData(), &st) != 0) return Fail(source, errno);
         if (S_ISDIR(st.st_mode)) return Fail(source, EISDIR);
         if (S_ISREG(st.st_mode))
-            if (auto opened = OpenRegular(source, regular); !opened) return opened;
+            if (auto opened = OpenRegular(fs, source, regular); !opened) return opened;
     }
     if (S_ISREG(st.st_mode) && !replace)
-        if (auto done = CopyUnnamed(regular, source, target, keepOwner)) return *done;
+        if (auto done = CopyUnnamed(fs, regular, source, target, keepOwner)) return *done;
     // Without replace the final rename refuses an existing name, so only a replacement looks.
     struct stat existing {};
-    if (replace && lstat(target.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    if (replace && fs.Lstat(target.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return Fail(target, EISDIR);
     const QByteArray written = SideName(target);
-    Result<void> done = S_ISREG(st.st_mode)   ? CopyRegular(regular, source, written, keepOwner)
-                        : S_ISLNK(st.st_mode) ? CopyLink(source, written, keepOwner)
-                                              : CopyNode(source, written, keepOwner);
+    Result<void> done = S_ISREG(st.st_mode)   ? CopyRegular(fs, regular, source, written, keepOwner)
+                        : S_ISLNK(st.st_mode) ? CopyLink(fs, source, written, keepOwner)
+                                              : CopyNode(fs, source, written, keepOwner);
     if (!done) return done;
-    int rc = replace ? ::rename(written.constData(), target.constData())
-                     : renameat2(AT_FDCWD, written.constData(), AT_FDCWD, target.constData(),
-                                 RENAME_NOREPLACE);
+    int rc = replace ? fs.Rename(written.constData(), target.constData())
+                     : fs.RenameNoReplace(written.constData(), target.constData());
     if (rc != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
         // File systems without the no-replace rename: a hard link refuses an existing name too.
-        rc = ::link(written.constData(), target.constData());
+        rc = fs.Link(written.constData(), target.constData());
         if (rc == 0) {
-            ::unlink(written.constData());
+            fs.Unlink(written.constData());
         } else if (errno == EPERM || errno == EOPNOTSUPP) {
             // Nor hard links: the name was free a moment ago.
-            rc = ::rename(written.constData(), target.constData());
+            rc = fs.Rename(written.constData(), target.constData());
         }
     }
     if (rc != 0) {
         int err = errno;
-        ::unlink(written.constData());
+        fs.Unlink(written.constData());
         return Fail(target, err);
     }
     return {};
 }
 
-Result<void> MoveEntry(const QByteArray& source, const QByteArray& target, bool replace) {
+Result<void> MoveEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target,
+                       bool replace) {
     struct stat st {};
-    if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
-    if (!replace && lstat(target.constData(), &st) == 0) return Fail(target, EEXIST);
-    if (::rename(source.constData(), target.constData()) == 0) return {};
+    if (fs.Lstat(source.constData(), &st) != 0) return Fail(source, errno);
+    if (!replace && fs.Lstat(target.constData(), &st) == 0) return Fail(target, EEXIST);
+    if (fs.Rename(source.constData(), target.constData()) == 0) return {};
     if (errno != EXDEV) return Fail(target, errno);
     // Another volume: the source goes only once its copy is complete and closed.
-    auto copied = CopyEntry(source, target, replace, true);
+    auto copied = CopyEntry(fs, source, target, replace, true);
     if (!copied) return copied;
-    if (::unlink(source.constData()) != 0) return Fail(source, errno);
+    if (fs.Unlink(source.constData()) != 0) return Fail(source, errno);
     return {};
 }
 
-Result<void> RenameEntry(const QByteArray& source, const QByteArray& target) {
+Result<void> RenameEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target) {
     struct stat st {};
-    if (lstat(source.constData(), &st) != 0) return Fail(source, errno);
-    if (lstat(target.constData(), &st) == 0 && !SameEntry(source, target))
+    if (fs.Lstat(source.constData(), &st) != 0) return Fail(source, errno);
+    if (fs.Lstat(target.constData(), &st) == 0 && !SameEntry(fs, source, target))
         return Fail(target, EEXIST);
-    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
-        return {};
+    if (fs.RenameNoReplace(source.constData(), target.constData()) == 0) return {};
     // File systems without the no-replace form, and letter-case changes on case-blind ones.
     if (errno != EINVAL && errno != EEXIST) return Fail(target, errno);
-    if (::rename(source.constData(), target.constData()) != 0) return Fail(target, errno);
+    if (fs.Rename(source.constData(), target.constData()) != 0) return Fail(target, errno);
     return {};
 }
 
-Result<void> MakeDirectories(const QByteArray& path, unsigned mode) {
+Result<void> MakeDirectories(FileSystem& fs, const QByteArray& path, unsigned mode) {
     struct stat st {};
-    if (stat(path.constData(), &st) == 0) {
+    if (fs.Stat(path.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return {};
         return Fail(path, ENOTDIR);
     }
     if (errno != ENOENT) return Fail(path, errno);
     QByteArray parent = DirOf(path);
     if (parent != path && !parent.isEmpty()) {
-        auto made = MakeDirectories(parent, 0777);
+        auto made = MakeDirectories(fs, parent, 0777);
         if (!made) return made;
     }
-    if (::mkdir(path.constData(), mode) != 0 && errno != EEXIST) return Fail(path, errno);
-    if (stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail(path, ENOTDIR);
+    if (fs.MakeDirectory(path.constData(), mode) != 0 && errno != EEXIST) return Fail(path, errno);
+    if (fs.Stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail(path, ENOTDIR);
     return {};
 }
 
-void CopyDirectoryMetadata(const QByteArray& source, const QByteArray& target, bool keepOwner) {
+void CopyDirectoryMetadata(FileSystem& fs, const QByteArray& source, const QByteArray& target,
+                           bool keepOwner) {
     struct stat st {};
-    if (stat(source.constData(), &st) != 0) return;
-    if (keepOwner) (void)lchown(target.constData(), st.st_uid, st.st_gid);
-    ::chmod(target.constData(), st.st_mode & 07777);
+    if (fs.Stat(source.constData(), &st) != 0) return;
+    if (keepOwner) (void)fs.SetPathOwner(target.constData(), st.st_uid, st.st_gid);
+    fs.SetPathMode(target.constData(), st.st_mode & 07777);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
-    utimensat(AT_FDCWD, target.constData(), times, 0);
+    fs.SetPathTimes(target.constData(), times, 0);
 }
 
-Result<QList<QByteArray>> ListDirectory(const QByteArray& path) {
-    DIR* dir = opendir(path.constData());
-    if (!dir) return Fail(path, errno);
+Result<QList<QByteArray>> ListDirectory(FileSystem& fs, const QByteArray& path) {
+    QList<FileSystem::RawEntry> raw;
+    if (fs.ReadDirectory(path.constData(), raw) != 0) return Fail(path, errno);
     QList<QByteArray> names;
-    errno = 0;
-    while (dirent* e = readdir(dir)) {
-        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
-        names.append(QByteArray(e->d_name));
-    }
-    int err = errno;
-    closedir(dir);
-    if (err) return Fail(path, err);
+    names.reserve(raw.size());
+    for (FileSystem::RawEntry& e : raw) names.append(std::move(e.name));
     return names;
 }
 
-Result<QList<DirEntry>> ListEntries(const QByteArray& path) {
-    DIR* dir = opendir(path.constData());
-    if (!dir) return Fail(path, errno);
+Result<QList<DirEntry>> ListEntries(FileSystem& fs, const QByteArray& path) {
+    QList<FileSystem::RawEntry> raw;
+    if (fs.ReadDirectory(path.constData(), raw) != 0) return Fail(path, errno);
     QList<DirEntry> entries;
-    errno = 0;
-    while (dirent* e = readdir(dir)) {
-        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
-        QByteArray name(e->d_name);
+    entries.reserve(raw.size());
+    for (FileSystem::RawEntry& e : raw) {
         EntryKind kind;
-        switch (e->d_type) {
+        switch (e.type) {
             case DT_REG:
                 kind = EntryKind::File;
                 break;
@@ -506,35 +498,31 @@ Result<QList<DirEntry>> ListEntries(const QByteArray& path) {
                 kind = EntryKind::Link;
                 break;
             case DT_UNKNOWN:
-                kind = KindOf(path + "/" + name);
+                kind = KindOf(fs, path + "/" + e.name);
                 break;
             default:
                 kind = EntryKind::Other;
                 break;
         }
-        entries.append(DirEntry{std::move(name), kind});
-        errno = 0;
+        entries.append(DirEntry{std::move(e.name), kind});
     }
-    int err = errno;
-    closedir(dir);
-    if (err) return Fail(path, err);
     return entries;
 }
 
-Result<void> RemoveTree(const QByteArray& path) {
+Result<void> RemoveTree(FileSystem& fs, const QByteArray& path) {
     struct stat st {};
-    if (lstat(path.constData(), &st) != 0) return Fail(path, errno);
+    if (fs.Lstat(path.constData(), &st) != 0) return Fail(path, errno);
     if (!S_ISDIR(st.st_mode)) {
-        if (::unlink(path.constData()) != 0) return Fail(path, errno);
+        if (fs.Unlink(path.constData()) != 0) return Fail(path, errno);
         return {};
     }
-    auto names = ListDirectory(path);
+    auto names = ListDirectory(fs, path);
     if (!names) return names.error();
     for (const QByteArray& name : *names) {
-        auto removed = RemoveTree(path + "/" + name);
+        auto removed = RemoveTree(fs, path + "/" + name);
         if (!removed) return removed;
     }
-    if (::rmdir(path.constData()) != 0) return Fail(path, errno);
+    if (fs.RemoveDirectory(path.constData()) != 0) return Fail(path, errno);
     return {};
 }
 

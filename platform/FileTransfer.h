@@ -1,10 +1,12 @@
 #pragma once
 // The file-system calls behind copying, moving, renaming and deleting. Paths are the native
 // bytes (QFile::encodeName), so names that are not valid UTF-8 survive. Failures come back as
-// the errno and the system's text; a failed copy leaves no partial target behind.
+// the errno and the system's text; a failed copy leaves no partial target behind. Every call
+// goes through the file system given (the real one, or a test's failing fake).
 #include <QByteArray>
 #include <QList>
 
+#include "platform/FileSystem.h"
 #include "platform/Result.h"
 
 // What an entry is, not following a final symbolic link (see KindOf).
@@ -17,32 +19,34 @@ enum class EntryKind { Missing, File, Directory, Link, Other };
 // without, an existing target is an error (a new file is then written unnamed and linked
 // into place when whole, where the file system allows). keepOwner also copies owner and group
 // (best effort). `known`: what the caller found the source to be, to save looking again.
-Result<void> CopyEntry(const QByteArray& source, const QByteArray& target, bool replace,
-                       bool keepOwner = false, EntryKind known = EntryKind::Missing);
+Result<void> CopyEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target,
+                       bool replace, bool keepOwner = false, EntryKind known = EntryKind::Missing);
 
 // Moves one non-directory entry: rename(2) within a volume; across volumes a complete copy
 // first, then the source is removed. Whatever fails, the entry is at its source or complete at
 // its target. An existing target is replaced only with replace.
-Result<void> MoveEntry(const QByteArray& source, const QByteArray& target, bool replace);
+Result<void> MoveEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target,
+                       bool replace);
 
 // Renames without replacing an existing entry (a letter-case change of the same entry is fine).
-Result<void> RenameEntry(const QByteArray& source, const QByteArray& target);
+Result<void> RenameEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target);
 
 // Creates a directory with all missing parents; an existing directory counts as success.
-Result<void> MakeDirectories(const QByteArray& path, unsigned mode = 0777);
+Result<void> MakeDirectories(FileSystem& fs, const QByteArray& path, unsigned mode = 0777);
 
 // Gives a directory the permission bits and times of another (after its contents are copied).
-void CopyDirectoryMetadata(const QByteArray& source, const QByteArray& target, bool keepOwner);
+void CopyDirectoryMetadata(FileSystem& fs, const QByteArray& source, const QByteArray& target,
+                           bool keepOwner);
 
 // Removes an entry; a directory with everything in it. Stops at the first failure, naming the
 // entry that could not be removed in the error text.
-Result<void> RemoveTree(const QByteArray& path);
+Result<void> RemoveTree(FileSystem& fs, const QByteArray& path);
 
 // The entry names of a directory in the order the file system returns them, without . and ..
-Result<QList<QByteArray>> ListDirectory(const QByteArray& path);
+Result<QList<QByteArray>> ListDirectory(FileSystem& fs, const QByteArray& path);
 
 // The kind of an entry, not following a final symbolic link; size gets its size in bytes.
-EntryKind KindOf(const QByteArray& path, qint64* size = nullptr);
+EntryKind KindOf(FileSystem& fs, const QByteArray& path, qint64* size = nullptr);
 
 // The entries of a directory with their kinds (from the directory itself where it tells them),
 // in the order the file system returns them, without . and ..
@@ -50,25 +54,25 @@ struct DirEntry {
     QByteArray name;
     EntryKind kind;
 };
-Result<QList<DirEntry>> ListEntries(const QByteArray& path);
+Result<QList<DirEntry>> ListEntries(FileSystem& fs, const QByteArray& path);
 
 // Whether two paths name the same file (same device and inode, final links not followed).
-bool SameEntry(const QByteArray& a, const QByteArray& b);
+bool SameEntry(FileSystem& fs, const QByteArray& a, const QByteArray& b);
 
 // Whether the directory dir (links followed; a tail that does not exist yet is left out) is
 // the directory ancestor or lies inside it, judged by device and inode of every directory from
 // dir up to the root, so that bind mounts and links cannot hide the nesting.
-bool InsideDirectory(const QByteArray& dir, const QByteArray& ancestor);
+bool InsideDirectory(FileSystem& fs, const QByteArray& dir, const QByteArray& ancestor);
 
 // Whether a name is one of our own temporaries (a file being written under a side name).
 bool IsPartialName(const char* name);
 
 // Removes the temporaries that runs of this program left in dir when they were killed: our own
 // names, owned by this user, whose writing process no longer exists.
-void RemoveStalePartials(const QByteArray& dir);
+void RemoveStalePartials(FileSystem& fs, const QByteArray& dir);
 
 // Whether a's last write time is later than b's (nanoseconds compared).
-bool NewerThan(const QByteArray& a, const QByteArray& b);
+bool NewerThan(FileSystem& fs, const QByteArray& a, const QByteArray& b);
 
 // The absolute, link-free form of a path whose tail may not exist yet: the longest existing
 // prefix is resolved, the rest is appended with "." and ".." folded.

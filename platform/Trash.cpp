@@ -35,7 +35,8 @@ QByteArray MountTop(const QByteArray& path, dev_t dev) {
 
 // A trash directory with its two sub-directories, made private when it is new.
 bool Prepare(const QByteArray& dir) {
-    if (!MakeDirectories(dir, 0700)) return false;
+    PosixFileSystem posix;
+    if (!MakeDirectories(posix, dir, 0700)) return false;
     for (const char* sub : {"/files", "/info"}) {
         QByteArray path = dir + sub;
         if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;

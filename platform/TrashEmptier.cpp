@@ -21,7 +21,8 @@ bool IsRealDir(const QByteArray& path, struct stat* out = nullptr) {
 }
 
 QList<QByteArray> Entries(const QByteArray& dir) {
-    auto names = ListDirectory(dir);
+    PosixFileSystem posix;
+    auto names = ListDirectory(posix, dir);
     return names ? *names : QList<QByteArray>{};
 }
 
@@ -47,7 +48,8 @@ bool RemoveAll(const QByteArray& path, dev_t device, QStringList& failures) {
         Fail(failures, path, EBUSY);
         return false;
     }
-    auto names = ListDirectory(path);
+    PosixFileSystem posix;
+    auto names = ListDirectory(posix, path);
     if (!names) {
         Fail(failures, path, names.error().code ? names.error().code : EACCES);
         return false;

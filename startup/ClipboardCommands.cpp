@@ -39,7 +39,7 @@ QStringList NotIn(const QStringList& paths, const QString& directory) {
 
 void Transfer(frmMain& main, const QStringList& paths, bool moving) {
     MainProgramHost host(main);
-    FileCommands commands(host);
+    FileCommands commands(host, *main.Context().files);
     if (paths.isEmpty()) {
         host.Reread(true);
         return;

@@ -22,7 +22,7 @@ void InstallFileCommands(frmMain& main, KeyDispatcher& keys) {
     auto file = [&main](void (FileCommands::*command)()) {
         return [&main, command](int) {
             MainProgramHost host(main);
-            FileCommands commands(host);
+            FileCommands commands(host, *main.Context().files);
             (commands.*command)();
         };
     };

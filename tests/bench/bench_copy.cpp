@@ -28,6 +28,9 @@
 
 namespace {
 
+// The real file system, as the program uses it.
+PosixFileSystem posix;
+
 struct WorkerEvents : FileOperationEvents {
     ModalLoops loops;
     BackgroundTask background{loops};
@@ -38,11 +41,11 @@ struct WorkerEvents : FileOperationEvents {
 };
 
 void MakeTree(const QByteArray& root) {
-    (void)MakeDirectories(root);
+    (void)MakeDirectories(posix, root);
     QByteArray body(1500, 'x');
     for (int d = 0; d < 100; ++d) {
         QByteArray dir = root + "/d" + QByteArray::number(d);
-        (void)MakeDirectories(dir);
+        (void)MakeDirectories(posix, dir);
         for (int f = 0; f < 100; ++f) {
             QFile file(QString::fromUtf8(dir + "/f" + QByteArray::number(f) + ".txt"));
             file.open(QIODevice::WriteOnly);
@@ -65,23 +68,23 @@ void MakeBig(const QByteArray& path) {
 void Sync() { ::sync(); }
 
 double TimeOurs(const QByteArray& source, const QByteArray& dest) {
-    (void)RemoveTree(dest);
-    (void)MakeDirectories(dest);
+    (void)RemoveTree(posix, dest);
+    (void)MakeDirectories(posix, dest);
     Sync();
     WorkerEvents events;
-    cFileOperation op(&events);
+    cFileOperation op(posix, &events);
     QElapsedTimer t;
     t.start();
     bool ok = op.CopyFiles(source, dest);
     double s = t.nsecsElapsed() / 1e9;
     if (!ok) std::fprintf(stderr, "engine copy failed: %s\n", qPrintable(op.LastError().message));
-    (void)RemoveTree(dest);
+    (void)RemoveTree(posix, dest);
     return s;
 }
 
 double TimeCp(const QByteArray& source, const QByteArray& dest) {
-    (void)RemoveTree(dest);
-    (void)MakeDirectories(dest);
+    (void)RemoveTree(posix, dest);
+    (void)MakeDirectories(posix, dest);
     Sync();
     QElapsedTimer t;
     t.start();
@@ -89,14 +92,14 @@ double TimeCp(const QByteArray& source, const QByteArray& dest) {
         QProcess::execute("cp", {"-a", QString::fromUtf8(source), QString::fromUtf8(dest) + "/"});
     double s = t.nsecsElapsed() / 1e9;
     if (rc != 0) std::fprintf(stderr, "cp -a failed\n");
-    (void)RemoveTree(dest);
+    (void)RemoveTree(posix, dest);
     return s;
 }
 
 // The C command on the tree's directory, typed destination, through the window's keys.
 double TimeCommand(const QByteArray& source, const QByteArray& dest) {
-    (void)RemoveTree(dest);
-    (void)MakeDirectories(dest);
+    (void)RemoveTree(posix, dest);
+    (void)MakeDirectories(posix, dest);
     Sync();
     const int slash = source.lastIndexOf('/');
     const QString parent = QString::fromUtf8(source.left(slash));
@@ -115,9 +118,9 @@ double TimeCommand(const QByteArray& source, const QByteArray& dest) {
     if (!d.Start(QLatin1Char('"') + parent + QLatin1Char('"')))
         std::fprintf(stderr, "the program did not start\n");
     s = t.nsecsElapsed() / 1e9;
-    if (KindOf(dest + source.mid(slash)) != EntryKind::Directory)
+    if (KindOf(posix, dest + source.mid(slash)) != EntryKind::Directory)
         std::fprintf(stderr, "C command copy failed\n");
-    (void)RemoveTree(dest);
+    (void)RemoveTree(posix, dest);
     return s;
 }
 
@@ -179,10 +182,10 @@ int main(int argc, char** argv) {
     MakeTree(root + "/src/tree");
     Compare("10,000 small files", root + "/src/tree", root + "/dst", true, 9);
     if (!smallOnly) {
-        (void)MakeDirectories(root + "/src/big");
+        (void)MakeDirectories(posix, root + "/src/big");
         MakeBig(root + "/src/big/one-gib.bin");
         Compare("one 1 GiB file", root + "/src/big/one-gib.bin", root + "/dst", false, 3);
     }
-    (void)RemoveTree(root);
+    (void)RemoveTree(posix, root);
     return 0;
 }

@@ -12,7 +12,7 @@ TEST(FileCommandsEndToEnd, DeleteAsksTwiceForADirectory) {
     d.Then([&] {
         Select(d.Main(), "", {"d", "f"});
         MainProgramHost host(d.Main());
-        FileCommands(host).DeleteCommand();
+        FileCommands(host, *d.Main().Context().files).DeleteCommand();
         EXPECT_FALSE(Exists(tree.PathOf("src/d")));
         EXPECT_FALSE(Exists(tree.PathOf("src/f")));
         EXPECT_EQ(d.Main().Table().FindEntry("f"), -1);
@@ -33,7 +33,7 @@ TEST(FileCommandsEndToEnd, RenameThroughTheInputBox) {
     d.Then([&] {
         Select(d.Main(), "old.txt");
         MainProgramHost host(d.Main());
-        FileCommands(host).RenameCommand();
+        FileCommands(host, *d.Main().Context().files).RenameCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("src/new.txt")), "o");
         EXPECT_GT(d.Main().Table().FindEntry("new.txt"), 0);
     });
@@ -51,7 +51,7 @@ TEST(FileCommandsEndToEnd, VolumeNameOfAFileSystemWithoutToolSaysWhy) {
     d.Dialogs().Answer(MsgAnswer::Abort);
     d.Then([&] {
         MainProgramHost host(d.Main());
-        FileCommands(host).VolumeNameCommand();
+        FileCommands(host, *d.Main().Context().files).VolumeNameCommand();
         ASSERT_EQ(d.Dialogs().shown.size(), 1u);
         EXPECT_EQ(d.Dialogs().shown[0].buttons, MsgButtons::AbortRetryIgnore);
         EXPECT_FALSE(d.Dialogs().shown[0].text.isEmpty());
@@ -76,7 +76,7 @@ TEST(FileCommandsEndToEnd, TimeStampsThroughTheDialog) {
     d.Then([&] {
         Select(d.Main(), "", {"a", "b"});
         MainProgramHost host(d.Main());
-        FileCommands(host).TimeStampCommand();
+        FileCommands(host, *d.Main().Context().files).TimeStampCommand();
         for (const char* n : {"a", "b"})
             EXPECT_EQ(ReadFileTimes(Bytes(tree.PathOf(QString("src/") + n)))->write.sec,
                       chosen.toSecsSinceEpoch());
@@ -105,7 +105,7 @@ TEST(FileCommandsEndToEnd, AttributesAreWrittenAndUnstorableOnesPrompt) {
     d.Then([&] {
         Select(d.Main(), "a");
         MainProgramHost host(d.Main());
-        FileCommands(host).AttributeCommand();
+        FileCommands(host, *d.Main().Context().files).AttributeCommand();
         auto attrs = ReadAttributes(tree.PathOf("src/a"));
         ASSERT_TRUE(attrs.ok());
         EXPECT_TRUE(*attrs & Attr::ReadOnly);
@@ -126,7 +126,7 @@ TEST(FileCommandsEndToEnd, CaseConversionRenamesAndKeepsTheCursor) {
     d.Then([&] {
         Select(d.Main(), "Readme.TXT");
         MainProgramHost host(d.Main());
-        FileCommands(host).CaseCommand();
+        FileCommands(host, *d.Main().Context().files).CaseCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("src/readme.txt")), "r");
         EXPECT_GT(d.Main().Table().FindEntry("readme.txt"), 0);
     });

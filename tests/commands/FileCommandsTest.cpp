@@ -16,7 +16,9 @@ class FileCommandsTest : public ::testing::Test {
   protected:
     QTemporaryDir tmp;
     FakeCommandHost host;
-    FileCommands commands{host};
+    PosixFileSystem real;
+    FakeFailingFileSystem files{real};
+    FileCommands commands{host, files};
     QString here, there;
 
     void SetUp() override {

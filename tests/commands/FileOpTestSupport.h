@@ -20,6 +20,7 @@
 
 #include "commands/cFileOperation.h"
 #include "host/FileOperationEvents.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "support/ObeyPermissions.h"
 
 inline void WriteFile(const QString& path, const QByteArray& data, qint64 mtimeSec = 0,
@@ -131,13 +132,15 @@ class SmallVolume {
     if (!(v).mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here"
 
 // A source and a destination directory in a fresh temporary folder, and the engine answering
-// through scripted events.
+// through scripted events. The engine works on a file system that fails what a test chooses.
 class FileOperationFixture : public ::testing::Test {
   protected:
     QTemporaryDir tmp;
     QString src, dst;
     ScriptedEvents events;
-    cFileOperation op{&events};
+    PosixFileSystem real;
+    FakeFailingFileSystem files{real};
+    cFileOperation op{files, &events};
 
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());

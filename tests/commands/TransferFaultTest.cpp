@@ -1,5 +1,5 @@
-// Copies and moves under real faults: a source seen through a bind mount, a copying process
-// killed in the middle of a file, a sparse file on a small volume.
+// Copies and moves under faults: a source seen through a real bind mount, a copying process
+// killed in the middle of a file, a sparse file on a volume too small for its full size.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "commands/FileOpTestSupport.h"
 #include "commands/cFileOperation.h"
@@ -56,7 +57,8 @@ class BindMount {
 struct BindCase {
     const char* name;
     bool moving;
-    const char* destination;  // below the bind mount of src
+    const char* destination;  // below the second name of src
+    bool realMount;           // a real bind mount, where the machine permits one
 };
 
 class BindMountIntoItselfTest : public TransferFaultTest,
@@ -65,9 +67,14 @@ class BindMountIntoItselfTest : public TransferFaultTest,
 TEST_P(BindMountIntoItselfTest, IsRefused) {
     WriteFile(S("tree/a"), "a");
     QDir().mkpath(S("tree/sub3"));
-    BindMount bind(src, tmp.filePath("bind"));
-    if (!bind.mounted()) GTEST_SKIP() << "bind mounts are not permitted here";
     const BindCase& c = GetParam();
+    std::optional<BindMount> bind;
+    if (c.realMount) {
+        bind.emplace(src, tmp.filePath("bind"));
+        if (!bind->mounted()) GTEST_SKIP() << "bind mounts are not permitted here";
+    } else {
+        files.ShowAt(Bytes(tmp.filePath("bind")), Bytes(src));
+    }
     const QString destination = tmp.filePath("bind/") + c.destination;
     bool ok =
         c.moving ? op.MoveFiles(S("tree"), destination) : op.CopyFiles(S("tree"), destination);
@@ -78,18 +85,19 @@ TEST_P(BindMountIntoItselfTest, IsRefused) {
     EXPECT_TRUE(OnDisk(S("tree/sub3")).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Destinations, BindMountIntoItselfTest,
-                         ::testing::Values(BindCase{"CopyIntoSubdir", false, "tree/sub3"},
-                                           BindCase{"CopyIntoNewSubdir", false, "tree/new/deep"},
-                                           BindCase{"CopyOntoItself", false, ""},
-                                           BindCase{"MoveIntoSubdir", true, "tree/sub3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, BindMountIntoItselfTest,
+    ::testing::Values(BindCase{"CopyIntoSubdir", false, "tree/sub3", false},
+                      BindCase{"CopyIntoNewSubdir", false, "tree/new/deep", false},
+                      BindCase{"CopyOntoItself", false, "", false},
+                      BindCase{"MoveIntoSubdir", true, "tree/sub3", false},
+                      BindCase{"CopyIntoSubdirOfARealMount", false, "tree/sub3", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransferFaultTest, BindMountedSiblingIsStillADestination) {
     WriteFile(S("tree/a"), "a");
     QDir().mkpath(S("other"));
-    BindMount bind(src, tmp.filePath("bind"));
-    if (!bind.mounted()) GTEST_SKIP() << "bind mounts are not permitted here";
+    files.ShowAt(Bytes(tmp.filePath("bind")), Bytes(src));
     EXPECT_TRUE(op.CopyFiles(S("tree"), tmp.filePath("bind/other")));
     EXPECT_TRUE(events.refusals.isEmpty());
     EXPECT_EQ(ReadFile(S("other/tree/a")), "a");
@@ -100,7 +108,7 @@ TEST_F(TransferFaultTest, BindMountedSiblingIsStillADestination) {
 // leftover is not listed, and the next copy into that directory removes it.
 TEST_F(TransferFaultTest, KilledCopyLeavesNoHalfFileUnderTheRealName) {
     WriteFile(S("warm"), "w");
-    ASSERT_TRUE(CopyEntry(Bytes(S("warm")), Bytes(D("warm")), false));  // signal set up once
+    ASSERT_TRUE(CopyEntry(files, Bytes(S("warm")), Bytes(D("warm")), false));  // signal set up once
     WriteFile(S("big"), QByteArray(1 << 20, 'b'));
     WriteFile(S("next"), "n");
     pid_t child = fork();
@@ -111,7 +119,7 @@ TEST_F(TransferFaultTest, KilledCopyLeavesNoHalfFileUnderTheRealName) {
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 64 * 1024;
         setrlimit(RLIMIT_FSIZE, &limit);
-        (void)CopyEntry(Bytes(S("big")), Bytes(D("big")), false);
+        (void)CopyEntry(files, Bytes(S("big")), Bytes(D("big")), false);
         _exit(0);
     }
     int status = 0;
@@ -134,7 +142,7 @@ TEST_F(TransferFaultTest, KilledCopyLeavesNoHalfFileUnderTheRealName) {
 
 TEST_F(TransferFaultTest, KilledTreeCopyLeavesItsDirectoryWithTheSourcesMode) {
     WriteFile(S("warm"), "w");
-    ASSERT_TRUE(CopyEntry(Bytes(S("warm")), Bytes(D("warm")), false));  // signal set up once
+    ASSERT_TRUE(CopyEntry(files, Bytes(S("warm")), Bytes(D("warm")), false));  // signal set up once
     WriteFile(S("tree/big"), QByteArray(1 << 20, 'b'));
     ASSERT_EQ(chmod(Bytes(S("tree")).constData(), 0755), 0);
     pid_t child = fork();
@@ -145,7 +153,7 @@ TEST_F(TransferFaultTest, KilledTreeCopyLeavesItsDirectoryWithTheSourcesMode) {
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 64 * 1024;
         setrlimit(RLIMIT_FSIZE, &limit);
-        cFileOperation inChild;
+        cFileOperation inChild(files);
         (void)inChild.CopyFiles(Bytes(S("tree")), Bytes(dst));
         _exit(0);
     }
@@ -170,7 +178,7 @@ TEST_F(TransferFaultTest, NewFileNeverAppearsIncompleteUnderItsName) {
     // A target that already exists is not replaced by a plain (non-replacing) copy.
     WriteFile(S("f"), "new");
     WriteFile(D("f"), "old");
-    auto copied = CopyEntry(Bytes(S("f")), Bytes(D("f")), false);
+    auto copied = CopyEntry(files, Bytes(S("f")), Bytes(D("f")), false);
     EXPECT_FALSE(copied);
     EXPECT_EQ(copied.error().code, EEXIST);
     EXPECT_EQ(ReadFile(D("f")), "old");
@@ -178,8 +186,8 @@ TEST_F(TransferFaultTest, NewFileNeverAppearsIncompleteUnderItsName) {
 }
 
 TEST_F(TransferFaultTest, SparseFileKeepsItsHolesOnASmallVolume) {
-    SmallVolume small(tmp.filePath("small"), "20m");
-    REQUIRE_VOLUME(small);
+    QDir().mkpath(tmp.filePath("small"));
+    files.LimitSpace(Bytes(tmp.filePath("small")), 20 << 20);
     const qint64 size = qint64(2) << 30;
     const QByteArray chunk(1 << 20, 'x');
     {

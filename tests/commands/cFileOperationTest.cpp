@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "commands/FileOpTestSupport.h"
 #include "commands/cFileOperation.h"
@@ -92,20 +93,6 @@ TEST_F(FileOperationTest, MoveMergesIntoExistingDirectoryAndRemovesEmptiedSource
     EXPECT_EQ(ReadFile(D("tree/sub/b.txt")), "b");
     EXPECT_EQ(ReadFile(D("tree/other.txt")), "o");
     EXPECT_FALSE(Exists(S("tree")));
-}
-
-TEST_F(FileOperationTest, MoveAcrossVolumesCopiesThenRemovesSource) {
-    SmallVolume other(tmp.filePath("other"), "4m");
-    REQUIRE_VOLUME(other);
-    WriteFile(S("tree/a.txt"), "aaa", 1400000000, 5);
-    WriteFile(S("tree/sub/b.txt"), "bbb");
-    ASSERT_EQ(symlink("a.txt", Bytes(S("tree/ln")).constData()), 0);
-    EXPECT_TRUE(op.MoveFiles(S("tree"), tmp.filePath("other")));
-    EXPECT_FALSE(Exists(S("tree")));
-    EXPECT_EQ(ReadFile(tmp.filePath("other/tree/a.txt")), "aaa");
-    EXPECT_EQ(StatOf(tmp.filePath("other/tree/a.txt")).st_mtim.tv_nsec, 5);
-    EXPECT_EQ(ReadFile(tmp.filePath("other/tree/sub/b.txt")), "bbb");
-    EXPECT_TRUE(S_ISLNK(StatOf(tmp.filePath("other/tree/ln")).st_mode));
 }
 
 // Every clash answer once, against an existing target older or newer than the source.
@@ -298,7 +285,7 @@ TEST_F(FileOperationTest, FileOntoItselfThroughLinkedDirectoryOverwriteForAll) {
     WriteFile(S("f.txt"), "precious");
     ASSERT_EQ(symlink(Bytes(src).constData(), Bytes(D("link")).constData()), 0);
     for (bool moving : {false, true}) {
-        cFileOperation again(&events);
+        cFileOperation again(files, &events);
         events.clashAnswers = {{cFileOperation::Overwrite, false}};
         events.errorAnswers = {FileErrorAnswer::Ignore};
         bool ok = moving ? again.MoveFiles(S("f.txt"), D("link"))
@@ -317,10 +304,65 @@ TEST_F(FileOperationTest, CopyToItsOwnDirectoryWithNewNameMakesASecondFile) {
     EXPECT_EQ(ReadFile(S("f copy.txt")), "body");
 }
 
-// Faults: each ends in the prompt, files done so far are complete, no source is lost.
-TEST_F(FileOperationTest, FullDestinationPromptsAndLeavesNoPartialFile) {
-    SmallVolume small(tmp.filePath("small"), "1m");
-    REQUIRE_VOLUME(small);
+// Faults: each ends in the prompt, files done so far are complete, no source is lost. They run
+// against the failing file system everywhere; those marked Real also run on a real small
+// volume or against real permission bits where the machine permits it, as the proof that the
+// real calls fail the same way.
+enum class Faults { Fake, Real };
+
+class FaultTest : public FileOperationTest, public ::testing::WithParamInterface<Faults> {
+  protected:
+    // dir becomes a volume of its own with room for bytes: the fake's, or a tmpfs.
+    bool MakeVolume(const QString& dir, qint64 bytes) {
+        if (GetParam() == Faults::Fake) {
+            QDir().mkpath(dir);
+            files.SeparateVolume(Bytes(dir));
+            files.LimitSpace(Bytes(dir), bytes);
+            return true;
+        }
+        volume_.emplace(dir, QByteArray::number(bytes).constData());
+        return volume_->mounted();
+    }
+    // path can be neither opened nor listed: by the fake, or by clearing its permission bits.
+    bool MakeUnreadable(const QString& path) {
+        if (GetParam() == Faults::Fake) {
+            files.Fail(FakeFailingFileSystem::Opening | FakeFailingFileSystem::Listing, Bytes(path),
+                       EACCES);
+            return true;
+        }
+        chmod(Bytes(path).constData(), 0);
+        obey_.emplace();
+        return obey_->works();
+    }
+
+  private:
+    std::optional<SmallVolume> volume_;
+    std::optional<ObeyPermissions> obey_;
+};
+
+#define REQUIRE_FAULT(made) \
+    if (!(made)) GTEST_SKIP() << "this machine does not permit the real fault"
+
+INSTANTIATE_TEST_SUITE_P(FakeAndReal, FaultTest, ::testing::Values(Faults::Fake, Faults::Real),
+                         [](const auto& info) {
+                             return std::string(info.param == Faults::Fake ? "Fake" : "Real");
+                         });
+
+TEST_P(FaultTest, MoveAcrossVolumesCopiesThenRemovesSource) {
+    REQUIRE_FAULT(MakeVolume(tmp.filePath("other"), 4 << 20));
+    WriteFile(S("tree/a.txt"), "aaa", 1400000000, 5);
+    WriteFile(S("tree/sub/b.txt"), "bbb");
+    ASSERT_EQ(symlink("a.txt", Bytes(S("tree/ln")).constData()), 0);
+    EXPECT_TRUE(op.MoveFiles(S("tree"), tmp.filePath("other")));
+    EXPECT_FALSE(Exists(S("tree")));
+    EXPECT_EQ(ReadFile(tmp.filePath("other/tree/a.txt")), "aaa");
+    EXPECT_EQ(StatOf(tmp.filePath("other/tree/a.txt")).st_mtim.tv_nsec, 5);
+    EXPECT_EQ(ReadFile(tmp.filePath("other/tree/sub/b.txt")), "bbb");
+    EXPECT_TRUE(S_ISLNK(StatOf(tmp.filePath("other/tree/ln")).st_mode));
+}
+
+TEST_P(FaultTest, FullDestinationPromptsAndLeavesNoPartialFile) {
+    REQUIRE_FAULT(MakeVolume(tmp.filePath("small"), 1 << 20));
     WriteFile(S("t/1"), QByteArray(400 * 1024, '1'));
     WriteFile(S("t/2"), QByteArray(400 * 1024, '2'));
     WriteFile(S("t/3"), QByteArray(400 * 1024, '3'));
@@ -335,9 +377,34 @@ TEST_F(FileOperationTest, FullDestinationPromptsAndLeavesNoPartialFile) {
     EXPECT_EQ(QDir(S("t")).entryList(QDir::Files).size(), 3);
 }
 
-TEST_F(FileOperationTest, MoveOntoFullVolumeKeepsEveryFileSomewhereWhole) {
-    SmallVolume small(tmp.filePath("small"), "1m");
-    REQUIRE_VOLUME(small);
+TEST_P(FaultTest, UnreadableFilePromptsAndIgnoreGoesOn) {
+    WriteFile(S("t/1"), "one");
+    WriteFile(S("t/2"), "two");
+    WriteFile(S("t/3"), "three");
+    REQUIRE_FAULT(MakeUnreadable(S("t/2")));
+    events.errorAnswers = {FileErrorAnswer::Ignore};
+    EXPECT_TRUE(op.CopyFiles(S("t"), dst));
+    ASSERT_EQ(events.errors.size(), 1);
+    EXPECT_TRUE(events.errors[0].contains(S("t/2")));
+    EXPECT_EQ(ReadFile(D("t/1")), "one");
+    EXPECT_EQ(ReadFile(D("t/3")), "three");
+    EXPECT_FALSE(Exists(D("t/2")));
+}
+
+TEST_P(FaultTest, UnreadableDirectoryPrompts) {
+    WriteFile(S("t/sub/x"), "x");
+    REQUIRE_FAULT(MakeUnreadable(S("t/sub")));
+    events.errorAnswers = {FileErrorAnswer::Ignore};
+    EXPECT_TRUE(op.CopyFiles(S("t"), dst));
+    EXPECT_EQ(events.errors.size(), 1);
+}
+
+using FakeFaultTest = FileOperationTest;
+
+TEST_F(FakeFaultTest, MoveOntoFullVolumeKeepsEveryFileSomewhereWhole) {
+    files.SeparateVolume(Bytes(tmp.filePath("small")));
+    files.LimitSpace(Bytes(tmp.filePath("small")), 1 << 20);
+    QDir().mkpath(tmp.filePath("small"));
     for (int i = 0; i < 4; ++i)
         WriteFile(S(QString("t/%1").arg(i)), QByteArray(400 * 1024, char('a' + i)));
     events.errorAnswers = {FileErrorAnswer::Ignore, FileErrorAnswer::Abort};
@@ -355,6 +422,44 @@ TEST_F(FileOperationTest, MoveOntoFullVolumeKeepsEveryFileSomewhereWhole) {
     EXPECT_GE(atSource, 1);
     EXPECT_TRUE(Exists(S("t")));  // not emptied, so kept
     EXPECT_EQ(QDir(tmp.filePath("small/t")).entryList(QDir::Files | QDir::Hidden).size(), atTarget);
+}
+
+TEST_F(FakeFaultTest, ReplacingOnAFullVolumeKeepsTheOldFile) {
+    WriteFile(S("f"), QByteArray(300 * 1024, 'n'));
+    WriteFile(D("f"), "old");
+    files.LimitSpace(Bytes(dst), 100 * 1024);
+    events.clashAnswers = {{cFileOperation::Overwrite, true}};
+    events.errorAnswers = {FileErrorAnswer::Abort};
+    EXPECT_FALSE(op.CopyFiles(S("f"), dst));
+    EXPECT_EQ(op.Result, ENOSPC);
+    EXPECT_EQ(ReadFile(D("f")), "old");
+    EXPECT_EQ(QDir(dst).entryList(QDir::Files | QDir::Hidden), QStringList{"f"});
+}
+
+TEST_F(FakeFaultTest, ReadErrorNamesTheSourceAndLeavesNoPartialFile) {
+    // Large enough to be copied on the worker.
+    WriteFile(S("t/bad"), QByteArray(3 << 20, 'b'));
+    WriteFile(S("t/good"), "good");
+    files.Fail(FakeFailingFileSystem::Reading, Bytes(S("t/bad")), EIO);
+    events.errorAnswers = {FileErrorAnswer::Ignore};
+    EXPECT_TRUE(op.CopyFiles(S("t"), dst));
+    ASSERT_EQ(events.errors.size(), 1);
+    EXPECT_TRUE(events.errors[0].contains(S("t/bad") + ": ")) << events.errors[0].toStdString();
+    EXPECT_EQ(ReadFile(D("t/good")), "good");
+    EXPECT_EQ(QDir(D("t")).entryList(QDir::Files | QDir::Hidden), QStringList{"good"});
+    EXPECT_EQ(ReadFile(S("t/bad")), QByteArray(3 << 20, 'b'));
+}
+
+TEST_F(FakeFaultTest, EntryVanishingBetweenListingAndCopyPrompts) {
+    WriteFile(S("t/a"), "a");
+    WriteFile(S("t/b"), "b");
+    files.VanishAfterListing(Bytes(S("t/b")));
+    events.errorAnswers = {FileErrorAnswer::Ignore};
+    EXPECT_TRUE(op.CopyFiles(S("t"), dst));
+    ASSERT_EQ(events.errors.size(), 1);
+    EXPECT_TRUE(events.errors[0].contains(S("t/b"))) << events.errors[0].toStdString();
+    EXPECT_EQ(ReadFile(D("t/a")), "a");
+    EXPECT_FALSE(Exists(D("t/b")));
 }
 
 TEST_F(FileOperationTest, FileSizeLimitGivesThePromptNotASignal) {
@@ -377,52 +482,29 @@ TEST_F(FileOperationTest, FileSizeLimitGivesThePromptNotASignal) {
     EXPECT_EQ(ReadFile(S("big")), QByteArray(256 * 1024, 'b'));
 }
 
-TEST_F(FileOperationTest, ReadOnlyVolumeDestinationPrompts) {
+TEST_F(FakeFaultTest, ReadOnlyVolumeDestinationPrompts) {
     QString ro = tmp.filePath("ro");
     QDir().mkpath(ro);
-    if (mount(Bytes(dst).constData(), Bytes(ro).constData(), nullptr, MS_BIND, nullptr) != 0)
-        GTEST_SKIP() << "bind mounts are not permitted here";
-    bool remounted = mount(nullptr, Bytes(ro).constData(), nullptr,
-                           MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    files.Fail(FakeFailingFileSystem::AnyChange, Bytes(ro), EROFS);
     WriteFile(S("f"), "f");
     events.errorAnswers = {FileErrorAnswer::Retry, FileErrorAnswer::Abort};
     bool ok = op.CopyFiles(S("f"), ro);
     int result = op.Result;
-    umount2(Bytes(ro).constData(), MNT_DETACH);
-    if (!remounted) GTEST_SKIP() << "read-only remount is not permitted here";
     EXPECT_FALSE(ok);
     EXPECT_EQ(result, EROFS);
     EXPECT_EQ(events.errors.size(), 2);
     EXPECT_EQ(events.started.size(), 2);  // retried once
     EXPECT_EQ(ReadFile(S("f")), "f");
-    EXPECT_FALSE(Exists(D("f")));
+    EXPECT_FALSE(Exists(ro + "/f"));
 }
 
-TEST_F(FileOperationTest, WriteProtectedDirectoryPrompts) {
+TEST_F(FakeFaultTest, WriteProtectedDirectoryPrompts) {
     WriteFile(S("f"), "f");
-    chmod(Bytes(dst).constData(), 0555);
-    ObeyPermissions obey;
-    if (!obey.works()) GTEST_SKIP() << "root ignores permission bits here";
+    files.Fail(FakeFailingFileSystem::AnyChange, Bytes(dst), EACCES);
     events.errorAnswers = {FileErrorAnswer::Abort};
     EXPECT_FALSE(op.MoveFiles(S("f"), dst));
     EXPECT_EQ(op.Result, EACCES);
     EXPECT_EQ(ReadFile(S("f")), "f");
-}
-
-TEST_F(FileOperationTest, UnreadableFilePromptsAndIgnoreGoesOn) {
-    WriteFile(S("t/1"), "one");
-    WriteFile(S("t/2"), "two");
-    WriteFile(S("t/3"), "three");
-    chmod(Bytes(S("t/2")).constData(), 0);
-    ObeyPermissions obey;
-    if (!obey.works()) GTEST_SKIP() << "root ignores permission bits here";
-    events.errorAnswers = {FileErrorAnswer::Ignore};
-    EXPECT_TRUE(op.CopyFiles(S("t"), dst));
-    ASSERT_EQ(events.errors.size(), 1);
-    EXPECT_TRUE(events.errors[0].contains(S("t/2")));
-    EXPECT_EQ(ReadFile(D("t/1")), "one");
-    EXPECT_EQ(ReadFile(D("t/3")), "three");
-    EXPECT_FALSE(Exists(D("t/2")));
 }
 
 TEST_F(FileOperationTest, SourceVanishingMidCommandPrompts) {
@@ -439,16 +521,6 @@ TEST_F(FileOperationTest, SourceVanishingMidCommandPrompts) {
     EXPECT_FALSE(op.CopyFiles(S("t"), dst));
     EXPECT_EQ(events.errors.size(), 2);
     EXPECT_EQ(QDir(D("t")).entryList(QDir::Files).size(), 1);
-}
-
-TEST_F(FileOperationTest, UnreadableDirectoryPrompts) {
-    WriteFile(S("t/sub/x"), "x");
-    chmod(Bytes(S("t/sub")).constData(), 0);
-    ObeyPermissions obey;
-    if (!obey.works()) GTEST_SKIP() << "root ignores permission bits here";
-    events.errorAnswers = {FileErrorAnswer::Ignore};
-    EXPECT_TRUE(op.CopyFiles(S("t"), dst));
-    EXPECT_EQ(events.errors.size(), 1);
 }
 
 TEST_F(FileOperationTest, ReadOnlySourceDirectoryIsCopiedWithItsFiles) {
@@ -468,11 +540,11 @@ TEST_F(FileOperationTest, NonUtf8NamesSurvive) {
     ASSERT_EQ(::write(fd, "latin1", 6), 6);
     ::close(fd);
     EXPECT_TRUE(op.CopyFiles(name, Bytes(dst)));
-    auto listed = ListDirectory(Bytes(dst));
+    auto listed = ListDirectory(files, Bytes(dst));
     ASSERT_TRUE(listed.ok());
     EXPECT_EQ(*listed, QList<QByteArray>{"caf\xe9.txt"});
-    EXPECT_TRUE((RemoveTree(Bytes(src))).ok());
-    EXPECT_TRUE((RemoveTree(Bytes(dst))).ok());
+    EXPECT_TRUE((RemoveTree(files, Bytes(src))).ok());
+    EXPECT_TRUE((RemoveTree(files, Bytes(dst))).ok());
 }
 
 TEST_F(FileOperationTest, RenameNeverReplaces) {

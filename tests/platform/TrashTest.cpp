@@ -108,7 +108,8 @@ TEST_F(TrashTest, UnusableTrashIsAnErrorAndTheFileStays) {
 TEST_F(TrashTest, DeleteWithUndoFlagUsesTheTrash) {
     WriteFile(tmp.filePath("w/f"), "f");
     Trash trash = MakeTrash();
-    cFileOperation op;
+    PosixFileSystem files;
+    cFileOperation op(files);
     op.trash = &trash;
     op.flags = cFileOperation::FOF_ALLOWUNDO | cFileOperation::FOF_NOCONFIRMATION;
     EXPECT_TRUE(op.Delete(Bytes(tmp.filePath("w/f"))));
