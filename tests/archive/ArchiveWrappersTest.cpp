@@ -130,3 +130,22 @@ TEST(ArchiveWrappers, RkPackRunsInTheSourceDirectoryWithoutMovingTheProcess) {
     rk.Extract("/w/a.rk", "/w/out", "", 7);
     EXPECT_FALSE(rk.OutPut().contains("in:"));
 }
+
+// A member of 4 GiB or more: the 32-bit record is full, the listing shows the 64-bit size.
+TEST(ArchiveWrappers, MembersOfFourGibAndMoreListTheirWholeSize) {
+    using namespace ArchiveFixtures;
+    if (!LibrariesBuilt()) GTEST_SKIP() << "the archiver libraries are not built";
+    QTemporaryDir dir;
+    const qint64 big = (qint64{5} << 30) + 7;
+    {
+        QFile sparse(dir.path() + QStringLiteral("/big.bin"));
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(big));  // a hole: no disk space, and tar keeps it sparse
+    }
+    ASSERT_TRUE(RunIn(dir.path(), QStringLiteral("tar"),
+                      {QStringLiteral("-cSzf"), QStringLiteral("big.tgz"), QStringLiteral("big.bin")}));
+    const ArchiverLibraries libraries(BuiltLibraries(), SearchPath({}, BuiltLibraries()));
+    cTar tar(libraries, nullptr);
+    ASSERT_EQ(tar.SetArcFile(dir.path() + QStringLiteral("/big.tgz")), 1);
+    EXPECT_EQ(tar.GetArcFiles().Item(1).OriginalSize, big);
+}
