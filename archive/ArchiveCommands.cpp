@@ -447,15 +447,18 @@ void ArchiveCommands::Extract() {
     QList<ArchiveViewHost::ListEntry> files = tagged;
     if (files.isEmpty()) files << *cursor;
     QString result;
-    ArchiveProgress progress(host_.Box(), LoadMessage(1158) + QStringLiteral(" ") + dest);
-    for (const auto& file : files) {
-        if (file.directory || progress.Aborted()) continue;
-        const QString path = currentDir_ + u'/' + file.name;
-        ArchiveClassifier classifier(host_.Libraries(), {settings().Use7Zip, settings().RKPath});
-        NubarOperations ops(host_, path, classifier.GetArchiveType(path), currentDir_);
-        ops.progress = &progress;
-        const QString text = ops.ExtractFile(dest, nullptr);
-        if (text.size() < 32768) result += text;
+    {
+        // The progress window goes before the result box is shown, not over it.
+        ArchiveProgress progress(host_.Box(), LoadMessage(1158) + QStringLiteral(" ") + dest);
+        for (const auto& file : files) {
+            if (file.directory || progress.Aborted()) continue;
+            const QString path = currentDir_ + u'/' + file.name;
+            ArchiveClassifier classifier(host_.Libraries(), {settings().Use7Zip, settings().RKPath});
+            NubarOperations ops(host_, path, classifier.GetArchiveType(path), currentDir_);
+            ops.progress = &progress;
+            const QString text = ops.ExtractFile(dest, nullptr);
+            if (text.size() < 32768) result += text;
+        }
     }
     if (!result.contains(kCrLf) && result.contains(u'\n')) result.replace(u'\n', kCrLf);
     if (!result.isEmpty()) {

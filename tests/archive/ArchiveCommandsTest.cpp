@@ -2,6 +2,9 @@
 // libraries create, extract, the archiver and ish boxes, and Esc during a long extraction.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -179,10 +182,19 @@ TEST_F(ArchiveCommandsTest, ExtractAnArchiveOfTheListIntoATypedDirectory) {
     });
     d.Type(out + QStringLiteral("/tgz")).Vk(Vk::Return).Vk('Y');
     QString result;
-    d.Then([&] { result = d.Screen().Text(); });
+    int progressWindows = -1;
+    d.Then([&] {
+        result = d.Screen().Text();
+        // The progress window is gone while the result box is shown.
+        progressWindows = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle().contains(out + QStringLiteral("/tgz")))
+                ++progressWindows;
+    });
     d.Vk(Vk::Space);
     ASSERT_TRUE(d.Start());
     EXPECT_TRUE(result.contains(QStringLiteral("ファイルを解凍します..."))) << result;
+    EXPECT_EQ(progressWindows, 0);
     EXPECT_EQ(ReadFile(out + QStringLiteral("/tgz/one.txt")), QByteArray("first file\n"));
     EXPECT_EQ(ReadFile(out + QStringLiteral("/tgz/dir/three.txt")), QByteArray("third file\n"));
     EXPECT_EQ(Host().history, QStringList{out + QStringLiteral("/tgz")});
