@@ -288,7 +288,8 @@ bool frmMain::RequestClose(bool ask) {
     frame_->StopClock();
     // Every box and every waited-on program stops waiting.
     context_.loops.AbortAll();
-    WriteSettingsAtClose();
+    // Ended without asking (a hang-up, a signal), nobody may be there to read a message.
+    WriteSettingsAtClose(ask);
     DisconnectNetworkDrive();
     for (auto& save : AtClose) save();
     if (!context_.instance || !context_.instance->OtherInstanceRunning())
@@ -298,7 +299,7 @@ bool frmMain::RequestClose(bool ask) {
     return true;
 }
 
-void frmMain::WriteSettingsAtClose() {
+void frmMain::WriteSettingsAtClose(bool tell) {
     std::optional<QPointF> position = window_ ? window_->NormalPositionTwips() : std::nullopt;
     if (position) {
         settings_.FormLeft = static_cast<float>(position->x());
@@ -307,7 +308,7 @@ void frmMain::WriteSettingsAtClose() {
     settings_.SortOrder = CurrentSortOrder;
     const auto written = settings_.WriteAtClose(*context_.settingsFile, position.has_value(),
                                                 context_.env.programDir);
-    if (!written && context_.dialogs) {
+    if (!written && tell && context_.dialogs) {
         // The file is left as it was; what changed since the start is lost, so say so.
         MsgRequest warning;
         warning.text = LoadMessage(1807) + QLatin1Char('\n') + written.error().message;

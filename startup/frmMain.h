@@ -118,7 +118,7 @@ private:
     void ConnectNetworkDrive();
     void DisconnectNetworkDrive();
     void WaitOutTitle();
-    void WriteSettingsAtClose();
+    void WriteSettingsAtClose(bool tell);
 
     AppContext& context_;
     CommandLine commandLine_;

@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
             ::_exit(128 + signal);
         }
         // Settings written and work files removed, as at a normal close; nobody is asked.
+        // Whatever still waits after that (a program started and waited for, a read of a dead
+        // mount) must not keep a process without a terminal alive: the alarm ends it.
+        ::alarm(10);
         program->OnEndNow();
         session.Restore();
         app.quit();

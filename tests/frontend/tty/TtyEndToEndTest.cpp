@@ -234,6 +234,20 @@ TEST_F(TtyEndToEndTest, HangUpAndTerminateWriteTheSettingsAndRestoreTheTerminal)
     }
 }
 
+// With nobody at the terminal a settings file that cannot be written is no reason to wait:
+// the program still ends (a message box here would keep it alive without a terminal).
+TEST_F(TtyEndToEndTest, HangUpEndsTheProgramEvenWhenTheSettingsCannotBeWritten) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const QString ini = root_.path() + QStringLiteral("/bin/Tarvik.Ini");
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkpath(ini));  // a folder in the file's place: every write fails
+    const QString pid = terminal_.ProgramPid();
+    ASSERT_FALSE(pid.isEmpty());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-HUP"), pid}), 0);
+    const QString after = terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
+    EXPECT_TRUE(after.contains(QStringLiteral("EXIT:"))) << after.toStdString();
+}
+
 }  // namespace
 
 namespace {
