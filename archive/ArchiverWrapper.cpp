@@ -224,8 +224,11 @@ int ArchiverWrapper::ListByRecords(const QString& file, const RecordListing& how
         // The record's sizes are 32 bits: a member of 4 GiB or more shows its 64-bit sizes.
         std::int64_t original = info.originalSize, compressed = info.compressedSize;
         std::int64_t wide = 0;
-        if (info.originalSize == 0xFFFFFFFFu && getOriginal && getOriginal(handle, &wide))
+        if (info.originalSize == 0xFFFFFFFFu && getOriginal && getOriginal(handle, &wide) > 0)
             original = wide;
+        // A size of 0 may be no size at all: the library says so, and the list shows none.
+        if (info.originalSize == 0 && getOriginal && getOriginal(handle, &wide) == 0)
+            original = -1;
         if (info.compressedSize == 0xFFFFFFFFu && getCompressed && getCompressed(handle, &wide))
             compressed = wide;
         files.Add(QString(), name, path, compressed, original, RatioFromPerMille(info.ratio),
@@ -299,7 +302,9 @@ int ArchiverWrapper::ListByQueries(const QString& file, bool utf16) {
         ArcFile& entry =
             files.Add(QString(), name, path, 0, 0, 0, QDateTime(), QString(), QString(), 0);
         std::int64_t size = 0;
-        if (getOriginal && getOriginal(handle, &size)) entry.OriginalSize = size;
+        const int sized = getOriginal ? getOriginal(handle, &size) : -1;
+        if (sized > 0) entry.OriginalSize = size;
+        if (sized == 0) entry.OriginalSize = -1;  // the archive keeps no size
         size = 0;
         if (getCompressed && getCompressed(handle, &size)) entry.CompressedSize = size;
         entry.Ratio = RatioFromPerMille(getRatio ? getRatio(handle) : -1);

@@ -124,7 +124,9 @@ QString NubarTable::ShortLine(const NubarMember& m, int nameCells) {
 
 QString NubarTable::DetailedLine(const NubarMember& m, const QString& type, int w, bool comma) {
     auto size = [comma](std::int64_t value, int width) {
-        return SizeField(std::uint64_t(std::max<std::int64_t>(value, 0)), width, width + 1, comma);
+        // Negative: the archive keeps no size, so none is shown.
+        if (value < 0) return QString(width, u' ');
+        return SizeField(std::uint64_t(value), width, width + 1, comma);
     };
     auto name = [&](int k, int e) {
         return PadCells(m.Base(), std::max(w - k, 1)) + u'.' + PadCells(m.Extension(), e);

@@ -303,6 +303,7 @@ void ArchiveReader::FillMember() {
     }
     m.name = std::move(name);
     m.size = archive_entry_size_is_set(entry_) ? archive_entry_size(entry_) : 0;
+    m.sizeKnown = archive_entry_size_is_set(entry_) != 0;
     m.mtime = archive_entry_mtime_is_set(entry_) ? archive_entry_mtime(entry_) : 0;
     m.mtimeNsec = archive_entry_mtime_is_set(entry_) ? archive_entry_mtime_nsec(entry_) : 0;
     if ((archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_RAW) {
@@ -333,7 +334,7 @@ void ArchiveReader::ReadGzipFacts(const std::string& path, MemberInfo* m) {
         const uint32_t mtime = head[4] | head[5] << 8 | head[6] << 16 | uint32_t(head[7]) << 24;
         const uint32_t size = tail[0] | tail[1] << 8 | tail[2] << 16 | uint32_t(tail[3]) << 24;
         if (mtime != 0) m->mtime = mtime, m->mtimeNsec = 0;
-        if (m->size == 0) m->size = size;
+        if (!m->sizeKnown) m->size = size, m->sizeKnown = true;
     }
     close(fd);
 }

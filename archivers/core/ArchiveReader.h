@@ -38,6 +38,7 @@ struct MemberInfo {
     bool isRegular = true;
     bool encrypted = false;
     int64_t size = 0;
+    bool sizeKnown = true;  // false where the format keeps no size (a single .bz2 or .xz file)
     int64_t compressedSize = -1;  // -1: the format does not tell
     int64_t crc = -1;             // as stored (CRC-32, or LHA's CRC-16); -1: not known
     int64_t mtime = 0;

@@ -215,6 +215,8 @@ ARC_EXPORT int32_t ENTRY(GetOriginalSize)(ARC_HARC handle) {
 ARC_EXPORT int ENTRY(GetOriginalSizeEx)(ARC_HARC handle, int64_t* size) {
     arc::ListingSession* s = Current(handle);
     if (s == nullptr || size == nullptr) return -1;
+    // FALSE: the format keeps no size for this member (the record's 0 is no size).
+    if (!s->current().sizeKnown) return 0;
     *size = s->current().size;
     return 1;
 }

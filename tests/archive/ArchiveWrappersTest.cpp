@@ -149,3 +149,20 @@ TEST(ArchiveWrappers, MembersOfFourGibAndMoreListTheirWholeSize) {
     ASSERT_EQ(tar.SetArcFile(dir.path() + QStringLiteral("/big.tgz")), 1);
     EXPECT_EQ(tar.GetArcFiles().Item(1).OriginalSize, big);
 }
+
+// A single .bz2 file keeps no size: the listing has none rather than 0; gzip keeps one.
+TEST(ArchiveWrappers, ASizeTheFormatDoesNotKeepIsNone) {
+    using namespace ArchiveFixtures;
+    if (!LibrariesBuilt()) GTEST_SKIP() << "the archiver libraries are not built";
+    QTemporaryDir dir;
+    WriteFiles(dir.path(), {{"data.txt", QByteArray(12345, 'd')}});
+    ASSERT_TRUE(RunIn(dir.path(), QStringLiteral("gzip"), {QStringLiteral("-k"), QStringLiteral("data.txt")}));
+    ASSERT_TRUE(RunIn(dir.path(), QStringLiteral("bzip2"), {QStringLiteral("-k"), QStringLiteral("data.txt")}));
+    const ArchiverLibraries libraries(BuiltLibraries(), SearchPath({}, BuiltLibraries()));
+    for (const auto& [file, size] : {std::pair{"data.txt.gz", qint64{12345}}, std::pair{"data.txt.bz2", qint64{-1}}}) {
+        SCOPED_TRACE(file);
+        cTar tar(libraries, nullptr);
+        ASSERT_EQ(tar.SetArcFile(dir.path() + u'/' + QString::fromLatin1(file)), 1);
+        EXPECT_EQ(tar.GetArcFiles().Item(1).OriginalSize, size);
+    }
+}
