@@ -11,7 +11,7 @@
 #include "boxes/ExtLinkTable.h"
 #include "boxes/MacroTable.h"
 #include "commands/EditFile.h"
-#include "host/ProgramHost.h"
+#include "program/ProgramHost.h"
 #include "commands/RunOperation.h"
 #include "commands/RunningProgramList.h"
 #include "commands/cExecute.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "host/ProgramHost.h"
+#include "program/ProgramHost.h"
 #include "host/FileOperationEvents.h"
 #include "platform/FileSystem.h"
 

@@ -4,7 +4,7 @@
 #include "boxes/cInputBox.h"
 #include "boxes/cMsgBox.h"
 #include "commands/ExecCommands.h"
-#include "host/ProgramHost.h"
+#include "program/ProgramHost.h"
 #include "grid/TextCells.h"
 
 namespace {

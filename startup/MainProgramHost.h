@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "host/ProgramHost.h"
+#include "program/ProgramHost.h"
 #include "platform/Trash.h"
 
 class frmMain;

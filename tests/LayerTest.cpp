@@ -12,7 +12,7 @@
 namespace {
 
 const std::set<QString> kBlocks = {QStringLiteral("boxes"), QStringLiteral("screen"),
-                                   QStringLiteral("host")};
+                                   QStringLiteral("host"), QStringLiteral("program")};
 const std::set<QString> kFeatures = {QStringLiteral("commands"), QStringLiteral("tree"),
                                      QStringLiteral("viewer"), QStringLiteral("archive")};
 
@@ -34,9 +34,16 @@ std::optional<std::set<QString>> Allowed(const QString& from) {
     if (from == grid) return std::set<QString>{grid, platform};
     // Settings keep colours and the message table measures cells: config sits on the grid.
     if (from == config) return std::set<QString>{config, grid, platform};
+    // The building blocks in their order: host, boxes on it, screen on the boxes, and the
+    // program host the features see on all three.
+    const QString host = QStringLiteral("host"), boxes = QStringLiteral("boxes"),
+                  screen = QStringLiteral("screen"), program = QStringLiteral("program");
+    if (from == host) return std::set<QString>{host, config, grid, platform};
+    if (from == boxes) return std::set<QString>{boxes, host, config, grid, platform};
+    if (from == screen) return std::set<QString>{screen, boxes, host, config, grid, platform};
     std::set<QString> below{config, grid, platform};
     below.insert(kBlocks.begin(), kBlocks.end());
-    if (kBlocks.count(from)) return below;
+    if (from == program) return below;
     if (kFeatures.count(from)) {
         below.insert(from);
         return below;
@@ -141,6 +148,12 @@ TEST(LayerTest, TheTableAllowsDownwardArrowsOnly) {
         {"config/Settings.h", "grid/Color.h", true},
         {"config/Settings.h", "boxes/cBox.h", false},
         {"boxes/cBox.h", "host/BoxHost.h", true},
+        {"host/AppContext.h", "boxes/cBox.h", false},
+        {"host/AppContext.h", "screen/FileEntry.h", false},
+        {"boxes/cBox.h", "screen/FileTable.h", false},
+        {"boxes/cBox.h", "program/ProgramHost.h", false},
+        {"program/ProgramHost.h", "screen/FileEntry.h", true},
+        {"commands/FileCommands.h", "program/ProgramHost.h", true},
         {"screen/ScreenFrame.cpp", "boxes/ExtLinkTable.h", true},
         {"screen/ScreenFrame.cpp", "startup/frmMain.h", false},
         {"boxes/cMsgBox.cpp", "commands/ExecHost.h", false},

@@ -6,7 +6,7 @@
 #include "boxes/ExtLinkTable.h"
 #include "config/Settings.h"
 #include "grid/TimeStampEditor.h"
-#include "host/ProgramHost.h"
+#include "program/ProgramHost.h"
 
 class FakeProgramHost : public ProgramHost {
   public:
