@@ -209,6 +209,17 @@ void cInputBox::OnMouse(const MouseEvent& event) {
     }
 }
 
+bool cInputBox::RefuseUnknownDrive(BoxHost& main, const QString& text) {
+    VolumeTable* volumes = main.Context().volumes;
+    if (!volumes || !volumes->NamesUnknownDrive(text)) return false;
+    MsgRequest tell;
+    tell.text = main.LoadMessage(1801).arg(text[0].toUpper());
+    tell.caption = main.settings().Title;
+    tell.icon = MsgIcon::Stop;
+    main.Context().dialogs->MessageBox(tell);
+    return true;
+}
+
 void cInputBox::Enter() {
     const QString line = TrimBlanks(txtInput.Text());
     if (type_ == Path && line.isEmpty()) {
@@ -219,16 +230,8 @@ void cInputBox::Enter() {
     if (type_ == Path) {
         // The screen shows drives as letters: C:\tmp\x is that volume's directory, not a
         // name beside the list.
+        if (RefuseUnknownDrive(Main(), line)) return;  // the line stays to be mended
         VolumeTable* volumes = Main().Context().volumes;
-        if (volumes && volumes->NamesUnknownDrive(line)) {
-            // Said so, and the line stays to be mended.
-            MsgRequest tell;
-            tell.text = LoadMessage(1801).arg(line[0].toUpper());
-            tell.caption = Main().settings().Title;
-            tell.icon = MsgIcon::Stop;
-            Main().Context().dialogs->MessageBox(tell);
-            return;
-        }
         const QString typed = volumes ? volumes->FromDriveLetterPath(line) : line;
         result_ = AbsolutePath(typed, CurrentDirectory(), Main().Context().env.homeDir);
         if (!result_.isEmpty()) Main().Context().boxes.addPathHistory(Main(), result_);

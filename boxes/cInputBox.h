@@ -10,6 +10,10 @@
 
 class cInputBox : public cBox {
   public:
+    // True, after telling the user, when `text` begins with a drive letter ("Q:\\x", "Q:")
+    // that names no volume: such a path must not be taken as a name beside the list.
+    static bool RefuseUnknownDrive(BoxHost& main, const QString& text);
+
     enum Type : int { Path = 1, Line = 2, Command = 3, ShortName = 4, Macro = 5 };
 
     explicit cInputBox(BoxHost& main);

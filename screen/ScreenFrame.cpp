@@ -149,9 +149,10 @@ void ScreenFrame::SetUp() {
     DrawCaption(2, 5, main_.LoadMessage(1085), false);
     s.DrawText(6, 5, QStringLiteral(":"), Colors::White, -1);
     // The count field ends at column 21: a caption of narrow letters keeps a blank after it.
-    const int countCaption = TextCells(main_.LoadMessage(1086)) == main_.LoadMessage(1086).size() ? 23 : 22;
-    DrawCaption(countCaption, 4, main_.LoadMessage(1086), false);
-    DrawCaption(countCaption, 5, main_.LoadMessage(1086), false);
+    const QString countCaption = main_.LoadMessage(1086);
+    const int countColumn = TextCells(countCaption) == countCaption.size() ? 23 : 22;
+    DrawCaption(countColumn, 4, countCaption, false);
+    DrawCaption(countColumn, 5, countCaption, false);
     DrawCaption(27, 4, main_.LoadMessage(1087), true);
     DrawCaption(27, 5, main_.LoadMessage(1088), true);
     DrawCaption(w - 34, 4, main_.LoadMessage(1089), true);

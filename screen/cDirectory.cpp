@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "boxes/cInputBox.h"
 #include "platform/BackgroundTask.h"
 #include "platform/NativePath.h"
 #include "grid/SystemDialogs.h"
@@ -75,17 +76,6 @@ QString cDirectory::ResolvePath(const QString& text) const {
     return VolumeTable::NormalizePath(p);
 }
 
-bool cDirectory::RefuseUnknownDrive(const QString& text) const {
-    VolumeTable* volumes = main_.Context().volumes;
-    if (!volumes || !volumes->NamesUnknownDrive(text)) return false;
-    MsgRequest tell;
-    tell.text = main_.LoadMessage(1801).arg(text[0].toUpper());
-    tell.caption = main_.settings().Title;
-    tell.icon = MsgIcon::Stop;
-    main_.Context().dialogs->MessageBox(tell);
-    return true;
-}
-
 QString cDirectory::FallbackDirectory() const {
     QString p = table_.GetCurDir();
     if (p.isEmpty()) p = main_.Context().env.currentDir;
@@ -141,7 +131,7 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
         next = volumes ? volumes->LastDirectory(letter) : QString();
         if (next.isEmpty() || !CanEnter(next)) next = FallbackDirectory();
     } else {
-        if (RefuseUnknownDrive(path)) return false;
+        if (cInputBox::RefuseUnknownDrive(main_, path)) return false;
         const QString wanted = ResolvePath(path);
         if (volumes) {
             const auto from = current.isEmpty() ? std::nullopt : volumes->VolumeOf(current);

@@ -52,9 +52,6 @@ public:
     bool AtDriveRoot() const;
     // The absolute, clean path a typed text names.
     QString ResolvePath(const QString& text) const;
-    // True, after telling the user, when `text` begins with a drive letter ("Q:\\x", "Q:")
-    // that names no volume: such a path must not be taken as a name in the list's directory.
-    bool RefuseUnknownDrive(const QString& text) const;
 
 private:
     // Where to go when the wanted directory cannot be entered: the current path, or the

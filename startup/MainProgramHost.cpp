@@ -62,7 +62,7 @@ QString MainProgramHost::LoadMessage(int id, bool fullWidth) const {
 QString MainProgramHost::CurrentDirectory() const { return main_.Table().GetCurDir(); }
 
 QString MainProgramHost::ResolveTypedPath(const QString& typed) const {
-    if (main_.Directory().RefuseUnknownDrive(typed)) return {};
+    if (cInputBox::RefuseUnknownDrive(main_, typed)) return {};
     return main_.Directory().ResolvePath(typed);
 }
 

@@ -69,7 +69,6 @@ bool LineScanner::FindEnd(qsizetype* at, int* length, bool* needMore) const {
     // The next CR is looked for once over all that is buffered and remembered (as a file
     // offset, the buffer moves), so files without CRs are not read twice for every line.
     const uint64_t here = bufStart_ + pos_;
-    if (crSearchedTo_ < here) crSearchedTo_ = here, nextCr_ = kNoCr;
     if (nextCr_ == kNoCr || nextCr_ < here) {
         nextCr_ = kNoCr;
         const uint64_t from = std::max(crSearchedTo_, here);

@@ -1,8 +1,8 @@
 #include "viewer/ViewerPicture.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFileInfo>
-#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 
@@ -28,7 +28,7 @@ Result<QImage> Load(const QString& path, Color background, const QString& invali
     if (!bytes) return invalid;
     QBuffer buffer(&*bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
+    QImageReader reader(&buffer, ext.toLower().toLatin1());
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull()) return invalid;

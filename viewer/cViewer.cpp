@@ -85,7 +85,11 @@ void cViewer::Show(const QString& title, const QString& path, int view) {
     Surface* clock = Screen().Find(kClock);
     const int clockLeft = clock ? clock->Left() : 0, clockTop = clock ? clock->Top() : 1;
     const int clockPlace = clock ? Screen().StackPosition(*clock) : -1;
-    MoveClock(0);
+    if (clock) {
+        // Over the viewer's top rule while it is open.
+        clock->Move(std::max(0, Screen().Columns() - kClockBack), 0);
+        Screen().Raise(*clock);
+    }
     LoadView();
     Wait();
     closing_ = true;
@@ -97,14 +101,6 @@ void cViewer::Show(const QString& title, const QString& path, int view) {
         clock->Move(clockLeft, clockTop);
         Screen().PlaceInStack(*clock, clockPlace);
     }
-}
-
-void cViewer::MoveClock(int row) {
-    Surface* clock = Screen().Find(kClock);
-    if (!clock) return;
-    clock->Move(std::max(0, Screen().Columns() - kClockBack), row);
-    // Over the viewer's top rule while it is open.
-    if (row == 0) Screen().Raise(*clock);
 }
 
 void cViewer::DropModels() {

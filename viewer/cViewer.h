@@ -66,7 +66,6 @@ class cViewer : public cBox {
     Result<Opened<T>> OpenOnWorker(Opener open);
     void ViewError(const Error& error);
     void Warn(const QString& text);
-    void MoveClock(int row);
     void HidePicture();
 
     ViewerHost& host_;
