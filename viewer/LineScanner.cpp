@@ -1,7 +1,11 @@
 #include "viewer/LineScanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 bool In(uint8_t b, uint8_t lo, uint8_t hi) { return b >= lo && b <= hi; }
@@ -69,17 +73,7 @@ bool LineScanner::FindEnd(qsizetype* at, int* length, bool* needMore) const {
     // The next CR is looked for once over all that is buffered and remembered (as a file
     // offset, the buffer moves), so files without CRs are not read twice for every line.
     const uint64_t here = bufStart_ + pos_;
-    if (nextCr_ == kNoCr || nextCr_ < here) {
-        nextCr_ = kNoCr;
-        const uint64_t from = std::max(crSearchedTo_, here);
-        const uint64_t bufferEnd = bufStart_ + static_cast<uint64_t>(size);
-        if (from < bufferEnd) {
-            const auto* found = static_cast<const char*>(
-                std::memchr(data + (from - bufStart_), '\r', bufferEnd - from));
-            if (found) nextCr_ = bufStart_ + static_cast<uint64_t>(found - data);
-            crSearchedTo_ = found ? nextCr_ + 1 : bufferEnd;
-        }
-    }
+    FindNextCr();
     const char* cr = nullptr;
     if (nextCr_ != kNoCr && nextCr_ < here + static_cast<uint64_t>(span))
         cr = data + (nextCr_ - bufStart_);
@@ -141,6 +135,67 @@ qsizetype LineScanner::CutPiece(qsizetype from, qsizetype limit) const {
             break;  // 7-bit forms: any byte boundary
     }
     return cut;
+}
+
+void LineScanner::FindNextCr() const {
+    const uint64_t here = bufStart_ + pos_;
+    if (nextCr_ != kNoCr && nextCr_ >= here) return;
+    nextCr_ = kNoCr;
+    const uint64_t from = std::max(crSearchedTo_, here);
+    const uint64_t bufferEnd = bufStart_ + static_cast<uint64_t>(buf_.size());
+    if (from >= bufferEnd) return;
+    const char* data = buf_.constData();
+    const auto* found =
+        static_cast<const char*>(std::memchr(data + (from - bufStart_), '\r', bufferEnd - from));
+    if (found) nextCr_ = bufStart_ + static_cast<uint64_t>(found - data);
+    crSearchedTo_ = found ? nextCr_ + 1 : bufferEnd;
+}
+
+// Counting the tabs apart cost a second search per line, as much as finding its end.
+const char* LineScanner::FindLineFeedCountingTabs(const char* p, qsizetype n, int64_t* tabs) {
+    int64_t count = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        auto tabMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)));
+        if (lfs) {
+            tabMask &= (1u << std::countr_zero(lfs)) - 1;
+            *tabs = count + (tabMask ? std::popcount(tabMask) : 0);
+            return p + i + std::countr_zero(lfs);
+        }
+        if (tabMask) count += std::popcount(tabMask);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == '\n') {
+            *tabs = count;
+            return p + i;
+        }
+        count += p[i] == '\t';
+    }
+    *tabs = count;
+    return nullptr;
+}
+
+QByteArrayView LineScanner::CompleteLines(uint64_t* offset) const {
+    if (failure_ || UnitBytes(charset_) != 1) return {};
+    const char* data = buf_.constData();
+    const qsizetype size = buf_.size();
+    qsizetype limit = size;
+    const uint64_t here = bufStart_ + pos_;
+    // A CR ends a line too (alone or before an LF): the run stops before the line that has one.
+    FindNextCr();
+    if (nextCr_ != kNoCr && nextCr_ < bufStart_ + static_cast<uint64_t>(size))
+        limit = static_cast<qsizetype>(nextCr_ - bufStart_);
+    if (limit <= pos_) return {};
+    const auto* lf = static_cast<const char*>(::memrchr(data + pos_, '\n', limit - pos_));
+    if (!lf) return {};
+    *offset = here;
+    return QByteArrayView(data + pos_, lf + 1 - (data + pos_));
 }
 
 bool LineScanner::Next(LineRecord* record, QByteArrayView* content) {

@@ -29,6 +29,15 @@ class LineScanner {
     bool Next(LineRecord* record, QByteArrayView* content);
     const std::optional<Error>& Failure() const { return failure_; }
 
+    // For the fast count of a whole file: the buffered bytes from the scan position through
+    // the last line feed that no CR precedes, for character sets of one-byte units (empty
+    // otherwise, or when no such line is buffered; Next() then reads on). *offset is the file
+    // offset of its first byte. Consume() moves the scan over the part that was used.
+    QByteArrayView CompleteLines(uint64_t* offset) const;
+    void Consume(qsizetype bytes) { pos_ += bytes; }
+    // The first line feed in [p, p + n) (null if none) and the tab bytes before it, in one pass.
+    static const char* FindLineFeedCountingTabs(const char* p, qsizetype n, int64_t* tabs);
+
   private:
     bool Fill();  // reads the next block behind what is buffered; false when nothing came
     // Finds the line end at or after pos_: index of its first byte, and its length.
@@ -42,7 +51,9 @@ class LineScanner {
     uint64_t bufStart_;  // file offset of buf_[0]
     qsizetype pos_ = 0;
     bool exhausted_ = false;
-    // The next CR at or after the scan, as a file offset; searched up to crSearchedTo_.
+    // The next CR at or after the scan, as a file offset; searched up to crSearchedTo_, so
+    // each buffered byte is searched once, not once for every line.
+    void FindNextCr() const;
     static constexpr uint64_t kNoCr = UINT64_MAX;
     mutable uint64_t nextCr_ = kNoCr;
     mutable uint64_t crSearchedTo_ = 0;

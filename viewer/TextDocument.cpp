@@ -100,16 +100,19 @@ void TextDocument::Cancel() {
 }
 
 int TextDocument::RecordRows(const IcuConverter& conv, QByteArrayView content, bool lineEnds,
-                             std::vector<LayoutRow>* rows) const {
+                             std::vector<LayoutRow>* rows, int64_t knownTabs) const {
     if (!rows) {
         // No character takes more cells than it has bytes in any of these character sets and a
         // tab at most `tab` cells, so a line whose bytes could not fill the row is one row:
         // most lines are counted without being decoded or measured.
-        int64_t tabs = 0;
-        const char* end = content.data() + content.size();
-        for (const char* p = content.data();
-             (p = static_cast<const char*>(std::memchr(p, '\t', end - p))) != nullptr; ++p)
-            ++tabs;
+        int64_t tabs = knownTabs;
+        if (tabs < 0) {
+            tabs = 0;
+            const char* end = content.data() + content.size();
+            for (const char* p = content.data();
+                 (p = static_cast<const char*>(std::memchr(p, '\t', end - p))) != nullptr; ++p)
+                ++tabs;
+        }
         const int64_t most = static_cast<int64_t>(content.size()) + tabs * (layout_.tab - 1);
         if (most < layout_.width + (lineEnds ? 0 : 1)) return 1;
     }
@@ -138,19 +141,17 @@ void TextDocument::Index() {
     int64_t rows = 0;
     int64_t line = 1;
     bool lineStarts = true;
-    LineRecord rec;
-    QByteArrayView content;
     uint64_t end = start_;
-    while (!stop_ && scanner.Next(&rec, &content)) {
-        const int n = RecordRows(*conv, content, rec.lineEnds, nullptr);
+    // One line (or piece) counted: its marks, and what the window's thread may already see.
+    const auto account = [&](uint64_t offset, uint64_t next, bool lineEnds, int n) {
         // A mark for every row index that is a multiple of kRowsPerMark.
         for (int64_t r = (rows + kRowsPerMark - 1) / kRowsPerMark * kRowsPerMark; r < rows + n;
              r += kRowsPerMark) {
-            pending.push_back({rec.offset, line, r - rows});
+            pending.push_back({offset, line, r - rows});
         }
         rows += n;
-        end = rec.next;
-        lineStarts = rec.lineEnds;
+        end = next;
+        lineStarts = lineEnds;
         if (lineStarts) ++line;
         if (!pending.empty() || rows <= layout_.pageRows) {
             std::lock_guard lock(mutex_);
@@ -162,6 +163,32 @@ void TextDocument::Index() {
         }
         // The clock is read only now and then: once per line it cost more than counting.
         if (rows <= layout_.pageRows || (line & 255) == 0) Publish(rows);
+    };
+    LineRecord rec;
+    QByteArrayView content;
+    while (!stop_) {
+        // Whole lines straight from the scanner's buffer: going through Next() for each line
+        // cost as much as counting it.
+        uint64_t runOffset = 0;
+        const QByteArrayView run = scanner.CompleteLines(&runOffset);
+        const char* p = run.data();
+        const char* const runEnd = p + run.size();
+        while (p < runEnd && !stop_) {
+            int64_t tabs = 0;
+            const char* lf = LineScanner::FindLineFeedCountingTabs(p, runEnd - p, &tabs);
+            if (lf - p > LineScanner::kMaxPieceBytes) break;  // Next() cuts it into pieces
+            const uint64_t offset = runOffset + static_cast<uint64_t>(p - run.data());
+            account(offset, offset + static_cast<uint64_t>(lf + 1 - p), true,
+                    RecordRows(*conv, QByteArrayView(p, lf - p), true, nullptr, tabs));
+            p = lf + 1;
+        }
+        if (p != run.data()) {
+            scanner.Consume(p - run.data());
+            continue;
+        }
+        if (!scanner.Next(&rec, &content)) break;
+        account(rec.offset, rec.next, rec.lineEnds,
+                RecordRows(*conv, content, rec.lineEnds, nullptr));
     }
     {
         std::lock_guard lock(mutex_);

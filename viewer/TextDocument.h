@@ -75,9 +75,10 @@ class TextDocument : public ViewerModel {
                  std::function<void()> progress);
     void Index();
     void Publish(int64_t rows);
-    // Rows of one record; `rows` may be null when only the count is wanted.
+    // Rows of one record; `rows` may be null when only the count is wanted. `knownTabs` is the
+    // record's tab count where the caller has it, else -1.
     int RecordRows(const class IcuConverter& conv, QByteArrayView content, bool lineEnds,
-                   std::vector<LayoutRow>* rows) const;
+                   std::vector<LayoutRow>* rows, int64_t knownTabs = -1) const;
     bool MarkAt(int64_t index, Mark* mark) const;
     // The record holding byte `offset` (or row `row` when offset is not given).
     std::optional<Located> LocateByte(uint64_t offset) const;

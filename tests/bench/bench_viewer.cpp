@@ -2,7 +2,7 @@
 // (next to a 1 MB file), time until End shows the last page, a search for a text on the last
 // line, each next to `tail -n 25`, `wc -l` and `grep -c` on the same file, and the peak resident
 // memory.
-// Run: build/bench/bench_viewer [--size-mb=1024] [--dir=/tmp]
+// Run: build/bench/bench_viewer [--size-mb=1024] [--dir=/tmp] [--rounds=5]
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "BenchTiming.h"
 #include "grid/CellWidth.h"
 #include "grid/TextScreen.h"
 #include "config/MessageTable.h"
@@ -118,10 +120,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int64_t sizeMb = 1024;
     QString dir = QStringLiteral("/tmp");
+    int rounds = 5;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a.startsWith(QLatin1String("--size-mb="))) sizeMb = a.mid(10).toLongLong();
         if (a.startsWith(QLatin1String("--dir="))) dir = a.mid(6);
+        if (a.startsWith(QLatin1String("--rounds="))) rounds = std::max(1, a.mid(9).toInt());
     }
     QTemporaryDir tmp(dir + QStringLiteral("/bench_viewer-XXXXXX"));
     const QString small = tmp.filePath(QStringLiteral("small.txt"));
@@ -131,22 +135,45 @@ int main(int argc, char** argv) {
     // The program's file list has built the width table long before a viewer opens.
     CharCells(U'\u3042');
     const Figures s = Measure(small);
-    const Figures l = Measure(large);
     const std::string q = "'" + large.toStdString() + "'";
-    const double tail = RunMs("tail -n 25 " + q);
-    const double grep = RunMs(std::string("grep -c ") + kMarker + " " + q);
-    const double wc = RunMs("wc -l " + q);
+    // Each contestant once per round, alternated, so a drifting machine moves all alike.
+    std::vector<Figures> ours;
+    AlternatedRuns runs;
+    runs.AddTimed("index", [&] {
+        ours.push_back(Measure(large));
+        return ours.back().indexed / 1e3;
+    });
+    runs.Add("tail", RUSAGE_CHILDREN, [&] { RunMs("tail -n 25 " + q); });
+    runs.Add("grep", RUSAGE_CHILDREN, [&] { RunMs(std::string("grep -c ") + kMarker + " " + q); });
+    runs.Add("wc", RUSAGE_CHILDREN, [&] { RunMs("wc -l " + q); });
+    runs.Run(rounds);
+    auto median = [&](double Figures::*field) {
+        std::vector<double> v;
+        for (const Figures& f : ours) v.push_back(f.*field);
+        return MedianOf(v);
+    };
+    const Figures l{median(&Figures::firstPage), median(&Figures::end), median(&Figures::search),
+                    median(&Figures::indexed), ours.front().endWhileLoading};
+    const double tail = runs.Median("tail").wall * 1e3;
+    const double grep = runs.Median("grep").wall * 1e3;
+    const double wc = runs.Median("wc").wall * 1e3;
+    const auto spread = [&](const char* name) {
+        const auto [lo, hi] = runs.Spread(name);
+        return std::to_string(int(lo * 1e3)) + "-" + std::to_string(int(hi * 1e3 + 0.5)) + " ms";
+    };
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
 
+    std::printf("medians of %d alternated rounds\n", rounds);
     std::printf("file                      1 MB       %lld MB\n", static_cast<long long>(sizeMb));
     std::printf("first page painted  %10.2f ms %10.2f ms\n", s.firstPage, l.firstPage);
-    std::printf("End shows last page %10.2f ms %10.2f ms   tail -n 25: %.2f ms (ratio %.1f)%s\n",
+    std::printf("End shows last page %10.2f ms %10.2f ms   tail -n 25: %.2f ms (ratio %.2f)%s\n",
                 s.end, l.end, tail, l.end / tail,
                 l.endWhileLoading ? "  (read from the end while indexing)" : "");
-    std::printf("whole index built  %10.2f ms %10.2f ms   wc -l:      %.2f ms (ratio %.1f)\n",
+    std::printf("whole index built  %10.2f ms %10.2f ms   wc -l:      %.2f ms (ratio %.2f)\n",
                 s.indexed, l.indexed, wc, l.indexed / wc);
-    std::printf("search on last line %10.2f ms %10.2f ms   grep -c:    %.2f ms (ratio %.1f)\n",
+    std::printf("  spread: index %s, wc -l %s\n", spread("index").c_str(), spread("wc").c_str());
+    std::printf("search on last line %10.2f ms %10.2f ms   grep -c:    %.2f ms (ratio %.2f)\n",
                 s.search, l.search, grep, l.search / grep);
     std::printf("peak resident memory %ld MB\n", usage.ru_maxrss / 1024);
     return 0;

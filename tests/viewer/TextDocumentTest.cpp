@@ -7,6 +7,7 @@
 
 #include "ViewerFixture.h"
 #include "support/QtPrinters.h"
+#include "viewer/LineScanner.h"
 #include "viewer/TextDocument.h"
 
 namespace {
@@ -283,6 +284,39 @@ TEST_F(TextDocumentTest, TailRowsMatchTheIndexedRows) {
             }
         }
         EXPECT_EQ(doc->TailRows(0, 1).at(0).text, QStringLiteral("[EOF]"));
+    }
+}
+TEST_F(TextDocumentTest, SingleByteFilesOverManyBlocksGiveTheRowsOfTheSameTextInUtf16) {
+    // UTF-16 is read line by line; the one-byte character sets count whole buffered runs of
+    // lines. Both must give the same rows, whatever ends the lines and wherever blocks end.
+    QString text;
+    for (int i = 1; i <= 40000; ++i) {
+        text += QStringLiteral("L%1").arg(i);
+        if (i % 5 == 0) text += QLatin1Char('\t');
+        if (i % 11 == 0) text += QString(i % 37, QChar(0x65E5));  // wide: wraps early
+        text += QString(i % 173, QLatin1Char('x'));
+        text += i % 997 == 0 ? QStringLiteral("\r\n") : i % 1499 == 0 ? QStringLiteral("\r")
+                                                                     : QStringLiteral("\n");
+    }
+    text += QStringLiteral("no line end");
+    auto reference = Load(files_.Write(QStringLiteral("u16.txt"),
+                                       "\xFF\xFE" + Encoded(Charset::Utf16Le, text)));
+    ASSERT_TRUE(reference);
+    const auto expected = reference->Rows(0, static_cast<int>(reference->RowCount()));
+    for (Charset charset : {Charset::Utf8, Charset::ShiftJis}) {
+        SCOPED_TRACE(static_cast<int>(charset));
+        const QByteArray bytes = Encoded(charset, text);
+        ASSERT_GT(bytes.size(), 3 * LineScanner::kBlockBytes);
+        auto doc = Load(files_.Write(QStringLiteral("one-byte.txt"), bytes));
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->RowCount(), reference->RowCount());
+        const auto rows = doc->Rows(0, static_cast<int>(doc->RowCount()));
+        ASSERT_EQ(rows.size(), expected.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].text, expected[i].text) << i;
+            ASSERT_EQ(rows[i].line, expected[i].line) << i;
+            ASSERT_EQ(rows[i].endsLine, expected[i].endsLine) << i;
+        }
     }
 }
 }  // namespace
