@@ -6,16 +6,13 @@ FindJob::FindJob(FindRequest request, std::function<void()> changed)
     find_.SearchFile = request.searchFile;
     find_.SearchSystem = request.searchSystem;
     find_.SearchHidden = request.searchHidden;
+    // The directory being searched is only noted: the window looks at it on its own clock.
+    // Telling it about every directory woke its thread thousands of times a second, and that
+    // competed with the search for the processor.
     find_.Searching = [this](const QString& path) {
-        bool tell = false;
-        {
-            std::lock_guard lock(mutex_);
-            directory_ = path;
-            if (cancelled_) find_.SearchCancel.store(true);
-            tell = !told_;
-            told_ = true;
-        }
-        if (tell) Tell();
+        std::lock_guard lock(mutex_);
+        directory_ = path;
+        if (cancelled_) find_.SearchCancel.store(true);
     };
     find_.Find = [this](const FindHit& hit) {
         std::unique_lock lock(mutex_);
@@ -24,7 +21,6 @@ FindJob::FindJob(FindRequest request, std::function<void()> changed)
             return;
         }
         hit_ = hit;
-        told_ = true;
         lock.unlock();
         news_.notify_all();
         Tell();
@@ -41,7 +37,6 @@ FindJob::FindJob(FindRequest request, std::function<void()> changed)
         {
             std::lock_guard lock(mutex_);
             finished_ = true;
-            told_ = true;
         }
         news_.notify_all();
         Tell();
@@ -59,7 +54,6 @@ void FindJob::Tell() {
 
 FindJob::State FindJob::Take() {
     std::lock_guard lock(mutex_);
-    told_ = false;
     State s;
     s.directory = directory_;
     s.hit = hit_;

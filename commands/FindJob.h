@@ -21,9 +21,9 @@ struct FindRequest {
 
 class FindJob {
   public:
-    // `changed` is called on the worker thread whenever there is something new to show (a hit
-    // to ask about, the end, or a new directory when the last one was taken): a window posts
-    // it to its own thread and then calls State().
+    // `changed` is called on the worker thread when there is a hit to ask about or the search
+    // has ended: a window posts it to its own thread and then calls Take(). The directory being
+    // searched is not told; Take() has it whenever the window looks.
     explicit FindJob(FindRequest request, std::function<void()> changed = {});
     // Cancels and waits for the worker.
     ~FindJob();
@@ -58,6 +58,5 @@ class FindJob {
     std::optional<FindHit> hit_;
     bool finished_ = false;
     bool cancelled_ = false;
-    bool told_ = false;  // a change call is out and not taken yet
     std::thread thread_;
 };

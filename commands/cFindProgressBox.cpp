@@ -14,10 +14,7 @@ constexpr int kNameColumns = 28;
 
 cFindProgressBox::cFindProgressBox(BoxHost& main)
     : cBox(main, InputMode::Busy, HostArea::MessageBox) {
-    repaint_.setSingleShot(true);
-    QObject::connect(&repaint_, &QTimer::timeout, &receiver_, [this] {
-        if (job_ && !Closed() && !pending_.isEmpty()) ShowDirectory(pending_);
-    });
+    QObject::connect(&poll_, &QTimer::timeout, &receiver_, [this] { Poll(); });
 }
 
 cFindProgressBox::~cFindProgressBox() { job_.reset(); }
@@ -34,11 +31,12 @@ cFindProgressBox::Outcome cFindProgressBox::Show(const FindRequest& request) {
         QMetaObject::invokeMethod(
             &receiver_, [this] { Poll(); }, Qt::QueuedConnection);
     });
+    poll_.start(kRepaintMs);
     if (!Wait()) {
         job_->Cancel();
         outcome_.cancelled = true;
     }
-    repaint_.stop();
+    poll_.stop();
     job_.reset();
     return outcome_;
 }
@@ -49,7 +47,6 @@ void cFindProgressBox::OnKey(const KeyEvent& key) {
 }
 
 void cFindProgressBox::ShowDirectory(const QString& path) {
-    sinceRepaint_.start();
     if (path == shown_) return;
     shown_ = path;
     QString name = path;
@@ -76,14 +73,7 @@ bool cFindProgressBox::AskAbout(const FindHit& hit) {
 void cFindProgressBox::Poll() {
     if (!job_ || Closed() || asking_) return;
     FindJob::State state = job_->Take();
-    if (!state.directory.isEmpty()) {
-        pending_ = state.directory;
-        const qint64 since = sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : kRepaintMs;
-        if (since >= kRepaintMs)
-            ShowDirectory(pending_);
-        else if (!repaint_.isActive())
-            repaint_.start(static_cast<int>(kRepaintMs - since));
-    }
+    if (!state.directory.isEmpty()) ShowDirectory(state.directory);
     if (state.hit) {
         asking_ = true;
         const bool goOn = AskAbout(*state.hit) && !Main().Closed();

@@ -2,7 +2,6 @@
 // The box shown while F searches: "検索中です..." and the directory being searched. The search
 // runs on a worker (FindJob) so the window stays live; each hit is asked about in a system
 // message box, and Esc stops the search.
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -37,11 +36,9 @@ class cFindProgressBox : public cBox {
     std::unique_ptr<FindJob> job_;
     Outcome outcome_;
     QString shown_;
-    // The directory is repainted at most every kRepaintMs: a repaint per directory competed
-    // with the search itself for the processor.
+    // The directory searched is looked at and repainted every kRepaintMs; hits and the end are
+    // told at once. A repaint per directory competed with the search itself for the processor.
     static constexpr int kRepaintMs = 80;
-    QString pending_;
-    QElapsedTimer sinceRepaint_;
-    QTimer repaint_;
+    QTimer poll_;
     bool asking_ = false;
 };
