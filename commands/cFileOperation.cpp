@@ -198,7 +198,7 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
         if (entry.kind == EntryKind::Directory)
             result = TransferTree(path, Join(target, entry.name));
         else
-            result = TransferFile(path, target, true);
+            result = TransferFile(path, target, {true, created, entry.kind});
         events_->DoEvents();
         if (!result) break;
     }
@@ -209,10 +209,21 @@ bool cFileOperation::TransferTree(const QByteArray& source, const QByteArray& ta
 }
 
 bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& destination,
-                                  bool destinationReady) {
+                                  TransferHints known) {
     qint64 size = 0;
     EntryKind kind = EntryKind::Missing;
-    for (;;) {
+    // A file the listing named is opened at once: the open tells its size, which decides where
+    // it is copied, so it is not looked up by its path once more for that.
+    OpenedFile opened(fs_);
+    if (!IsMoving && known.listed == EntryKind::File) {
+        if (OpenRegularFile(fs_, source, opened)) {
+            kind = EntryKind::File;
+            size = opened.st.st_size;
+        } else {
+            opened.Close();  // gone or no longer a file: looked at by its path below
+        }
+    }
+    while (kind == EntryKind::Missing) {
         kind = KindOf(fs_, source, &size);
         if (kind != EntryKind::Missing) break;
         if (auto settled = Settled(Prompt(Error{Decode(source) + ": " + ErrorText(ENOENT), ENOENT},
@@ -220,7 +231,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
             return *settled;
         continue;
     }
-    while (!destinationReady) {
+    while (!known.destinationReady) {
         auto made = MakeDirectories(fs_, destination);
         if (made) break;
         if (auto settled = Settled(Prompt(made.error(), source, destination))) return *settled;
@@ -233,7 +244,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
     bool forceAsk = false;
     for (;;) {
         target = Join(destination, name);
-        if (KindOf(fs_, target) == EntryKind::Missing) break;
+        if (known.destinationNew || KindOf(fs_, target) == EntryKind::Missing) break;
         const bool itself = SameEntry(fs_, source, target);
         if (askAgain_ || forceAsk) {
             forceAsk = false;
@@ -279,6 +290,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
     }
 
     // Temporaries of a run that was killed go the first time their directory is written again.
+    if (known.destinationNew) swept_.insert(destination);
     if (!swept_.contains(destination)) {
         swept_.insert(destination);
         RemoveStalePartials(fs_, destination);
@@ -289,8 +301,11 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
         if (cancel) return false;
         ::Result<void> done;
         auto work = [&] {
-            done = IsMoving ? MoveEntry(fs_, source, target, replace)
-                            : CopyEntry(fs_, source, target, replace, false, kind);
+            done = IsMoving          ? MoveEntry(fs_, source, target, replace)
+                   : opened.fd >= 0 ? CopyOpenedFile(fs_, opened, source, target, replace)
+                                    : CopyEntry(fs_, source, target, replace, false, kind);
+            // A second try (after an error was answered) opens and looks at the file anew.
+            opened.Close();
         };
         // A small file is done sooner than a hand-over to the worker thread would take.
         if (size < kBackgroundSize)

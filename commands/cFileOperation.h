@@ -11,9 +11,19 @@
 
 #include "host/FileOperationEvents.h"
 #include "platform/FileSystem.h"
+#include "platform/FileTransfer.h"
 #include "platform/Result.h"
 
 class Trash;
+
+// What the caller of one file's copy or move already knows about it.
+struct TransferHints {
+    bool destinationReady = false;  // the destination directory exists
+    // This run made the destination directory, so none of its names is taken yet and no earlier
+    // run left temporaries there (a name taken since is still refused).
+    bool destinationNew = false;
+    EntryKind listed = EntryKind::Missing;  // what the directory listing said the source is
+};
 
 class cFileOperation {
   public:
@@ -74,7 +84,7 @@ class cFileOperation {
     bool Transfer(const QByteArray& source, const QByteArray& destination);
     bool TransferTree(const QByteArray& source, const QByteArray& target);
     bool TransferFile(const QByteArray& source, const QByteArray& destination,
-                      bool destinationReady = false);
+                      TransferHints known = {});
     FileErrorAnswer Prompt(const Error& error, const QByteArray& source,
                            const QByteArray& destination);
     bool Record(const ::Result<void>& result);

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <atomic>
 
 class FileSystem {
   public:
@@ -112,4 +113,9 @@ class PosixFileSystem : public FileSystem {
     ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) override;
     int SetAttribute(int fd, const char* name, const void* value, size_t size) override;
     qint64 FreeSpace(const char* path) override;
+
+  private:
+    // Whether an unnamed file can be linked by its descriptor alone (that takes a privilege):
+    // 0 not tried yet, 1 yes, -1 no, so /proc's path is walked only where it must be.
+    std::atomic<int> linkByDescriptor_{0};
 };

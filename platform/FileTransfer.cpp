@@ -192,25 +192,11 @@ Result<void> FillFrom(FileSystem& fs, int in, const struct stat& st, const QByte
     return {};
 }
 
-// The regular file opened for copying; a source that is not one (any more) is not opened.
-struct OpenedSource {
-    explicit OpenedSource(FileSystem& fs) : in(fs, -1) {}
-    Fd in;
-    struct stat st {};
-};
-Result<void> OpenRegular(FileSystem& fs, const QByteArray& source, OpenedSource& opened) {
-    opened.in.fd = fs.OpenForReading(source.constData());
-    if (opened.in.fd < 0) return Fail(source, errno);
-    if (fs.Fstat(opened.in.fd, &opened.st) != 0) return Fail(source, errno);
-    if (!S_ISREG(opened.st.st_mode)) return Fail(source, EINVAL);
-    return {};
-}
-
-Result<void> CopyRegular(FileSystem& fs, const OpenedSource& from, const QByteArray& source,
+Result<void> CopyRegular(FileSystem& fs, const OpenedFile& from, const QByteArray& source,
                          const QByteArray& written, bool keepOwner) {
     Fd out(fs, fs.CreateExclusive(written.constData(), 0600));
     if (out.fd < 0) return Fail(written, errno);
-    Result<void> filled = FillFrom(fs, from.in.fd, from.st, source, out.fd, written, keepOwner);
+    Result<void> filled = FillFrom(fs, from.fd, from.st, source, out.fd, written, keepOwner);
     if (!filled) {
         fs.Close(out.Release());
         fs.Unlink(written.constData());
@@ -228,7 +214,7 @@ Result<void> CopyRegular(FileSystem& fs, const OpenedSource& from, const QByteAr
 // whole: a crash leaves nothing, and it costs one entry in the directory instead of a temporary
 // name and a rename. An existing target refuses the name. Gives nothing (no error) where the
 // file system has no unnamed files, so the caller writes under a temporary name instead.
-std::optional<Result<void>> CopyUnnamed(FileSystem& fs, const OpenedSource& from,
+std::optional<Result<void>> CopyUnnamed(FileSystem& fs, const OpenedFile& from,
                                         const QByteArray& source, const QByteArray& target,
                                         bool keepOwner) {
     Fd out(fs, fs.CreateUnnamed(DirOf(target).constData(), 0600));
@@ -237,7 +223,7 @@ std::optional<Result<void>> CopyUnnamed(FileSystem& fs, const OpenedSource& from
             return std::nullopt;
         return Result<void>(Fail(target, errno));
     }
-    Result<void> filled = FillFrom(fs, from.in.fd, from.st, source, out.fd, target, keepOwner);
+    Result<void> filled = FillFrom(fs, from.fd, from.st, source, out.fd, target, keepOwner);
     if (!filled) return filled;
     if (fs.LinkUnnamed(out.fd, target.constData()) == 0) return Result<void>();
     const int err = errno;
@@ -277,6 +263,16 @@ Result<void> CopyNode(FileSystem& fs, const QByteArray& source, const QByteArray
     fs.SetPathTimes(written.constData(), times, AT_SYMLINK_NOFOLLOW);
     return {};
 }
+
+// Past a file-size limit a write must fail with EFBIG, not end the program.
+void IgnoreSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] { signal(SIGXFSZ, SIG_IGN); });
+}
+
+Result<void> CopyOther(FileSystem& fs, const struct stat& st, const QByteArray& source,
+                       const QByteArray& target, bool replace, bool keepOwner,
+                       const OpenedFile* opened = nullptr);
 
 }  // namespace
 
@@ -372,29 +368,51 @@ bool NewerThan(FileSystem& fs, const QByteArray& a, const QByteArray& b) {
 
 Result<void> CopyEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target,
                        bool replace, bool keepOwner, EntryKind known) {
-    // Past a file-size limit a write must fail with EFBIG, not end the program.
-    static std::once_flag ignoreSizeSignal;
-    std::call_once(ignoreSizeSignal, [] { signal(SIGXFSZ, SIG_IGN); });
+    IgnoreSizeSignal();
     // A file the caller has just looked at is opened at once; the open says what it is now.
-    OpenedSource regular(fs);
+    OpenedFile regular(fs);
+    if (known == EntryKind::File && OpenRegularFile(fs, source, regular))
+        return CopyOpenedFile(fs, regular, source, target, replace, keepOwner);
+    regular.Close();
     struct stat st {};
-    if (known == EntryKind::File && OpenRegular(fs, source, regular)) {
-        st = regular.st;
-    } else {
-        if (regular.in.fd >= 0) fs.Close(regular.in.Release());
-        if (fs.Lstat(source.constData(), &st) != 0) return Fail(source, errno);
-        if (S_ISDIR(st.st_mode)) return Fail(source, EISDIR);
-        if (S_ISREG(st.st_mode))
-            if (auto opened = OpenRegular(fs, source, regular); !opened) return opened;
+    if (fs.Lstat(source.constData(), &st) != 0) return Fail(source, errno);
+    if (S_ISDIR(st.st_mode)) return Fail(source, EISDIR);
+    if (S_ISREG(st.st_mode)) {
+        if (auto opened = OpenRegularFile(fs, source, regular); !opened) return opened;
+        return CopyOpenedFile(fs, regular, source, target, replace, keepOwner);
     }
-    if (S_ISREG(st.st_mode) && !replace)
-        if (auto done = CopyUnnamed(fs, regular, source, target, keepOwner)) return *done;
+    return CopyOther(fs, st, source, target, replace, keepOwner);
+}
+
+Result<void> OpenRegularFile(FileSystem& fs, const QByteArray& path, OpenedFile& opened) {
+    opened.Close();
+    opened.fd = fs.OpenForReading(path.constData());
+    if (opened.fd < 0) return Fail(path, errno);
+    if (fs.Fstat(opened.fd, &opened.st) != 0) return Fail(path, errno);
+    if (!S_ISREG(opened.st.st_mode)) return Fail(path, EINVAL);
+    return {};
+}
+
+Result<void> CopyOpenedFile(FileSystem& fs, const OpenedFile& source, const QByteArray& sourcePath,
+                            const QByteArray& target, bool replace, bool keepOwner) {
+    IgnoreSizeSignal();
+    if (!replace)
+        if (auto done = CopyUnnamed(fs, source, sourcePath, target, keepOwner)) return *done;
+    return CopyOther(fs, source.st, sourcePath, target, replace, keepOwner, &source);
+}
+
+namespace {
+// Writes beside the target and renames into place: a replacement, a file where the file
+// system has no unnamed files, a link or a node. `opened` is the regular source, if it is one.
+Result<void> CopyOther(FileSystem& fs, const struct stat& st, const QByteArray& source,
+                       const QByteArray& target, bool replace, bool keepOwner,
+                       const OpenedFile* opened) {
     // Without replace the final rename refuses an existing name, so only a replacement looks.
     struct stat existing {};
     if (replace && fs.Lstat(target.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return Fail(target, EISDIR);
     const QByteArray written = SideName(target);
-    Result<void> done = S_ISREG(st.st_mode)   ? CopyRegular(fs, regular, source, written, keepOwner)
+    Result<void> done = opened                ? CopyRegular(fs, *opened, source, written, keepOwner)
                         : S_ISLNK(st.st_mode) ? CopyLink(fs, source, written, keepOwner)
                                               : CopyNode(fs, source, written, keepOwner);
     if (!done) return done;
@@ -417,6 +435,7 @@ Result<void> CopyEntry(FileSystem& fs, const QByteArray& source, const QByteArra
     }
     return {};
 }
+}  // namespace
 
 Result<void> MoveEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target,
                        bool replace) {

@@ -22,6 +22,27 @@ enum class EntryKind { Missing, File, Directory, Link, Other };
 Result<void> CopyEntry(FileSystem& fs, const QByteArray& source, const QByteArray& target,
                        bool replace, bool keepOwner = false, EntryKind known = EntryKind::Missing);
 
+// A regular file opened for copying, with its status as of the open; closed when it goes.
+struct OpenedFile {
+    explicit OpenedFile(FileSystem& system) : fs(system) {}
+    ~OpenedFile() { Close(); }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    void Close() {
+        if (fd >= 0) fs.Close(fd);
+        fd = -1;
+    }
+    FileSystem& fs;
+    int fd = -1;
+    struct stat st {};
+};
+// Opens a regular file (a final symbolic link is not followed); anything else is EINVAL.
+Result<void> OpenRegularFile(FileSystem& fs, const QByteArray& path, OpenedFile& opened);
+// CopyEntry for a source opened by OpenRegularFile: the caller who had to look at the file
+// anyway (for its size) does not make the copy look again.
+Result<void> CopyOpenedFile(FileSystem& fs, const OpenedFile& source, const QByteArray& sourcePath,
+                            const QByteArray& target, bool replace, bool keepOwner = false);
+
 // Moves one non-directory entry: rename(2) within a volume; across volumes a complete copy
 // first, then the source is removed. Whatever fails, the entry is at its source or complete at
 // its target. An existing target is replaced only with replace.

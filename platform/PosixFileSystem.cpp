@@ -28,13 +28,21 @@ int PosixFileSystem::CreateUnnamed(const char* directory, mode_t mode) {
 }
 
 int PosixFileSystem::LinkUnnamed(int fd, const char* target) {
+    // By the descriptor where that is allowed: it saves resolving /proc's link for every file.
+    const int byDescriptor = linkByDescriptor_.load(std::memory_order_relaxed);
+    if (byDescriptor >= 0) {
+        if (::linkat(fd, "", AT_FDCWD, target, AT_EMPTY_PATH) == 0) {
+            linkByDescriptor_.store(1, std::memory_order_relaxed);
+            return 0;
+        }
+        // EEXIST, ENOSPC and the like are the target's and are answered as they are; ENOENT
+        // may be the way refused or the target's directory gone, which /proc's way tells.
+        if (errno != ENOENT && errno != EPERM && errno != EINVAL) return -1;
+    }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target, AT_SYMLINK_FOLLOW) == 0) return 0;
-    const int err = errno;
-    // Without /proc, the file can still be linked by its descriptor where that is allowed.
-    if (err == ENOENT && ::linkat(fd, "", AT_FDCWD, target, AT_EMPTY_PATH) == 0) return 0;
-    errno = err;
-    return -1;
+    const int rc = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target, AT_SYMLINK_FOLLOW);
+    if (rc == 0 && byDescriptor == 0) linkByDescriptor_.store(-1, std::memory_order_relaxed);
+    return rc;
 }
 
 int PosixFileSystem::OpenDirectoryPath(int atFd, const char* path) {

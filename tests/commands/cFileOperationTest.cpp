@@ -399,6 +399,26 @@ TEST_P(FaultTest, UnreadableDirectoryPrompts) {
     EXPECT_EQ(events.errors.size(), 1);
 }
 
+// Another program puts a file into a directory this copy has just made, before the copy gets to
+// that name: the name counts as taken, and the other program's file stays as it is.
+TEST_F(FileOperationTest, ANameTakenInANewDirectoryMeanwhileIsNotOverwritten) {
+    struct SomeoneWritesFirst : PosixFileSystem {
+        int MakeDirectory(const char* path, mode_t mode) override {
+            const int rc = PosixFileSystem::MakeDirectory(path, mode);
+            if (rc == 0) WriteFile(QFile::decodeName(path) + "/b.txt", "theirs");
+            return rc;
+        }
+    } racing;
+    cFileOperation copy{racing, &events};
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteFile(S(QString("t/") + name), name);
+    events.errorAnswers = {FileErrorAnswer::Ignore};
+    EXPECT_TRUE(copy.CopyFiles(S("t"), dst));
+    EXPECT_EQ(events.errors.size(), 1);
+    EXPECT_EQ(ReadFile(D("t/b.txt")), "theirs");
+    EXPECT_EQ(ReadFile(D("t/a.txt")), "a.txt");
+    EXPECT_EQ(ReadFile(D("t/c.txt")), "c.txt");
+}
+
 using FakeFaultTest = FileOperationTest;
 
 TEST_F(FakeFaultTest, MoveOntoFullVolumeKeepsEveryFileSomewhereWhole) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <atomic>
 
 #include "commands/FileOpTestSupport.h"
 #include "commands/FindJob.h"
@@ -170,22 +171,24 @@ TEST(FindJob, AsksAboutEachHitAndGoesOnOrStops) {
 TEST(FindJob, RunsToItsEndWhenEveryHitIsDeclinedAndReportsNoCancel) {
     FixtureTree fx;
     fx.CreateFiles({"a/1.txt", "b/2.txt"});
-    int calls = 0;
-    FindJob job(FindRequest{fx.Path(), QStringLiteral("*.txt")}, [&] { ++calls; });
+    std::atomic<int> calls = 0;
     int hits = 0;
-    for (;;) {
-        ASSERT_TRUE(job.WaitForNews(std::chrono::seconds(20)));
-        const FindJob::State s = job.Take();
-        if (s.finished) {
-            EXPECT_FALSE(s.cancelled);
-            EXPECT_EQ(s.directories, 2);
-            break;
+    {
+        FindJob job(FindRequest{fx.Path(), QStringLiteral("*.txt")}, [&] { ++calls; });
+        for (;;) {
+            ASSERT_TRUE(job.WaitForNews(std::chrono::seconds(20)));
+            const FindJob::State s = job.Take();
+            if (s.finished) {
+                EXPECT_FALSE(s.cancelled);
+                EXPECT_EQ(s.directories, 2);
+                break;
+            }
+            ++hits;
+            job.Answer(true);
         }
-        ++hits;
-        job.Answer(true);
-    }
+    }  // the worker has ended: its last call is in
     EXPECT_EQ(hits, 2);
-    EXPECT_GE(calls, 3);
+    EXPECT_EQ(calls, 3);  // each hit and the end; the directories are not told
 }
 
 TEST(FindJob, CancelWhileWaitingForAnAnswer) {
