@@ -407,9 +407,9 @@ void cNubar::Command(int keyCode, int) {
             return PageUp();
         case Vk::Next:
             return PageDown();
-        case 188:
+        case Vk::OemComma:
             return list_->FirstOfPage();
-        case 190:
+        case Vk::OemPeriod:
             return list_->LastOfPage();
         case Vk::Tab:
         case Vk::Space:

@@ -39,7 +39,7 @@ QChar cMacroBox::KeyOf(int index) {
 int cMacroBox::IndexOfKey(int keyCode) {
     if (keyCode >= 'A' && keyCode <= 'Z') return keyCode - 'A';
     if (keyCode >= '0' && keyCode <= '9') return 26 + keyCode - '0';
-    if (keyCode >= 96 && keyCode <= 105) return 26 + keyCode - 96;  // keypad digits
+    if (keyCode >= Vk::Numpad0 && keyCode <= Vk::Numpad9) return 26 + keyCode - Vk::Numpad0;
     return -1;
 }
 

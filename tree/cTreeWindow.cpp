@@ -352,11 +352,11 @@ void cTreeWindow::OnKey(const KeyEvent& key) {
         case Vk::Next:
             MoveTo(cursor_ + v >= last ? last : cursor_ + v);
             break;
-        case 188:  // "<"
+        case Vk::OemComma:  // "<"
         case Vk::Home:
             MoveTo(0);
             break;
-        case 190:  // ">"
+        case Vk::OemPeriod:  // ">"
         case Vk::End:
             MoveTo(last);
             break;
@@ -381,12 +381,13 @@ void cTreeWindow::OnKey(const KeyEvent& key) {
         case 'W':
             WriteCache();
             break;
-        case 93:  // the context-menu key
+        case Vk::Apps:
             PopUp(-1, -1);
             break;
         default:
             if (code >= '1' && code <= '9') ChangeDrive(QChar(u'A' + (code - '1')));
-            if (code >= 97 && code <= 105) ChangeDrive(QChar(u'A' + (code - 97)));
+            if (code >= Vk::Numpad(1) && code <= Vk::Numpad9)
+                ChangeDrive(QChar(u'A' + (code - Vk::Numpad(1))));
             break;
     }
 }

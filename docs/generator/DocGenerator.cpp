@@ -24,6 +24,7 @@
 #include "config/Settings.h"
 #include "config/SettingsFile.h"
 #include "config/Version.h"
+#include "grid/Vk.h"
 #include "frontend/qt/ArchiveIconPainter.h"
 #include "platform/shell/ShellRegistration.h"
 #include "startup/KeyDispatcher.h"
@@ -50,23 +51,26 @@ QString Html(const QString& text) { return text.toHtmlEscaped(); }
 // The name printed on a key's cap, for every key code the key table uses.
 QString KeyName(int code, const MessageTable& messages) {
     static const std::map<int, const char*> names{
-        {8, "Backspace"}, {9, "Tab"},    {13, "Enter"}, {16, "Shift"}, {17, "Ctrl"},
-        {27, "Esc"},      {32, "Space"}, {33, "PgUp"},  {34, "PgDn"},  {35, "End"},
-        {36, "Home"},     {37, "←"},     {38, "↑"},     {39, "→"},     {40, "↓"},
-        {93, "Menu"},     {187, ";"},    {188, ","},    {189, "-"},    {190, "."},
-        {191, "/"},       {220, "\\"},
+        {Vk::Back, "Backspace"}, {Vk::Tab, "Tab"},         {Vk::Return, "Enter"},
+        {Vk::Shift, "Shift"},    {Vk::Control, "Ctrl"},    {Vk::Escape, "Esc"},
+        {Vk::Space, "Space"},    {Vk::Prior, "PgUp"},      {Vk::Next, "PgDn"},
+        {Vk::End, "End"},        {Vk::Home, "Home"},       {Vk::Left, "←"},
+        {Vk::Up, "↑"},           {Vk::Right, "→"},         {Vk::Down, "↓"},
+        {Vk::Apps, "Menu"},      {Vk::OemPlus, ";"},       {Vk::OemComma, ","},
+        {Vk::OemMinus, "-"},     {Vk::OemPeriod, "."},     {Vk::Oem2, "/"},
+        {Vk::Oem5, "\\"},
     };
     const QString keypad = messages.LoadMessage(1770) + QLatin1Char(' ');
     if (const auto it = names.find(code); it != names.end()) return QString::fromUtf8(it->second);
-    if (code >= 48 && code <= 57) return QString(QChar(code));
-    if (code >= 65 && code <= 90) return QString(QChar(code));
-    if (code >= 96 && code <= 105) return keypad + QString::number(code - 96);
-    if (code >= 112 && code <= 123) return QStringLiteral("F") + QString::number(code - 111);
+    if (code >= '0' && code <= '9') return QString(QChar(code));
+    if (code >= 'A' && code <= 'Z') return QString(QChar(code));
+    if (code >= Vk::Numpad0 && code <= Vk::Numpad9) return keypad + QString::number(code - Vk::Numpad0);
+    if (code >= Vk::F1 && code <= Vk::F12) return QStringLiteral("F") + QString::number(code - Vk::F1 + 1);
     switch (code) {
-        case 107: return keypad + QStringLiteral("+");
-        case 108: return keypad + QStringLiteral("Enter");
-        case 109: return keypad + QStringLiteral("-");
-        case 111: return keypad + QStringLiteral("/");
+        case Vk::Add: return keypad + QStringLiteral("+");
+        case Vk::Separator: return keypad + QStringLiteral("Enter");
+        case Vk::Subtract: return keypad + QStringLiteral("-");
+        case Vk::Divide: return keypad + QStringLiteral("/");
         default: Fail(QStringLiteral("no name for key code %1").arg(code));
     }
 }
@@ -125,7 +129,7 @@ QString KeyTable(KeyDispatcher::Table table, const MessageTable& messages) {
         if (b.table != table) continue;
         const QString text = messages.LoadMessage(CommandMessage(b.command, b.parameter));
         // Shift and Ctrl themselves are held, not combined with themselves.
-        const bool modifier = b.keyCode == 16 || b.keyCode == 17;
+        const bool modifier = b.keyCode == Vk::Shift || b.keyCode == Vk::Control;
         const QString key = (modifier ? QString() : prefix) + KeyName(b.keyCode, messages);
         auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.text == text; });
         if (row == rows.end()) rows.push_back({{key}, text});

@@ -12,68 +12,9 @@
 #include <QGuiApplication>
 #include <span>
 
-namespace {
+#include "grid/Vk.h"
 
-// Windows virtual-key codes.
-enum Vk : int {
-    VkCancel = 3,
-    VkBack = 8,
-    VkTab = 9,
-    VkClear = 12,
-    VkReturn = 13,
-    VkShift = 16,
-    VkControl = 17,
-    VkMenu = 18,
-    VkPause = 19,
-    VkCapital = 20,
-    VkKanji = 25,
-    VkEscape = 27,
-    VkConvert = 28,
-    VkNonConvert = 29,
-    VkSpace = 32,
-    VkPrior = 33,
-    VkNext = 34,
-    VkEnd = 35,
-    VkHome = 36,
-    VkLeft = 37,
-    VkUp = 38,
-    VkRight = 39,
-    VkDown = 40,
-    VkSelect = 41,
-    VkExecute = 43,
-    VkSnapshot = 44,
-    VkInsert = 45,
-    VkDelete = 46,
-    VkHelp = 47,
-    VkLWin = 91,
-    VkRWin = 92,
-    VkApps = 93,
-    VkNumpad0 = 96,
-    VkMultiply = 106,
-    VkAdd = 107,
-    VkSeparator = 108,
-    VkSubtract = 109,
-    VkDecimal = 110,
-    VkDivide = 111,
-    VkF1 = 112,
-    VkNumLock = 144,
-    VkScroll = 145,
-    VkOemNecEqual = 146,
-    VkOem1 = 186,       // ;: (US), :* (Japanese)
-    VkOemPlus = 187,    // =+ (US), ;+ (Japanese)
-    VkOemComma = 188,   // ,<
-    VkOemMinus = 189,   // -_ (US), -= (Japanese)
-    VkOemPeriod = 190,  // .>
-    VkOem2 = 191,       // /?
-    VkOem3 = 192,       // `~ (US), @` (Japanese)
-    VkOem4 = 219,       // [{
-    VkOem5 = 220,       // \| (US), ¥| (Japanese)
-    VkOem6 = 221,       // ]}
-    VkOem7 = 222,       // '" (US), ^~ (Japanese)
-    VkOem102 = 226,     // the extra key left of Z (ISO <>), the Japanese ro key \_
-    VkDbeAlphanumeric = 240,
-    VkDbeHiragana = 242,
-};
+namespace {
 
 // XKB event kinds, from the protocol (xcb/xkb.h does not compile as C++).
 constexpr uint8_t kXkbNewKeyboardNotify = 0;
@@ -250,7 +191,7 @@ VirtualKey KeyMapper::Map(const QKeyEvent& e) {
     result.code = code;
     result.shift = ShiftFlags(e.modifiers());
     // A modifier key counts as held while it is down, and no longer once it is released.
-    const int own = code == VkShift ? 1 : code == VkControl ? 2 : code == VkMenu ? 4 : 0;
+    const int own = code == Vk::Shift ? 1 : code == Vk::Control ? 2 : code == Vk::Menu ? 4 : 0;
     if (e.type() == QEvent::KeyRelease)
         result.shift &= ~own;
     else
@@ -269,147 +210,147 @@ int KeyMapper::ShiftFlags(Qt::KeyboardModifiers mods) {
 
 int KeyMapper::FromQtKey(int qtKey, Qt::KeyboardModifiers mods) {
     if (mods & Qt::KeypadModifier) {
-        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return VkNumpad0 + (qtKey - Qt::Key_0);
+        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return Vk::Numpad0 + (qtKey - Qt::Key_0);
         switch (qtKey) {
             case Qt::Key_Asterisk:
-                return VkMultiply;
+                return Vk::Multiply;
             case Qt::Key_Plus:
-                return VkAdd;
+                return Vk::Add;
             case Qt::Key_Comma:
-                return VkSeparator;
+                return Vk::Separator;
             case Qt::Key_Minus:
-                return VkSubtract;
+                return Vk::Subtract;
             case Qt::Key_Period:
-                return VkDecimal;
+                return Vk::Decimal;
             case Qt::Key_Slash:
-                return VkDivide;
+                return Vk::Divide;
             case Qt::Key_Equal:
-                return VkOemNecEqual;
+                return Vk::OemNecEqual;
             case Qt::Key_Clear:
-                return VkClear;  // keypad 5 without NumLock
+                return Vk::Clear;  // keypad 5 without NumLock
             case Qt::Key_Enter:
-                return VkSeparator;  // told apart from the main Enter where that matters
+                return Vk::Separator;  // told apart from the main Enter where that matters
             default:
                 break;  // navigation keys are the same as off the keypad
         }
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VkF1 + (qtKey - Qt::Key_F1);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return Vk::F1 + (qtKey - Qt::Key_F1);
     const bool shifted = mods & Qt::ShiftModifier;
     switch (qtKey) {
         case Qt::Key_Space:
-            return VkSpace;
+            return Vk::Space;
         case Qt::Key_Escape:
-            return VkEscape;
+            return Vk::Escape;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            return VkTab;
+            return Vk::Tab;
         case Qt::Key_Backspace:
-            return VkBack;
+            return Vk::Back;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return VkReturn;
+            return Vk::Return;
         case Qt::Key_Insert:
-            return VkInsert;
+            return Vk::Insert;
         case Qt::Key_Delete:
-            return VkDelete;
+            return Vk::Delete;
         case Qt::Key_Pause:
-            return VkPause;
+            return Vk::Pause;
         case Qt::Key_Print:
         case Qt::Key_SysReq:
-            return VkSnapshot;
+            return Vk::Snapshot;
         case Qt::Key_Clear:
-            return VkClear;
+            return Vk::Clear;
         case Qt::Key_Home:
-            return VkHome;
+            return Vk::Home;
         case Qt::Key_End:
-            return VkEnd;
+            return Vk::End;
         case Qt::Key_Left:
-            return VkLeft;
+            return Vk::Left;
         case Qt::Key_Up:
-            return VkUp;
+            return Vk::Up;
         case Qt::Key_Right:
-            return VkRight;
+            return Vk::Right;
         case Qt::Key_Down:
-            return VkDown;
+            return Vk::Down;
         case Qt::Key_PageUp:
-            return VkPrior;
+            return Vk::Prior;
         case Qt::Key_PageDown:
-            return VkNext;
+            return Vk::Next;
         case Qt::Key_Shift:
-            return VkShift;
+            return Vk::Shift;
         case Qt::Key_Control:
-            return VkControl;
+            return Vk::Control;
         case Qt::Key_Alt:
         case Qt::Key_AltGr:
-            return VkMenu;
+            return Vk::Menu;
         case Qt::Key_Meta:
         case Qt::Key_Super_L:
-            return VkLWin;
+            return Vk::LWin;
         case Qt::Key_Super_R:
-            return VkRWin;
+            return Vk::RWin;
         case Qt::Key_Menu:
-            return VkApps;
+            return Vk::Apps;
         case Qt::Key_CapsLock:
-            return VkCapital;
+            return Vk::Capital;
         case Qt::Key_NumLock:
-            return VkNumLock;
+            return Vk::NumLock;
         case Qt::Key_ScrollLock:
-            return VkScroll;
+            return Vk::Scroll;
         case Qt::Key_Help:
-            return VkHelp;
+            return Vk::Help;
         case Qt::Key_Cancel:
-            return VkCancel;
+            return Vk::Cancel;
         case Qt::Key_Select:
-            return VkSelect;
+            return Vk::Select;
         case Qt::Key_Execute:
-            return VkExecute;
+            return Vk::Execute;
         // Japanese keys.
         case Qt::Key_yen:
-            return VkOem5;
+            return Vk::Oem5;
         case Qt::Key_Kanji:
         case Qt::Key_Zenkaku_Hankaku:
-            return VkKanji;
+            return Vk::Kanji;
         case Qt::Key_Henkan:
-            return VkConvert;
+            return Vk::Convert;
         case Qt::Key_Muhenkan:
-            return VkNonConvert;
+            return Vk::NonConvert;
         case Qt::Key_Hiragana_Katakana:
-            return VkDbeHiragana;
+            return Vk::DbeHiragana;
         case Qt::Key_Eisu_toggle:
-            return VkDbeAlphanumeric;
+            return Vk::DbeAlphanumeric;
         // Unshifted punctuation.
         case Qt::Key_Semicolon:
-            return VkOem1;
+            return Vk::Oem1;
         case Qt::Key_Comma:
-            return VkOemComma;
+            return Vk::OemComma;
         case Qt::Key_Minus:
-            return VkOemMinus;
+            return Vk::OemMinus;
         case Qt::Key_Period:
-            return VkOemPeriod;
+            return Vk::OemPeriod;
         case Qt::Key_Slash:
-            return VkOem2;
+            return Vk::Oem2;
         case Qt::Key_QuoteLeft:
-            return VkOem3;
+            return Vk::Oem3;
         case Qt::Key_BracketLeft:
-            return VkOem4;
+            return Vk::Oem4;
         case Qt::Key_Backslash:
-            return VkOem5;
+            return Vk::Oem5;
         case Qt::Key_BracketRight:
-            return VkOem6;
+            return Vk::Oem6;
         // Symbols that are unshifted on the Japanese layout and shifted on the US one: which
         // layout typed them shows in the Shift state.
         case Qt::Key_At:
-            return shifted ? int('2') : VkOem3;
+            return shifted ? int('2') : Vk::Oem3;
         case Qt::Key_AsciiCircum:
-            return shifted ? int('6') : VkOem7;
+            return shifted ? int('6') : Vk::Oem7;
         case Qt::Key_Colon:
-            return VkOem1;
+            return Vk::Oem1;
         case Qt::Key_Equal:
-            return shifted ? VkOemMinus : VkOemPlus;
+            return shifted ? Vk::OemMinus : Vk::OemPlus;
         case Qt::Key_Apostrophe:
-            return shifted ? int('7') : VkOem7;
+            return shifted ? int('7') : Vk::Oem7;
         // Shifted US punctuation, back to the key it is on.
         case Qt::Key_Exclam:
             return '1';
@@ -428,25 +369,25 @@ int KeyMapper::FromQtKey(int qtKey, Qt::KeyboardModifiers mods) {
         case Qt::Key_ParenRight:
             return '0';
         case Qt::Key_Underscore:
-            return VkOemMinus;
+            return Vk::OemMinus;
         case Qt::Key_Plus:
-            return VkOemPlus;
+            return Vk::OemPlus;
         case Qt::Key_BraceLeft:
-            return VkOem4;
+            return Vk::Oem4;
         case Qt::Key_BraceRight:
-            return VkOem6;
+            return Vk::Oem6;
         case Qt::Key_Bar:
-            return VkOem5;
+            return Vk::Oem5;
         case Qt::Key_QuoteDbl:
-            return VkOem7;
+            return Vk::Oem7;
         case Qt::Key_Less:
-            return VkOemComma;
+            return Vk::OemComma;
         case Qt::Key_Greater:
-            return VkOemPeriod;
+            return Vk::OemPeriod;
         case Qt::Key_Question:
-            return VkOem2;
+            return Vk::Oem2;
         case Qt::Key_AsciiTilde:
-            return VkOem3;
+            return Vk::Oem3;
         default:
             return 0;
     }
@@ -457,157 +398,157 @@ int KeyMapper::FromKeysym(uint32_t keysym) {
     if (keysym >= XKB_KEY_A && keysym <= XKB_KEY_Z) return int(keysym);
     if (keysym >= XKB_KEY_0 && keysym <= XKB_KEY_9) return int(keysym);
     if (keysym >= XKB_KEY_KP_0 && keysym <= XKB_KEY_KP_9)
-        return VkNumpad0 + int(keysym - XKB_KEY_KP_0);
-    if (keysym >= XKB_KEY_F1 && keysym <= XKB_KEY_F24) return VkF1 + int(keysym - XKB_KEY_F1);
+        return Vk::Numpad0 + int(keysym - XKB_KEY_KP_0);
+    if (keysym >= XKB_KEY_F1 && keysym <= XKB_KEY_F24) return Vk::F1 + int(keysym - XKB_KEY_F1);
     switch (keysym) {
         case XKB_KEY_space:
         case XKB_KEY_KP_Space:
-            return VkSpace;
+            return Vk::Space;
         case XKB_KEY_BackSpace:
-            return VkBack;
+            return Vk::Back;
         case XKB_KEY_Tab:
         case XKB_KEY_ISO_Left_Tab:
         case XKB_KEY_KP_Tab:
-            return VkTab;
+            return Vk::Tab;
         case XKB_KEY_Clear:
         case XKB_KEY_Begin:
         case XKB_KEY_KP_Begin:
-            return VkClear;
+            return Vk::Clear;
         case XKB_KEY_Return:
         case XKB_KEY_KP_Enter:
-            return VkReturn;
+            return Vk::Return;
         case XKB_KEY_Pause:
-            return VkPause;
+            return Vk::Pause;
         case XKB_KEY_Cancel:
         case XKB_KEY_Break:
-            return VkCancel;
+            return Vk::Cancel;
         case XKB_KEY_Escape:
-            return VkEscape;
+            return Vk::Escape;
         case XKB_KEY_Delete:
         case XKB_KEY_KP_Delete:
-            return VkDelete;
+            return Vk::Delete;
         case XKB_KEY_Insert:
         case XKB_KEY_KP_Insert:
-            return VkInsert;
+            return Vk::Insert;
         case XKB_KEY_Home:
         case XKB_KEY_KP_Home:
-            return VkHome;
+            return Vk::Home;
         case XKB_KEY_End:
         case XKB_KEY_KP_End:
-            return VkEnd;
+            return Vk::End;
         case XKB_KEY_Prior:
         case XKB_KEY_KP_Prior:
-            return VkPrior;
+            return Vk::Prior;
         case XKB_KEY_Next:
         case XKB_KEY_KP_Next:
-            return VkNext;
+            return Vk::Next;
         case XKB_KEY_Left:
         case XKB_KEY_KP_Left:
-            return VkLeft;
+            return Vk::Left;
         case XKB_KEY_Up:
         case XKB_KEY_KP_Up:
-            return VkUp;
+            return Vk::Up;
         case XKB_KEY_Right:
         case XKB_KEY_KP_Right:
-            return VkRight;
+            return Vk::Right;
         case XKB_KEY_Down:
         case XKB_KEY_KP_Down:
-            return VkDown;
+            return Vk::Down;
         case XKB_KEY_Select:
-            return VkSelect;
+            return Vk::Select;
         case XKB_KEY_Execute:
-            return VkExecute;
+            return Vk::Execute;
         case XKB_KEY_Print:
         case XKB_KEY_Sys_Req:
-            return VkSnapshot;
+            return Vk::Snapshot;
         case XKB_KEY_Help:
-            return VkHelp;
+            return Vk::Help;
         case XKB_KEY_Menu:
-            return VkApps;
+            return Vk::Apps;
         case XKB_KEY_Num_Lock:
-            return VkNumLock;
+            return Vk::NumLock;
         case XKB_KEY_Scroll_Lock:
-            return VkScroll;
+            return Vk::Scroll;
         case XKB_KEY_Caps_Lock:
         case XKB_KEY_Shift_Lock:
-            return VkCapital;
+            return Vk::Capital;
         case XKB_KEY_Shift_L:
         case XKB_KEY_Shift_R:
-            return VkShift;
+            return Vk::Shift;
         case XKB_KEY_Control_L:
         case XKB_KEY_Control_R:
-            return VkControl;
+            return Vk::Control;
         case XKB_KEY_Alt_L:
         case XKB_KEY_Alt_R:
         case XKB_KEY_Meta_L:
         case XKB_KEY_Meta_R:
         case XKB_KEY_ISO_Level3_Shift:
-            return VkMenu;  // AltGr is Alt to Windows too
+            return Vk::Menu;  // AltGr is Alt to Windows too
         case XKB_KEY_Super_L:
-            return VkLWin;
+            return Vk::LWin;
         case XKB_KEY_Super_R:
-            return VkRWin;
+            return Vk::RWin;
         case XKB_KEY_KP_F1:
         case XKB_KEY_KP_F2:
         case XKB_KEY_KP_F3:
         case XKB_KEY_KP_F4:
-            return VkF1 + int(keysym - XKB_KEY_KP_F1);
+            return Vk::F1 + int(keysym - XKB_KEY_KP_F1);
         case XKB_KEY_KP_Multiply:
-            return VkMultiply;
+            return Vk::Multiply;
         case XKB_KEY_KP_Add:
-            return VkAdd;
+            return Vk::Add;
         case XKB_KEY_KP_Separator:
-            return VkSeparator;
+            return Vk::Separator;
         case XKB_KEY_KP_Subtract:
-            return VkSubtract;
+            return Vk::Subtract;
         case XKB_KEY_KP_Decimal:
-            return VkDecimal;
+            return Vk::Decimal;
         case XKB_KEY_KP_Divide:
-            return VkDivide;
+            return Vk::Divide;
         case XKB_KEY_KP_Equal:
-            return VkOemNecEqual;
+            return Vk::OemNecEqual;
         // Japanese keys.
         case XKB_KEY_Kanji:
         case XKB_KEY_Zenkaku_Hankaku:
-            return VkKanji;
+            return Vk::Kanji;
         case XKB_KEY_Henkan:
-            return VkConvert;
+            return Vk::Convert;
         case XKB_KEY_Muhenkan:
-            return VkNonConvert;
+            return Vk::NonConvert;
         case XKB_KEY_Hiragana_Katakana:
-            return VkDbeHiragana;
+            return Vk::DbeHiragana;
         case XKB_KEY_Eisu_toggle:
-            return VkDbeAlphanumeric;
+            return Vk::DbeAlphanumeric;
         // Punctuation, by the unshifted symbol of its key on US and Japanese keyboards.
         case XKB_KEY_semicolon:
         case XKB_KEY_colon:
-            return VkOem1;
+            return Vk::Oem1;
         case XKB_KEY_equal:
         case XKB_KEY_plus:
-            return VkOemPlus;
+            return Vk::OemPlus;
         case XKB_KEY_comma:
-            return VkOemComma;
+            return Vk::OemComma;
         case XKB_KEY_minus:
-            return VkOemMinus;
+            return Vk::OemMinus;
         case XKB_KEY_period:
-            return VkOemPeriod;
+            return Vk::OemPeriod;
         case XKB_KEY_slash:
-            return VkOem2;
+            return Vk::Oem2;
         case XKB_KEY_grave:
         case XKB_KEY_at:
-            return VkOem3;
+            return Vk::Oem3;
         case XKB_KEY_bracketleft:
-            return VkOem4;
+            return Vk::Oem4;
         case XKB_KEY_backslash:
         case XKB_KEY_yen:
-            return VkOem5;
+            return Vk::Oem5;
         case XKB_KEY_bracketright:
-            return VkOem6;
+            return Vk::Oem6;
         case XKB_KEY_apostrophe:
         case XKB_KEY_asciicircum:
-            return VkOem7;
+            return Vk::Oem7;
         case XKB_KEY_less:
-            return VkOem102;  // the extra ISO key: <> unshifted
+            return Vk::Oem102;  // the extra ISO key: <> unshifted
         default:
             return 0;
     }
@@ -615,9 +556,9 @@ int KeyMapper::FromKeysym(uint32_t keysym) {
 
 int KeyMapper::FromKeysym(uint32_t keysym, uint32_t shiftedKeysym) {
     // Japanese ro key: \ _ (the ¥ key is \ | on layouts that type a backslash there).
-    if (keysym == XKB_KEY_backslash && shiftedKeysym == XKB_KEY_underscore) return VkOem102;
+    if (keysym == XKB_KEY_backslash && shiftedKeysym == XKB_KEY_underscore) return Vk::Oem102;
     // Japanese ;+ key: Windows calls it the plus key, and the :* key next to it VK_OEM_1.
-    if (keysym == XKB_KEY_semicolon && shiftedKeysym == XKB_KEY_plus) return VkOemPlus;
+    if (keysym == XKB_KEY_semicolon && shiftedKeysym == XKB_KEY_plus) return Vk::OemPlus;
     return FromKeysym(keysym);
 }
 
@@ -627,15 +568,15 @@ int KeyMapper::FromKeyName(std::string_view name) {
         // Alphanumeric block: rows E (digits) to B, columns from 01.
         static constexpr int kRowE[] = {
             '1', '2', '3', '4',        '5',       '6',   '7',
-            '8', '9', '0', VkOemMinus, VkOemPlus, VkOem5};  // AE13: Japanese ¥
+            '8', '9', '0', Vk::OemMinus, Vk::OemPlus, Vk::Oem5};  // AE13: Japanese ¥
         static constexpr int kRowD[] = {'Q', 'W', 'E', 'R', 'T',    'Y',
-                                        'U', 'I', 'O', 'P', VkOem4, VkOem6};
+                                        'U', 'I', 'O', 'P', Vk::Oem4, Vk::Oem6};
         static constexpr int kRowC[] = {
             'A', 'S', 'D', 'F',    'G',    'H',
-            'J', 'K', 'L', VkOem1, VkOem7, VkOem5};  // AC12: ISO key by Return
+            'J', 'K', 'L', Vk::Oem1, Vk::Oem7, Vk::Oem5};  // AC12: ISO key by Return
         static constexpr int kRowB[] = {
             'Z', 'X',        'C',         'V',    'B',     'N',
-            'M', VkOemComma, VkOemPeriod, VkOem2, VkOem102};  // AB11: Japanese ro
+            'M', Vk::OemComma, Vk::OemPeriod, Vk::Oem2, Vk::Oem102};  // AB11: Japanese ro
         std::span<const int> row;
         switch (name[1]) {
             case 'E':
@@ -659,30 +600,30 @@ int KeyMapper::FromKeyName(std::string_view name) {
     if (name.size() == 4 && name.substr(0, 2) == "FK" && name[2] >= '0' && name[2] <= '9' &&
         name[3] >= '0' && name[3] <= '9') {
         const int n = (name[2] - '0') * 10 + (name[3] - '0');
-        return n >= 1 && n <= 24 ? VkF1 + n - 1 : 0;
+        return n >= 1 && n <= 24 ? Vk::F1 + n - 1 : 0;
     }
     if (name.size() == 3 && name.substr(0, 2) == "KP" && name[2] >= '0' && name[2] <= '9')
-        return VkNumpad0 + (name[2] - '0');
+        return Vk::Numpad0 + (name[2] - '0');
     struct Named {
         std::string_view name;
         int code;
     };
     static constexpr Named kNamed[] = {
-        {"TLDE", VkOem3},        {"BKSP", VkBack},       {"TAB", VkTab},
-        {"BKSL", VkOem5},        {"RTRN", VkReturn},     {"CAPS", VkCapital},
-        {"LSGT", VkOem102},      {"SPCE", VkSpace},      {"ESC", VkEscape},
-        {"LFSH", VkShift},       {"RTSH", VkShift},      {"LCTL", VkControl},
-        {"RCTL", VkControl},     {"LALT", VkMenu},       {"RALT", VkMenu},
-        {"LWIN", VkLWin},        {"RWIN", VkRWin},       {"COMP", VkApps},
-        {"MENU", VkApps},        {"INS", VkInsert},      {"DELE", VkDelete},
-        {"HOME", VkHome},        {"END", VkEnd},         {"PGUP", VkPrior},
-        {"PGDN", VkNext},        {"UP", VkUp},           {"DOWN", VkDown},
-        {"LEFT", VkLeft},        {"RGHT", VkRight},      {"PRSC", VkSnapshot},
-        {"SCLK", VkScroll},      {"PAUS", VkPause},      {"NMLK", VkNumLock},
-        {"KPDL", VkDecimal},     {"KPEN", VkReturn},     {"KPAD", VkAdd},
-        {"KPSU", VkSubtract},    {"KPMU", VkMultiply},   {"KPDV", VkDivide},
-        {"KPEQ", VkOemNecEqual}, {"KPCO", VkSeparator},  {"HZTG", VkKanji},
-        {"HKTG", VkDbeHiragana}, {"NFER", VkNonConvert}, {"XFER", VkConvert},
+        {"TLDE", Vk::Oem3},        {"BKSP", Vk::Back},       {"TAB", Vk::Tab},
+        {"BKSL", Vk::Oem5},        {"RTRN", Vk::Return},     {"CAPS", Vk::Capital},
+        {"LSGT", Vk::Oem102},      {"SPCE", Vk::Space},      {"ESC", Vk::Escape},
+        {"LFSH", Vk::Shift},       {"RTSH", Vk::Shift},      {"LCTL", Vk::Control},
+        {"RCTL", Vk::Control},     {"LALT", Vk::Menu},       {"RALT", Vk::Menu},
+        {"LWIN", Vk::LWin},        {"RWIN", Vk::RWin},       {"COMP", Vk::Apps},
+        {"MENU", Vk::Apps},        {"INS", Vk::Insert},      {"DELE", Vk::Delete},
+        {"HOME", Vk::Home},        {"END", Vk::End},         {"PGUP", Vk::Prior},
+        {"PGDN", Vk::Next},        {"UP", Vk::Up},           {"DOWN", Vk::Down},
+        {"LEFT", Vk::Left},        {"RGHT", Vk::Right},      {"PRSC", Vk::Snapshot},
+        {"SCLK", Vk::Scroll},      {"PAUS", Vk::Pause},      {"NMLK", Vk::NumLock},
+        {"KPDL", Vk::Decimal},     {"KPEN", Vk::Return},     {"KPAD", Vk::Add},
+        {"KPSU", Vk::Subtract},    {"KPMU", Vk::Multiply},   {"KPDV", Vk::Divide},
+        {"KPEQ", Vk::OemNecEqual}, {"KPCO", Vk::Separator},  {"HZTG", Vk::Kanji},
+        {"HKTG", Vk::DbeHiragana}, {"NFER", Vk::NonConvert}, {"XFER", Vk::Convert},
     };
     for (const auto& n : kNamed)
         if (n.name == name) return n.code;

@@ -271,7 +271,7 @@ TEST_F(NubarEndToEnd, ThePopUpMenuActsOnTheMemberUnderThePointerAndPutsTheCursor
     QString row5, tagged;
     d.Click(10, 5, Qt::RightButton);  // b.txt
     d.Then([&] { row5 = d.Row(5), tagged = d.Row(2); });
-    d.Vk(93);                          // the application key: the cursor member (a.txt again)
+    d.Vk(Vk::Apps);                    // the application key: the cursor member (a.txt again)
     d.Click(40, 15, Qt::RightButton);  // below the members
     int modeAfter = -1;
     d.Then([&] { modeAfter = d.Main().InputMode; });

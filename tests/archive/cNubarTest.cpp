@@ -124,9 +124,9 @@ TEST_F(NubarTest, FiveColumnsPagesCursorAndTags) {
     cursor();  // 1
     d.Vk(Vk::Prior);
     cursor();  // page 1: stays
-    d.Vk(190);
+    d.Vk(Vk::OemPeriod);
     cursor();  // "." last of page: 95
-    d.Vk(188);
+    d.Vk(Vk::OemComma);
     cursor();  // "," first of page: 1
     d.Vk(Vk::Right);
     cursor();  // one column: 20

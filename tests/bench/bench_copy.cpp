@@ -25,6 +25,7 @@
 #include "screen/FileTable.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
+#include "grid/Vk.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ double TimeCommand(const QByteArray& source, const QByteArray& dest) {
     d.Then([&] { d.Main().List().SetActiveFile(d.Main().Table().FindEntry(name)); });
     d.Vk('C').Type(QString::fromUtf8(dest));
     d.Then([&] { t.start(); });
-    d.Vk(13);
+    d.Vk(Vk::Return);
     // Later steps may run in the copy's own event processing; the command is over only when
     // the program is back from the key.
     if (!d.Start(QLatin1Char('"') + parent + QLatin1Char('"')))

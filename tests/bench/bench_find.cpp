@@ -22,6 +22,7 @@
 #include "commands/FindJob.h"
 #include "commands/cFindFile.h"
 #include "support/HeadlessDriver.h"
+#include "grid/Vk.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ double TimeFCommand(const QString& dir, const QString& pattern) {
     d.Vk('F').Type(pattern);
     d.Then([&] { t.start(); });
     // The box's answer ends the command; the driver looks for it after each turn of events.
-    d.Vk(13).Until([&] { return seconds >= 0; }, 600000);
+    d.Vk(Vk::Return).Until([&] { return seconds >= 0; }, 600000);
     if (!d.Start(QLatin1Char('"') + dir + QLatin1Char('"')))
         std::fprintf(stderr, "the program did not start\n");
     if (seconds < 0) std::fprintf(stderr, "the F command showed no box\n");

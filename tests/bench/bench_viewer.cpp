@@ -21,6 +21,7 @@
 #include "viewer/TextDocument.h"
 #include "viewer/ViewerRenderer.h"
 #include "viewer/ViewerState.h"
+#include "grid/Vk.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -96,7 +97,7 @@ Figures Measure(const QString& path) {
     f.firstPage = Ms(t);
 
     // End at once, while the index is still being built: the last page is read from the end.
-    state.KeyDown(35, 0);  // End
+    state.KeyDown(Vk::End, 0);
     renderer.DrawPage(state, doc->get());
     f.end = Ms(t);
     f.endWhileLoading = state.AtTail();
@@ -106,7 +107,7 @@ Figures Measure(const QString& path) {
     (*doc)->WaitLoaded(3600s);
     f.indexed = Ms(t);
 
-    state.KeyDown(36, 0);  // Home
+    state.KeyDown(Vk::Home, 0);
     t.restart();
     state.SearchForward(QString::fromLatin1(kMarker));
     renderer.DrawPage(state, doc->get());

@@ -200,9 +200,9 @@ TEST_F(ExecEndToEnd, FunctionKeyMacrosAndTheirFailures) {
         d.Main().Exec().links.Set(4, {"S03", "Three, tool $P"});
         d.Main().Exec().links.Set(5, {"C04", "Four , missing $C"});
     });
-    d.Vk(112 + 2, Shift::ShiftKey);  // Shift+F3
-    d.Vk(112 + 4, Shift::ShiftKey);  // Shift+F5: no S05
-    d.Vk(112 + 3, Shift::Ctrl);      // Ctrl+F4 fails
+    d.Vk(Vk::F3, Shift::ShiftKey);  // Shift+F3
+    d.Vk(Vk::F5, Shift::ShiftKey);  // Shift+F5: no S05
+    d.Vk(Vk::F4, Shift::Ctrl);      // Ctrl+F4 fails
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
     EXPECT_EQ(Started(), QStringList({"tool " + tree.Path() + "/"}));
     ASSERT_EQ(d.Dialogs().shown.size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(ExecEndToEnd, F2OpensTheMacroBoxWithTheCursorName) {
     d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled);
     CursorOn(d, "sub");
-    d.Vk(113).Then([&] {
+    d.Vk(Vk::F2).Then([&] {
         EXPECT_EQ(d.Main().InputMode, 5);
         EXPECT_TRUE(d.Screen().Text().contains("ｶﾚﾝﾄﾌｧｲﾙ:sub/"));
     });

@@ -10,6 +10,7 @@
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
+#include "grid/Vk.h"
 
 namespace {
 const QString kSettled = QStringLiteral(
@@ -60,7 +61,7 @@ TEST(OstrumCall, OkRebuildsTheScreenWithTheNewFrameColoursAndColumns) {
          EXPECT_EQ(d.Screen().CellAt(0, 1).glyphStyle & GlyphStyle::Round, GlyphStyle::Round);
          d.Main().List().SetColumnMode(5);
      })
-        .Vk(121)
+        .Vk(Vk::F10)
         .Then([&] {
             EXPECT_EQ(QString::fromUtf8(caption), QStringLiteral("Tarvik Filer - カスタマイズ"));
             EXPECT_EQ(columnsBefore, QStringLiteral("5"));
@@ -85,7 +86,7 @@ TEST(OstrumCall, CancelReadsNothingBack) {
         return 2;
     };
     ASSERT_TRUE(d.Start());
-    d.Vk(121).Then([&] {
+    d.Vk(Vk::F10).Then([&] {
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(d.Main().settings().RoundFrame);
         EXPECT_EQ(d.Main().settings().ColumnCount, 2);
@@ -98,7 +99,7 @@ TEST(OstrumCall, WithoutTheLibraryTheCommandDoesNothing) {
     HeadlessDriver d;
     d.WriteSettings(kSettled);
     ASSERT_TRUE(d.Start());
-    d.Vk(121).Then([&] {
+    d.Vk(Vk::F10).Then([&] {
         EXPECT_TRUE(d.Main().settings().RoundFrame);
         EXPECT_FALSE(d.Main().Closed());
     });

@@ -21,6 +21,7 @@
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
+#include "grid/Vk.h"
 
 namespace {
 
@@ -84,14 +85,14 @@ TEST_F(DesktopTransferTest, NothingToCopyOnParentAndClipboardRefusalIsReported) 
         d.Main().List().SetActiveFile(1);  // ".."
         d.Desktop().menuAnswers.push_back(MouseCommands::ClipboardCopy);
     });
-    d.Vk(93).Then([&] {
+    d.Vk(Vk::Apps).Then([&] {
         EXPECT_TRUE(d.Desktop().clipboard.isEmpty());
         EXPECT_EQ(d.Beeps(), 0);
         d.Main().List().SetActiveFile(Index(d, QStringLiteral("c.txt")));
         d.Desktop().refuseClipboard = true;
         d.Desktop().menuAnswers.push_back(MouseCommands::ClipboardCopy);
     });
-    d.Vk(93).Then([&] {
+    d.Vk(Vk::Apps).Then([&] {
         ASSERT_FALSE(d.Dialogs().shown.empty());
         EXPECT_EQ(d.Dialogs().shown.back().caption,
                   QStringLiteral("クリップボードにコピー - Tarvik Filer"));

@@ -19,6 +19,7 @@
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
+#include "grid/Vk.h"
 
 namespace {
 
@@ -107,12 +108,12 @@ TEST(KeyDispatch, ShiftCtrlCDoesNothingAndCtrlCPagesDown) {
     tree.CreateFiles(Numbered(40));
     HeadlessDriver d;
     d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\n"));
-    d.Vk(67, 3).Vk(67, 5).Vk(67, 4).Then([&] {
+    d.Vk('C', 3).Vk('C', 5).Vk('C', 4).Then([&] {
         EXPECT_EQ(Active(d), 1);
         EXPECT_EQ(d.Main().List().CurrentPage(), 1);
         EXPECT_TRUE(d.Dialogs().shown.empty());
     });
-    d.Vk(67, 2).Then([&] {
+    d.Vk('C', 2).Then([&] {
         EXPECT_EQ(Active(d), 35);  // two columns of 17: the first entry of page 2
         EXPECT_EQ(d.Main().List().CurrentPage(), 2);
     });
@@ -140,9 +141,9 @@ TEST(KeyDispatch, CursorPagingAndPageEnds) {
     d.Key(Qt::Key_Greater, Qt::ShiftModifier).Then([&] { EXPECT_EQ(Active(d), 81); });
     d.Key(Qt::Key_Less, Qt::ShiftModifier).Then([&] { EXPECT_EQ(Active(d), 1); });
     // Ctrl aliases: X down, E up, D right, S left, R page up.
-    d.Vk(88, 2).Vk(88, 2).Vk(69, 2).Then([&] { EXPECT_EQ(Active(d), 2); });
-    d.Vk(68, 2).Then([&] { EXPECT_EQ(Active(d), 19); });
-    d.Vk(83, 2).Then([&] { EXPECT_EQ(Active(d), 2); });
+    d.Vk('X', 2).Vk('X', 2).Vk('E', 2).Then([&] { EXPECT_EQ(Active(d), 2); });
+    d.Vk('D', 2).Then([&] { EXPECT_EQ(Active(d), 19); });
+    d.Vk('S', 2).Then([&] { EXPECT_EQ(Active(d), 2); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 
@@ -158,7 +159,7 @@ TEST(KeyDispatch, TagsAndTotals) {
         EXPECT_EQ(d.Main().Table().MarkFileCount(), 0);
         EXPECT_EQ(Active(d), 2);
     });
-    d.Key(Qt::Key_Down).Key(Qt::Key_Space).Vk(73, 2).Then([&] {  // a by Space, b by Ctrl+I
+    d.Key(Qt::Key_Down).Key(Qt::Key_Space).Vk('I', 2).Then([&] {  // a by Space, b by Ctrl+I
         EXPECT_EQ(d.Main().Table().MarkFileCount(), 2);
         EXPECT_EQ(d.Row(5).mid(7, 15), QStringLiteral("      1234    2"));
     });
@@ -172,7 +173,7 @@ TEST(KeyDispatch, TagsAndTotals) {
     d.Key(Qt::Key_Home, Qt::ShiftModifier).Then([&] {
         EXPECT_EQ(d.Main().Table().MarkFileCount(), 2);
     });
-    d.Vk(90, 2).Then([&] { EXPECT_EQ(d.Main().Table().MarkFileCount(), 0); });
+    d.Vk('Z', 2).Then([&] { EXPECT_EQ(d.Main().Table().MarkFileCount(), 0); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 
@@ -192,7 +193,7 @@ TEST(KeyDispatch, BackspaceLandsOnTheDirectoryLeftAndLeavesAMountPoint) {
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree.PathOf("Work"));
         EXPECT_EQ(d.Main().Table().Entry(Active(d)).fileName, QStringLiteral("Sub"));
     });
-    d.Vk(72, 2).Then([&] {  // Ctrl+H: to the drive root
+    d.Vk('H', 2).Then([&] {  // Ctrl+H: to the drive root
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree.Path());
         EXPECT_EQ(d.Main().Table().Entry(Active(d)).fileName, QStringLiteral("Work"));
     });
@@ -211,7 +212,7 @@ TEST(KeyDispatch, EnterWalksIntoDirectoriesAndBack) {
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree.PathOf("inner"));
         EXPECT_EQ(Active(d), 1);
     });
-    d.Vk(77, 2).Then([&] {  // Ctrl+M on "..": back, with the cursor on the directory left
+    d.Vk('M', 2).Then([&] {  // Ctrl+M on "..": back, with the cursor on the directory left
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree.Path());
         EXPECT_EQ(d.Main().Table().Entry(Active(d)).fileName, QStringLiteral("inner"));
     });
@@ -348,7 +349,7 @@ TEST(KeyDispatch, ShiftHeldShowsTheMacroLabelsUntilAKeyIsReleased) {
     ExtLinkTable table;
     table.Set(2, {QStringLiteral("C02"), QStringLiteral("Two,x")});
     ASSERT_TRUE(table.Save(ExtLinkTable::FilePath(d.ProgramDir(), QStringLiteral("Tarvik"))).ok());
-    d.Vk(16, 1).Then([&] {
+    d.Vk(Vk::Shift, 1).Then([&] {
         const QString row = d.Row(24);
         EXPECT_TRUE(row.startsWith(QStringLiteral("Shift ﾊﾟｽ貼"))) << row.toStdString();
         EXPECT_TRUE(d.Main().Keys().ModifierHelp());
@@ -366,7 +367,7 @@ TEST(KeyDispatch, ShiftHeldShowsTheMacroLabelsUntilAKeyIsReleased) {
         EXPECT_EQ(d.Screen().CellAt(0, 24).glyph, Glyph::BottomLeft);
         EXPECT_EQ(d.Row(24).mid(68, 8), QStringLiteral("  1/ 1 頁"));
     });
-    d.Vk(17, 2).Then(
+    d.Vk(Vk::Control, 2).Then(
         [&] { EXPECT_TRUE(d.Row(24).startsWith(QStringLiteral("Ctrl         Two"))); });
     d.Then([&] { Release(d, Qt::Key_Control); });
     d.Then([&] { EXPECT_EQ(d.Screen().CellAt(0, 24).glyph, Glyph::BottomLeft); });
@@ -380,7 +381,7 @@ TEST(KeyDispatch, WithoutALinkFileShiftShowsTheDefaultLabels) {
     d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\n"));
     d.Key(Qt::Key_Shift, Qt::ShiftModifier);  // press and release
     d.Then([&] { EXPECT_EQ(d.Screen().CellAt(0, 24).glyph, Glyph::BottomLeft); });
-    d.Vk(16, 1).Then([&] {
+    d.Vk(Vk::Shift, 1).Then([&] {
         EXPECT_EQ(d.Row(24).left(12), QStringLiteral("Shift ﾊﾟｽ貼  "));
         EXPECT_EQ(d.Screen().CellAt(6, 24).back, d.Main().settings().ColorStatus);
     });
@@ -415,12 +416,12 @@ TEST(KeyDispatch, EscAsksBeforeQuitting) {
         EXPECT_EQ(d.Main().Frame().CommandHead(), 10);
         EXPECT_EQ(d.Main().InputMode, 13);
     });
-    d.Vk(78).Then([&] {  // N
+    d.Vk('N').Then([&] {
         EXPECT_FALSE(d.Main().Closed());
         EXPECT_EQ(d.Main().Frame().CommandHead(), 0);
         EXPECT_EQ(d.Main().InputMode, 0);
     });
-    d.Key(Qt::Key_Escape).Vk(89).Then([&] { EXPECT_TRUE(d.Main().Closed()); });  // Y
+    d.Key(Qt::Key_Escape).Vk('Y').Then([&] { EXPECT_TRUE(d.Main().Closed()); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 
@@ -428,10 +429,10 @@ TEST(KeyDispatch, ShiftPSwitchesThePathInputSkip) {
     FixtureTree tree;
     HeadlessDriver d;
     d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\n"));
-    d.Key(Qt::Key_P, Qt::ShiftModifier).Vk(89).Then([&] {
+    d.Key(Qt::Key_P, Qt::ShiftModifier).Vk('Y').Then([&] {
         EXPECT_TRUE(d.Main().settings().SkipPath);
     });
-    d.Key(Qt::Key_P, Qt::ShiftModifier).Vk(78).Then([&] {
+    d.Key(Qt::Key_P, Qt::ShiftModifier).Vk('N').Then([&] {
         EXPECT_FALSE(d.Main().settings().SkipPath);
     });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));

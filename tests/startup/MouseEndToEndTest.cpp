@@ -129,7 +129,7 @@ TEST_F(MouseEndToEndTest, PropertyWithoutAFileManagerShowsOwnInformation) {
             d.Desktop().menuAnswers.push_back(M::Property);
         });
         // The request is waited for in a modal loop; the steps go on once it has ended.
-        d.Vk(93).Until([&] { return d.Context().loops.Depth() == 0; }).Then([&] {
+        d.Vk(Vk::Apps).Until([&] { return d.Context().loops.Depth() == 0; }).Then([&] {
             if (answers) {
                 EXPECT_TRUE(d.Dialogs().shown.empty());
                 return;
@@ -204,7 +204,7 @@ TEST_F(MouseEndToEndTest, PopUpMenuItemsFollowTheEntryUnderTheMouse) {
         d.Main().Context().showAbout = [&](bool) { ++abouts; };
         d.Desktop().menuAnswers = {M::About, M::Column3};
     });
-    d.Vk(93).Vk(93).Then([&] {
+    d.Vk(Vk::Apps).Vk(Vk::Apps).Then([&] {
         EXPECT_EQ(d.Desktop().menuCells.back(), std::make_pair(-1, -1));
         EXPECT_EQ(abouts, 1);
         EXPECT_EQ(d.Main().List().Geometry().Columns(), 3);
@@ -245,7 +245,7 @@ TEST_F(MouseEndToEndTest, HelpContentsOpensTheManualInTheProgramsLanguage) {
         return found ? *found : MenuItem{};
     };
     // No manual yet: Contents is greyed out.
-    d.Vk(93).Then([&] { EXPECT_FALSE(item(M::HelpContents).enabled); });
+    d.Vk(Vk::Apps).Then([&] { EXPECT_FALSE(item(M::HelpContents).enabled); });
     QString page;
     d.Then([&] {
         const QString dir = d.Context().env.manualDir + QStringLiteral("/en");
@@ -255,7 +255,7 @@ TEST_F(MouseEndToEndTest, HelpContentsOpensTheManualInTheProgramsLanguage) {
         page = file.fileName();
         d.Desktop().menuAnswers.push_back(M::HelpContents);
     });
-    d.Vk(93).Then([&] {
+    d.Vk(Vk::Apps).Then([&] {
         EXPECT_TRUE(item(M::HelpContents).enabled);
         ASSERT_EQ(runner.calls.size(), 1u);
         EXPECT_TRUE(runner.calls[0].spec.program.endsWith(QStringLiteral("/xdg-open")));

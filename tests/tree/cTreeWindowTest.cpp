@@ -213,7 +213,7 @@ TEST_F(TreeWindowTest, LongTreesKeepTheCursorOnTheMiddleRowAndPageByTheListHeigh
         EXPECT_EQ(Line(d, 14), QStringLiteral(" └bin"));
     });
     d.Vk(Vk::Prior).Then([&] { EXPECT_EQ(window_->CursorIndex(), 33); });
-    d.Vk(188).Vk(Vk::Next).Vk(Vk::Prior).Then([&] { EXPECT_EQ(window_->CursorIndex(), 0); });
+    d.Vk(Vk::OemComma).Vk(Vk::Next).Vk(Vk::Prior).Then([&] { EXPECT_EQ(window_->CursorIndex(), 0); });
     d.Vk(Vk::Escape);
     Start(d, Vol());
 }
@@ -343,7 +343,7 @@ TEST_F(TreeWindowTest, PopUpMenuCopiesTheTreeAsTextInBothLanguages) {
             d.Main().Window()->SetClipboardText(QString());
             d.Desktop().menuAnswers = {0, 1};  // closed without a choice, then the copy item
         });
-        d.Vk(93).Then([&] { EXPECT_EQ(d.Main().Window()->ClipboardText(), QString()); });
+        d.Vk(Vk::Apps).Then([&] { EXPECT_EQ(d.Main().Window()->ClipboardText(), QString()); });
         // A right click on the list opens the menu at the pointer.
         d.Click(kListColumn + 5, kListRow + 1, Qt::RightButton).Then([&] {
             ASSERT_EQ(d.Desktop().menus.size(), 2u);
@@ -453,7 +453,7 @@ TEST_F(TreeWindowTest, DriveKeysAndTheDriveBoxChangeTheVolume) {
         EXPECT_EQ(window_->CursorIndex(), 0);
     });
     // Keypad 4 is D:, back on the directory last shown there.
-    d.Vk(100).Then([&] {
+    d.Vk(Vk::Numpad(4)).Then([&] {
         EXPECT_EQ(window_->Entries().Count(), 9);
         EXPECT_EQ(PathLine(d), Vol("Boot"));
         EXPECT_EQ(window_->CursorIndex(), 6);

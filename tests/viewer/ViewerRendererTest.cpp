@@ -5,6 +5,7 @@
 #include "support/QtPrinters.h"
 #include "viewer/TextDocument.h"
 #include "viewer/ViewerRenderer.h"
+#include "grid/Vk.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -54,7 +55,7 @@ TEST_F(ViewerRendererTest, FrameStatusAndPage) {
     EXPECT_TRUE(Row(1).startsWith("line 1"));
     EXPECT_EQ(surface_->At(6, 1).glyph, Glyph::Arrow);  // end-of-line mark after the text
     EXPECT_TRUE(Row(23).startsWith("line 23"));
-    state_->KeyDown(35, 0);  // End
+    state_->KeyDown(Vk::End, 0);
     renderer_->DrawPage(*state_, doc_.get());
     EXPECT_TRUE(Row(23).startsWith("[EOF]"));
     EXPECT_EQ(surface_->At(0, 23).back, Colors::Yellow);
@@ -82,7 +83,7 @@ TEST_F(ViewerRendererTest, HighlightAndNotFoundMessage) {
     EXPECT_TRUE(
         Row(23).startsWith(QString::fromUtf8("指定された検索文字列は見つかりませんでした.")));
     EXPECT_EQ(surface_->At(0, 23).fore, Colors::Red);
-    state_->KeyDown(38, 0);
+    state_->KeyDown(Vk::Up, 0);
     renderer_->DrawPage(*state_, doc_.get());
     EXPECT_EQ(Row(23).trimmed(), QString());
 }

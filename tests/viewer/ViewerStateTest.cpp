@@ -9,6 +9,7 @@
 #include "viewer/JumpAnswer.h"
 #include "viewer/TextDocument.h"
 #include "viewer/ViewerState.h"
+#include "grid/Vk.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -282,7 +283,7 @@ TEST(ViewerStateTest, TabWidthKeysReloadOnlyTheText) {
     ViewerSearchMemory memory;
     ViewerState state(kScreenRows, ViewerView::Text, 8, "TXT", memory);
     EXPECT_EQ(state.KeyDown('8', 0), ViewerAction::None);       // unchanged
-    EXPECT_EQ(state.KeyDown(0x64, 0), ViewerAction::LoadView);  // keypad 4
+    EXPECT_EQ(state.KeyDown(Vk::Numpad(4), 0), ViewerAction::LoadView);  // keypad 4
     EXPECT_EQ(state.TabWidth(), 4);
     state.KeyDown(K::Tab, 0);
     EXPECT_EQ(state.KeyDown('8', 0), ViewerAction::Status);
