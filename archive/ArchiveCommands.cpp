@@ -28,32 +28,12 @@
 #include "boxes/cArcResult.h"
 #include "boxes/cInputBox.h"
 #include "boxes/cMsgBox.h"
+#include "config/MessageIds.h"
 #include "config/Settings.h"
 #include "host/AppContext.h"
 #include "host/BoxHost.h"
 
 namespace {
-
-constexpr int kMsgHitAnyKey = 1106;
-constexpr int kMsgTagFiles = 1138;
-constexpr int kMsgNotFound = 1440;
-constexpr int kMsgBusy = 1441;
-constexpr int kMsgResponseFailed = 1442;
-constexpr int kMsgCannotCompress = 1458;
-constexpr int kMsgNoCompressType = 1459;
-constexpr int kMsgNoMoveType = 1460;
-constexpr int kMsgNoMove7Zip = 1461;
-constexpr int kMsgCabTitle = 1464;
-constexpr int kMsgCabExists = 1465;
-constexpr int kMsgCabRecreate = 1466;
-constexpr int kMsgSolidNoAdd = 1467;
-constexpr int kMsgGcaNoAdd = 1468;
-constexpr int kMsgZipCompressorMissing = 1477;
-constexpr int kMsgZipMissing = 1478;
-constexpr int kMsgLmZipMissing = 1479;
-constexpr int kMsgCompressStopped = 1480;
-constexpr int kMsgPasswordQuote = 1563;
-constexpr int kMsgTestFailed = 1481;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -91,7 +71,7 @@ bool ArchiveCommands::CompressorFound(const QString& type, bool forBox) {
     const ArchiverLibraries& libs = host_.Libraries();
     const Settings& s = settings();
     auto missing = [&](const QString& name) {
-        Warn(forBox ? name + LoadMessage(kMsgCannotCompress) : name + LoadMessage(kMsgNotFound));
+        Warn(forBox ? name + LoadMessage(Msg::CannotCompress) : name + LoadMessage(Msg::NotFoundSuffix));
         return false;
     };
     if (type == u"ZIP") {
@@ -99,8 +79,8 @@ bool ArchiveCommands::CompressorFound(const QString& type, bool forBox) {
             return libs.IsFound(ArchiverLib::SevenZip32) || missing(QStringLiteral("7-zip32.DLL"));
         cZip zip(libs, &host_.Notifier());
         if (zip.ZipVersion() != 0) return true;
-        Warn(forBox ? LoadMessage(kMsgZipCompressorMissing)
-                    : LoadMessage(kMsgZipMissing) + u'\r' + LoadMessage(kMsgLmZipMissing));
+        Warn(forBox ? LoadMessage(Msg::ZipCompressorMissing)
+                    : LoadMessage(Msg::ZipMissing) + u'\r' + LoadMessage(Msg::LmZipMissing));
         return false;
     }
     if (type == u"RK") {
@@ -178,10 +158,10 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
         QString dir;
         if (settings().SkipPath) {
             const auto& tree = host_.Box().Context().boxes.directoryTree;
-            if (tree) dir = tree(host_.Box(), treeTitle, LoadMessage(1151), currentDir_);
+            if (tree) dir = tree(host_.Box(), treeTitle, LoadMessage(Msg::SpecifyDirectoryOutput), currentDir_);
         } else {
             cInputBox box(host_.Box());
-            dir = box.Show(title, LoadMessage(1152), {}, 1);
+            dir = box.Show(title, LoadMessage(Msg::SpecifyOutputOrTree), {}, 1);
         }
         dir = dir.trimmed();
         if (dir.isEmpty()) return {};
@@ -192,7 +172,7 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
         if (ask.Show(LoadMessage(createPrompt), cMsgBox::YesNo) != cMsgBox::Yes) continue;
         if (!QDir().mkpath(dir)) {
             cMsgBox error(host_.Box());
-            error.Show(LoadMessage(1337), cMsgBox::Critical, LoadMessage(1164));
+            error.Show(LoadMessage(Msg::CannotFindPath), cMsgBox::Critical, LoadMessage(Msg::Error));
             host_.ShowCommandHead(0);
             return {};
         }
@@ -261,17 +241,17 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     }
     const bool busy = tool->Zip() ? tool->Zip()->ZipRunning() : tool->Wrapper().Running();
     if (busy) {
-        Warn(library + LoadMessage(kMsgBusy));
+        Warn(library + LoadMessage(Msg::Busy));
         return false;
     }
     const bool exists = QFileInfo::exists(archive);
     if (type == u"7Z" && exists && tool->SevenZip()->IsSolid(archive) &&
         tool->Wrapper().Version() * 1000 + tool->SevenZip()->SubVersion() < 9200002) {
-        Warn(LoadMessage(kMsgSolidNoAdd));
+        Warn(LoadMessage(Msg::SolidNoAddAnything));
         return false;
     }
     if (type == u"GCA" && exists) {
-        Warn(LoadMessage(kMsgGcaNoAdd));
+        Warn(LoadMessage(Msg::GcaNoAdd));
         return false;
     }
     tool->Prepare();
@@ -289,7 +269,7 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
         if (password.isEmpty()) return false;
         if (password.contains(u'"')) {
             password.fill(u'\0');
-            Warn(LoadMessage(kMsgPasswordQuote));
+            Warn(LoadMessage(Msg::PasswordQuote));
             return false;
         }
         option = WithPackPassword(option, type, zip7, password);
@@ -305,7 +285,7 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
                             QString::number(::getpid()) + u'-' + target.fileName();
     QFile::remove(staging);
     if (exists && !QFile::copy(archive, staging)) {
-        Warn(archive + u'\n' + LoadMessage(kMsgCompressStopped));
+        Warn(archive + u'\n' + LoadMessage(Msg::CompressStopped));
         return false;
     }
     ArchiveProgress progress(host_.Box(),
@@ -330,7 +310,7 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
                 ResponseFile::Make(host_.Box().Context().tempDir, forms.join(kCrLf), encoding);
             if (!response.IsValid()) {
                 QFile::remove(staging);
-                Warn(LoadMessage(kMsgResponseFailed));
+                Warn(LoadMessage(Msg::ResponseFailed));
                 return false;
             }
             list = ArcCommand::ResponseFileArgument(type, type == u"ZIP" && s.Use7Zip,
@@ -349,7 +329,7 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     const ArchiveTypeInfo* info = FindArchiveType(type);
     if (progress.Aborted()) {
         QFile::remove(staging);
-        line = LoadMessage(kMsgCompressStopped);
+        line = LoadMessage(Msg::CompressStopped);
         return true;
     }
     if (code != 0) {
@@ -359,12 +339,12 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     }
     if (move && !TestArchive(type, staging)) {
         QFile::remove(staging);
-        line = LoadMessage(kMsgTestFailed);
+        line = LoadMessage(Msg::TestFailed);
         return true;
     }
     if (!ReplaceFile(staging, archive)) {
         QFile::remove(staging);
-        line = archive + u'\n' + LoadMessage(kMsgCompressStopped);
+        line = archive + u'\n' + LoadMessage(Msg::CompressStopped);
         return true;
     }
     if (move) {
@@ -389,31 +369,31 @@ void ArchiveCommands::Compress(bool move) {
     const QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
     if (!cursor && tagged.isEmpty()) return;
     if (s.ArcMode < 0 || s.ArcMode > 9) {
-        Warn(LoadMessage(kMsgNoCompressType));
+        Warn(LoadMessage(Msg::NoCompressType));
         return;
     }
     const QString type = cArchiverBox::Types()[s.ArcMode];
-    if (move && type == u"ZIP" && s.Use7Zip) return Warn(LoadMessage(kMsgNoMove7Zip));
+    if (move && type == u"ZIP" && s.Use7Zip) return Warn(LoadMessage(Msg::NoMove7Zip));
     if (move && type != u"LHA" && type != u"ZIP" && type != u"HKI")
-        return Warn(LoadMessage(kMsgNoMoveType));
+        return Warn(LoadMessage(Msg::NoMoveType));
     const QString subject =
-        !tagged.isEmpty() ? LoadMessage(kMsgTagFiles)
+        !tagged.isEmpty() ? LoadMessage(Msg::TagFiles)
                           : cursor->name + (cursor->directory ? QStringLiteral("/") : QString());
     const QString title = LoadMessage(move ? 1053 : 1031, true) + QStringLiteral("  ") + type +
                           QStringLiteral("  [") + subject + u']';
     cInputBox nameBox(host_.Box());
     const QString typed =
         nameBox
-            .Show(title, LoadMessage(1191), tagged.isEmpty() && !move ? cursor->name : QString(), 4)
+            .Show(title, LoadMessage(Msg::SpecifyCompressionFiles), tagged.isEmpty() && !move ? cursor->name : QString(), 4)
             .trimmed();
     if (typed.isEmpty()) return;
-    const QString outDir = AskDirectory(title, title, 1462);
+    const QString outDir = AskDirectory(title, title, Msg::MakeOutputDirectoryQuestion);
     if (outDir.isEmpty()) return;
     const QString archive = outDir + u'/' + QFileInfo(ArchiveName(typed, type, s)).fileName();
     if (type == u"CAB" && QFileInfo::exists(archive)) {
         MsgRequest ask;
-        ask.text = LoadMessage(kMsgCabExists) + u'\r' + LoadMessage(kMsgCabRecreate);
-        ask.caption = LoadMessage(kMsgCabTitle);
+        ask.text = LoadMessage(Msg::CabExists) + u'\r' + LoadMessage(Msg::CabRecreate);
+        ask.caption = LoadMessage(Msg::CabTitle);
         ask.icon = MsgIcon::Warning;
         ask.buttons = MsgButtons::YesNo;
         ask.defaultButton = 1;
@@ -426,7 +406,7 @@ void ArchiveCommands::Compress(bool move) {
     host_.SetStatus({});
     if (!ran) return;
     cArcResult result(host_.Box());
-    result.Show(line + kCrLf + output + kCrLf + LoadMessage(kMsgHitAnyKey));
+    result.Show(line + kCrLf + output + kCrLf + LoadMessage(Msg::HitAnyKey));
     host_.Reread();
 }
 
@@ -440,16 +420,16 @@ void ArchiveCommands::Extract() {
     if (tagged.isEmpty() && cursor->directory) return;
     const QString title =
         tagged.isEmpty()
-            ? cursor->name + QStringLiteral("   [") + LoadMessage(1158, true) + u']'
-            : LoadMessage(kMsgTagFiles) + QStringLiteral("  [") + LoadMessage(1158, true) + u']';
-    const QString dest = AskDirectory(title, LoadMessage(1158, true), 1463);
+            ? cursor->name + QStringLiteral("   [") + LoadMessage(Msg::ExtractTitle, true) + u']'
+            : LoadMessage(Msg::TagFiles) + QStringLiteral("  [") + LoadMessage(Msg::ExtractTitle, true) + u']';
+    const QString dest = AskDirectory(title, LoadMessage(Msg::ExtractTitle, true), 1463);
     if (dest.isEmpty()) return;
     QList<ArchiveViewHost::ListEntry> files = tagged;
     if (files.isEmpty()) files << *cursor;
     QString result;
     {
         // The progress window goes before the result box is shown, not over it.
-        ArchiveProgress progress(host_.Box(), LoadMessage(1158) + QStringLiteral(" ") + dest);
+        ArchiveProgress progress(host_.Box(), LoadMessage(Msg::ExtractTitle) + QStringLiteral(" ") + dest);
         for (const auto& file : files) {
             if (file.directory || progress.Aborted()) continue;
             const QString path = currentDir_ + u'/' + file.name;
@@ -464,7 +444,7 @@ void ArchiveCommands::Extract() {
     if (!result.isEmpty()) {
         host_.Box().Context().beep();
         cArcResult box(host_.Box());
-        box.Show(result + kCrLf + LoadMessage(kMsgHitAnyKey));
+        box.Show(result + kCrLf + LoadMessage(Msg::HitAnyKey));
     }
     host_.Reread();
 }
@@ -477,16 +457,16 @@ void ArchiveCommands::MakeIsh() {
     const QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
     if (!cursor && tagged.isEmpty()) return;
     if (tagged.isEmpty() && cursor->directory) return;
-    const QString subject = tagged.isEmpty() ? cursor->name : LoadMessage(kMsgTagFiles);
+    const QString subject = tagged.isEmpty() ? cursor->name : LoadMessage(Msg::TagFiles);
     const QString dir =
-        AskDirectory(LoadMessage(1150, true) + QStringLiteral("  [") + subject + u']',
-                     LoadMessage(1150, true), 1462);
+        AskDirectory(LoadMessage(Msg::CreateIshFiles, true) + QStringLiteral("  [") + subject + u']',
+                     LoadMessage(Msg::CreateIshFiles, true), 1462);
     if (dir.isEmpty()) return;
     const int mode = settings().IshMode;
     if (!cIsh::SetFound(host_.Libraries(), mode))
-        return Warn(cIsh::SetName(mode) + LoadMessage(kMsgNotFound));
+        return Warn(cIsh::SetName(mode) + LoadMessage(Msg::NotFoundSuffix));
     cIsh ish(host_.Libraries(), mode == 1 ? 1 : 0);
-    if (ish.Running()) return Warn(cIsh::SetName(mode) + LoadMessage(kMsgBusy));
+    if (ish.Running()) return Warn(cIsh::SetName(mode) + LoadMessage(Msg::Busy));
     QList<ArchiveViewHost::ListEntry> files = tagged;
     if (files.isEmpty()) files << *cursor;
     for (const auto& file : files) {
@@ -504,6 +484,6 @@ void ArchiveCommands::MakeIsh() {
     }
     if (!tagged.isEmpty()) host_.Box().Context().beep();
     cArcResult box(host_.Box());
-    box.Show(ish.OutPut() + kCrLf + LoadMessage(kMsgHitAnyKey) + kCrLf);
+    box.Show(ish.OutPut() + kCrLf + LoadMessage(Msg::HitAnyKey) + kCrLf);
     host_.Reread();
 }

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "config/InputMode.h"
+#include "config/MessageIds.h"
 #include "grid/LogViewWindow.h"
 #include "grid/Vk.h"
 #include "host/AppContext.h"
@@ -11,7 +12,7 @@ ArchiveProgress::ArchiveProgress(BoxHost& main, const QString& caption)
     : main_(main), savedMode_(main.CurrentInputMode()) {
     AppContext& context = main_.Context();
     if (context.createLogView && !caption.isEmpty())
-        window_ = context.createLogView(caption, main_.LoadMessage(1341));
+        window_ = context.createLogView(caption, main_.LoadMessage(Msg::JustMoment));
     if (window_) window_->SetProgress(10);
     main_.PushKeyReceiver(this);
     main_.SetInputMode(InputMode::Busy);

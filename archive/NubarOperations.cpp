@@ -22,38 +22,13 @@
 #include "archive/c7zip.h"
 #include "archive/cIsh.h"
 #include "archive/cZip.h"
+#include "config/MessageIds.h"
 #include "config/Settings.h"
 #include "grid/WindowHost.h"
 #include "host/AppContext.h"
 #include "host/BoxHost.h"
 
 namespace {
-
-constexpr int kMsgViewMember = 1172;
-constexpr int kMsgHitAnyKey = 1106;
-constexpr int kMsgExtracting = 1188;
-constexpr int kMsgNotFound = 1440;
-constexpr int kMsgBusy = 1441;
-constexpr int kMsgResponseFailed = 1442;
-constexpr int kMsgNotArchive = 1443;
-constexpr int kMsgNotJak = 1444;
-constexpr int kMsgNoDelete = 1445;
-constexpr int kMsgSolidNoDelete = 1446;
-constexpr int kMsgNoTest = 1447;
-constexpr int kMsgNoList = 1448;
-constexpr int kMsgNoRestore = 1449;
-constexpr int kMsgNoRestore7Zip = 1450;
-constexpr int kMsgTempDeleted = 1451;
-constexpr int kMsgNoSfx = 1452;
-constexpr int kMsgNoTarSfx = 1453;
-constexpr int kMsgSfxFailed = 1454;
-constexpr int kMsgSfxNeeds = 1455;
-constexpr int kMsgSfxNoZip = 1560;
-constexpr int kMsgSfxOldZip = 1561;
-constexpr int kMsgSfxZipNeeds = 1562;
-constexpr int kMsgSolidNoAdd = 1456;
-constexpr int kMsgNoWorkDir = 1457;
-constexpr int kMsgStopped = 1482;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -165,7 +140,7 @@ bool NubarOperations::OpenMember(const QString& storedName, const QString& progr
     AppContext& context = host_.Box().Context();
     WorkDirectory work(context.tempDir, context.env.exeBaseName);
     if (!work.IsValid()) {
-        Warn(LoadMessage(kMsgNoWorkDir));
+        Warn(LoadMessage(Msg::NoWorkDir));
         return false;
     }
     auto tool = Tool();
@@ -199,7 +174,7 @@ bool NubarOperations::OpenMember(const QString& storedName, const QString& progr
         } else if (!settings().UseViewer && !settings().Viewer.trimmed().isEmpty()) {
             host_.RunAndWait(settings().Viewer, file, {});
         } else {
-            host_.View(file, name + QStringLiteral("  [") + LoadMessage(kMsgViewMember) + u']',
+            host_.View(file, name + QStringLiteral("  [") + LoadMessage(Msg::ViewMember) + u']',
                        ViewModeFor(extension));
         }
     }
@@ -208,13 +183,13 @@ bool NubarOperations::OpenMember(const QString& storedName, const QString& progr
 }
 
 void NubarOperations::PutBack(const QString& workDir, const QString& storedName) {
-    const QString lost = LoadMessage(kMsgTempDeleted) + kCrLf + LoadMessage(kMsgHitAnyKey);
+    const QString lost = LoadMessage(Msg::TempDeleted) + kCrLf + LoadMessage(Msg::HitAnyKey);
     if (type_ == u"ZIP" && settings().Use7Zip) {
-        putBackResult = LoadMessage(kMsgNoRestore7Zip) + kCrLf + lost;
+        putBackResult = LoadMessage(Msg::NoRestore7Zip) + kCrLf + lost;
         return;
     }
     if (type_ != u"LHA" && type_ != u"BGA" && type_ != u"HKI" && type_ != u"ZIP") {
-        putBackResult = LoadMessage(kMsgNoRestore) + kCrLf + lost;
+        putBackResult = LoadMessage(Msg::NoRestore) + kCrLf + lost;
         return;
     }
     auto tool = Tool();
@@ -237,10 +212,10 @@ void NubarOperations::PutBack(const QString& workDir, const QString& storedName)
                                                   : ArchiverLib::UnHki32;
         putBackResult = tool->OutPut() + kCrLf +
                         ArcErrorText(code, library, FindArchiveType(type_)->label) + kCrLf +
-                        LoadMessage(kMsgHitAnyKey);
+                        LoadMessage(Msg::HitAnyKey);
         return;
     }
-    putBackResult = tool->OutPut() + kCrLf + LoadMessage(kMsgHitAnyKey);
+    putBackResult = tool->OutPut() + kCrLf + LoadMessage(Msg::HitAnyKey);
 }
 
 QString NubarOperations::ExtractFile(const QString& destination, const QStringList* members) {
@@ -248,16 +223,16 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
         return cIsh::Decode(host_.Libraries(), settings().IshMode, archive_, destination,
                             [this](int id) { return LoadMessage(id); });
     const ArchiveLibraryName lib = LibraryForType(settings(), type_);
-    if (!LibraryFound(lib.library)) return lib.library + LoadMessage(kMsgNotFound);
+    if (!LibraryFound(lib.library)) return lib.library + LoadMessage(Msg::NotFoundSuffix);
     auto tool = Tool();
     if (!tool) return {};
     if (const QString entry = tool->Wrapper().MissingCommandEntry(); !entry.isEmpty())
         return EntryNotFound(entry, lib.library, u'\n');
-    if (tool->Busy()) return lib.library + LoadMessage(kMsgBusy);
+    if (tool->Busy()) return lib.library + LoadMessage(Msg::Busy);
     if (type_ == u"GCA") tool->Wrapper().CheckMode = 16;
     if (!tool->CheckArchive(archive_)) {
-        if (type_ == u"JAK") return archive_ + u'\n' + LoadMessage(kMsgNotJak);
-        return archive_ + u'\n' + LoadMessage(kMsgNotArchive).arg(type_);
+        if (type_ == u"JAK") return archive_ + u'\n' + LoadMessage(Msg::NotJak);
+        return archive_ + u'\n' + LoadMessage(Msg::NotArchive).arg(type_);
     }
     const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
     QString dest = destination;
@@ -269,7 +244,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
         if (type_ == u"CAB") {
             response = ResponseFile::Make(host_.Box().Context().tempDir, QStringLiteral("*"),
                                           ResponseFile::Encoding::SystemLines);
-            if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
+            if (!response.IsValid()) return LoadMessage(Msg::ResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
         }
     } else {
@@ -287,7 +262,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
         } else {
             response = ResponseFile::Make(host_.Box().Context().tempDir, kept.join(kCrLf),
                                           ResponseEncoding(type_, zip7));
-            if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
+            if (!response.IsValid()) return LoadMessage(Msg::ResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
         }
     }
@@ -296,7 +271,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
         RetryWithPassword(*tool);
         const int code = tool->ReturnCode();
         if (code != 0) return tool->OutPut() + u'\n' + ArcErrorText(code, lib.library, lib.label);
-        return LoadMessage(kMsgExtracting) + kCrLf + tool->OutPut();
+        return LoadMessage(Msg::Extracting) + kCrLf + tool->OutPut();
     }
     // One pass over the archive on the worker: the library asks before every member and within
     // a member's data, so Esc stops it part-way and nothing half-written keeps a member's name.
@@ -304,7 +279,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     const StopWatchScope watch(tool->Wrapper(), progress->StopFlag(), progress->Permille());
     // Esc before the pass began: nothing was extracted.
     if (!progress->Step([&] { tool->Extract(QuotedArchive(), d, list, 7); }))
-        return LoadMessage(kMsgStopped);
+        return LoadMessage(Msg::Stopped);
     QString line = PasswordLine(*tool);
     if (!line.isEmpty()) progress->Step([&] { tool->Command(line); });
     line.fill(u'\0');
@@ -314,15 +289,15 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     const bool stopped = code == kUserCancel && progress->Aborted();
     if (code != 0 && !stopped)
         return tool->OutPut() + u'\n' + ArcErrorText(code, lib.library, lib.label);
-    QString text = LoadMessage(kMsgExtracting) + kCrLf + tool->OutPut();
-    if (stopped) text += kCrLf + LoadMessage(kMsgStopped);
+    QString text = LoadMessage(Msg::Extracting) + kCrLf + tool->OutPut();
+    if (stopped) text += kCrLf + LoadMessage(Msg::Stopped);
     return text;
 }
 
 bool NubarOperations::Delete(const QStringList& members) {
     static const QStringList deletable = {"LHA", "ZIP", "BGA", "7Z", "HKI"};
     if (!deletable.contains(type_)) {
-        Warn(LoadMessage(kMsgNoDelete));
+        Warn(LoadMessage(Msg::NoDelete));
         return false;
     }
     const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
@@ -332,15 +307,15 @@ bool NubarOperations::Delete(const QStringList& members) {
     if (type_ == u"ZIP") {
         library = zip7 ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::Zip32J;
         if (!zip7 && tool->Zip()->ZipVersion() == 0) {
-            Warn(library + LoadMessage(kMsgNotFound));
+            Warn(library + LoadMessage(Msg::NotFoundSuffix));
             return false;
         }
         if (zip7 && !host_.Libraries().IsFound(ArchiverLib::SevenZip32)) {
-            Warn(library + LoadMessage(kMsgNotFound));
+            Warn(library + LoadMessage(Msg::NotFoundSuffix));
             return false;
         }
     } else if (!host_.Libraries().IsFound(library)) {
-        Warn(library + LoadMessage(kMsgNotFound));
+        Warn(library + LoadMessage(Msg::NotFoundSuffix));
         return false;
     }
     if (const QString entry = tool->Wrapper().MissingCommandEntry(); !entry.isEmpty()) {
@@ -348,11 +323,11 @@ bool NubarOperations::Delete(const QStringList& members) {
         return false;
     }
     if (tool->Zip() ? tool->Zip()->ZipRunning() : tool->Wrapper().Running()) {
-        Warn(library + LoadMessage(kMsgBusy));
+        Warn(library + LoadMessage(Msg::Busy));
         return false;
     }
     if (tool->SevenZip() && tool->SevenZip()->IsSolid(archive_)) {
-        Warn(LoadMessage(kMsgSolidNoDelete));
+        Warn(LoadMessage(Msg::SolidNoDelete));
         return false;
     }
     ResponseFile response;
@@ -363,7 +338,7 @@ bool NubarOperations::Delete(const QStringList& members) {
         response = ResponseFile::Make(host_.Box().Context().tempDir, names.join(kCrLf),
                                       ResponseEncoding(type_, zip7));
         if (!response.IsValid()) {
-            Warn(LoadMessage(kMsgResponseFailed));
+            Warn(LoadMessage(Msg::ResponseFailed));
             return false;
         }
         line = ArcCommand::DeleteListLine(
@@ -389,11 +364,11 @@ void NubarOperations::SelfExtract() {
     auto tool = Tool();
     auto run = [&](const QString& library, const QString& label) {
         if (!host_.Libraries().IsFound(library)) {
-            Warn(library + LoadMessage(kMsgNotFound));
+            Warn(library + LoadMessage(Msg::NotFoundSuffix));
             return;
         }
         if (tool->Wrapper().Running()) {
-            Warn(library + LoadMessage(kMsgBusy));
+            Warn(library + LoadMessage(Msg::Busy));
             return;
         }
         const auto line = ArcCommand::SfxLine(type_, QuotedArchive(), s.LzhSfxExOption, {});
@@ -406,24 +381,24 @@ void NubarOperations::SelfExtract() {
     if (type_ == u"CAB") return run(ArchiverLib::Cab32, QStringLiteral("Cab"));
     if (type_ == u"BGA") return run(ArchiverLib::Bga32, QStringLiteral("Bga"));
     if (type_ == u"YZ1") return run(ArchiverLib::Yz1, QStringLiteral("YZ1"));
-    if (type_ == u"TAR") return Warn(LoadMessage(kMsgNoTarSfx).arg(s.Title));
+    if (type_ == u"TAR") return Warn(LoadMessage(Msg::NoTarSfx).arg(s.Title));
     if (type_ == u"ZIP" && s.Use7Zip) {
         if (host_.Libraries().FindProgram(s.ZipSfxExOption).isEmpty())
-            return Warn(LoadMessage(kMsgSfxNeeds).arg(s.ZipSfxExOption));
+            return Warn(LoadMessage(Msg::SfxNeeds).arg(s.ZipSfxExOption));
         c7zip sevenZip(host_.Libraries(), &host_.Notifier());
         if (sevenZip.BuildSfxFile(s.ZipSfxExOption, archive_))
             host_.Box().Context().beep();
         else
-            Warn(LoadMessage(kMsgSfxFailed));
+            Warn(LoadMessage(Msg::SfxFailed));
         return;
     }
     if (type_ == u"ZIP") {
         cZip* zip = tool->Zip();
-        if (zip->ZipVersion() == 0) return Warn(LoadMessage(kMsgSfxNoZip));
-        if (zip->ZipRunning()) return Warn(ArchiverLib::Zip32J + LoadMessage(kMsgBusy));
-        if (zip->ZipVersion() < 24) return Warn(LoadMessage(kMsgSfxOldZip));
+        if (zip->ZipVersion() == 0) return Warn(LoadMessage(Msg::SfxNoZip));
+        if (zip->ZipRunning()) return Warn(ArchiverLib::Zip32J + LoadMessage(Msg::Busy));
+        if (zip->ZipVersion() < 24) return Warn(LoadMessage(Msg::SfxOldZip));
         if (host_.Libraries().FindProgram(s.ZipSfxExOption).isEmpty())
-            return Warn(LoadMessage(kMsgSfxZipNeeds).arg(s.ZipSfxExOption));
+            return Warn(LoadMessage(Msg::SfxZipNeeds).arg(s.ZipSfxExOption));
         const auto line = ArcCommand::SfxLine(type_, QuotedArchive(), {}, s.ZipSfxExOption);
         if (!line) return;
         tool->Command(*line, true);
@@ -432,13 +407,13 @@ void NubarOperations::SelfExtract() {
         host_.Box().Context().beep();
         return;
     }
-    Warn(LoadMessage(kMsgNoSfx));
+    Warn(LoadMessage(Msg::NoSfx));
 }
 
 QString NubarOperations::Test() {
     const ArchiveTypeInfo* info = FindArchiveType(type_);
     if (!info || !info->test) {
-        Warn(LoadMessage(kMsgNoTest));
+        Warn(LoadMessage(Msg::NoTest));
         return {};
     }
     const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
@@ -456,7 +431,7 @@ QString NubarOperations::Test() {
 QString NubarOperations::List() {
     const ArchiveTypeInfo* info = FindArchiveType(type_);
     if (!info || !info->listText) {
-        Warn(LoadMessage(kMsgNoList));
+        Warn(LoadMessage(Msg::NoList));
         return {};
     }
     const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
@@ -477,7 +452,7 @@ bool NubarOperations::AddFiles(const QStringList& files) {
     auto tool = Tool();
     if (!tool) return false;
     if (tool->SevenZip() && tool->SevenZip()->IsSolid(archive_)) {
-        Warn(LoadMessage(kMsgSolidNoAdd));
+        Warn(LoadMessage(Msg::SolidNoAddFiles));
         return false;
     }
     const ArchiveLibraryName lib = LibraryForType(settings(), type_);
@@ -492,7 +467,7 @@ bool NubarOperations::AddFiles(const QStringList& files) {
                    ArcCommand::Quote(QFileInfo(file).fileName()), 7, option);
         if (tool->ReturnCode() != 0) {
             putBackResult = ArcErrorText(tool->ReturnCode(), lib.library, lib.label) + kCrLf +
-                            tool->OutPut() + kCrLf + LoadMessage(kMsgHitAnyKey);
+                            tool->OutPut() + kCrLf + LoadMessage(Msg::HitAnyKey);
             break;
         }
     }

@@ -1,5 +1,6 @@
 #include "archive/cArchiverBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/TextCells.h"
 #include "grid/Vk.h"
 
@@ -26,8 +27,8 @@ int cArchiverBox::Show(int current) {
     selected_ = current >= 0 && current <= 9 ? current : 0;
     OpenCentered(kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(1072, true));
-    const QString hint = QStringLiteral("ESC:") + LoadMessage(1130);
+    DrawTitle(LoadMessage(Msg::ChangeCompressArchiver, true));
+    const QString hint = QStringLiteral("ESC:") + LoadMessage(Msg::Cancel);
     const int column = (kWidth - TextCells(hint)) / 2;
     PutText(column, 8, hint);
     AddHotSpot(column, 8, TextCells(hint), Key(Vk::Escape));

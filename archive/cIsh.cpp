@@ -7,6 +7,7 @@
 #include "archive/ArchiveTypes.h"
 #include "archive/ArchiverLibraries.h"
 #include "archive/ArchiverWrapper.h"
+#include "config/MessageIds.h"
 
 namespace {
 
@@ -14,10 +15,6 @@ using CommandFn = int (*)(void*, const char*, char*, std::uint32_t);
 using CommandNoWindowFn = int (*)(const char*, char*, std::uint32_t);
 using IntFn = int (*)();
 using VersionFn = std::uint16_t (*)();
-
-constexpr int kMsgNotFound = 1440;
-constexpr int kMsgBusy = 1441;
-constexpr int kMsgNotIsh = 1469;
 
 // Runs `work` with the process's current directory switched to `dir` (failures ignored).
 template <typename F>
@@ -140,10 +137,10 @@ QString cIsh::SetName(int ishMode) {
 QString cIsh::Decode(const ArchiverLibraries& libraries, int ishMode, const QString& file,
                      const QString& destination, const std::function<QString(int)>& message) {
     if ((ishMode == 0 || ishMode == 1) && !SetFound(libraries, ishMode))
-        return SetName(ishMode) + message(kMsgNotFound);
+        return SetName(ishMode) + message(Msg::NotFoundSuffix);
     cIsh ish(libraries, ishMode == 1 ? 1 : 0);
-    if (ish.Running()) return SetName(ishMode) + message(kMsgBusy);
-    if (!ish.CheckArchive(file)) return file + QStringLiteral("\r\n") + message(kMsgNotIsh);
+    if (ish.Running()) return SetName(ishMode) + message(Msg::Busy);
+    if (!ish.CheckArchive(file)) return file + QStringLiteral("\r\n") + message(Msg::NotIsh);
     if (ish.ArchiveDLL == 0) {
         QString dest = destination;
         if (!dest.endsWith(u'/')) dest += u'/';

@@ -1,5 +1,6 @@
 #include "archive/cIshBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 
 cIshBox::cIshBox(BoxHost& main) : cBox(main, InputMode::IshBox, HostArea::MessageBox) {}
@@ -8,8 +9,8 @@ int cIshBox::Show(int current) {
     selected_ = current == 1 ? 1 : 0;
     OpenCentered(kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(1069));
-    PutText(13, 4, QStringLiteral("Esc:") + LoadMessage(1130));
+    DrawTitle(LoadMessage(Msg::ChangeIshTool));
+    PutText(13, 4, QStringLiteral("Esc:") + LoadMessage(Msg::Cancel));
     AddHotSpot(4, 2, 11, Key('1'));
     AddHotSpot(18, 2, 12, Key('2'));
     AddHotSpot(13, 4, 8, Key(Vk::Escape));

@@ -18,6 +18,7 @@
 #include "boxes/cInputBox.h"
 #include "boxes/cMsgBox.h"
 #include "boxes/cSortOrderBox.h"
+#include "config/MessageIds.h"
 #include "config/Version.h"
 #include "grid/DesktopHost.h"
 #include "grid/TextCells.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int kMsgHitAnyKey = 1106;
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kDefaultNubarTitle = QStringLiteral("Tarvik Nubar");
 
@@ -37,11 +37,6 @@ constexpr int kVkApps = 93;
 
 // Pop-up menu items.
 enum MenuId { kMenuOpen = 1, kMenuTag, kMenuView, kMenuQuit };
-constexpr int kMsgMenuOpen = 1406;
-constexpr int kMsgMenuTagOn = 1407;
-constexpr int kMsgMenuTagOff = 1408;
-constexpr int kMsgMenuView = 1409;
-constexpr int kMsgMenuQuit = 1520;
 
 // Tool-tip zones besides the members.
 constexpr int kNoTip = std::numeric_limits<int>::min();
@@ -136,7 +131,7 @@ bool cNubar::Reload(const QString& cursorMember) {
     area.PutGlyph(w - 1, 3, Glyph::TeeLeft);
     const QString name =
         s.NubarTitle == kDefaultNubarTitle ? QStringLiteral("Tarnub") : PadCells(s.NubarTitle, 6);
-    const QString title = LoadMessage(1092) + QStringLiteral("  ") + name + QStringLiteral(" V") +
+    const QString title = LoadMessage(Msg::NubarTitle) + QStringLiteral("  ") + name + QStringLiteral(" V") +
                           QString::number(ProgramVersion::Major) + u'.' +
                           QString::number(ProgramVersion::Minor).rightJustified(2, u'0');
     area.ClearCells(3, 0, TextCells(title) + 2, 1);
@@ -171,7 +166,7 @@ bool cNubar::Reload(const QString& cursorMember) {
     for (const QString& text : held.texts) host_.Notifier().Warning(text);
     // What was read is shown, but not as if it were the whole, sound archive.
     if (damaged && !Main().Closed())
-        host_.Notifier().Warning(LoadMessage(1809).arg(QStringLiteral("&H") + QString::number(damaged, 16).toUpper()) +
+        host_.Notifier().Warning(LoadMessage(Msg::DamagedArchiveListing).arg(QStringLiteral("&H") + QString::number(damaged, 16).toUpper()) +
                                  QStringLiteral("\r") + ArcErrorText(damaged, type_, type_));
     if (listed == 0 || Main().Closed()) {
         area.Clear();
@@ -196,7 +191,7 @@ bool cNubar::Reload(const QString& cursorMember) {
 void cNubar::ShowWaitNotice() {
     Surface& area = Area();
     const int w = Screen().Columns();
-    const QString wait = LoadMessage(1011);
+    const QString wait = LoadMessage(Msg::PleaseWait);
     const int width = TextCells(wait);
     const int left = (w - (width + 2)) / 2;
     area.DrawFrame(left, 10, width + 1, 2);
@@ -207,8 +202,8 @@ void cNubar::DrawHeadRow1() {
     Surface& area = Area();
     const int w = Screen().Columns();
     area.ClearCells(1, 1, w - 2, 1);
-    area.DrawText(3, 1, LoadMessage(1093), Colors::Cyan, BackColor());
-    area.DrawText(52, 1, LoadMessage(1094), Colors::Cyan, BackColor());
+    area.DrawText(3, 1, LoadMessage(Msg::PackFile), Colors::Cyan, BackColor());
+    area.DrawText(52, 1, LoadMessage(Msg::Archiver), Colors::Cyan, BackColor());
     const QString file = QFileInfo(archive_).fileName();
     area.DrawText(14, 1, LeftCells(QStringLiteral(": ") + file, 36), Colors::White, BackColor());
     area.DrawText(62, 1, QStringLiteral(": ") + type_, Colors::White, BackColor());
@@ -219,12 +214,12 @@ void cNubar::DrawHead() {
     DrawHeadRow1();
     const Color back = BackColor();
     area.ClearCells(1, 2, Screen().Columns() - 2, 1);
-    area.DrawText(3, 2, LoadMessage(1095), Colors::Cyan, back);
-    area.DrawText(20, 2, LoadMessage(1096), Colors::Cyan, back);
-    area.DrawText(28, 2, LoadMessage(1097), Colors::Cyan, back);
-    area.DrawText(45, 2, LoadMessage(1096), Colors::Cyan, back);
-    area.DrawText(52, 2, LoadMessage(1098), Colors::Cyan, back);
-    area.DrawText(74, 2, LoadMessage(1099), Colors::Cyan, back);
+    area.DrawText(3, 2, LoadMessage(Msg::FileCount), Colors::Cyan, back);
+    area.DrawText(20, 2, LoadMessage(Msg::FileUnit), Colors::Cyan, back);
+    area.DrawText(28, 2, LoadMessage(Msg::MarkCount), Colors::Cyan, back);
+    area.DrawText(45, 2, LoadMessage(Msg::FileUnit), Colors::Cyan, back);
+    area.DrawText(52, 2, LoadMessage(Msg::FileSize), Colors::Cyan, back);
+    area.DrawText(74, 2, LoadMessage(Msg::ByteUnit), Colors::Cyan, back);
     area.DrawText(14, 2, u':' + QString::number(table_.Count()).rightJustified(4, u' '),
                   Colors::White, back);
     DrawTagCount();
@@ -288,7 +283,7 @@ void cNubar::ShowMemberPath() {
     if (m.path.isEmpty()) return;
     Surface& area = Area();
     area.ClearCells(1, 1, Screen().Columns() - 2, 1);
-    area.DrawText(3, 1, LoadMessage(1105), Colors::Cyan, BackColor());
+    area.DrawText(3, 1, LoadMessage(Msg::PackPath), Colors::Cyan, BackColor());
     area.DrawText(14, 1, LeftCells(QStringLiteral(": ") + m.path, Screen().Columns() - 16),
                   Colors::White, BackColor());
     pathShown_ = true;
@@ -465,7 +460,7 @@ void cNubar::Command(int keyCode, int) {
             return ShowMenu(cursor, -1, -1);
         case Vk::Escape: {
             cMsgBox box(Main());
-            if (box.Show(LoadMessage(1187), cMsgBox::YesNo) != cMsgBox::Yes) return;
+            if (box.Show(LoadMessage(Msg::NubarQuitQuestion), cMsgBox::YesNo) != cMsgBox::Yes) return;
             result_ = true;
             Close();
             return;
@@ -501,7 +496,7 @@ bool cNubar::AskYesNo(int prompt, int title) {
 void cNubar::ShowResult(const QString& text) {
     if (text.isEmpty()) return;
     cArcResult box(Main());
-    box.Show(text + kCrLf + LoadMessage(kMsgHitAnyKey));
+    box.Show(text + kCrLf + LoadMessage(Msg::HitAnyKey));
 }
 
 void cNubar::ViewMember() {
@@ -517,7 +512,7 @@ void cNubar::ViewMember() {
 }
 
 void cNubar::EditMember() {
-    if (!AskYesNo(1183, 1173)) return;
+    if (!AskYesNo(Msg::SureEditFiles, 1173)) return;
     const QString member = CursorName();
     NubarOperations ops = Operations();
     ops.OpenMember(member, Main().settings().Editor, true);
@@ -532,8 +527,8 @@ void cNubar::RunMember() {
     const NubarMember& m = table_.Item(Cursor());
     const QString member = m.StoredName();
     cInputBox box(Main());
-    const QString answer = box.Show(m.name + QStringLiteral("  [") + LoadMessage(1171) + u']',
-                                    LoadMessage(1184), m.name + u' ', 2);
+    const QString answer = box.Show(m.name + QStringLiteral("  [") + LoadMessage(Msg::ExecuteProgram) + u']',
+                                    LoadMessage(Msg::Parameters), m.name + u' ', 2);
     if (answer.trimmed().isEmpty()) return;
     // The typed line begins with the member's name; what follows are its parameters.
     QString parameters = answer.trimmed();
@@ -544,14 +539,14 @@ void cNubar::RunMember() {
 }
 
 void cNubar::DeleteMembers() {
-    if (!AskYesNo(1182, 1174)) return;
+    if (!AskYesNo(Msg::SureDeleteFiles, 1174)) return;
     NubarOperations ops = Operations();
     ops.Delete(Chosen());
     if (!QFileInfo::exists(archive_) || !Reload()) Close();
 }
 
 void cNubar::SelfExtract() {
-    if (!AskYesNo(1181, 1175)) return;
+    if (!AskYesNo(Msg::SelfExtractQuestion, 1175)) return;
     Operations().SelfExtract();
     if (type_ == u"ZIP" && !Main().settings().Use7Zip) Close();
 }
@@ -560,10 +555,10 @@ void cNubar::ExtractMembers() {
     QString destination;
     if (Main().settings().SkipPath) {
         const auto& tree = Main().Context().boxes.directoryTree;
-        if (tree) destination = tree(Main(), LoadMessage(1176), LoadMessage(1185), currentDir_);
+        if (tree) destination = tree(Main(), LoadMessage(Msg::ExtractFiles), LoadMessage(Msg::SpecifyDirectoryExtract), currentDir_);
     } else {
         cInputBox box(Main());
-        destination = box.Show(LoadMessage(1176), LoadMessage(1186), {}, 1);
+        destination = box.Show(LoadMessage(Msg::ExtractFiles), LoadMessage(Msg::SpecifyExtractOrTree), {}, 1);
     }
     destination = destination.trimmed();
     if (destination.isEmpty()) return;
@@ -573,7 +568,7 @@ void cNubar::ExtractMembers() {
     QString result;
     {
         // The work goes on the worker: a large member never freezes the window.
-        ArchiveProgress progress(Main(), LoadMessage(1158) + QStringLiteral(" ") + destination);
+        ArchiveProgress progress(Main(), LoadMessage(Msg::ExtractTitle) + QStringLiteral(" ") + destination);
         NubarOperations ops = Operations();
         ops.progress = &progress;
         result = ops.ExtractFile(QDir::cleanPath(destination), &members);
@@ -652,14 +647,14 @@ void cNubar::ShowMenu(int member, int column, int row) {
     if (member >= 1) {
         // The menu acts on the member under the pointer; the cursor goes back afterwards.
         Move(member);
-        items.push_back(item(kMenuOpen, kMsgMenuOpen, true));
+        items.push_back(item(kMenuOpen, Msg::MenuOpen, true));
         items.push_back(
-            item(kMenuTag, table_.Item(member).tagged ? kMsgMenuTagOff : kMsgMenuTagOn));
+            item(kMenuTag, table_.Item(member).tagged ? Msg::MenuTagOff : Msg::MenuTagOn));
         items.push_back(MenuItem::Separator());
     }
-    items.push_back(item(kMenuView, kMsgMenuView));
+    items.push_back(item(kMenuView, Msg::MenuView));
     items.push_back(MenuItem::Separator());
-    items.push_back(item(kMenuQuit, kMsgMenuQuit));
+    items.push_back(item(kMenuQuit, Msg::MenuQuit));
     switch (desktop->ShowMenu(items, column, row)) {
         case kMenuOpen:
             Command(Vk::Return, 0);
@@ -700,10 +695,10 @@ int cNubar::ZoneAt(int column, int row) const {
 }
 
 QString cNubar::ToolTipFor(int zone) {
-    if (zone == kZonePrevious) return LoadMessage(1045);
-    if (zone == kZoneNext) return LoadMessage(1046);
+    if (zone == kZonePrevious) return LoadMessage(Msg::PreviousPage);
+    if (zone == kZoneNext) return LoadMessage(Msg::NextPage);
     if (zone <= kZoneFirstKey && zone > kZoneFirstKey - int(std::size(kKeyZones)))
-        return LoadMessage(1170 + (kZoneFirstKey - zone));
+        return LoadMessage(Msg::ShowHelp + (kZoneFirstKey - zone));
     if (zone < 1 || zone > table_.Count()) return {};
     const NubarMember& m = table_.Item(zone);
     if (Main().settings().ToolTipMode == 1) return m.StoredName();

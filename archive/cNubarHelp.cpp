@@ -1,5 +1,6 @@
 #include "archive/cNubarHelp.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 
 cNubarHelp::cNubarHelp(BoxHost& main) : cBox(main, InputMode::ArchiveHelp, HostArea::Window) {}
@@ -7,7 +8,7 @@ cNubarHelp::cNubarHelp(BoxHost& main) : cBox(main, InputMode::ArchiveHelp, HostA
 void cNubarHelp::Show() {
     OpenCentered(kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(1075));
+    DrawTitle(LoadMessage(Msg::CommandDescription));
     struct Line {
         const char* keys;
         int message;

@@ -1,8 +1,10 @@
 #pragma once
 // The question when a file to move already exists at the destination.
 #include "boxes/cAskOverwriteBox.h"
+#include "config/MessageIds.h"
 
 class cAskMoveBox : public cAskOverwriteBox {
   public:
-    explicit cAskMoveBox(BoxHost& main) : cAskOverwriteBox(main, InputMode::AskMove, 1198, 1199) {}
+    explicit cAskMoveBox(BoxHost& main)
+        : cAskOverwriteBox(main, InputMode::AskMove, Msg::AskMoveQuestion, Msg::MoveIfNewer) {}
 };

@@ -1,5 +1,6 @@
 #include "boxes/cAskOverwriteBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "grid/TextCells.h"
 
@@ -23,8 +24,8 @@ int cAskOverwriteBox::Show() {
     const QString question = LoadMessage(question_);
     PutText((kWidth - TextCells(question)) / 2, 2, question);
     for (int i = 0; i < 4; ++i) DrawChoice(i);
-    DrawHint(QStringLiteral("Esc"), LoadMessage(1130), 10, kHintRow, Key(Vk::Escape));
-    const QString all = QStringLiteral("Shift+:") + LoadMessage(1197);
+    DrawHint(QStringLiteral("Esc"), LoadMessage(Msg::Cancel), 10, kHintRow, Key(Vk::Escape));
+    const QString all = QStringLiteral("Shift+:") + LoadMessage(Msg::All);
     PutText(38 - TextCells(all), kHintRow, all);
     // A program closing under the box cancels the operation.
     if (!Wait()) return Cancel;

@@ -1,5 +1,6 @@
 #include "boxes/cAttrBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "grid/TextCells.h"
 
@@ -21,16 +22,16 @@ QString cAttrBox::Show(const QString& title, const QString& attributes) {
     OpenCentered(kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
     DrawTitle(title);
-    PutText(27, 2, LoadMessage(1107));
+    PutText(27, 2, LoadMessage(Msg::OldNew));
     for (int i = 0; i < 4; ++i) {
         const int row = kFirstRow + i;
         edited_[i] = attributes_.at(i) == QLatin1Char(kLetters[i]);
-        PutText(8, row, LoadMessage(1108 + i));
+        PutText(8, row, LoadMessage(Msg::ReadOnly + i));
         PutText(25, row, QStringLiteral(":"));
         PutText(27, row, OnOff(edited_[i]));
         DrawState(i);
     }
-    const QString cancel = LoadMessage(1016);
+    const QString cancel = LoadMessage(Msg::EscCancel);
     const int cancelColumn = (kWidth - TextCells(cancel)) / 2;
     PutText(cancelColumn, 8, cancel);
     AddHotSpot(cancelColumn, 8, TextCells(cancel), Key(Vk::Escape));

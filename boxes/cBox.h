@@ -10,7 +10,7 @@
 //           OpenCentered(30, 8);                 // saves and sets the input mode, places the area
 //           Area().DrawFrame(0, 0, 29, 7);
 //           DrawTitle(title);
-//           DrawHint(QStringLiteral("Esc"), LoadMessage(1130), 4, 6, Key(Vk::Escape));
+//           DrawHint(QStringLiteral("Esc"), LoadMessage(Msg::Cancel), 4, 6, Key(Vk::Escape));
 //           if (!Wait()) return {};              // modal wait; false when the program closes
 //           return answer_;                      // the area, caret and input mode are restored
 //       }
@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/ModalLoop.h"
+#include "config/MessageIds.h"
 #include "grid/Color.h"
 #include "grid/KeyEvent.h"
 #include "grid/MouseEvent.h"
@@ -80,7 +81,7 @@ class cBox : public KeyReceiver {
     // A box title: the message in its full-width form, then "  [" subject "]" when there is a
     // subject (a name, or TaggedSubject() for the tagged files).
     static QString BoxTitle(const BoxHost& main, int messageId, const QString& subject = {});
-    static QString TaggedSubject(const BoxHost& main) { return main.LoadMessage(1138); }
+    static QString TaggedSubject(const BoxHost& main) { return main.LoadMessage(Msg::TagFiles); }
 
     // The host area, created hidden on first use.
     static Surface& HostSurface(TextScreen& screen, const QString& name);

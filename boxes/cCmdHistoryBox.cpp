@@ -1,8 +1,9 @@
 #include "boxes/cCmdHistoryBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/TextCells.h"
 
 cCmdHistoryBox::cCmdHistoryBox(BoxHost& main)
-    : cHistoryBox(main, InputMode::CommandHistory, 1161, QStringLiteral(".HIS"), HistoryList::Kind::Command) {}
+    : cHistoryBox(main, InputMode::CommandHistory, Msg::CommandHistoryTitle, QStringLiteral(".HIS"), HistoryList::Kind::Command) {}
 
 QString cCmdHistoryBox::Fit(const QString& entry) const { return LeftCells(entry, 60); }

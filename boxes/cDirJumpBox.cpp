@@ -1,6 +1,7 @@
 #include "boxes/cDirJumpBox.h"
 
 #include "boxes/ListFiles.h"
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "boxes/cInputBox.h"
 #include "grid/TextCells.h"
@@ -24,9 +25,9 @@ QString cDirJumpBox::Show() {
     answer_.clear();
     OpenCentered(kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(1026, true));
+    DrawTitle(LoadMessage(Msg::DirectoryJump, true));
 
-    const QString esc = LoadMessage(1130), ins = LoadMessage(1112), del = LoadMessage(1102);
+    const QString esc = LoadMessage(Msg::Cancel), ins = LoadMessage(Msg::Register), del = LoadMessage(Msg::Delete);
     const QString gap = QStringLiteral("   ");
     const int hintRow = kHeight - 1;
     int column = kRightEnd - TextCells(QStringLiteral("Esc:") + esc + gap + QStringLiteral("Ins:") +

@@ -1,5 +1,6 @@
 #include "boxes/cDriveBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "platform/VolumeTable.h"
 #include "grid/TextCells.h"
@@ -38,7 +39,7 @@ QString cDriveBox::Show(const QString& title, const QString& prompt, const QStri
     PutText(PutText(4, 0, head, BoxColors::Title), 0, range);
     letterColumn_ = PutText(5, 2, prompt + QStringLiteral("    "));
     DrawLetter();
-    const QString cancel = LoadMessage(1016);
+    const QString cancel = LoadMessage(Msg::EscCancel);
     const int cancelColumn = Main().settings().Japanese ? 15 : 14;
     PutText(cancelColumn, 4, cancel);
     AddHotSpot(cancelColumn, 4, TextCells(cancel), Key(Vk::Escape));

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "boxes/cDriveBox.h"
 #include "platform/VolumeTable.h"
@@ -28,11 +29,11 @@ constexpr int kField = 12;
 QString TypeText(DriveType type, const MessageTable& messages) {
     switch (type) {
         case DriveType::Removable:
-            return messages.LoadMessage(1301);
+            return messages.LoadMessage(Msg::Removable);
         case DriveType::Fixed:
-            return messages.LoadMessage(1302);
+            return messages.LoadMessage(Msg::Fixed);
         case DriveType::Remote:
-            return messages.LoadMessage(1303);
+            return messages.LoadMessage(Msg::Remote);
         case DriveType::CdRom:
             return QStringLiteral("CD-ROM");
         case DriveType::RamDisk:
@@ -76,7 +77,7 @@ void cDriveInfoBox::Show(const QString& path) {
     QString drive;
     {
         cDriveBox ask(Main());
-        drive = ask.Show(LoadMessage(1071, true), LoadMessage(1168), path);
+        drive = ask.Show(LoadMessage(Msg::DiskInformation, true), LoadMessage(Msg::DriveInfoPrompt), path);
     }
     if (drive.isEmpty()) return;
     VolumeTable* volumes = Main().Context().volumes;
@@ -98,7 +99,7 @@ void cDriveInfoBox::Show(const QString& path) {
 
     OpenCentered(kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(1071, true));
+    DrawTitle(LoadMessage(Msg::DiskInformation, true));
     for (size_t i = 0; i < std::size(kRows); ++i) {
         const InfoRow& r = kRows[i];
         const QString label = LoadMessage(r.label);

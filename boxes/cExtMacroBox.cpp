@@ -1,5 +1,6 @@
 #include "boxes/cExtMacroBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "grid/TextCells.h"
 
@@ -18,8 +19,8 @@ QString cExtMacroBox::Show(const QStringList& lines) {
     const int w = Screen().Columns(), h = Screen().Rows();
     Open((w - kWidth) / 2, (h - kHeight) / 2 + 1, kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(1331));
-    const QString meaning = LoadMessage(1130);
+    DrawTitle(LoadMessage(Msg::ProgramSelect));
+    const QString meaning = LoadMessage(Msg::Cancel);
     const int hintWidth = TextCells(QStringLiteral("Esc:") + meaning);
     DrawHint(QStringLiteral("Esc"), meaning, 71 - hintWidth + 1, kHeight - 1, Key(Vk::Escape),
              true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boxes/HelpPages.h"
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "grid/TextCells.h"
 
@@ -27,15 +28,15 @@ void cHelpBox::DrawPage() {
     area.Clear();
     ClearHotSpots();
     area.DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(1075));
+    DrawTitle(LoadMessage(Msg::CommandDescription));
 
-    const QString mark = QString::number(page_) + QStringLiteral("/2") + LoadMessage(1015);
+    const QString mark = QString::number(page_) + QStringLiteral("/2") + LoadMessage(Msg::PageLabel);
     const int markColumn = kRightEnd - TextCells(mark);
     area.ClearCells(markColumn - 1, 0, TextCells(mark) + 2, 1);
     PutText(markColumn, 0, mark);
 
     const int hintRow = kHeight - 1;
-    const QString back = LoadMessage(1076);
+    const QString back = LoadMessage(Msg::HelpReturn);
     const QString turn = LoadMessage(page_ == 1 ? 1077 : 1078);
     int column =
         kRightEnd - TextCells(QStringLiteral("Esc:") + back + QStringLiteral("   Space:") + turn);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boxes/ListFiles.h"
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "grid/TextCells.h"
 
@@ -41,13 +42,13 @@ void cHistoryBox::DrawPage() {
     area.DrawFrame(0, 0, kWidth - 1, kHeight - 1);
     DrawTitle(LoadMessage(titleMessage_, true));
 
-    const QString mark = QString::number(page_) + QStringLiteral("/3 ") + LoadMessage(1015);
+    const QString mark = QString::number(page_) + QStringLiteral("/3 ") + LoadMessage(Msg::PageLabel);
     const int markColumn = kRightEnd - TextCells(mark);
     area.ClearCells(markColumn - 1, 0, TextCells(mark) + 2, 1);
     PutText(markColumn, 0, mark);
 
-    const QString next = QStringLiteral(":") + LoadMessage(1077) + QStringLiteral("   ");
-    const QString prev = QStringLiteral(":") + LoadMessage(1078);
+    const QString next = QStringLiteral(":") + LoadMessage(Msg::NextLabel) + QStringLiteral("   ");
+    const QString prev = QStringLiteral(":") + LoadMessage(Msg::PrevLabel);
     const int hintRow = kHeight - 1;
     int column =
         kRightEnd - TextCells(QStringLiteral("PgDn") + next + QStringLiteral("PgUp") + prev);

@@ -1,5 +1,6 @@
 #include "boxes/cInputBox.h"
 
+#include "config/MessageIds.h"
 #include "host/AppContext.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ QString cInputBox::Show(const QString& title, const QString& prompt, const QStri
         PutText(2, 2, prompt);
     if (type_ == Macro) PutText(2, 4, kRuler, Colors::Yellow);
 
-    const QString cancel = LoadMessage(1130);
+    const QString cancel = LoadMessage(Msg::Cancel);
     const KeyEvent esc = Key(Vk::Escape), up = Key(Vk::Up), down = Key(Vk::Down);
     switch (type_) {
         case Path:
@@ -83,7 +84,7 @@ QString cInputBox::Show(const QString& title, const QString& prompt, const QStri
         }
         case Macro: {
             DrawHint(QStringLiteral("Esc"), cancel, 19, l.hintRow, esc);
-            const QString help = LoadMessage(1116);
+            const QString help = LoadMessage(Msg::MacroCommandTitle);
             DrawHint(QStringLiteral("↓"), help, 57 - TextCells(QStringLiteral("↓:") + help),
                      l.hintRow, down);
             break;
@@ -213,7 +214,7 @@ bool cInputBox::RefuseUnknownDrive(BoxHost& main, const QString& text) {
     VolumeTable* volumes = main.Context().volumes;
     if (!volumes || !volumes->NamesUnknownDrive(text)) return false;
     MsgRequest tell;
-    tell.text = main.LoadMessage(1801).arg(text[0].toUpper());
+    tell.text = main.LoadMessage(Msg::NoSuchDrive).arg(text[0].toUpper());
     tell.caption = main.settings().Title;
     tell.icon = MsgIcon::Stop;
     main.Context().dialogs->MessageBox(tell);
@@ -266,9 +267,9 @@ bool cInputBox::TreeFor(const QString& title, QString& treeTitle, QString& treeM
     auto full = [this](int id) { return LoadMessage(id, true); };
     treeTitle = title;
     treeMessage.clear();
-    if (title == full(1148)) return true;
-    if (title == full(1176)) {
-        treeMessage = LoadMessage(1151);
+    if (title == full(Msg::ChangeCurrentDirectory)) return true;
+    if (title == full(Msg::ExtractFiles)) {
+        treeMessage = LoadMessage(Msg::SpecifyDirectoryOutput);
         return true;
     }
     const qsizetype bracket = title.indexOf(QLatin1Char('['));
@@ -276,7 +277,10 @@ bool cInputBox::TreeFor(const QString& title, QString& treeTitle, QString& treeM
         const QString head = title.left(bracket).trimmed();
         const struct {
             int title, message;
-        } subjects[] = {{1018, 1143}, {1029, 1153}, {1158, 1151}, {1150, 1151}};
+        } subjects[] = {{Msg::CopyTitle, Msg::CopyDirectoryPrompt},
+                       {Msg::MoveTitle, Msg::MovePrompt},
+                       {Msg::ExtractTitle, Msg::SpecifyDirectoryOutput},
+                       {Msg::CreateIshFiles, Msg::SpecifyDirectoryOutput}};
         for (const auto& s : subjects)
             if (head == full(s.title)) {
                 treeMessage = LoadMessage(s.message);
@@ -285,10 +289,10 @@ bool cInputBox::TreeFor(const QString& title, QString& treeTitle, QString& treeM
     }
     const qsizetype gap = title.indexOf(QLatin1String("  "));
     const QString head = gap >= 0 ? title.left(gap) : title;
-    for (int id : {1031, 1053})
+    for (int id : {Msg::CompressFilesTitle, Msg::CompressMoveTitle})
         if (head == full(id)) {
             treeTitle = full(id);
-            treeMessage = LoadMessage(1151);
+            treeMessage = LoadMessage(Msg::SpecifyDirectoryOutput);
             return true;
         }
     return false;

@@ -1,16 +1,16 @@
 #include "boxes/cMCHelpBox.h"
 
 #include "boxes/MacroLine.h"
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 
 namespace {
 constexpr int kWidth = 65;
 constexpr int kHeight = 14;
-constexpr int kTitle = 1116;  // "マクロ命令"
 
 int MessageOf(QChar placeholder) {
     const QString order = QString::fromLatin1(MacroLine::kHelpOrder);
-    return 1117 + order.indexOf(placeholder);
+    return Msg::FirstPlaceholderHelp + order.indexOf(placeholder);
 }
 }  // namespace
 
@@ -20,7 +20,7 @@ void cMCHelpBox::Show() {
     const int w = Screen().Columns(), h = Screen().Rows();
     Open((w - kWidth) / 2, (h - 20) / 2 + 1, kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 2, kHeight - 1);
-    DrawTitle(LoadMessage(kTitle, true));
+    DrawTitle(LoadMessage(Msg::MacroCommandTitle, true));
     const QString order = QString::fromLatin1(MacroLine::kHelpOrder);
     for (int i = 0; i < order.size(); ++i)
         PutText(3, 2 + i,

@@ -1,5 +1,6 @@
 #include "boxes/cMsgBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "grid/TextCells.h"
 
@@ -19,7 +20,7 @@ int cMsgBox::Show(const QString& prompt, int style, const QString& title) {
     if (yesNo_) {
         DrawButtons();
     } else {
-        const QString hit = LoadMessage(1106);
+        const QString hit = LoadMessage(Msg::HitAnyKey);
         PutText((kWidth - TextCells(hit)) / 2, kButtonRow, hit);
     }
     // A program closing under the box counts as No.
@@ -29,8 +30,8 @@ int cMsgBox::Show(const QString& prompt, int style, const QString& title) {
 
 void cMsgBox::DrawButtons() {
     ClearHotSpots();
-    const QString yes = QStringLiteral("Y:") + LoadMessage(1165);
-    const QString no = QStringLiteral("N:") + LoadMessage(1166);
+    const QString yes = QStringLiteral("Y:") + LoadMessage(Msg::Yes);
+    const QString no = QStringLiteral("N:") + LoadMessage(Msg::No);
     const int yesColumn = 12, noColumn = 32 - TextCells(no);
     if (yesSelected_) {
         PutHighlighted(yesColumn, kButtonRow, yes);

@@ -1,5 +1,6 @@
 #include "boxes/cNameConvBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 
 cNameConvBox::cNameConvBox(BoxHost& main) : cBox(main, InputMode::NameConv, HostArea::MessageBox) {}
@@ -9,16 +10,16 @@ int cNameConvBox::Show(const QString& subject) {
     answer_ = Cancel;
     OpenCentered(kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(1051, true) + QStringLiteral("  [") + subject + QStringLiteral("]"));
+    DrawTitle(LoadMessage(Msg::CaseConversion, true) + QStringLiteral("  [") + subject + QStringLiteral("]"));
     DrawChoices();
-    PutText(20, 6, QStringLiteral("Esc:") + LoadMessage(1130));
+    PutText(20, 6, QStringLiteral("Esc:") + LoadMessage(Msg::Cancel));
     if (!Wait()) return Cancel;
     return answer_;
 }
 
 void cNameConvBox::DrawChoices() {
-    const QString upper = QStringLiteral("U:") + LoadMessage(1203);
-    const QString lower = QStringLiteral("L:") + LoadMessage(1204);
+    const QString upper = QStringLiteral("U:") + LoadMessage(Msg::ChangeUpperCaseFile);
+    const QString lower = QStringLiteral("L:") + LoadMessage(Msg::ChangeLowerCaseFile);
     if (selected_ == Upper) {
         PutHighlighted(8, 2, upper);
         PutText(8, 4, lower);

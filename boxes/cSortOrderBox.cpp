@@ -1,5 +1,6 @@
 #include "boxes/cSortOrderBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "grid/TextCells.h"
 
@@ -29,8 +30,8 @@ QString cSortOrderBox::Show(const QString& order) {
     const bool japanese = Main().settings().Japanese;
     OpenCentered(kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(1323));
-    const QString cancel = LoadMessage(1016);
+    DrawTitle(LoadMessage(Msg::SortFiles));
+    const QString cancel = LoadMessage(Msg::EscCancel);
     PutText(japanese ? 20 : 19, 6, cancel);
     DrawKeys();
     if (!Wait()) return {};
@@ -44,21 +45,21 @@ void cSortOrderBox::DrawKeys() {
     const int current = KeyIndex(key_);
     for (int i = 0; i < kKeyCount; ++i) {
         if (i > 0) column = PutText(column, kKeyRow, QStringLiteral("  "));
-        const QString item = LoadMessage(1326 + i);
+        const QString item = LoadMessage(Msg::SortByName + i);
         const int start = column;
         column =
             i == current ? PutHighlighted(column, kKeyRow, item) : PutText(column, kKeyRow, item);
         if (level_ == 1)
             AddHotSpot(start, kKeyRow, column - start, Key(QChar(kKeys[i]).toUpper().unicode()));
     }
-    const QString cancel = LoadMessage(1016);
+    const QString cancel = LoadMessage(Msg::EscCancel);
     const int cancelColumn = japanese ? 20 : 19;
     AddHotSpot(cancelColumn, 6, TextCells(cancel), Key(Vk::Escape));
 }
 
 void cSortOrderBox::DrawDirections() {
-    const QString up = LoadMessage(1324);
-    const QString down = LoadMessage(1325);
+    const QString up = LoadMessage(Msg::SortAscend);
+    const QString down = LoadMessage(Msg::SortDescend);
     Area().ClearCells(1, kDirectionRow, kWidth - 2, 1);
     DrawKeys();
     if (level_ != 2) return;

@@ -1,5 +1,6 @@
 #include "commands/ExecCommands.h"
 
+#include "config/MessageIds.h"
 #include "config/MessageTable.h"
 
 #include <fcntl.h>
@@ -23,17 +24,7 @@
 namespace {
 
 // These reports are always in Japanese, whatever the language setting.
-QString NotPerformedJapanese() { return MessageTable::Raw(1334).value_or(QString()); }
-constexpr int kMsgEdit = 1001;           // "編集"
-constexpr int kMsgRun = 1002;            // "実行"
-constexpr int kMsgHitAnyKey = 1106;      // "何かキーを押してください..."
-constexpr int kMsgEditTitle = 1020;      // "ﾌｧｲﾙの編集"
-constexpr int kMsgRunTitle = 1033;       // "ﾌﾟﾛｸﾞﾗﾑの実行"
-constexpr int kMsgExecuteTitle = 1039;   // "ｺﾏﾝﾄﾞの実行"
-constexpr int kMsgCompressTitle = 1041;  // "COM/EXE/DLLﾌｧｲﾙの圧縮"
-constexpr int kMsgEditPrompt = 1146;
-constexpr int kMsgRunPrompt = 1156;
-constexpr int kMsgParameters = 1184;
+QString NotPerformedJapanese() { return MessageTable::Raw(Msg::NotPerformed).value_or(QString()); }
 
 const QString kProduct = QStringLiteral("Tarvik Filer");
 
@@ -91,7 +82,7 @@ void ExecCommands::OpenAs(OpenAction (*decide)(const OpenSubject&)) {
             RunOrView(path);
             break;
         case OpenAction::Edit: {
-            host_.ShowCommandHead(kMsgEdit);
+            host_.ShowCommandHead(Msg::Edit);
             host_.ShowCommandHead(0);
             EditorSettings s{host_.CurrentSettings().Editor, false};
             if (EditFile(host_.Environment(), s, host_.Values(), path, true, 1)) host_.Reread(true);
@@ -142,19 +133,19 @@ bool ExecCommands::AskConsole() {
 }
 
 void ExecCommands::StartInTerminal(const QString& path) {
-    RunInTerminal(host_.Environment(), path, host_.LoadMessage(kMsgHitAnyKey));
+    RunInTerminal(host_.Environment(), path, host_.LoadMessage(Msg::HitAnyKey));
 }
 
 void ExecCommands::Run() {
-    host_.ShowCommandHead(kMsgRun);
+    host_.ShowCommandHead(Msg::Run);
     QString initial;
     if (const std::optional<FileEntry> e = host_.CursorFile())
         // Quoted so that the line reads back as exactly this one name: "run me.sh" must not
         // start "run", and a quote in a name must not end the name early.
         initial = CommandText::QuoteArgument(e->PathName() +
                                              (e->IsDirectory() ? QStringLiteral("/") : QString()));
-    const QString answer = host_.InputBox(host_.LoadMessage(kMsgRunTitle, true),
-                                          host_.LoadMessage(kMsgRunPrompt), initial, 3);
+    const QString answer = host_.InputBox(host_.LoadMessage(Msg::RunTitle, true),
+                                          host_.LoadMessage(Msg::RunPrompt), initial, 3);
     host_.ShowCommandHead(0);
     if (answer.trimmed().isEmpty()) return;
     ExecuteTyped(answer);
@@ -162,8 +153,8 @@ void ExecCommands::Run() {
 }
 
 void ExecCommands::Execute() {
-    const QString answer = host_.InputBox(host_.LoadMessage(kMsgExecuteTitle, true),
-                                          host_.LoadMessage(kMsgRunPrompt), QString(), 3);
+    const QString answer = host_.InputBox(host_.LoadMessage(Msg::ExecuteTitle, true),
+                                          host_.LoadMessage(Msg::RunPrompt), QString(), 3);
     if (answer.trimmed().isEmpty()) return;
     ExecuteTyped(answer);
     host_.Reread(true);
@@ -181,11 +172,11 @@ void ExecCommands::CommandPrompt() {
 }
 
 void ExecCommands::Edit() {
-    host_.ShowCommandHead(kMsgEdit);
+    host_.ShowCommandHead(Msg::Edit);
     QString initial;
     if (const std::optional<FileEntry> e = host_.CursorFile(); e && !e->IsDirectory()) initial = e->PathName();
-    const QString answer = host_.InputBox(host_.LoadMessage(kMsgEditTitle, true),
-                                          host_.LoadMessage(kMsgEditPrompt), initial, 2);
+    const QString answer = host_.InputBox(host_.LoadMessage(Msg::EditTitle, true),
+                                          host_.LoadMessage(Msg::EditPrompt), initial, 2);
     host_.ShowCommandHead(0);
     const QString name = answer.trimmed();
     if (name.isEmpty()) return;
@@ -219,7 +210,7 @@ int ExecCommands::ViewFor(const QString& extension) {
 void ExecCommands::ViewDispatch() {
     const std::optional<FileEntry> e = host_.CursorFile();
     if (!e) return;
-    const QString title = host_.LoadMessage(1333, false) + e->fileName + u']';
+    const QString title = host_.LoadMessage(Msg::ViewFile, false) + e->fileName + u']';
     host_.View(host_.CursorPath(), title, ViewFor(e->Extension()));
 }
 
@@ -239,8 +230,8 @@ void ExecCommands::CompressExecutable(bool decompress) {
         (decompress ? QStringLiteral("upx -d -v --no-color ")
                     : QStringLiteral("upx ") + host_.CurrentSettings().UPXPackExOption + u' ') +
         CommandText::QuoteArgument(path);
-    const QString title = host_.LoadMessage(kMsgCompressTitle);
-    const QString answer = host_.InputBox(title, host_.LoadMessage(kMsgParameters), proposed, 2);
+    const QString title = host_.LoadMessage(Msg::CompressTitle);
+    const QString answer = host_.InputBox(title, host_.LoadMessage(Msg::Parameters), proposed, 2);
     if (!answer.trimmed().isEmpty()) {
         host_.ShowStatus(title + QStringLiteral("..."));
         cExecute execute(env);
@@ -250,7 +241,7 @@ void ExecCommands::CompressExecutable(bool decompress) {
         if (env.running) env.running->Remove(key);
         host_.ShowStatus(QString());
         host_.ShowResult((output ? *output : output.error().message) + QStringLiteral("\r\n") +
-                         host_.LoadMessage(kMsgHitAnyKey));
+                         host_.LoadMessage(Msg::HitAnyKey));
     }
     host_.Reread(true);
 }
@@ -288,7 +279,7 @@ void ExecCommands::FunctionKeyMacro(bool ctrl, int n) {
         m.text = command.Text() + u'\n' + NotPerformedJapanese();
     } else {
         m.caption = host_.CurrentSettings().Title;
-        m.text = command.Text() + u'\n' + host_.LoadMessage(1334, false);
+        m.text = command.Text() + u'\n' + host_.LoadMessage(Msg::NotPerformed, false);
     }
     host_.Dialogs().MessageBox(m);
 }

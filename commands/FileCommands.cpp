@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "config/MessageIds.h"
 #include "grid/TimeStampEditor.h"
 #include "commands/cFileOperation.h"
 #include "platform/FileTimes.h"
@@ -140,7 +141,7 @@ void FileCommands::Transfer(bool moving) {
         QString ask = host_.LoadMessage(moving ? 1335 : 1336);
         if (host_.MsgBox(ask, kYesNo, QString()) != kYes) continue;
         if (!MakeDirectories(fs_, EncodePath(destination))) {
-            host_.MsgBox(host_.LoadMessage(1337),
+            host_.MsgBox(host_.LoadMessage(Msg::CannotFindPath),
                          kCritical, host_.LoadMessage(kErrorTitle, true));
             host_.ShowCommandHead(0);
             return;
@@ -282,7 +283,7 @@ void FileCommands::DeleteCommand() {
         for (const ListItem& item : items) {
             host_.ShowStatus(host_.LoadMessage(kDeleting) + item.name);
             if (item.directory &&
-                host_.MsgBox(host_.LoadMessage(1340),
+                host_.MsgBox(host_.LoadMessage(Msg::DirectorySureDelete),
                              kYesNo, QString(), enterOff) != kYes)
                 continue;
             accepted << PathOf(item);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "config/MessageIds.h"
 #include "platform/FileAttributes.h"
 #include "platform/NativePath.h"
 #include "platform/StrFormatByteSize.h"
@@ -51,10 +52,10 @@ Result<QString> Text(const QString& path, const std::function<QString(int)>& mes
     const QByteArray native = EncodePath(path);
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) return ErrnoError(path, errno);
-    QString type = message(S_ISDIR(st.st_mode)   ? 1803
-                           : S_ISLNK(st.st_mode) ? 1804
-                           : S_ISREG(st.st_mode) ? 1805
-                                                 : 1806);
+    QString type = message(S_ISDIR(st.st_mode)   ? Msg::TypeDirectory
+                           : S_ISLNK(st.st_mode) ? Msg::TypeLink
+                           : S_ISREG(st.st_mode) ? Msg::TypeFile
+                                                 : Msg::TypeSpecial);
     if (S_ISLNK(st.st_mode)) {
         std::vector<char> target(PATH_MAX + 1);
         const ssize_t n = ::readlink(native.constData(), target.data(), target.size() - 1);
@@ -71,7 +72,7 @@ Result<QString> Text(const QString& path, const std::function<QString(int)>& mes
         QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).toLocalTime();
     uint32_t bits = 0;
     if (auto attributes = ReadAttributes(path)) bits = *attributes;
-    return message(1802)
+    return message(Msg::PropertiesText)
         .arg(name, folder, type, size, modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
              AttributeLetters(bits), Permissions(st.st_mode),
              UserName(st.st_uid) + u':' + GroupName(st.st_gid));

@@ -2,18 +2,12 @@
 
 #include "boxes/cInputBox.h"
 #include "commands/cFindProgressBox.h"
+#include "config/MessageIds.h"
 #include "config/Settings.h"
 #include "grid/SystemDialogs.h"
 #include "host/AppContext.h"
 #include "host/BoxHost.h"
 #include "platform/VolumeTable.h"
-
-namespace {
-constexpr int kFindTitle = 1021;
-constexpr int kFindPrompt = 1147;
-constexpr int kNotFound = 1401;
-constexpr int kErrorCaption = 1402;
-}  // namespace
 
 void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
     const QString current = main.ListDirectory();
@@ -24,7 +18,7 @@ void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
 
     const QString pattern =
         cInputBox(main)
-            .Show(main.LoadMessage(kFindTitle, true), main.LoadMessage(kFindPrompt), QString(),
+            .Show(main.LoadMessage(Msg::FindTitle, true), main.LoadMessage(Msg::FindPrompt), QString(),
                   cInputBox::ShortName)
             .trimmed();
     if (pattern.isEmpty()) return;
@@ -46,8 +40,8 @@ void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
     }
     if (outcome.cancelled) return;
     MsgRequest none;
-    none.text = main.LoadMessage(kNotFound);
-    none.caption = main.LoadMessage(kErrorCaption);
+    none.text = main.LoadMessage(Msg::FindNotFound);
+    none.caption = main.LoadMessage(Msg::ErrorCaption);
     none.buttons = MsgButtons::Ok;
     main.Context().dialogs->MessageBox(none);
 }

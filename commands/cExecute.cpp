@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <cerrno>
 
+#include "config/MessageIds.h"
 #include "config/MessageTable.h"
 #include "platform/NativePath.h"
 #include "platform/ProcessRunner.h"
@@ -132,7 +133,7 @@ Result<QString> cExecute::GetCommandOutput(const CommandText& line, bool capture
         return Error{QStringLiteral("Invalid procedure call or argument"), 5};
     std::unique_ptr<LogViewWindow> gauge;
     if (ShowGuage && env_.createLogView) {
-        const QString info = MessageTable({.Japanese = env_.japanese}).LoadMessage(1341);
+        const QString info = MessageTable({.Japanese = env_.japanese}).LoadMessage(Msg::JustMoment);
         gauge = env_.createLogView(caption.isEmpty() ? line.Text() : caption, info);
         if (gauge) gauge->SetProgress(10);
     }

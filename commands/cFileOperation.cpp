@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "config/MessageIds.h"
 #include "config/MessageTable.h"
 #include "platform/FileTransfer.h"
 #include "platform/NativePath.h"
@@ -256,7 +257,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
                 break;
             }
             // Replacing a file by itself would destroy it.
-            const QString why = Message(1350);
+            const QString why = Message(Msg::FileCannotOverwriteItself);
             if (auto settled = Settled(
                     Prompt(Error{Decode(target) + ": " + why, EEXIST}, source, destination)))
                 return *settled;
@@ -274,7 +275,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
                 name = encoded;
                 continue;
             }
-            const QString why = Message(1351);
+            const QString why = Message(Msg::InvalidFileName);
             if (auto settled = Settled(
                     Prompt(Error{DisplayPath(newName) + ": " + why, EINVAL}, source, destination)))
                 return *settled;
@@ -341,7 +342,7 @@ bool cFileOperation::Delete(const QByteArray& source) {
     ::Result<void> done;
     if (flags & FOF_ALLOWUNDO) {
         if (!trash) {
-            done = Error{Decode(path) + ": " + Message(1352), ENOTSUP};
+            done = Error{Decode(path) + ": " + Message(Msg::NoTrashAvailable), ENOTSUP};
         } else {
             events_->RunLong([&] {
                 auto put = trash->Put(path);

@@ -2,13 +2,11 @@
 
 #include <QMetaObject>
 
+#include "config/MessageIds.h"
 #include "grid/SystemDialogs.h"
 #include "grid/Vk.h"
 
 namespace {
-constexpr int kSearchingText = 1400;
-constexpr int kFindTitle = 1021;
-constexpr int kFoundPrompt = 1162;
 constexpr int kNameColumns = 28;
 }  // namespace
 
@@ -23,7 +21,7 @@ cFindProgressBox::Outcome cFindProgressBox::Show(const FindRequest& request) {
     const TextScreen& screen = Screen();
     Open((screen.Columns() - kWidth) / 2, (screen.Rows() - 12) / 2 + 6, kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    PutText(2, 2, LoadMessage(kSearchingText));
+    PutText(2, 2, LoadMessage(Msg::SearchingText));
     Area().SetForeColor(BoxColors::Text);
     Area().Locate(2, 3);
     Area().PrintPath(request.searchPath, kNameColumns);
@@ -61,8 +59,8 @@ void cFindProgressBox::ShowDirectory(const QString& path) {
 
 bool cFindProgressBox::AskAbout(const FindHit& hit) {
     MsgRequest ask;
-    ask.text = QLatin1Char('[') + hit.directory + QStringLiteral("]\r") + LoadMessage(kFoundPrompt);
-    ask.caption = LoadMessage(kFindTitle) + QStringLiteral("  [") + hit.fileName + QLatin1Char(']');
+    ask.text = QLatin1Char('[') + hit.directory + QStringLiteral("]\r") + LoadMessage(Msg::FoundPrompt);
+    ask.caption = LoadMessage(Msg::FindTitle) + QStringLiteral("  [") + hit.fileName + QLatin1Char(']');
     ask.buttons = MsgButtons::YesNoCancel;
     ask.icon = MsgIcon::Question;
     const MsgAnswer answer = Main().Context().dialogs->MessageBox(ask);

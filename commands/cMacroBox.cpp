@@ -1,5 +1,6 @@
 #include "commands/cMacroBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "boxes/cInputBox.h"
 #include "boxes/cMsgBox.h"
@@ -83,7 +84,7 @@ QString cMacroBox::Show(const QString& corner) {
 }
 
 void cMacroBox::DrawTitleLine() {
-    const QString title = LoadMessage(1057, true);
+    const QString title = LoadMessage(Msg::RunMacro, true);
     const QString page = QStringLiteral(" [P") + QString::number(page_) + u']';
     Area().ClearCells(3, 0, TextCells(title) + TextCells(page) + 2, 1);
     const int end = PutText(4, 0, title, BoxColors::Title);
@@ -116,7 +117,7 @@ void cMacroBox::StartEntry(int index) {
 
 void cMacroBox::EditEntry() {
     cInputBox box(Main());
-    const QString answer = box.Show(LoadMessage(1113), LoadMessage(1114),
+    const QString answer = box.Show(LoadMessage(Msg::RegisterMacro), LoadMessage(Msg::SpecifyMacroParameters),
                                     table_.Line(LineOf(selected_)), cInputBox::Macro);
     if (!answer.isEmpty()) table_.SetLine(LineOf(selected_), answer);
     DrawEntry(selected_);
@@ -125,7 +126,7 @@ void cMacroBox::EditEntry() {
 void cMacroBox::DeleteEntry() {
     if (table_.Line(LineOf(selected_)).isEmpty()) return;
     cMsgBox box(Main());
-    if (box.Show(LoadMessage(1115), cMsgBox::YesNo) == cMsgBox::Yes)
+    if (box.Show(LoadMessage(Msg::SureDeleteMacro), cMsgBox::YesNo) == cMsgBox::Yes)
         table_.SetLine(LineOf(selected_), QString());
     DrawEntry(selected_);
 }

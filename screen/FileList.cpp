@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/MessageIds.h"
 #include "screen/FileListObserver.h"
 #include "screen/FileTable.h"
 #include "screen/PagedList.h"
@@ -46,7 +47,7 @@ QString LongDate(const FileEntry& e) {
 QString ShortDate(const FileEntry& e) { return e.Date().toString(QStringLiteral("yy-MM-dd hh:mm")); }
 
 QString ParentText(const FileEntry& e, int w, int columns, bool japanese) {
-    const QString name = MessageTable(MessageOptions{.Japanese = japanese}).LoadMessage(1332);
+    const QString name = MessageTable(MessageOptions{.Japanese = japanese}).LoadMessage(Msg::ParentName);
     const QString dir = QStringLiteral("< DIR >");
     switch (columns) {
         case 1:

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "boxes/ExtLinkTable.h"
+#include "config/MessageIds.h"
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
 #include "platform/VolumeTable.h"
@@ -137,29 +138,29 @@ void ScreenFrame::SetUp() {
     s.PutGlyph(25, 6, Glyph::TeeUp);
     s.PutGlyph(w - 19, 6, Glyph::TeeUp);
 
-    DrawLabel(3, 1, main_.LoadMessage(1079));
-    DrawLabel(21, 1, main_.LoadMessage(1080));
-    DrawLabel(28, 3, main_.LoadMessage(1081));
-    DrawLabel(w - 16, 3, main_.LoadMessage(1082));
+    DrawLabel(3, 1, main_.LoadMessage(Msg::VolumeInfo));
+    DrawLabel(21, 1, main_.LoadMessage(Msg::PathLabel));
+    DrawLabel(28, 3, main_.LoadMessage(Msg::FileInfo));
+    DrawLabel(w - 16, 3, main_.LoadMessage(Msg::FileAttr));
     s.ClearCells(w - 17, 1, 15, 1);
     s.DrawText(w - 16, 1, VersionText(set.Title), set.ColorVersion, -1);
 
-    DrawCaption(2, 3, main_.LoadMessage(1083), true);
-    DrawCaption(2, 4, main_.LoadMessage(1084), true);
-    DrawCaption(2, 5, main_.LoadMessage(1085), false);
+    DrawCaption(2, 3, main_.LoadMessage(Msg::FreeLabel), true);
+    DrawCaption(2, 4, main_.LoadMessage(Msg::CurrentLabel), true);
+    DrawCaption(2, 5, main_.LoadMessage(Msg::MarkLabel), false);
     s.DrawText(6, 5, QStringLiteral(":"), Colors::White, -1);
     // The count field ends at column 21: a caption of narrow letters keeps a blank after it.
-    const QString countCaption = main_.LoadMessage(1086);
+    const QString countCaption = main_.LoadMessage(Msg::FileCountUnit);
     const int countColumn = TextCells(countCaption) == countCaption.size() ? 23 : 22;
     DrawCaption(countColumn, 4, countCaption, false);
     DrawCaption(countColumn, 5, countCaption, false);
-    DrawCaption(27, 4, main_.LoadMessage(1087), true);
-    DrawCaption(27, 5, main_.LoadMessage(1088), true);
-    DrawCaption(w - 34, 4, main_.LoadMessage(1089), true);
-    DrawCaption(w - 34, 5, main_.LoadMessage(1090), true);
-    DrawCaption(w - 17, 4, main_.LoadMessage(1091), false);
+    DrawCaption(27, 4, main_.LoadMessage(Msg::FileLabel), true);
+    DrawCaption(27, 5, main_.LoadMessage(Msg::DateLabel), true);
+    DrawCaption(w - 34, 4, main_.LoadMessage(Msg::SizeLabel), true);
+    DrawCaption(w - 34, 5, main_.LoadMessage(Msg::TimeLabel), true);
+    DrawCaption(w - 17, 4, main_.LoadMessage(Msg::MaskLabel), false);
     s.DrawText(w - 13, 4, QStringLiteral(":"), Colors::White, -1);
-    DrawCaption(w - 17, 5, main_.LoadMessage(1009), true);
+    DrawCaption(w - 17, 5, main_.LoadMessage(Msg::AttrLabel), true);
 
     TextScreen& screen = main_.Screen();
     Surface* clock = screen.Find(kClockPanel);
@@ -186,7 +187,7 @@ void ScreenFrame::SetCommandHead(int item) {
     s.Locate(0, 0);
     for (int i = 1; i <= 10; ++i) {
         const QString key = QString(QLatin1Char(kCommandKeys[i - 1]));
-        const QString name = main_.LoadMessage(1000 + i);
+        const QString name = main_.LoadMessage(Msg::Edit + i - 1);  // the ten names from Edit on
         if (i == commandHead_) {
             const Color text = i == 6 ? set.ColorBack : set.ColorCmdHeadFont;
             s.PrintCells(key + QLatin1Char(':') + name, set.ColorCmdHead, text);
@@ -391,8 +392,8 @@ void ScreenFrame::StatusLine(const QString& text, int form) {
             // A long indicator (a thousand pages or more) moves left to stay inside the frame,
             // losing its leading blanks; the help label moves left before it so that the
             // indicator keeps its word.
-            const QString help = QStringLiteral("F1:") + main_.LoadMessage(1014);
-            QString indicator = PageIndicator(page, pages, main_.LoadMessage(1015));
+            const QString help = QStringLiteral("F1:") + main_.LoadMessage(Msg::HelpLabel);
+            QString indicator = PageIndicator(page, pages, main_.LoadMessage(Msg::PageLabel));
             const int end = w - 2;  // the corner glyphs follow
             int helpColumn = w - 22;
             int column = set.Japanese ? w - 12 : w - 14;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "boxes/cInputBox.h"
+#include "config/MessageIds.h"
 #include "platform/BackgroundTask.h"
 #include "platform/NativePath.h"
 #include "grid/SystemDialogs.h"
@@ -224,8 +225,8 @@ void cDirectory::ShowWaitNotice() {
     const int w = screen.Columns(), h = screen.Rows();
     s.ClearCells(1, 7, w - 2, h - 8);
     if (FileListObserver* observer = list_.Observer())
-        observer->StatusLine(main_.LoadMessage(1012), 0);
-    const QString wait = main_.LoadMessage(1011);
+        observer->StatusLine(main_.LoadMessage(Msg::NowSearchingDirectory), 0);
+    const QString wait = main_.LoadMessage(Msg::PleaseWait);
     const int width = TextCells(wait);
     const int left = (w - (width + 2)) / 2;
     s.DrawFrame(left, 10, width + 1, 2);
@@ -239,7 +240,7 @@ void cDirectory::ShowEmptyList(int count) {
     s.ClearCells(1, 7, w - 2, h - 8);
     FileListObserver* observer = list_.Observer();
     if (observer) observer->ShowEmptyFields();
-    const QString text = count < 0 ? table_.ReadError() : main_.LoadMessage(1013);
+    const QString text = count < 0 ? table_.ReadError() : main_.LoadMessage(Msg::CannotFindFile);
     s.Locate((w - TextCells(text)) / 2, 11);
     s.PrintCells(text, kEmptyListFill, main_.settings().ColorBack);
     list_.SetActiveFile(-1);

@@ -12,6 +12,7 @@
 #include "archive/cNubar.h"
 #include "boxes/CommandText.h"
 #include "commands/RunOperation.h"
+#include "config/MessageIds.h"
 #include "platform/SearchPath.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -120,7 +121,7 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         auto form = main_.Context().createPasswordForm();
         if (!form) return {};
         auto m = [this](int id) { return main_.LoadMessage(id); };
-        return form->Show({m(1470), m(1471), m(1472), m(1473), m(1474), m(1475), m(1476)});
+        return form->Show({m(Msg::InputPassword), m(Msg::Password), m(Msg::Confirm), m(Msg::PasswordBlank), m(Msg::EnterPassword), m(Msg::EnterPasswordAgain), m(Msg::PasswordMismatch)});
     }
 
     void AddPathHistory(const QString& path) override {

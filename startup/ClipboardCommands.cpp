@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "commands/FileCommands.h"
+#include "config/MessageIds.h"
 #include "grid/SystemDialogs.h"
 #include "platform/ClipboardFormats.h"
 #include "screen/FileList.h"
@@ -14,12 +15,6 @@
 #include "startup/frmMain.h"
 
 namespace {
-
-constexpr int kCopyFailed = 1403;
-constexpr int kCopyFailedCaption = 1404;
-constexpr int kDropCopy = 1426;
-constexpr int kDropMove = 1427;
-constexpr int kCancel = 1345;
 
 QString ParentOf(const QString& path) {
     QString clean = QDir::cleanPath(path);
@@ -84,8 +79,8 @@ void CopyToClipboard(frmMain& main) {
         return;
     }
     MsgRequest failed;
-    failed.text = main.LoadMessage(kCopyFailed);
-    failed.caption = main.LoadMessage(kCopyFailedCaption) + basTarvik::ProductTitle;
+    failed.text = main.LoadMessage(Msg::CopyFailed);
+    failed.caption = main.LoadMessage(Msg::CopyFailedCaption) + basTarvik::ProductTitle;
     failed.icon = MsgIcon::Stop;
     main.Context().dialogs->MessageBox(failed);
 }
@@ -131,13 +126,13 @@ void Drop(frmMain& main, const DragData& data, int effect, int button) {
             DesktopHost* desktop = DesktopOf(main);
             std::vector<MenuItem> menu(4);
             menu[0].id = DropCopy;
-            menu[0].caption = main.LoadMessage(kDropCopy);
+            menu[0].caption = main.LoadMessage(Msg::DropCopy);
             menu[0].isDefault = true;
             menu[1].id = DropMove;
-            menu[1].caption = main.LoadMessage(kDropMove);
+            menu[1].caption = main.LoadMessage(Msg::DropMove);
             menu[2] = MenuItem::Separator();
             menu[3].id = 99;
-            menu[3].caption = main.LoadMessage(kCancel);
+            menu[3].caption = main.LoadMessage(Msg::CancelButton);
             const int choice = desktop ? desktop->ShowMenu(menu, data.column, data.row) : 0;
             effect = choice == DropCopy || choice == DropMove ? choice : DropNone;
         }

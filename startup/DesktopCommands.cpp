@@ -4,6 +4,7 @@
 
 #include "boxes/cMsgBox.h"
 #include "commands/FindCommand.h"
+#include "config/MessageIds.h"
 #include "platform/InotifyChangeNotify.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -16,10 +17,6 @@
 #include "startup/frmMain.h"
 
 namespace {
-
-constexpr int kWritePrompt = 1206;
-constexpr int kWriteTitle = 1038;
-constexpr int kWait = 1011;
 
 // The directory of a hit, with the cursor on its file (the last entry when the mask hides it).
 void GoToHit(frmMain& main, const QString& directory, const QString& fileName) {
@@ -37,10 +34,10 @@ void GoToHit(frmMain& main, const QString& directory, const QString& fileName) {
 // W: remembers the order in force for this directory.
 void WriteSortResult(frmMain& main) {
     cMsgBox ask(main);
-    if (ask.Show(main.LoadMessage(kWritePrompt), cMsgBox::YesNo | cMsgBox::Question,
-                 main.LoadMessage(kWriteTitle, true)) != cMsgBox::Yes)
+    if (ask.Show(main.LoadMessage(Msg::WritePrompt), cMsgBox::YesNo | cMsgBox::Question,
+                 main.LoadMessage(Msg::WriteTitle, true)) != cMsgBox::Yes)
         return;
-    main.Frame().StatusLine(main.LoadMessage(kWait), 0);
+    main.Frame().StatusLine(main.LoadMessage(Msg::PleaseWait), 0);
     // With "X" in force the order the list was sorted by is the one to keep.
     QString order = main.CurrentSortOrder;
     if (order == QLatin1String("X")) order = main.Table().UsedSortOrder();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "boxes/cMsgBox.h"
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
@@ -250,7 +251,7 @@ void KeyDispatcher::InstallOwnCommands() {
     SetHandler(C::QuitAsk, [this](int) {
         main_.Frame().SetCommandHead(10);
         cMsgBox ask(main_);
-        if (ask.Show(main_.LoadMessage(1142), cMsgBox::YesNo | cMsgBox::Question) == cMsgBox::Yes &&
+        if (ask.Show(main_.LoadMessage(Msg::QuitQuestion), cMsgBox::YesNo | cMsgBox::Question) == cMsgBox::Yes &&
             main_.RequestClose())
             return;
         main_.Frame().SetCommandHead(0);
@@ -258,7 +259,7 @@ void KeyDispatcher::InstallOwnCommands() {
     // Until the program ends; the settings file learns it only through the settings dialog.
     SetHandler(C::SkipPathSwitch, [this](int) {
         cMsgBox ask(main_);
-        const int answer = ask.Show(main_.LoadMessage(1139), cMsgBox::YesNo | cMsgBox::Question);
+        const int answer = ask.Show(main_.LoadMessage(Msg::SkipPathQuestion), cMsgBox::YesNo | cMsgBox::Question);
         if (answer == cMsgBox::Yes) main_.settings().SkipPath = true;
         if (answer == cMsgBox::No) main_.settings().SkipPath = false;
     });

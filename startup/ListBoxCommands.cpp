@@ -14,6 +14,7 @@
 #include "boxes/cInputBox.h"
 #include "boxes/cSortOrderBox.h"
 #include "boxes/cViewAttrBox.h"
+#include "config/MessageIds.h"
 #include "platform/NativePath.h"
 #include "platform/Result.h"
 #include "screen/FileList.h"
@@ -60,7 +61,7 @@ namespace ListBoxCommands {
 void Help(frmMain& main) { cHelpBox(main).Show(); }
 
 void ChangeDirectory(frmMain& main) {
-    const QString path = cInputBox(main).Show(main.LoadMessage(1148, true), main.LoadMessage(1149),
+    const QString path = cInputBox(main).Show(main.LoadMessage(Msg::ChangeCurrentDirectory, true), main.LoadMessage(Msg::SpecifyDirectoryOrTree),
                                               {}, cInputBox::Path);
     if (!path.isEmpty()) GoTo(main, path);
 }
@@ -76,7 +77,7 @@ void DirectoryJump(frmMain& main) {
 }
 
 void MakeDirectory(frmMain& main) {
-    const QString name = cInputBox(main).Show(main.LoadMessage(1027, true), main.LoadMessage(1205),
+    const QString name = cInputBox(main).Show(main.LoadMessage(Msg::MakeDirectory, true), main.LoadMessage(Msg::SpecifyDirectory),
                                               {}, cInputBox::Line);
     if (name.isEmpty()) return;
     const QString path = main.Directory().ResolvePath(name);
@@ -90,7 +91,7 @@ void MakeDirectory(frmMain& main) {
 
 void DriveBox(frmMain& main) {
     main.Frame().SetCommandHead(kDriveHead);
-    const QString drive = cDriveBox(main).Show(main.LoadMessage(1136, true), main.LoadMessage(1137),
+    const QString drive = cDriveBox(main).Show(main.LoadMessage(Msg::ChangeDrive, true), main.LoadMessage(Msg::SpecifyDriveName),
                                                main.Table().GetCurDir());
     if (!drive.isEmpty()) GoTo(main, drive);
     main.Frame().SetCommandHead(0);
@@ -108,7 +109,7 @@ void SortOrder(frmMain& main) {
 void ChangeMask(frmMain& main) {
     cInputBox box(main);
     const QString mask =
-        box.Show(main.LoadMessage(1040, true), main.LoadMessage(1159), {}, cInputBox::Line);
+        box.Show(main.LoadMessage(Msg::ChangeWildCard, true), main.LoadMessage(Msg::SpecifyWildCard), {}, cInputBox::Line);
     // Esc leaves the mask alone; an empty line goes back to every file.
     if (box.CancelButton) return;
     if (mask.isEmpty() && main.Directory().MaskFile() == kAllFiles) return;

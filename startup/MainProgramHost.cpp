@@ -13,6 +13,7 @@
 #include "boxes/cMsgBox.h"
 #include "commands/ExecCommands.h"
 #include "commands/cMacroBox.h"
+#include "config/MessageIds.h"
 #include "grid/TimeStampEditor.h"
 #include "grid/Vk.h"
 #include "platform/FileAttributes.h"
@@ -319,7 +320,7 @@ void MainProgramHost::ShowMacroBox() {
     // The box's corner names the cursor entry.
     QString corner;
     if (const std::optional<FileEntry> e = CursorFile())
-        corner = main_.LoadMessage(1141) + u':' + e->fileName +
+        corner = main_.LoadMessage(Msg::CurrentFile) + u':' + e->fileName +
                  (e->IsDirectory() ? QStringLiteral("/") : QString());
     cMacroBox box(main_, *this);
     box.Show(corner);

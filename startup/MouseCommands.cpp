@@ -8,6 +8,7 @@
 #include "commands/FileProperties.h"
 #include "commands/cExecute.h"
 #include "config/InputMode.h"
+#include "config/MessageIds.h"
 #include "grid/KeyEvent.h"
 #include "grid/TextScreen.h"
 #include "platform/ClipboardFormats.h"
@@ -37,10 +38,6 @@ constexpr Range kHeadJapanese[] = {{0, 5},   {8, 13},  {16, 23}, {26, 31}, {34, 
                                    {42, 47}, {50, 55}, {58, 63}, {66, 71}, {74, 79}};
 constexpr Range kHeadEnglish[] = {{0, 5},   {8, 12},  {15, 20}, {23, 32}, {35, 40},
                                   {43, 48}, {51, 55}, {58, 63}, {66, 71}, {74, 79}};
-
-constexpr int kParentName = 1332;
-constexpr int kPreviousPage = 1045;
-constexpr int kNextPage = 1046;
 
 // The list slot (1-based) a screen column falls in, 0 for none.
 int SlotAt(int c, int columns, int w) {
@@ -188,23 +185,23 @@ std::vector<MenuItem> MouseCommands::BuildMenu(int entry) const {
     MenuItem tag =
         MakeItem(Tag, text(entryActions && table.Entry(entry).tag ? 1408 : 1407), entryActions);
     std::vector<MenuItem> file = {
-        MakeItem(Open, text(1406), onEntry),
+        MakeItem(Open, text(Msg::MenuOpen), onEntry),
         tag,
-        MakeItem(View, text(1409), cursorValid && !cursorIsDirectory),
+        MakeItem(View, text(Msg::MenuView), cursorValid && !cursorIsDirectory),
         MenuItem::Separator(),
-        MakeItem(ClipboardCopy, text(1410), table.AnyTagged() || (cursorValid && !cursorIsParent)),
-        MakeItem(ClipboardPaste, text(1411), ClipboardCommands::ClipboardHasFiles(main)),
+        MakeItem(ClipboardCopy, text(Msg::MenuCopy), table.AnyTagged() || (cursorValid && !cursorIsParent)),
+        MakeItem(ClipboardPaste, text(Msg::MenuPaste), ClipboardCommands::ClipboardHasFiles(main)),
         MenuItem::Separator(),
-        MakeItem(Property, text(1412), entryActions),
+        MakeItem(Property, text(Msg::MenuProperty), entryActions),
         MenuItem::Separator(),
-        MakeItem(Exit, text(1413)),
+        MakeItem(Exit, text(Msg::MenuExit)),
     };
     std::vector<MenuItem> view = {
-        MakeItem(Column1, text(1415)),    MakeItem(Column2, text(1416)),
-        MakeItem(Column3, text(1417)),    MakeItem(Column5, text(1418)),
-        MakeItem(ColumnAuto, text(1419)), MenuItem::Separator(),
-        MakeItem(Refresh, text(1420)),    MenuItem::Separator(),
-        MakeItem(Customize, text(1421)),
+        MakeItem(Column1, text(Msg::MenuColumns1)),    MakeItem(Column2, text(Msg::MenuColumns2)),
+        MakeItem(Column3, text(Msg::MenuColumns3)),    MakeItem(Column5, text(Msg::MenuColumns5)),
+        MakeItem(ColumnAuto, text(Msg::MenuColumnsAuto)), MenuItem::Separator(),
+        MakeItem(Refresh, text(Msg::MenuRefresh)),    MenuItem::Separator(),
+        MakeItem(Customize, text(Msg::MenuCustomize)),
     };
     const Settings& set = main.settings();
     const int checked = set.AutoColumn         ? 4
@@ -214,12 +211,12 @@ std::vector<MenuItem> MouseCommands::BuildMenu(int entry) const {
                                                : 1;
     view[static_cast<size_t>(checked)].checked = true;
     std::vector<MenuItem> help = {
-        MakeItem(HelpContents, text(1423), HelpAvailable()),
+        MakeItem(HelpContents, text(Msg::MenuContents), HelpAvailable()),
         MenuItem::Separator(),
-        MakeItem(About, text(1425)),
+        MakeItem(About, text(Msg::MenuAbout)),
     };
-    return {Submenu(text(1405), std::move(file)), Submenu(text(1414), std::move(view)),
-            Submenu(text(1422), std::move(help))};
+    return {Submenu(text(Msg::MenuFile), std::move(file)), Submenu(text(Msg::MenuViewGroup), std::move(view)),
+            Submenu(text(Msg::MenuHelp), std::move(help))};
 }
 
 void MouseCommands::ShowMenu(int entry, int column, int row) {
@@ -362,20 +359,20 @@ QString MouseCommands::ToolTipFor(int hit) const {
         for (int i = 0; i < 10; ++i)
             if (kHeadKeys[i] == key) return main.LoadMessage(kHeadTips[i]);
     }
-    if (hit == PreviousPageArea) return main.LoadMessage(kPreviousPage);
-    if (hit == NextPageArea) return main.LoadMessage(kNextPage);
+    if (hit == PreviousPageArea) return main.LoadMessage(Msg::PreviousPage);
+    if (hit == NextPageArea) return main.LoadMessage(Msg::NextPage);
     if (hit == PathField) return main.ListDirectory();
     if (hit < 1 || hit > main.Table().FileCount()) return QString();
     const FileEntry& entry = main.Table().Entry(hit);
     if (main.settings().ToolTipMode == 1) return entry.fileName;
     const QString crlf = QStringLiteral("\r\n");
-    QString tip = entry.IsParent() ? main.LoadMessage(kParentName) : entry.fileName;
-    tip += crlf + main.LoadMessage(1428) +
+    QString tip = entry.IsParent() ? main.LoadMessage(Msg::ParentName) : entry.fileName;
+    tip += crlf + main.LoadMessage(Msg::TipSize) +
            (entry.IsDirectory() ? QStringLiteral("< DIR >")
                                 : StrFormatByteSize(static_cast<int64_t>(entry.size)));
-    tip += crlf + main.LoadMessage(1429) + entry.Date().toString(QStringLiteral("yyyy-MM-dd"));
-    tip += crlf + main.LoadMessage(1430) + entry.Date().toString(QStringLiteral("hh:mm:ss"));
-    tip += crlf + main.LoadMessage(1431) + entry.AttributeText().left(5);
+    tip += crlf + main.LoadMessage(Msg::TipDate) + entry.Date().toString(QStringLiteral("yyyy-MM-dd"));
+    tip += crlf + main.LoadMessage(Msg::TipTime) + entry.Date().toString(QStringLiteral("hh:mm:ss"));
+    tip += crlf + main.LoadMessage(Msg::TipAttr) + entry.AttributeText().left(5);
     return tip;
 }
 

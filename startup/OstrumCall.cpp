@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "boxes/ExtLinkTable.h"
+#include "config/MessageIds.h"
 #include "startup/MainProgramHost.h"
 #include "platform/SharedLibrary.h"
 #include "screen/FileList.h"
@@ -70,7 +71,7 @@ void OstrumCall::Customise(frmMain& main) {
             settings.WriteBeforeDialog(file, context.env.programDir, position.has_value());
         !written) {
         MsgRequest warning;
-        warning.text = main.LoadMessage(1808) + QLatin1Char('\n') + written.error().message;
+        warning.text = main.LoadMessage(Msg::SettingsNotWritable) + QLatin1Char('\n') + written.error().message;
         warning.caption = settings.Title;
         warning.icon = MsgIcon::Warning;
         context.dialogs->MessageBox(warning);

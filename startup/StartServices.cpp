@@ -1,5 +1,6 @@
 #include "startup/StartServices.h"
 
+#include "config/MessageIds.h"
 #include "config/MessageTable.h"
 
 #include "config/Version.h"
@@ -40,6 +41,6 @@ AboutContent StartServices::About(bool japanese) {
     const AboutFacts facts{basTarvik::ProductTitle, ProgramVersion::Major, ProgramVersion::Minor,
                            ProgramVersion::Build, QStringLiteral("Copyright (C) Tarvik Filer developers"),
                            QString(), context_.env.ManualIndex(japanese),
-                           MessageTable({japanese}).LoadMessage(1777)};
+                           MessageTable({japanese}).LoadMessage(Msg::ManualLabel)};
     return AboutContent::Build(facts, system, *libraries_, japanese);
 }

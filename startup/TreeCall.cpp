@@ -1,5 +1,6 @@
 #include "startup/TreeCall.h"
 
+#include "config/MessageIds.h"
 #include "host/AppContext.h"
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
@@ -32,7 +33,7 @@ void InstallTreeHook(AppContext& context) {
 
 void TreeCommand(frmMain& main) {
     main.Frame().SetCommandHead(kTreeHead);
-    const QString path = main.Context().boxes.directoryTree(main, main.LoadMessage(1157, true),
+    const QString path = main.Context().boxes.directoryTree(main, main.LoadMessage(Msg::ViewDirectoryTrees, true),
                                                             QString(), main.Table().GetCurDir());
     if (!path.trimmed().isEmpty()) {
         main.Directory().UseDirectorySortOrder();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "config/MessageIds.h"
 #include "platform/Environment.h"
 #include "config/MessageTable.h"
 #include "config/SettingsFile.h"
@@ -119,9 +120,9 @@ void basTarvik::GreetVersion() {
         const bool japanese = settings_->ReadBool(section, QStringLiteral("Japanese"), true);
         MessageTable messages;
         messages.SetOptions({japanese, ProductTitle, QStringLiteral("Tarvik Nubar")});
-        QString text = messages.LoadMessage(1774).arg(ProductTitle);
+        QString text = messages.LoadMessage(Msg::FirstStart).arg(ProductTitle);
         const QString manual = context_.env.ManualIndex(japanese);
-        if (!manual.isEmpty()) text += QLatin1Char('\r') + messages.LoadMessage(1775).arg(manual);
+        if (!manual.isEmpty()) text += QLatin1Char('\r') + messages.LoadMessage(Msg::ManualAt).arg(manual);
         Message(text, MsgIcon::Information);
         (void)settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
         return;
@@ -161,7 +162,7 @@ bool basTarvik::ShellRegistrationAsked(bool remove) {
         MessageTable messages;
         messages.SetOptions({settings_->ReadBool(QStringLiteral("Tarvik"), QStringLiteral("Japanese"), true),
                              ProductTitle, QStringLiteral("Tarvik Nubar")});
-        Message(messages.LoadMessage(1776).arg(ProductTitle, systemEntry), MsgIcon::Information, MsgButtons::Ok, 0,
+        Message(messages.LoadMessage(Msg::RegisteredSystemWide).arg(ProductTitle, systemEntry), MsgIcon::Information, MsgButtons::Ok, 0,
                 caption);
         return true;
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 
+#include "config/MessageIds.h"
 #include "startup/ArchiveCall.h"
 #include "startup/CommandKeys.h"
 #include "startup/ExecState.h"
@@ -311,7 +312,7 @@ void frmMain::WriteSettingsAtClose(bool tell) {
     if (!written && tell && context_.dialogs) {
         // The file is left as it was; what changed since the start is lost, so say so.
         MsgRequest warning;
-        warning.text = LoadMessage(1807) + QLatin1Char('\n') + written.error().message;
+        warning.text = LoadMessage(Msg::SettingsNotWritten) + QLatin1Char('\n') + written.error().message;
         warning.caption = settings_.Title;
         warning.icon = MsgIcon::Warning;
         context_.dialogs->MessageBox(warning);

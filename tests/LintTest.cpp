@@ -1,5 +1,6 @@
 // Source rules that a compiler does not check.
 #include <QDirIterator>
+#include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -32,6 +33,32 @@ TEST(Lint, NoBareSleeps) {
             ++line;
             const QString text = QString::fromUtf8(file.readLine());
             if (sleep.match(text).hasMatch()) offenders << path + QLatin1Char(':') + QString::number(line);
+        }
+    }
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
+}
+
+// The program asks for its texts by the names in config/MessageIds.h, so a number is never
+// defined twice or mistyped. The settings dialog and the tools keep tables of their own.
+TEST(Lint, MessagesAreAskedForByName) {
+    // Ids run from 1001; a 1000 is a count or a time.
+    const QRegularExpression byNumber(
+        QStringLiteral(R"(\bLoadMessage\(\s*1\d{3}\b|constexpr int k\w+ = 1(?!000;)\d{3};)"));
+    const QStringList ownTables = {QStringLiteral("/settings_dialog/"), QStringLiteral("/tools/"),
+                                   QStringLiteral("/tests/"), QStringLiteral("/archivers/")};
+    QStringList offenders;
+    for (const QString& path : SourceFiles()) {
+        if (std::any_of(ownTables.begin(), ownTables.end(),
+                        [&](const QString& dir) { return path.contains(dir); }))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        int line = 0;
+        while (!file.atEnd()) {
+            ++line;
+            const QString text = QString::fromUtf8(file.readLine());
+            if (byNumber.match(text).hasMatch())
+                offenders << path + QLatin1Char(':') + QString::number(line);
         }
     }
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "boxes/cDriveBox.h"
+#include "config/MessageIds.h"
 #include "grid/BusyPointer.h"
 #include "grid/DesktopHost.h"
 #include "grid/TextCells.h"
@@ -126,7 +127,7 @@ void cTreeWindow::DrawWindow(const QString& title) {
     panel.Move(std::max(0, (w - kWindowColumns) / 2 + 45), 5);
     panel.Clear();
     panel.DrawFrame(0, 0, kPanelColumns - 1, h - 9);
-    const QString panelTitle = LoadMessage(1135);
+    const QString panelTitle = LoadMessage(Msg::ListFiles);
     panel.ClearCells(3, 0, TextCells(panelTitle) + 2, 1);
     panel.DrawText(4, 0, panelTitle, BoxColors::Title, back);
     panel.SetVisible(true);
@@ -190,8 +191,8 @@ void cTreeWindow::DrawWaitTexts() {
     const int h = Screen().Rows();
     Surface& list = *listArea_;
     list.Clear();
-    list.DrawText(10, (h - 11) / 2 - 1, LoadMessage(1012), BoxColors::Text, BackColor());
-    list.DrawText(0, h - 11, LoadMessage(1011), BoxColors::Text, BackColor());
+    list.DrawText(10, (h - 11) / 2 - 1, LoadMessage(Msg::NowSearchingDirectory), BoxColors::Text, BackColor());
+    list.DrawText(0, h - 11, LoadMessage(Msg::PleaseWait), BoxColors::Text, BackColor());
 }
 
 void cTreeWindow::DrawCount(int count) {
@@ -244,7 +245,7 @@ bool cTreeWindow::ReadCache(const QString& path) {
         return false;
     list_ = std::move(contents->list);
     if (contents->badLine > 0)
-        ShowCacheError(DisplayPath(path) + QStringLiteral("\r") + LoadMessage(1365) +
+        ShowCacheError(DisplayPath(path) + QStringLiteral("\r") + LoadMessage(Msg::BadLine) +
                            QString::number(contents->badLine),
                        EINVAL);
     return true;
@@ -252,7 +253,7 @@ bool cTreeWindow::ReadCache(const QString& path) {
 
 void cTreeWindow::ShowCacheError(const QString& description, int code) {
     MsgRequest request;
-    request.text = LoadMessage(1364) + description + QStringLiteral("\r&H") +
+    request.text = LoadMessage(Msg::CannotReadTreeCache) + description + QStringLiteral("\r&H") +
                    QString::number(static_cast<uint>(code), 16).toUpper();
     request.caption = Main().settings().Title;
     request.icon = MsgIcon::Warning;
@@ -288,9 +289,9 @@ void cTreeWindow::Scan() {
     DrawCount(result.collected);
     list_ = std::move(result.list);
     QStringList notes;
-    if (result.limitReached) notes << LoadMessage(1361) + QString::number(Limit);
-    if (result.unreadable > 0) notes << LoadMessage(1362) + QString::number(result.unreadable);
-    if (result.cancelled) notes << LoadMessage(1363);
+    if (result.limitReached) notes << LoadMessage(Msg::DirectoryLimitReached) + QString::number(Limit);
+    if (result.unreadable > 0) notes << LoadMessage(Msg::UnreadableDirectories) + QString::number(result.unreadable);
+    if (result.cancelled) notes << LoadMessage(Msg::SearchStopped);
     notice_ = notes.join(QStringLiteral("  "));
 }
 
@@ -438,7 +439,7 @@ void cTreeWindow::ChangeDrive(QChar letter) {
 
 void cTreeWindow::AskDrive() {
     const QString drive =
-        cDriveBox(Main()).Show(LoadMessage(1136, true), LoadMessage(1137), current_);
+        cDriveBox(Main()).Show(LoadMessage(Msg::ChangeDrive, true), LoadMessage(Msg::SpecifyDriveName), current_);
     if (IsDriveName(drive)) ChangeDrive(drive[0].toUpper());
 }
 
@@ -464,7 +465,7 @@ void cTreeWindow::PopUp(int column, int row) {
     constexpr int kCopyTree = 1;
     MenuItem copy;
     copy.id = kCopyTree;
-    copy.caption = LoadMessage(1360);
+    copy.caption = LoadMessage(Msg::CopyTreeClipboard);
     if (desktop->ShowMenu({copy}, column, row) != kCopyTree) return;
     Main().Window()->SetClipboardText(list_.ClipboardText(Main().settings().Japanese));
 }

@@ -1,4 +1,5 @@
 #include "viewer/ViewerTexts.h"
+#include "config/MessageIds.h"
 
 #include <iterator>
 
@@ -10,18 +11,17 @@ constexpr const char* kHelpLabels[] = {
     "L           : ", "H           : ", "Space       : ",
 };
 // clang-format on
-constexpr int kFirstHelpText = 1387;
 }  // namespace
 
 QStringList ViewerTexts::HelpLines() const {
     QStringList lines;
     for (int i = 0; i < static_cast<int>(std::size(kHelpLabels)); ++i) {
-        lines << QString::fromLatin1(kHelpLabels[i]) + Message(kFirstHelpText + i);
+        lines << QString::fromLatin1(kHelpLabels[i]) + Message(Msg::FirstHelpText + i);
     }
     return lines;
 }
 
 QString ViewerTexts::ViewError(int number, const QString& description, const QString& path) const {
     return QString::number(number) + QStringLiteral(" : ") + description + QStringLiteral("\r\r") +
-           Message(1385) + QStringLiteral("\rFileName: ") + path;
+           Message(Msg::NotViewable) + QStringLiteral("\rFileName: ") + path;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "config/MessageTable.h"
+#include "config/MessageIds.h"
 
 class ViewerTexts {
   public:
@@ -18,21 +19,21 @@ class ViewerTexts {
     bool Japanese() const { return japanese_(); }
     QString Message(int id) const { return load_(id, false); }
 
-    QString NotFound() const { return Message(1380); }
-    QString SearchForwardTitle() const { return Message(1381); }
-    QString SearchBackwardTitle() const { return Message(1382); }
-    QString SearchPrompt() const { return Message(1383); }
-    QString JumpTitle() const { return Message(1384); }
-    QString HelpTitle() const { return load_(1075, true); }
+    QString NotFound() const { return Message(Msg::SearchNotFound); }
+    QString SearchForwardTitle() const { return Message(Msg::SearchStringsForward); }
+    QString SearchBackwardTitle() const { return Message(Msg::SearchStringsBackword); }
+    QString SearchPrompt() const { return Message(Msg::SpecifyStringsSearch); }
+    QString JumpTitle() const { return Message(Msg::Jump); }
+    QString HelpTitle() const { return load_(Msg::CommandDescription, true); }
     // The key-help box's 13 lines: key label and text.
     QStringList HelpLines() const;
     // The box shown when a view cannot be shown: number, description and the file.
     QString ViewError(int number, const QString& description, const QString& path) const;
-    QString PictureInvalid() const { return Message(1386); }
+    QString PictureInvalid() const { return Message(Msg::InvalidPicture); }
     // The file is a pipe, socket or device, which the viewer does not read.
-    QString NotRegularFile(const QString& path) const { return Message(1800).arg(path); }
+    QString NotRegularFile(const QString& path) const { return Message(Msg::NotRegularFile).arg(path); }
     // Shown while a long search runs.
-    QString PleaseWait() const { return Message(1011); }
+    QString PleaseWait() const { return Message(Msg::PleaseWait); }
 
   private:
     Loader load_;

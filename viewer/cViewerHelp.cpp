@@ -1,5 +1,6 @@
 #include "viewer/cViewerHelp.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "viewer/ViewerTexts.h"
 
@@ -13,7 +14,7 @@ cViewerHelp::cViewerHelp(BoxHost& main) : cBox(main, InputMode::ViewerHelp, Host
 void cViewerHelp::Show() {
     OpenCentered(kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(1075, true), 3);
+    DrawTitle(LoadMessage(Msg::CommandDescription, true), 3);
     BoxHost& main = Main();
     const ViewerTexts texts([&main](int id, bool wide) { return main.LoadMessage(id, wide); },
                             [&main] { return main.settings().Japanese; });

@@ -1,5 +1,6 @@
 #include "viewer/cViewerJump.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "viewer/JumpAnswer.h"
 
@@ -24,7 +25,7 @@ int64_t cViewerJump::Show(int64_t current, int64_t maximum) {
     answer_ = -1;
     Open(2, Screen().Rows() - 7, kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(1384), 2);
+    DrawTitle(LoadMessage(Msg::Jump), 2);
     field_.Place(&Area(), kFieldColumn, kFieldRow, kFieldWidth);
     field_.SetColors(BackColor(), Colors::White);
     field_.SetText(QString());

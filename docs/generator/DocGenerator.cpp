@@ -21,6 +21,7 @@
 #include <stdexcept>
 
 #include "config/MessageTable.h"
+#include "config/MessageIds.h"
 #include "config/Settings.h"
 #include "config/SettingsFile.h"
 #include "config/Version.h"
@@ -60,7 +61,7 @@ QString KeyName(int code, const MessageTable& messages) {
         {Vk::OemMinus, "-"},     {Vk::OemPeriod, "."},     {Vk::Oem2, "/"},
         {Vk::Oem5, "\\"},
     };
-    const QString keypad = messages.LoadMessage(1770) + QLatin1Char(' ');
+    const QString keypad = messages.LoadMessage(Msg::KeypadLabel) + QLatin1Char(' ');
     if (const auto it = names.find(code); it != names.end()) return QString::fromUtf8(it->second);
     if (code >= '0' && code <= '9') return QString(QChar(code));
     if (code >= 'A' && code <= 'Z') return QString(QChar(code));
@@ -136,9 +137,9 @@ QString KeyTable(KeyDispatcher::Table table, const MessageTable& messages) {
         else if (!row->keys.contains(key)) row->keys << key;
     }
     if (rows.empty()) Fail(QStringLiteral("the key table has no keys for table %1").arg(table));
-    QString html = QStringLiteral("<table class=\"keys\">\n<tr><th>") + Html(messages.LoadMessage(1765)) +
-                   QStringLiteral("</th><th>") + Html(messages.LoadMessage(1766)) + QStringLiteral("</th></tr>\n");
-    const QString keypad = messages.LoadMessage(1770);
+    QString html = QStringLiteral("<table class=\"keys\">\n<tr><th>") + Html(messages.LoadMessage(Msg::KeyColumn)) +
+                   QStringLiteral("</th><th>") + Html(messages.LoadMessage(Msg::CommandColumn)) + QStringLiteral("</th></tr>\n");
+    const QString keypad = messages.LoadMessage(Msg::KeypadLabel);
     for (Row& row : rows) {
         // The main keys first, then their keypad twins.
         std::stable_partition(row.keys.begin(), row.keys.end(),
@@ -158,8 +159,8 @@ QString SettingsTable(const MessageTable& messages) {
     SettingsFile file(dir.path(), QStringLiteral("Tarvik"));
     if (!Settings{}.WriteBeforeDialog(file, dir.path(), false)) Fail(QStringLiteral("cannot write the settings"));
     const QString text = QString::fromUtf8(Read(file.WritePath()));
-    QString html = QStringLiteral("<table class=\"settings\">\n<tr><th>") + Html(messages.LoadMessage(1767)) +
-                   QStringLiteral("</th><th>") + Html(messages.LoadMessage(1768)) + QStringLiteral("</th></tr>\n");
+    QString html = QStringLiteral("<table class=\"settings\">\n<tr><th>") + Html(messages.LoadMessage(Msg::SettingColumn)) +
+                   QStringLiteral("</th><th>") + Html(messages.LoadMessage(Msg::DefaultColumn)) + QStringLiteral("</th></tr>\n");
     int count = 0;
     for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r?\n")))) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -168,7 +169,7 @@ QString SettingsTable(const MessageTable& messages) {
         if (key == QStringLiteral("AppPath")) continue;  // the program's folder, written by it
         const QString value = line.mid(eq + 1);
         html += QStringLiteral("<tr><td><code>") + Html(key) + QStringLiteral("</code></td><td>") +
-                (value.isEmpty() ? Html(messages.LoadMessage(1769))
+                (value.isEmpty() ? Html(messages.LoadMessage(Msg::EmptyValue))
                                  : QStringLiteral("<code>") + Html(value) + QStringLiteral("</code>")) +
                 QStringLiteral("</td></tr>\n");
         ++count;
@@ -265,7 +266,7 @@ void BuildManual(const QString& docs, const QString& out) {
         MessageTable messages;
         messages.SetOptions(options);
         const QString other = codes[1 - l];
-        const QString manualTitle = messages.LoadMessage(1773).arg(ProgramVersion::ProductTitle);
+        const QString manualTitle = messages.LoadMessage(Msg::ManualTitle).arg(ProgramVersion::ProductTitle);
         const std::map<QString, QString> blocks{
             {QStringLiteral("@keys plain@"), KeyTable(KeyDispatcher::Plain, messages)},
             {QStringLiteral("@keys shift@"), KeyTable(KeyDispatcher::WithShift, messages)},
@@ -283,7 +284,7 @@ void BuildManual(const QString& docs, const QString& out) {
                              QString());
             if (const auto left = QRegularExpression(QStringLiteral("@[a-z ]+@")).match(body); left.hasMatch())
                 Fail(page.file + QStringLiteral(": unknown block ") + left.captured());
-            QString nav = QStringLiteral("<nav><a href=\"index.html\">") + Html(messages.LoadMessage(1771)) +
+            QString nav = QStringLiteral("<nav><a href=\"index.html\">") + Html(messages.LoadMessage(Msg::ContentsLink)) +
                           QStringLiteral("</a>");
             for (const Page& p : pages) {
                 if (p.file == QStringLiteral("index.html")) continue;
@@ -293,7 +294,7 @@ void BuildManual(const QString& docs, const QString& out) {
             }
             nav += QStringLiteral(" <span class=\"lang\"><a href=\"../") + other + QLatin1Char('/') + page.file +
                    QStringLiteral("\" hreflang=\"") + other + QStringLiteral("\">") +
-                   Html(messages.LoadMessage(1772)) + QStringLiteral("</a></span></nav>\n");
+                   Html(messages.LoadMessage(Msg::OtherLanguageLink)) + QStringLiteral("</a></span></nav>\n");
             const QString html =
                 QStringLiteral("<!DOCTYPE html>\n<html lang=\"") + codes[l] +
                 QStringLiteral("\">\n<head>\n<meta charset=\"utf-8\">\n<title>") + Html(page.title) +

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "config/MessageIds.h"
 #include "config/MessageTable.h"
 #include "frontend/qt/DTPicker.h"
 #include "platform/ModalLoop.h"
@@ -53,7 +54,7 @@ frmTimeStamp::frmTimeStamp(ModalLoops& loops, QWidget* owner) : QDialog(owner), 
     };
     cmdTimeStamp[0] = makeButton(120);
     cmdTimeStamp[1] = makeButton(600);
-    cmdSetCreate = makeButton(1200);
+    cmdSetCreate = makeButton(Msg::MoveOverwrite);
     cmdSetUpdate = makeButton(1680);
     cmdTimeStamp[0]->setDefault(true);
     cmdTimeStamp[0]->setAutoDefault(true);
@@ -72,14 +73,14 @@ frmTimeStamp::frmTimeStamp(ModalLoops& loops, QWidget* owner) : QDialog(owner), 
 
 void frmTimeStamp::Load() {
     const MessageTable messages({.Japanese = Japanese});
-    lblTimeStamp[0]->setText(messages.LoadMessage(1342));
-    lblTimeStamp[1]->setText(messages.LoadMessage(1343));
-    lblTimeStamp[2]->setText(messages.LoadMessage(1344));
+    lblTimeStamp[0]->setText(messages.LoadMessage(Msg::CreateTime));
+    lblTimeStamp[1]->setText(messages.LoadMessage(Msg::WriteTime));
+    lblTimeStamp[2]->setText(messages.LoadMessage(Msg::AccessTime));
     for (QLabel* l : lblTimeStamp) l->adjustSize();
     cmdTimeStamp[0]->setText(QStringLiteral("OK"));
-    cmdTimeStamp[1]->setText(messages.LoadMessage(1345));
-    cmdSetCreate->setText(messages.LoadMessage(1346));
-    cmdSetUpdate->setText(messages.LoadMessage(1347));
+    cmdTimeStamp[1]->setText(messages.LoadMessage(Msg::CancelButton));
+    cmdSetCreate->setText(messages.LoadMessage(Msg::FitCreateTime));
+    cmdSetUpdate->setText(messages.LoadMessage(Msg::FitWriteTime));
 
     const bool known = CreateTime.isValid();
     if (known) {
@@ -102,10 +103,10 @@ void frmTimeStamp::Load() {
     cmdSetCreate->setEnabled(CreateTimeSettable && known);
     QString note;
     if (!CreateTimeSettable)
-        note = messages.LoadMessage(1348);
+        note = messages.LoadMessage(Msg::CreationTimeUnchangeable);
     if (!known)
         note += (note.isEmpty() ? QString() : QStringLiteral(" ")) +
-                messages.LoadMessage(1349);
+                messages.LoadMessage(Msg::NotRecordedHere);
     lblCreateNote->setText(note);
     lblCreateNote->setVisible(!note.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/TimeZone.h"
+#include "config/MessageIds.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/NativePath.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
         const AboutFacts facts{basTarvik::ProductTitle, ProgramVersion::Major, ProgramVersion::Minor,
                                ProgramVersion::Build, QStringLiteral("Copyright (C) Tarvik Filer developers"),
                                QString(), context.env.ManualIndex(japanese),
-                               MessageTable({japanese}).LoadMessage(1777)};
+                               MessageTable({japanese}).LoadMessage(Msg::ManualLabel)};
         frmAbout::Show(AboutContent::Build(facts, system, libraries, japanese), QApplication::activeWindow());
     };
     basTarvik start(context);

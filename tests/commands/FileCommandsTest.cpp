@@ -6,6 +6,7 @@
 #include "commands/FakeCommandHost.h"
 #include "commands/FileCommands.h"
 #include "commands/FileOpTestSupport.h"
+#include "config/MessageIds.h"
 #include "platform/FileTimes.h"
 #include "platform/Trash.h"
 #include "support/QtPrinters.h"
@@ -49,8 +50,8 @@ TEST_F(FileCommandsTest, CopyCursorFileAsksForDestinationAndRereads) {
     commands.CopyCommand();
     EXPECT_EQ(ReadFile(T("a.txt")), "a");
     ASSERT_EQ(Logged("input:").size(), 1);
-    EXPECT_TRUE(Logged("input:")[0].startsWith("input:" + host.LoadMessage(1018, true) +
-                                               "  [a.txt]|" + host.LoadMessage(1144) + "||1"));
+    EXPECT_TRUE(Logged("input:")[0].startsWith("input:" + host.LoadMessage(Msg::CopyTitle, true) +
+                                               "  [a.txt]|" + host.LoadMessage(Msg::CopyPrompt) + "||1"));
     EXPECT_EQ(Logged("head:"), (QStringList{"head:1005", "head:0"}));
     EXPECT_EQ(Logged("mode:"), (QStringList{"mode:25", "mode:0"}));
     EXPECT_EQ(Logged("reread:"), QStringList{"reread:1"});
@@ -150,7 +151,7 @@ TEST_F(FileCommandsTest, DestinationThatCannotBeMadeSaysSo) {
     commands.CopyCommand();
     ASSERT_EQ(Logged("msg:").size(), 2);
     EXPECT_EQ(Logged("msg:")[1],
-              "msg:Cannot find the path.|16|" + host.LoadMessage(1164, true) + "|0");
+              "msg:Cannot find the path.|16|" + host.LoadMessage(Msg::Error, true) + "|0");
     EXPECT_TRUE(Logged("mode:").isEmpty());
 }
 
@@ -170,8 +171,8 @@ TEST_F(FileCommandsTest, SkipPathUsesTheTreeDirectly) {
     host.PutCursor("a");
     host.treeAnswer = there;
     commands.MoveCommand();
-    EXPECT_EQ(Logged("tree:"), QStringList{"tree:" + host.LoadMessage(1029, true) + "|" +
-                                           host.LoadMessage(1153) + "|" + here});
+    EXPECT_EQ(Logged("tree:"), QStringList{"tree:" + host.LoadMessage(Msg::MoveTitle, true) + "|" +
+                                           host.LoadMessage(Msg::MovePrompt) + "|" + here});
     EXPECT_EQ(ReadFile(T("a")), "a");
 }
 
@@ -302,7 +303,7 @@ TEST_F(FileCommandsTest, DeleteAsksForDirectoriesAndDeletesTheAccepted) {
     EXPECT_FALSE(Exists(H("f")));
     QStringList msgs = Logged("msg:");
     ASSERT_EQ(msgs.size(), 3);
-    EXPECT_EQ(msgs[0], "msg:Are you sure to delete files ?|4|" + host.LoadMessage(1019, true) +
+    EXPECT_EQ(msgs[0], "msg:Are you sure to delete files ?|4|" + host.LoadMessage(Msg::DeleteTitle, true) +
                            "  [Tag files]|0");
     EXPECT_EQ(msgs[1], "msg:Directory ! Are you sure delete ?|4||0");
     EXPECT_EQ(host.beeps, 1);
@@ -367,7 +368,7 @@ TEST_F(FileCommandsTest, RenameCursorEntry) {
     host.inputAnswers = {"b"};
     commands.RenameCommand();
     EXPECT_EQ(Logged("input:")[0],
-              "input:" + host.LoadMessage(1030, true) + "  [a]|Specify the new file name.|a|2");
+              "input:" + host.LoadMessage(Msg::RenameTitle, true) + "  [a]|Specify the new file name.|a|2");
     EXPECT_EQ(ReadFile(H("b")), "a");
     EXPECT_EQ(Logged("head:"), (QStringList{"head:1008", "head:0"}));
 }
@@ -411,7 +412,7 @@ TEST_F(FileCommandsTest, AttributesShowFirstTaggedAndApplyToAll) {
     host.attrAnswers = {"-HS-"};
     commands.AttributeCommand();
     EXPECT_EQ(Logged("attr:"),
-              QStringList{"attr:" + host.LoadMessage(1017, true) + "  [Tag files]|R--A---"});
+              QStringList{"attr:" + host.LoadMessage(Msg::AttributesTitle, true) + "  [Tag files]|R--A---"});
     ASSERT_EQ(host.attributesSet.size(), 2);
     EXPECT_EQ(host.attributesSet[0].first, Bytes(H("1")));
     EXPECT_EQ(host.attributesSet[0].second, 6u);
@@ -438,7 +439,7 @@ TEST_F(FileCommandsTest, TimeStampsWriteChosenTimesAndKeepUnchangedFractions) {
         e.Result = true;
     };
     commands.TimeStampCommand();
-    EXPECT_EQ(host.timeStampCaption, host.LoadMessage(1054, true) + "  [Tag files]");
+    EXPECT_EQ(host.timeStampCaption, host.LoadMessage(Msg::TimeStampTitle, true) + "  [Tag files]");
     for (const char* n : {"1", "2"}) {
         auto t = ReadFileTimes(Bytes(H(n)));
         ASSERT_TRUE(t.ok());
@@ -460,7 +461,7 @@ TEST_F(FileCommandsTest, TimeStampsCancelChangesNothing) {
         e.Result = false;
     };
     commands.TimeStampCommand();
-    EXPECT_EQ(host.timeStampCaption, host.LoadMessage(1054, true) + "  [d]");
+    EXPECT_EQ(host.timeStampCaption, host.LoadMessage(Msg::TimeStampTitle, true) + "  [d]");
     EXPECT_EQ(ReadFileTimes(Bytes(H("f")))->write.sec, 1600000000);
     EXPECT_TRUE(Logged("reread:").isEmpty());
 }
@@ -471,7 +472,7 @@ TEST_F(FileCommandsTest, VolumeNameEscLeavesItAndAnswerSetsIt) {
     commands.VolumeNameCommand();
     EXPECT_TRUE(host.labelsSet.isEmpty());
     EXPECT_EQ(Logged("input:")[0],
-              "input:" + host.LoadMessage(1055, true) + "|Specify the new volume name.|OLD|4");
+              "input:" + host.LoadMessage(Msg::VolumeNameTitle, true) + "|Specify the new volume name.|OLD|4");
     commands.VolumeNameCommand();
     commands.VolumeNameCommand();
     EXPECT_EQ(host.labelsSet, (QStringList{"", "NEW"}));

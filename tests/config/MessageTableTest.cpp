@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+
+#include "config/MessageIds.h"
 #include "config/MessageTable.h"
 #include "support/QtPrinters.h"
 
@@ -53,10 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadMessageTest, testing::ValuesIn(kLoadCases),
 
 TEST(MessageTableTest, SetOptionsSwitchesLanguage) {
     MessageTable table;
-    EXPECT_EQ(table.LoadMessage(1001), QString::fromUtf8("編集"));
+    EXPECT_EQ(table.LoadMessage(Msg::Edit), QString::fromUtf8("編集"));
     table.SetOptions({.Japanese = false});
     EXPECT_FALSE(table.Options().Japanese);
-    EXPECT_EQ(table.LoadMessage(1001), "Edit");
+    EXPECT_EQ(table.LoadMessage(Msg::Edit), "Edit");
 }
 
 TEST(MessageTableTest, EveryJapaneseTextHasAnEnglishOne) {
@@ -116,3 +120,21 @@ TEST(MessageTableTest, FitToCells) {
 }
 
 }  // namespace
+
+// Every named id has its text in both languages: a text removed from the table, or a name
+// given to a wrong number, shows here rather than as an empty line on some screen.
+TEST(MessageTableTest, EveryNamedIdHasATextInBothLanguages) {
+    QFile header(QStringLiteral(TARVIK_SOURCE_DIR "/config/MessageIds.h"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QRegularExpression entry(QStringLiteral("^    (\\w+) = (\\d+),"));
+    int named = 0;
+    for (const QString& line : QString::fromUtf8(header.readAll()).split(u'\n')) {
+        const QRegularExpressionMatch m = entry.match(line);
+        if (!m.hasMatch()) continue;
+        ++named;
+        const int id = m.captured(2).toInt();
+        EXPECT_TRUE(MessageTable::Raw(id)) << m.captured(1).toStdString();
+        EXPECT_TRUE(MessageTable::Raw(id + 1000)) << m.captured(1).toStdString();
+    }
+    EXPECT_GT(named, 200);
+}

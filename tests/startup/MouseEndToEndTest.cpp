@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "config/MessageIds.h"
 #include "config/Version.h"
 #include "frontend/qt/ScreenWindow.h"
 #include "grid/Vk.h"
@@ -216,9 +217,9 @@ TEST_F(MouseEndToEndTest, ToolTipsNameTheCommandOrTheEntry) {
     HeadlessDriver d;
     d.Then([&] {
         MoveTo(d, 2, 0);
-        EXPECT_EQ(d.Desktop().toolTip, d.Main().LoadMessage(1020));
+        EXPECT_EQ(d.Desktop().toolTip, d.Main().LoadMessage(Msg::EditTitle));
         MoveTo(d, 0, 9);
-        EXPECT_EQ(d.Desktop().toolTip, d.Main().LoadMessage(1045));
+        EXPECT_EQ(d.Desktop().toolTip, d.Main().LoadMessage(Msg::PreviousPage));
         MoveTo(d, 5, 7);
         EXPECT_TRUE(
             d.Desktop().toolTip.startsWith(QStringLiteral("..\r\nSize: < DIR >\r\nDate: ")));

@@ -10,6 +10,7 @@
 
 #include "commands/EndToEndSupport.h"
 #include "commands/FileOpTestSupport.h"
+#include "config/MessageIds.h"
 #include "config/Version.h"
 #include "frontend/qt/ScreenWindow.h"
 #include "grid/Vk.h"
@@ -350,7 +351,7 @@ TEST_F(TreeWindowTest, PopUpMenuCopiesTheTreeAsTextInBothLanguages) {
             EXPECT_EQ(d.Desktop().menuCells[0], std::make_pair(-1, -1));  // the window corner
             EXPECT_EQ(d.Desktop().menuCells[1], std::make_pair(kListColumn + 5, kListRow + 1));
             ASSERT_EQ(d.Desktop().menus[1].size(), 1u);
-            EXPECT_EQ(d.Desktop().menus[1][0].caption, d.Main().LoadMessage(1360));
+            EXPECT_EQ(d.Desktop().menus[1][0].caption, d.Main().LoadMessage(Msg::CopyTreeClipboard));
             const QStringList lines =
                 d.Main().Window()->ClipboardText().split(QStringLiteral("\r\n"));
             ASSERT_EQ(lines.size(), 10);
@@ -511,7 +512,7 @@ TEST_F(TreeWindowTest, CopyDestinationPromptTakesItsPathFromTheTree) {
     d.Then([&] { Select(d.Main(), QStringLiteral("a.txt")); });
     d.Vk('C').Vk(Vk::Return).Then([&] {
         EXPECT_EQ(d.Main().InputMode, 1);
-        EXPECT_TRUE(d.Row(3).contains(d.Main().LoadMessage(1018, true)));
+        EXPECT_TRUE(d.Row(3).contains(d.Main().LoadMessage(Msg::CopyTitle, true)));
         EXPECT_TRUE(MessageLine(d).contains(QStringLiteral("複写先のパスを指定してください.")));
     });
     d.Vk('Z', Shift::ShiftKey).Vk(Vk::Return).Then([&] {
