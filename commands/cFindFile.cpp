@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <QStringView>
 #include <string>
 #include <vector>
@@ -32,24 +33,37 @@ class Patterns {
             for (char32_t c : part.toUcs4()) folded.push_back(QChar::toCaseFolded(c));
             patterns_.push_back(std::move(folded));
         }
+        // Patterns all in ASCII are also kept as bytes, for ASCII names to be matched as bytes.
+        asciiPatterns_ = std::all_of(patterns_.begin(), patterns_.end(), [](const auto& p) {
+            return std::all_of(p.begin(), p.end(), [](char32_t c) { return c < 0x80; });
+        });
+        if (asciiPatterns_)
+            for (const std::u32string& p : patterns_) bytePatterns_.emplace_back(p.begin(), p.end());
     }
 
     bool Matches(const QByteArray& name) {
         if (all_) return true;
         if (patterns_.empty()) return false;
-        name_.clear();
+        const qsizetype size = name.size();
+        bytes_.resize(static_cast<size_t>(size));
         bool ascii = true;
-        for (char c : name) {
+        for (qsizetype i = 0; i < size; ++i) {
+            const char c = name[i];
             if (static_cast<unsigned char>(c) >= 0x80) {
                 ascii = false;
                 break;
             }
-            name_.push_back(static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+            bytes_[i] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
         }
-        if (!ascii) {
-            name_.clear();
-            for (char32_t c : DecodePath(name).toUcs4()) name_.push_back(QChar::toCaseFolded(c));
+        if (ascii && asciiPatterns_) {
+            for (const std::string& p : bytePatterns_)
+                if (MatchFoldedPattern<char>(bytes_, p)) return true;
+            return false;
         }
+        // Outside ASCII a character may fold into ASCII (the Kelvin sign into "k"), so the name
+        // is folded and matched as code points.
+        name_.clear();
+        for (char32_t c : DecodePath(name).toUcs4()) name_.push_back(QChar::toCaseFolded(c));
         for (const std::u32string& p : patterns_)
             if (MatchFoldedPattern(name_, p)) return true;
         return false;
@@ -57,6 +71,9 @@ class Patterns {
 
   private:
     std::vector<std::u32string> patterns_;
+    std::vector<std::string> bytePatterns_;
+    bool asciiPatterns_ = false;
+    std::string bytes_;
     std::u32string name_;
     bool all_ = false;
 };

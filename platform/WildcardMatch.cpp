@@ -16,28 +16,6 @@ std::u32string CodePoints(QStringView text) {
 
 }  // namespace
 
-bool MatchFoldedPattern(const std::u32string& n, const std::u32string& p) {
-    // Greedy scan that falls back to the last "*" seen: linear in practice, never exponential.
-    size_t ni = 0, pi = 0;
-    size_t starP = std::u32string::npos, starN = 0;
-    while (ni < n.size()) {
-        if (pi < p.size() && (p[pi] == U'?' || p[pi] == n[ni])) {
-            ++ni;
-            ++pi;
-        } else if (pi < p.size() && p[pi] == U'*') {
-            starP = pi++;
-            starN = ni;
-        } else if (starP != std::u32string::npos) {
-            pi = starP + 1;
-            ni = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi] == U'*') ++pi;
-    return pi == p.size();
-}
-
 bool MatchPattern(const QString& name, const QString& pattern) {
     if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) return true;
     return MatchFoldedPattern(CodePoints(name), CodePoints(pattern));
