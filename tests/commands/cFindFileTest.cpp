@@ -63,6 +63,8 @@ TEST(cFindFile, PatternsMatchAsTheFileMaskDoes) {
                                "xbz",
                                QString::fromUtf8("日本語.txt"),
                                QString::fromUtf8("ÄRGER.doc"),
+                               QString::fromUtf8("\u212Aelvin.log"),  // the Kelvin sign folds to "k"
+                               "Kelvin.log",
                                "noext"};
     fx.CreateFiles(names);
     const std::pair<QString, QStringList> cases[] = {
@@ -71,6 +73,7 @@ TEST(cFindFile, PatternsMatchAsTheFileMaskDoes) {
         {"?b*", {"ab", "xbz"}},
         {QString::fromUtf8("日本*"), {QString::fromUtf8("日本語.txt")}},
         {QString::fromUtf8("ärger.*"), {QString::fromUtf8("ÄRGER.doc")}},
+        {"k*.LOG", {"Kelvin.log", QString::fromUtf8("\u212Aelvin.log")}},
         {"*.*", {}},
         {"", {}},
     };
