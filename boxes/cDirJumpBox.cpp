@@ -73,8 +73,8 @@ void cDirJumpBox::EditSlot() {
     if (current.isEmpty()) current = Main().Context().env.currentDir;
     cInputBox input(Main());
     const QString answer =
-        input.Show(QStringLiteral("ジャンプ・ディレクトリの登録"),
-                   QStringLiteral("ディレクトリ名を指定してください."), current, cInputBox::Line);
+        input.Show(LoadMessage(Msg::JumpSlotTitle), LoadMessage(Msg::JumpSlotPrompt), current,
+                   cInputBox::Line);
     if (answer.isEmpty()) return;
     list_.SetSlot(selected_, answer);
     DrawSlot(selected_);

@@ -1,5 +1,6 @@
 #include "boxes/cViewAttrBox.h"
 
+#include "config/MessageIds.h"
 #include "grid/Vk.h"
 #include "grid/TextCells.h"
 
@@ -22,14 +23,13 @@ bool cViewAttrBox::Show() {
     const int width = Width();
     OpenCentered(width, kHeight);
     Area().DrawFrame(0, 0, width - 1, kHeight - 1);
-    DrawTitle(japanese_ ? QStringLiteral("ファイル表示属性の変更")
-                        : QStringLiteral("Change show of attributes"));
+    DrawTitle(LoadMessage(Msg::ViewAttributesTitle));
     const int labelColumn = japanese_ ? 3 : 9;
     PutText(labelColumn, kFirstRow,
-            japanese_ ? QStringLiteral("システムファイル : ") : QStringLiteral("System file  : "));
+            LoadMessage(Msg::SystemFileLabel));
     PutText(labelColumn, kFirstRow + 1,
-            japanese_ ? QStringLiteral("隠しファイル     : ") : QStringLiteral("Hidden file  : "));
-    const QString cancel = japanese_ ? QStringLiteral("ESC:中断") : QStringLiteral("ESC:Cancel");
+            LoadMessage(Msg::HiddenFileLabel));
+    const QString cancel = LoadMessage(Msg::ViewAttributesCancel);
     const int cancelColumn = japanese_ ? 11 : 12;
     PutText(cancelColumn, kHintRow, cancel);
     AddHotSpot(cancelColumn, kHintRow, TextCells(cancel), Key(Vk::Escape));
@@ -45,9 +45,7 @@ bool cViewAttrBox::Show() {
 void cViewAttrBox::DrawStates() {
     const int column = japanese_ ? 22 : 24;
     for (int i = 0; i < 2; ++i) {
-        const QString text = japanese_
-                                 ? (state_[i] ? QStringLiteral("表示　") : QStringLiteral("非表示"))
-                                 : (state_[i] ? QStringLiteral("ON ") : QStringLiteral("OFF"));
+        const QString text = LoadMessage(state_[i] ? Msg::ShownState : Msg::HiddenState);
         if (i == selected_)
             PutHighlighted(column, kFirstRow + i, text);
         else

@@ -120,11 +120,8 @@ void ExecCommands::RunOrView(const QString& path) {
 }
 
 bool ExecCommands::AskConsole() {
-    const bool ja = host_.CurrentSettings().Japanese;
     MsgRequest q;
-    q.text = (ja ? QStringLiteral("このアプリは、コンソールアプリケーションです。")
-                 : QStringLiteral("This file is a console application.")) +
-             u'\n' + (ja ? QStringLiteral("実行しますか？") : QStringLiteral("Does it perform?"));
+    q.text = host_.LoadMessage(Msg::ConsoleProgram) + u'\n' + host_.LoadMessage(Msg::RunQuestion);
     q.caption = host_.CurrentSettings().Title;
     q.icon = MsgIcon::Warning;
     q.buttons = MsgButtons::YesNo;

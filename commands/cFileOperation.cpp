@@ -82,23 +82,10 @@ std::optional<QString> cFileOperation::CheckDestination(FileSystem& fs, const QB
     const QByteArray dest = WithoutSlash(destination);
     const bool onto = SameDirectory(fs, Join(dest, NameOf(src)), src);
     if (!onto && !InsideDirectory(fs, dest, src)) return std::nullopt;
-    QString name = Decode(NameOf(src));
-    if (onto) {
-        if (japanese)
-            return (moving ? QStringLiteral("移動元と移動先が同じディレクトリです: ")
-                           : QStringLiteral("複写元と複写先が同じディレクトリです: ")) +
-                   name;
-        return (moving ? QStringLiteral("Cannot move a directory onto itself: ")
-                       : QStringLiteral("Cannot copy a directory onto itself: ")) +
-               name;
-    }
-    if (japanese)
-        return (moving ? QStringLiteral("ディレクトリをそれ自身の中へは移動できません: ")
-                       : QStringLiteral("ディレクトリをそれ自身の中へは複写できません: ")) +
-               name;
-    return (moving ? QStringLiteral("Cannot move a directory into itself: ")
-                   : QStringLiteral("Cannot copy a directory into itself: ")) +
-           name;
+    const MessageTable messages({.Japanese = japanese});
+    const int why = onto ? (moving ? Msg::MoveOntoItself : Msg::CopyOntoItself)
+                         : (moving ? Msg::MoveIntoItself : Msg::CopyIntoItself);
+    return messages.LoadMessage(why) + Decode(NameOf(src));
 }
 
 bool cFileOperation::Record(const ::Result<void>& result) {
@@ -116,11 +103,11 @@ FileErrorAnswer cFileOperation::Prompt(const Error& error, const QByteArray& sou
                                        const QByteArray& destination) {
     lastError_ = error;
     Result = error.code ? error.code : EIO;
-    const QString word = IsMoving ? QStringLiteral("移動") : QStringLiteral("コピー");
     QString dest = Decode(destination);
     if (!dest.endsWith('/')) dest += '/';
-    QString text = word + QStringLiteral("に失敗\nファイル: ") + Decode(source) + '\n' + word +
-                   QStringLiteral("先: ") + dest;
+    // One pass over the three: a name with "%2" in it stays as it is.
+    const QString word = Message(IsMoving ? Msg::MoveWord : Msg::CopyWord);
+    const QString text = Message(Msg::TransferFailed).arg(word, Decode(source), dest);
     return events_->FileError(text, error);
 }
 

@@ -267,5 +267,23 @@ enum : int {
     SettingsNotWritten = 1807,  // 設定ファイルに書き込めませんでした. 今回の変更は保存されません.
     SettingsNotWritable = 1808,  // 設定ファイルに書き込めないため、カスタマイズできません.
     DamagedArchiveListing = 1809,  // 圧縮ファイルが壊れています. 一覧は読めたところまでです. (%1)
+    MoveOntoItself = 1900,  // 移動元と移動先が同じディレクトリです:
+    CopyOntoItself = 1901,  // 複写元と複写先が同じディレクトリです:
+    MoveIntoItself = 1902,  // ディレクトリをそれ自身の中へは移動できません:
+    CopyIntoItself = 1903,  // ディレクトリをそれ自身の中へは複写できません:
+    MoveWord = 1904,        // 移動
+    CopyWord = 1905,        // コピー
+    TransferFailed = 1906,  // %1に失敗\nファイル: %2\n%1先: %3
+    ConsoleProgram = 1907,  // このアプリは、コンソールアプリケーションです。
+    RunQuestion = 1908,     // 実行しますか？
+    ViewAttributesTitle = 1909,   // ファイル表示属性の変更
+    SystemFileLabel = 1910,       // システムファイル :
+    HiddenFileLabel = 1911,       // 隠しファイル     :
+    ViewAttributesCancel = 1912,  // ESC:中断
+    ShownState = 1913,            // 表示　
+    HiddenState = 1914,           // 非表示
+    JumpSlotTitle = 1915,         // ジャンプ・ディレクトリの登録
+    JumpSlotPrompt = 1916,        // ディレクトリ名を指定してください.
+    CustomizeCaption = 1917,      //  - カスタマイズ
 };
 }  // namespace Msg

@@ -6,6 +6,7 @@
 
 #include "boxes/ExtLinkTable.h"
 #include "config/MessageIds.h"
+#include "config/MessageTable.h"
 #include "startup/MainProgramHost.h"
 #include "platform/SharedLibrary.h"
 #include "screen/FileList.h"
@@ -16,7 +17,10 @@
 #include "startup/frmMain.h"
 
 namespace {
-QString Caption(const QString& title) { return title + QStringLiteral(" - カスタマイズ"); }
+// The same in either language.
+QString Caption(const QString& title) {
+    return title + MessageTable::Raw(Msg::CustomizeCaption).value_or(QString());
+}
 }  // namespace
 
 void OstrumCall::Beep() {

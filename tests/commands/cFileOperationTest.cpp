@@ -64,11 +64,17 @@ TEST_F(FileOperationTest, CreatesMissingDestinationWithParents) {
 }
 
 TEST_F(FileOperationTest, MissingSourceAsksAndStopsOnAbort) {
-    events.errorAnswers = {FileErrorAnswer::Abort};
-    EXPECT_FALSE(op.CopyFiles(S("gone.txt"), dst));
-    ASSERT_EQ(events.errors.size(), 1);
-    EXPECT_TRUE(events.errors[0].startsWith("コピーに失敗\nファイル: " + S("gone.txt")));
-    EXPECT_EQ(op.Result, ENOENT);
+    // A "%" in a name is part of the name, not a place for the next part of the text.
+    for (const QString name : {"gone.txt", "gone%2%3.txt"}) {
+        events.errors.clear();
+        events.errorAnswers = {FileErrorAnswer::Abort};
+        EXPECT_FALSE(op.CopyFiles(S(name), dst));
+        ASSERT_EQ(events.errors.size(), 1);
+        EXPECT_TRUE(events.errors[0].startsWith("コピーに失敗\nファイル: " + S(name) + "\nコピー先: " +
+                                                dst + "/"))
+            << events.errors[0].toStdString();
+        EXPECT_EQ(op.Result, ENOENT);
+    }
 }
 
 TEST_F(FileOperationTest, MovesWithinVolumeByRename) {
