@@ -285,5 +285,24 @@ enum : int {
     JumpSlotTitle = 1915,         // ジャンプ・ディレクトリの登録
     JumpSlotPrompt = 1916,        // ディレクトリ名を指定してください.
     CustomizeCaption = 1917,      //  - カスタマイズ
+    UsageFileName = 1920,         // フルパスのファイル名.
+    UsageDirectoryName = 1921,    // フルパス.
+    UsageArchiveFile = 1922,      // フルパスの圧縮ファイル名.
+    UsageHelpOption = 1923,       // : このダイアログの表示.
+    UsageDelRegOption = 1924,     // : レジストリの情報を削除.
+    UsageAboutOption = 1925,      // : バージョン情報のダイアログだけを表示.
+    UsageOstrumOption = 1926,     // : カスタマイズのダイアログだけを表示.
+    UsageRegistOption = 1927,     // : フォルダおよび圧縮ファイルを関連付け.
+    UsageNoTitleOption = 1928,    // : タイトル画面をスキップ.
+    SettingsDirectoryNotMade = 1929,  // 設定ファイル保存ディレクトリ%1が作成できませんでした。
+    NewVersionQuestion =
+        1930,  // %1は、新しいバージョンの可能性があります。\r前のバージョンの設定を削除します…
+    OlderLibrariesWarning =
+        1931,  // %1\rこれ未満のバージョンでの動作には、支障があるかもしれません。
+    LibraryVersionsCaption = 1932,  // 使用DLLのバージョンについて -
+    UnregisterQuestion = 1933,  // %1で作成されたレジストリの情報をすべて削除しますか？
+    RegisterQuestion = 1934,  // %1を使いやすいようにフォルダやファイルと関連付けますか？
+    UnregisterCaption = 1935,  // レジストリの情報削除 -
+    RegisterCaption = 1936,    // レジストリへの登録 -
 };
 }  // namespace Msg

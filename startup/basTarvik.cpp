@@ -28,6 +28,11 @@ MsgAnswer basTarvik::Message(const QString& text, MsgIcon icon, MsgButtons butto
     return context_.dialogs->MessageBox(request);
 }
 
+namespace {
+// Texts of the start, which are shown in Japanese before (and whatever) the settings say.
+QString Text(int id) { return MessageTable::Raw(id).value_or(QString()); }
+}  // namespace
+
 QString basTarvik::UsageText(const QString& exeBaseName) {
     const QString tab = QStringLiteral("\t");
     QStringList lines;
@@ -40,16 +45,16 @@ QString basTarvik::UsageText(const QString& exeBaseName) {
           << QStringLiteral("Usage : ") + exeBaseName +
                  QStringLiteral(" [<FileName> | <DirectoryName> | /<Option> | /Extract <ArchiveFile>]")
           << QString()
-          << QStringLiteral("<FileName>") + tab + QStringLiteral("フルパスのファイル名.")
-          << QStringLiteral("<DirectoryName>") + tab + QStringLiteral("フルパス.")
-          << QStringLiteral("<ArchiveFile>") + tab + QStringLiteral("フルパスの圧縮ファイル名.")
+          << QStringLiteral("<FileName>") + tab + Text(Msg::UsageFileName)
+          << QStringLiteral("<DirectoryName>") + tab + Text(Msg::UsageDirectoryName)
+          << QStringLiteral("<ArchiveFile>") + tab + Text(Msg::UsageArchiveFile)
           << QString()
-          << QStringLiteral("<Option>") + tab + QStringLiteral("/?") + tab + QStringLiteral(": このダイアログの表示.")
-          << tab + QStringLiteral("/DelReg") + tab + QStringLiteral(": レジストリの情報を削除.")
-          << tab + QStringLiteral("/About") + tab + QStringLiteral(": バージョン情報のダイアログだけを表示.")
-          << tab + QStringLiteral("/Ostrum") + tab + QStringLiteral(": カスタマイズのダイアログだけを表示.")
-          << tab + QStringLiteral("/Regist") + tab + QStringLiteral(": フォルダおよび圧縮ファイルを関連付け.")
-          << tab + QStringLiteral("/NoTitle") + tab + QStringLiteral(": タイトル画面をスキップ.");
+          << QStringLiteral("<Option>") + tab + QStringLiteral("/?") + tab + Text(Msg::UsageHelpOption)
+          << tab + QStringLiteral("/DelReg") + tab + Text(Msg::UsageDelRegOption)
+          << tab + QStringLiteral("/About") + tab + Text(Msg::UsageAboutOption)
+          << tab + QStringLiteral("/Ostrum") + tab + Text(Msg::UsageOstrumOption)
+          << tab + QStringLiteral("/Regist") + tab + Text(Msg::UsageRegistOption)
+          << tab + QStringLiteral("/NoTitle") + tab + Text(Msg::UsageNoTitleOption);
     return lines.join(QLatin1Char('\r'));
 }
 
@@ -101,8 +106,7 @@ bool basTarvik::SettleSettingsDirectory() {
     context_.settingDir = choice.dir;
     context_.perUserMode = choice.perUser;
     if (!QDir().mkpath(choice.dir)) {
-        Message(QStringLiteral("設定ファイル保存ディレクトリ") + choice.dir + QStringLiteral("が作成できませんでした。"),
-                MsgIcon::Stop);
+        Message(Text(Msg::SettingsDirectoryNotMade).arg(choice.dir), MsgIcon::Stop);
         return false;
     }
     return true;
@@ -127,10 +131,8 @@ void basTarvik::GreetVersion() {
         (void)settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
         return;
     }
-    const MsgAnswer answer = Message(
-        ProductTitle + QStringLiteral("は、新しいバージョンの可能性があります。\r前のバージョンの設定を削除しますか？\r"
-                                      "別にそのままでも問題ないですが、潔癖症の人は「はい」を押しますよね？"),
-        MsgIcon::Warning, MsgButtons::YesNo, 1);
+    const MsgAnswer answer =
+        Message(Text(Msg::NewVersionQuestion).arg(ProductTitle), MsgIcon::Warning, MsgButtons::YesNo, 1);
     if (answer == MsgAnswer::Yes) (void)settings_->DeleteSetting(section, QString());
     (void)settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
     (void)settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), false);
@@ -144,17 +146,14 @@ void basTarvik::ReportArchivers() {
         (void)settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), true);
         return;
     }
-    const bool ticked = context_.dialogs->CheckMsgBox(
-        report + QStringLiteral("\rこれ未満のバージョンでの動作には、支障があるかもしれません。"),
-        QStringLiteral("使用DLLのバージョンについて - ") + ProductTitle);
+    const bool ticked = context_.dialogs->CheckMsgBox(Text(Msg::OlderLibrariesWarning).arg(report),
+                                                      Text(Msg::LibraryVersionsCaption) + ProductTitle);
     (void)settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), ticked);
 }
 
 bool basTarvik::ShellRegistrationAsked(bool remove) {
-    const QString text = remove ? ProductTitle + QStringLiteral("で作成されたレジストリの情報をすべて削除しますか？")
-                                : ProductTitle + QStringLiteral("を使いやすいようにフォルダやファイルと関連付けますか？");
-    const QString caption =
-        (remove ? QStringLiteral("レジストリの情報削除 - ") : QStringLiteral("レジストリへの登録 - ")) + ProductTitle;
+    const QString text = Text(remove ? Msg::UnregisterQuestion : Msg::RegisterQuestion).arg(ProductTitle);
+    const QString caption = Text(remove ? Msg::UnregisterCaption : Msg::RegisterCaption) + ProductTitle;
     // The package registered the program for every user: a second copy in the home folder
     // would only shadow it. Removing what an earlier /Regist wrote stays possible.
     const QString systemEntry = ShellRegistration::SystemWideEntry(context_.env.dataDirs);
