@@ -1,6 +1,7 @@
 // Source rules that a compiler does not check.
 #include <QDirIterator>
 #include <algorithm>
+#include <functional>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -17,24 +18,30 @@ QStringList SourceFiles() {
     }
     return files;
 }
-}  // namespace
-
-// Waiting is done in event loops that keep the window alive, and tests wait for events, never
-// for time: a sleep anywhere freezes the window or makes a test slow and flaky.
-TEST(Lint, NoBareSleeps) {
-    const QRegularExpression sleep(QStringLiteral(R"((\bsleep_for\b|\busleep\s*\(|\bmsleep\s*\(|\bqWait\s*\(|\bsleep\s*\())"));
+// The lines of the sources (those `skip` does not pass over) that match `rule`, as path:line.
+QStringList Offenders(const QRegularExpression& rule, const std::function<bool(const QString&)>& skip) {
     QStringList offenders;
     for (const QString& path : SourceFiles()) {
-        if (path.endsWith(QStringLiteral("/tests/LintTest.cpp"))) continue;
+        if (skip(path)) continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         int line = 0;
         while (!file.atEnd()) {
             ++line;
             const QString text = QString::fromUtf8(file.readLine());
-            if (sleep.match(text).hasMatch()) offenders << path + QLatin1Char(':') + QString::number(line);
+            if (rule.match(text).hasMatch()) offenders << path + QLatin1Char(':') + QString::number(line);
         }
     }
+    return offenders;
+}
+}  // namespace
+
+// Waiting is done in event loops that keep the window alive, and tests wait for events, never
+// for time: a sleep anywhere freezes the window or makes a test slow and flaky.
+TEST(Lint, NoBareSleeps) {
+    const QRegularExpression sleep(QStringLiteral(R"((\bsleep_for\b|\busleep\s*\(|\bmsleep\s*\(|\bqWait\s*\(|\bsleep\s*\())"));
+    const QStringList offenders = Offenders(
+        sleep, [](const QString& path) { return path.endsWith(QStringLiteral("/tests/LintTest.cpp")); });
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -46,20 +53,9 @@ TEST(Lint, MessagesAreAskedForByName) {
         QStringLiteral(R"(\bLoadMessage\(\s*1\d{3}\b|constexpr int k\w+ = 1(?!000;)\d{3};)"));
     const QStringList ownTables = {QStringLiteral("/settings_dialog/"), QStringLiteral("/tools/"),
                                    QStringLiteral("/tests/"), QStringLiteral("/archivers/")};
-    QStringList offenders;
-    for (const QString& path : SourceFiles()) {
-        if (std::any_of(ownTables.begin(), ownTables.end(),
-                        [&](const QString& dir) { return path.contains(dir); }))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        int line = 0;
-        while (!file.atEnd()) {
-            ++line;
-            const QString text = QString::fromUtf8(file.readLine());
-            if (byNumber.match(text).hasMatch())
-                offenders << path + QLatin1Char(':') + QString::number(line);
-        }
-    }
+    const QStringList offenders = Offenders(byNumber, [&](const QString& path) {
+        return std::any_of(ownTables.begin(), ownTables.end(),
+                           [&](const QString& dir) { return path.contains(dir); });
+    });
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
 }
