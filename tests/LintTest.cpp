@@ -1,10 +1,11 @@
 // Source rules that a compiler does not check.
+#include <gtest/gtest.h>
+
 #include <QDirIterator>
-#include <algorithm>
-#include <functional>
 #include <QFile>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 
 namespace {
 QStringList SourceFiles() {
