@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/FileAttributes.h"
+#include "platform/FileSystem.h"
 #include "platform/NativePath.h"
 #include "platform/StrFormatByteSize.h"
 
@@ -47,17 +48,17 @@ QString GroupName(gid_t gid) {
 
 namespace FileProperties {
 
-Result<QString> Text(const QString& path, const std::function<QString(int)>& message) {
+Result<QString> Text(FileSystem& fs, const QString& path, const std::function<QString(int)>& message) {
     const QByteArray native = EncodePath(path);
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0) return ErrnoError(path, errno);
+    if (fs.Lstat(native.constData(), &st) != 0) return ErrnoError(path, errno);
     QString type = message(S_ISDIR(st.st_mode)   ? 1803
                            : S_ISLNK(st.st_mode) ? 1804
                            : S_ISREG(st.st_mode) ? 1805
                                                  : 1806);
     if (S_ISLNK(st.st_mode)) {
         std::vector<char> target(PATH_MAX + 1);
-        const ssize_t n = ::readlink(native.constData(), target.data(), target.size() - 1);
+        const ssize_t n = fs.ReadLink(native.constData(), target.data(), target.size() - 1);
         if (n >= 0) type += QStringLiteral(" -> ") + DecodePath(QByteArray(target.data(), n));
     }
     const int slash = path.lastIndexOf(u'/');
@@ -70,7 +71,7 @@ Result<QString> Text(const QString& path, const std::function<QString(int)>& mes
     const QDateTime modified =
         QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).toLocalTime();
     uint32_t bits = 0;
-    if (auto attributes = ReadAttributes(path)) bits = *attributes;
+    if (auto attributes = ReadAttributes(fs, path)) bits = *attributes;
     return message(1802)
         .arg(name, folder, type, size, modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
              AttributeLetters(bits), Permissions(st.st_mode),

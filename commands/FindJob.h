@@ -24,7 +24,8 @@ class FindJob {
     // `changed` is called on the worker thread whenever there is something new to show (a hit
     // to ask about, the end, or a new directory when the last one was taken): a window posts
     // it to its own thread and then calls State().
-    explicit FindJob(FindRequest request, std::function<void()> changed = {});
+    // The search's calls go through fs.
+    FindJob(FileSystem& fs, FindRequest request, std::function<void()> changed = {});
     // Cancels and waits for the worker.
     ~FindJob();
     FindJob(const FindJob&) = delete;

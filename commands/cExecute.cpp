@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "config/MessageTable.h"
+#include "platform/FileSystem.h"
 #include "platform/NativePath.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ProgramKind.h"
@@ -14,9 +15,9 @@
 
 namespace {
 // The list's directory may keep bytes that are not UTF-8 (see DecodePath).
-bool IsDirectory(const QString& path) {
+bool IsDirectory(FileSystem& fs, const QString& path) {
     struct stat st;
-    return !path.isEmpty() && ::stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.isEmpty() && fs.Stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Start failures that mean "this cannot be started" rather than a fault of the system.
@@ -89,7 +90,7 @@ Result<bool> cExecute::Launch(const QString& program, const QStringList& argumen
     spec.program = program;
     spec.arguments = arguments;
     spec.workingDir = env_.currentDir;
-    if (!IsDirectory(spec.workingDir)) spec.workingDir.clear();
+    if (!IsDirectory(*env_.files, spec.workingDir)) spec.workingDir.clear();
     auto started = env_.runner->Start(spec);
     if (!started) {
         if (IsNotStartable(started.error().code)) return false;
@@ -142,7 +143,7 @@ Result<QString> cExecute::GetCommandOutput(const CommandText& line, bool capture
     ProcessSpec spec;
     spec.program = target.program;
     spec.arguments = target.arguments;
-    spec.workingDir = IsDirectory(env_.currentDir) ? env_.currentDir : QString();
+    spec.workingDir = IsDirectory(*env_.files, env_.currentDir) ? env_.currentDir : QString();
     spec.captureOutput = captureOutput;
     spec.captureErrors = captureErrors;
     auto started = env_.runner->Start(spec);

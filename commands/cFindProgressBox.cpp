@@ -4,6 +4,7 @@
 
 #include "grid/SystemDialogs.h"
 #include "grid/Vk.h"
+#include "host/AppContext.h"
 
 namespace {
 constexpr int kSearchingText = 1400;
@@ -30,7 +31,7 @@ cFindProgressBox::Outcome cFindProgressBox::Show(const FindRequest& request) {
     Area().SetForeColor(BoxColors::Text);
     Area().Locate(2, 3);
     Area().PrintPath(request.searchPath, kNameColumns);
-    job_ = std::make_unique<FindJob>(request, [this] {
+    job_ = std::make_unique<FindJob>(*Main().Context().files, request, [this] {
         QMetaObject::invokeMethod(
             &receiver_, [this] { Poll(); }, Qt::QueuedConnection);
     });

@@ -211,7 +211,7 @@ Trash* MainProgramHost::UserTrash() {
 }
 
 Result<void> MainProgramHost::SetAttributes(const QByteArray& path, unsigned bits) {
-    return WriteAttributes(path, uint32_t(bits));
+    return WriteAttributes(*main_.Context().files, path, uint32_t(bits));
 }
 
 QString MainProgramHost::VolumeLabel(const QString& path) {
@@ -239,6 +239,7 @@ ExecEnvironment MainProgramHost::Environment() {
     ExecEnvironment env;
     env.runner = &state.Runner(main_);
     env.loops = &main_.Context().loops;
+    env.files = main_.Context().files;
     env.searchPath = SearchPath::FromEnvironment(main_.Context().env.executableDir);
     env.currentDir = CurrentDirectory();
     env.running = &state.running;

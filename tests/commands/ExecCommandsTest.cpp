@@ -14,6 +14,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/ScriptedExecHost.h"
 #include "support/TestScripts.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -339,8 +340,8 @@ TEST_F(ExecCommandsTest, OtherFilesAreNotCompressed) {
     host->Cursor("a.msi");
     ExecCommands(*host).CompressExecutable(false);
     EXPECT_TRUE(host->log.isEmpty());
-    EXPECT_TRUE(ExecCommands::IsCompressible("/bin/true", ""));
-    EXPECT_TRUE(ExecCommands::IsCompressible("/nonexistent", "exe"));
+    EXPECT_TRUE(ExecCommands::IsCompressible(RealFiles(), "/bin/true", ""));
+    EXPECT_TRUE(ExecCommands::IsCompressible(RealFiles(), "/nonexistent", "exe"));
 }
 
 TEST_F(ExecCommandsTest, FunctionKeyMacros) {

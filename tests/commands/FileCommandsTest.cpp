@@ -9,6 +9,7 @@
 #include "platform/FileTimes.h"
 #include "platform/Trash.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -440,7 +441,7 @@ TEST_F(FileCommandsTest, TimeStampsWriteChosenTimesAndKeepUnchangedFractions) {
     commands.TimeStampCommand();
     EXPECT_EQ(host.timeStampCaption, host.LoadMessage(1054, true) + "  [Tag files]");
     for (const char* n : {"1", "2"}) {
-        auto t = ReadFileTimes(Bytes(H(n)));
+        auto t = ReadFileTimes(RealFiles(), Bytes(H(n)));
         ASSERT_TRUE(t.ok());
         EXPECT_EQ(t->write.sec, chosen.toSecsSinceEpoch());
         EXPECT_EQ(t->write.nsec, 0);
@@ -461,7 +462,7 @@ TEST_F(FileCommandsTest, TimeStampsCancelChangesNothing) {
     };
     commands.TimeStampCommand();
     EXPECT_EQ(host.timeStampCaption, host.LoadMessage(1054, true) + "  [d]");
-    EXPECT_EQ(ReadFileTimes(Bytes(H("f")))->write.sec, 1600000000);
+    EXPECT_EQ(ReadFileTimes(RealFiles(), Bytes(H("f")))->write.sec, 1600000000);
     EXPECT_TRUE(Logged("reread:").isEmpty());
 }
 

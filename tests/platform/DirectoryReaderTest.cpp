@@ -13,6 +13,7 @@
 
 #include "platform/DirectoryReader.h"
 #include "platform/FileAttributes.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ TEST(DirectoryReader, SharedStatsFindWhatOneThreadFinds) {
     one.statThreads = 1;
     DirectoryReadOptions two;
     two.statThreads = 2;
-    auto serial = ReadDirectoryItems(temp.path(), one);
-    auto shared = ReadDirectoryItems(temp.path(), two);
+    auto serial = ReadDirectoryItems(RealFiles(), temp.path(), one);
+    auto shared = ReadDirectoryItems(RealFiles(), temp.path(), two);
     ASSERT_TRUE(serial && shared);
     ASSERT_EQ(serial->size(), 9000u + 3 * 180 + 1 + 1);  // and ".."
     ASSERT_EQ(shared->size(), serial->size());
@@ -99,7 +100,7 @@ TEST(DirectoryReader, SharedStatsFindWhatOneThreadFinds) {
     // Stored bits where the file system keeps them, on entries of every batch.
     const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    const bool keeps = KeepsDosAttributes(fd);
+    const bool keeps = KeepsDosAttributes(RealFiles(), fd);
     ::close(fd);
     if (keeps) {
         for (int i : {0, 97, 4462, 8924})
@@ -123,7 +124,7 @@ TEST(DirectoryReader, AsksTheMaskOnlyOnTheReadingThread) {
         askers.insert(std::this_thread::get_id());
         return name.endsWith(QLatin1String(".doc"));
     };
-    auto items = ReadDirectoryItems(temp.path(), options);
+    auto items = ReadDirectoryItems(RealFiles(), temp.path(), options);
     ASSERT_TRUE(items);
     EXPECT_EQ(askers, std::set<std::thread::id>{reader});
     size_t docs = 0, dirs = 0;
@@ -143,7 +144,7 @@ TEST(DirectoryReader, AFileSystemWithoutExtendedAttributesIsProbedOnce) {
     // /proc keeps no user attributes: the one question about it says so.
     const int fd = ::open("/proc/self", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    EXPECT_FALSE(KeepsDosAttributes(fd));
+    EXPECT_FALSE(KeepsDosAttributes(RealFiles(), fd));
     ::close(fd);
     QTemporaryDir temp;
     const int tempFd = ::open(QFile::encodeName(temp.path()).constData(),
@@ -151,6 +152,6 @@ TEST(DirectoryReader, AFileSystemWithoutExtendedAttributesIsProbedOnce) {
     ASSERT_GE(tempFd, 0);
     static const char kValue[] = "0x2";
     const bool keeps = ::fsetxattr(tempFd, "user.DOSATTRIB", kValue, sizeof kValue, 0) == 0;
-    EXPECT_EQ(KeepsDosAttributes(tempFd), keeps || errno != ENOTSUP);
+    EXPECT_EQ(KeepsDosAttributes(RealFiles(), tempFd), keeps || errno != ENOTSUP);
     ::close(tempFd);
 }

@@ -11,6 +11,7 @@
 #include "support/QtPrinters.h"
 #include "tree/TreeScan.h"
 #include "tree/TreeScanJob.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ QStringList Relative(const TreeEntryList& list, const QString& root) {
 
 TreeScanResult Scan(const QString& root, bool hidden = false, int limit = TreeScan::kLimit) {
     std::atomic<bool> cancel{false};
-    return TreeScan::Run(TreeScanRequest{root, hidden, false, limit}, cancel);
+    return TreeScan::Run(RealFiles(), TreeScanRequest{root, hidden, false, limit}, cancel);
 }
 
 TEST(TreeScan, PreOrderWithCodeUnitOrderAndDepthFromTheRoot) {
@@ -70,7 +71,7 @@ TEST(TreeScan, HiddenDirectoriesOnlyWhenAsked) {
     EXPECT_EQ(Relative(Scan(fx.Path(), true).list, fx.Path()),
               (QStringList{"00 R/", "01 R/.cache", "02 R/.cache/x", "01 R/seen"}));
     // A stored hidden bit hides too, where the file system keeps it.
-    if (WriteAttributes(fx.PathOf("seen"), Attr::Hidden).ok()) {
+    if (WriteAttributes(RealFiles(), fx.PathOf("seen"), Attr::Hidden).ok()) {
         EXPECT_EQ(Relative(Scan(fx.Path()).list, fx.Path()), QStringList{"00 R/"});
     }
 }
@@ -143,7 +144,7 @@ TEST(TreeScan, CancelKeepsWhatWasCollected) {
     FixtureTree fx;
     fx.CreateFiles({"a/", "b/"});
     std::atomic<bool> cancel{true};
-    const TreeScanResult r = TreeScan::Run(TreeScanRequest{fx.Path()}, cancel);
+    const TreeScanResult r = TreeScan::Run(RealFiles(), TreeScanRequest{fx.Path()}, cancel);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.list.Count(), 1);
 }
@@ -153,7 +154,7 @@ TEST(TreeScan, JobRunsOnAWorkerAndReportsTheEnd) {
     fx.CreateFiles({"a/b/", "c/"});
     std::atomic<int> finished{0};
     {
-        TreeScanJob job(TreeScanRequest{fx.Path()}, [&] { ++finished; });
+        TreeScanJob job(RealFiles(), TreeScanRequest{fx.Path()}, [&] { ++finished; });
         ASSERT_TRUE(job.WaitFinished(std::chrono::seconds(20)));
         EXPECT_EQ(job.Count(), 3);
         auto result = job.TakeResult();
@@ -166,7 +167,7 @@ TEST(TreeScan, JobRunsOnAWorkerAndReportsTheEnd) {
 TEST(TreeScan, JobCancelledAtOnceStillEnds) {
     FixtureTree fx;
     for (int i = 0; i < 30; ++i) fx.MakeDir(QStringLiteral("d%1/e").arg(i));
-    TreeScanJob job(TreeScanRequest{fx.Path()});
+    TreeScanJob job(RealFiles(), TreeScanRequest{fx.Path()});
     job.Cancel();
     ASSERT_TRUE(job.WaitFinished(std::chrono::seconds(20)));
     auto result = job.TakeResult();
