@@ -203,6 +203,7 @@ Trash* MainProgramHost::UserTrash() {
     if (!trash_) {
         Clock* clock = main_.Context().clock;
         trash_ = std::make_unique<Trash>(
+            *main_.Context().files,
             Trash::HomeTrashFor(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")),
                                 main_.Context().env.homeDir),
             getuid(), [clock] { return clock ? clock->Now() : QDateTime::currentDateTime(); });

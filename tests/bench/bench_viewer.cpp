@@ -19,6 +19,7 @@
 #include "viewer/TextDocument.h"
 #include "viewer/ViewerRenderer.h"
 #include "viewer/ViewerState.h"
+#include "platform/FileSystem.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -82,7 +83,8 @@ Figures Measure(const QString& path) {
 
     QElapsedTimer t;
     t.start();
-    auto doc = TextDocument::Open(path, {kColumns, 8, kRows - 2});
+    PosixFileSystem files;
+    auto doc = TextDocument::Open(files, path, {kColumns, 8, kRows - 2});
     if (!doc) {
         std::fprintf(stderr, "%s\n", qPrintable(doc.error().message));
         std::exit(1);

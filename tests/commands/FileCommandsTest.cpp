@@ -337,7 +337,7 @@ TEST_F(FileCommandsTest, DeleteNoDeletesNothing) {
 
 TEST_F(FileCommandsTest, DeleteWithUseTrashPutsIntoTrash) {
     WriteFile(H("f"), "f");
-    Trash trash(Bytes(tmp.filePath("Trash")), getuid(),
+    Trash trash(RealFiles(), Bytes(tmp.filePath("Trash")), getuid(),
                 [] { return QDateTime::currentDateTime(); });
     host.trash = &trash;
     host.settings.UseTrash = true;

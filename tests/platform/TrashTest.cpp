@@ -8,6 +8,7 @@
 #include "commands/cFileOperation.h"
 #include "platform/Trash.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class TrashTest : public ::testing::Test {
         ASSERT_TRUE(tmp.isValid());
         home = tmp.filePath("data/Trash");
     }
-    Trash MakeTrash() { return Trash(Bytes(home), getuid(), Fixed); }
+    Trash MakeTrash() { return Trash(RealFiles(), Bytes(home), getuid(), Fixed); }
 };
 
 TEST_F(TrashTest, HomeTrashFollowsXdgDataHome) {

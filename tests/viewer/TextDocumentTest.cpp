@@ -8,6 +8,7 @@
 #include "ViewerFixture.h"
 #include "support/QtPrinters.h"
 #include "viewer/TextDocument.h"
+#include "support/RealFiles.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -15,7 +16,7 @@ using viewer_test::Encoded;
 using viewer_test::kJapanese;
 
 std::unique_ptr<TextDocument> Load(const QString& path, int width = 80, int tab = 8) {
-    auto doc = TextDocument::Open(path, {width, tab, 23});
+    auto doc = TextDocument::Open(RealFiles(), path, {width, tab, 23});
     EXPECT_TRUE(doc.ok()) << (doc.ok() ? "" : doc.error().message.toStdString());
     if (!doc) return nullptr;
     EXPECT_TRUE((*doc)->WaitLoaded(20s));
@@ -155,9 +156,9 @@ TEST_F(TextDocumentTest, EmptyFileShowsOnlyTheEofRow) {
 }
 
 TEST_F(TextDocumentTest, MissingOrUnreadableFileIsAnError) {
-    EXPECT_FALSE(TextDocument::Open(files_.Path(QStringLiteral("gone.txt")), {}).ok());
+    EXPECT_FALSE(TextDocument::Open(RealFiles(), files_.Path(QStringLiteral("gone.txt")), {}).ok());
     QDir(files_.Path(QString())).mkdir(QStringLiteral("sub"));
-    EXPECT_FALSE(TextDocument::Open(files_.Path(QStringLiteral("sub")), {}).ok());
+    EXPECT_FALSE(TextDocument::Open(RealFiles(), files_.Path(QStringLiteral("sub")), {}).ok());
 }
 
 TEST_F(TextDocumentTest, FileRemovedWhileShownStaysReadable) {
@@ -215,7 +216,7 @@ TEST_F(TextDocumentTest, StoppingWhileLoadingKeepsWhatWasRead) {
     std::condition_variable cv;
     bool announced = false;
     bool release = false;
-    auto doc = TextDocument::Open(path, {80, 8, 23}, [&] {
+    auto doc = TextDocument::Open(RealFiles(), path, {80, 8, 23}, [&] {
         std::unique_lock lock(m);
         announced = true;
         cv.notify_all();
