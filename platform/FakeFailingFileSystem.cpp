@@ -340,7 +340,8 @@ ssize_t FakeFailingFileSystem::GetAttribute(int fd, const char* name, void* valu
 }
 
 int FakeFailingFileSystem::SetAttribute(int fd, const char* name, const void* value, size_t size) {
-    return FailsOn(SettingAttributes, fd) ? -1 : real_.SetAttribute(fd, name, value, size);
+    return FailsOn(SettingAttributes | ExtendedAttributes, fd) ? -1
+                                                          : real_.SetAttribute(fd, name, value, size);
 }
 
 ssize_t FakeFailingFileSystem::GetPathAttribute(const char* path, const char* name, void* value,
@@ -351,7 +352,7 @@ ssize_t FakeFailingFileSystem::GetPathAttribute(const char* path, const char* na
 
 int FakeFailingFileSystem::SetPathAttribute(const char* path, const char* name, const void* value,
                                             size_t size) {
-    return Fails(SettingAttributes, path)
+    return Fails(SettingAttributes | ExtendedAttributes, path)
                ? -1
                : real_.SetPathAttribute(Real(path).constData(), name, value, size);
 }

@@ -27,6 +27,7 @@ class FakeFailingFileSystem : public FileSystem {
         Removing = 128,           // Unlink, RemoveDirectory
         Listing = 256,            // ReadDirectory, ReadEntries
         SettingAttributes = 512,  // modes, times, owners and extended attributes
+        ExtendedAttributes = 1024,  // only the extended attributes of SettingAttributes
         AnyChange = Creating | Writing | Renaming | MakingDirectory | Removing | SettingAttributes,
     };
 

@@ -15,6 +15,7 @@
 #include "support/ScriptedExecHost.h"
 #include "support/TestScripts.h"
 #include "support/RealFiles.h"
+#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 
@@ -342,6 +343,10 @@ TEST_F(ExecCommandsTest, OtherFilesAreNotCompressed) {
     EXPECT_TRUE(host->log.isEmpty());
     EXPECT_TRUE(ExecCommands::IsCompressible(RealFiles(), "/bin/true", ""));
     EXPECT_TRUE(ExecCommands::IsCompressible(RealFiles(), "/nonexistent", "exe"));
+    // A program that cannot be read is not taken for one.
+    FakeFailingFileSystem unreadable(RealFiles());
+    unreadable.Fail(FakeFailingFileSystem::Reading, "/bin/true", EIO);
+    EXPECT_FALSE(ExecCommands::IsCompressible(unreadable, "/bin/true", ""));
 }
 
 TEST_F(ExecCommandsTest, FunctionKeyMacros) {

@@ -14,6 +14,7 @@
 #include "platform/DirectoryReader.h"
 #include "platform/FileAttributes.h"
 #include "support/RealFiles.h"
+#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 
@@ -60,6 +61,44 @@ std::map<QString, DirectoryItem> ByName(const std::vector<DirectoryItem>& items)
         map.emplace(item.rawName.isEmpty() ? item.name : QString::fromLatin1(item.rawName.toHex()),
                     item);
     return map;
+}
+
+// A directory that cannot be opened or read is the system's error; an entry that cannot be
+// looked at is still listed as the directory told it, and one removed between the listing and
+// its stat is listed the same way rather than lost or fatal.
+TEST(DirectoryReader, FailuresOfTheDirectoryAndOfItsEntries) {
+    QTemporaryDir temp;
+    const QByteArray dir = QFile::encodeName(temp.path());
+    ASSERT_EQ(::mkdir((dir + "/sub").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir + "/gone").constData(), 0755), 0);
+    const int fd = ::open((dir + "/file").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "12345", 5), 5);
+    ::close(fd);
+    for (const auto& [calls, err] : {std::pair{FakeFailingFileSystem::Opening, EACCES},
+                                     std::pair{FakeFailingFileSystem::Listing, EIO}}) {
+        FakeFailingFileSystem files(RealFiles());
+        files.Fail(calls, dir, err);
+        auto read = ReadDirectoryItems(files, temp.path());
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().code, err);
+    }
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Looking, dir + "/sub", EACCES);
+    files.Fail(FakeFailingFileSystem::Looking, dir + "/file", EACCES);
+    files.VanishAfterListing(dir + "/gone");
+    DirectoryReadOptions options;
+    options.includeParent = false;
+    auto read = ReadDirectoryItems(files, temp.path(), options);
+    ASSERT_TRUE(read.ok());
+    std::map<QString, DirectoryItem> byName;
+    for (const DirectoryItem& item : *read) byName[item.name] = item;
+    ASSERT_EQ(byName.size(), 3u);
+    EXPECT_TRUE(byName["sub"].IsDirectory());
+    EXPECT_FALSE(byName["file"].IsDirectory());
+    EXPECT_EQ(byName["file"].size, 0u);  // its size was never seen
+    EXPECT_TRUE(byName["gone"].IsDirectory());
+    EXPECT_FALSE(QFile::exists(temp.path() + "/gone"));
 }
 
 }  // namespace

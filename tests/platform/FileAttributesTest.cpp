@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "platform/FakeFailingFileSystem.h"
 #include "platform/FileAttributes.h"
 #include "support/QtPrinters.h"
 #include "support/RealFiles.h"
@@ -266,19 +267,44 @@ TEST(WriteAttributes, DotNamesStayHidden) {
 }
 
 TEST(WriteAttributes, FileSystemWithoutExtendedAttributes) {
-    // procfs keeps no extended attributes; the request is refused before anything changes.
-    const QString file = QStringLiteral("/proc/self/comm");
-    char buf[16];
-    if (::getxattr(Native(file).constData(), "user.DOSATTRIB", buf, sizeof buf) >= 0 ||
-        errno != ENOTSUP)
-        GTEST_SKIP() << "procfs here has extended attributes";
-    EXPECT_EQ(Letters(file), "-------");
-    auto r = WriteAttributes(RealFiles(), file, Attr::System);
+    // A file system that keeps no extended attributes: the request is refused before anything
+    // changes.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("f");
+    MakeFile(file);
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Reading | FakeFailingFileSystem::SettingAttributes,
+               Native(file), ENOTSUP);
+    EXPECT_EQ(AttributeLetters(*ReadAttributes(files, file)), "-------");
+    auto r = WriteAttributes(files, file, Attr::System | Attr::ReadOnly);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().code, EOPNOTSUPP);
     EXPECT_TRUE(r.error().message.contains("cannot store")) << r.error().message.toStdString();
+    EXPECT_EQ(Letters(file), "-------");  // not even R was set
     // Asking for what is already there needs no extended attribute.
-    EXPECT_TRUE(WriteAttributes(RealFiles(), file, 0).ok());
+    EXPECT_TRUE(WriteAttributes(files, file, 0).ok());
+}
+
+TEST(WriteAttributes, AFailedStoreLeavesTheModeAsItWas) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ro");
+    MakeFile(file);
+    ASSERT_EQ(::chmod(Native(file).constData(), 0444), 0);
+    // Clearing R and storing H: the word fails after R was lifted, so R comes back and the
+    // reason is told.
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::ExtendedAttributes, Native(file), EIO);
+    auto r = WriteAttributes(files, file, Attr::Hidden);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, EIO);
+    struct stat st {};
+    ASSERT_EQ(::stat(Native(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    // A file that cannot be looked at is an error with the system's reason.
+    files.Fail(FakeFailingFileSystem::Looking, Native(file), EACCES);
+    auto read = ReadAttributes(files, file);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().code, EACCES);
 }
 
 TEST(EntryAttributes, AgreesWithReadAttributesWhileListing) {
@@ -309,15 +335,20 @@ TEST(EntryAttributes, AgreesWithReadAttributesWhileListing) {
 }
 
 TEST(EntryAttributes, StopsAskingAFileSystemWithoutExtendedAttributes) {
-    char buf[16];
-    if (::getxattr("/proc/self/comm", "user.DOSATTRIB", buf, sizeof buf) >= 0 || errno != ENOTSUP)
-        GTEST_SKIP() << "procfs here has extended attributes";
-    int dirfd = ::open("/proc/self", O_RDONLY | O_DIRECTORY);
+    QTemporaryDir dir;
+    MakeFile(dir.filePath("a"));
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Reading, Native(dir.path()), ENOTSUP);
+    const int dirfd = ::open(Native(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(dirfd, 0);
     struct statx st;
-    ASSERT_EQ(StatEntry(RealFiles(), dirfd, "comm", &st), 0);
+    ASSERT_EQ(StatEntry(files, dirfd, "a", &st), 0);
     bool noXattrs = false;
-    EXPECT_EQ(EntryAttributes(RealFiles(), st, "comm", "/proc/self/comm", &noXattrs), 0u);
+    const QByteArray full = Native(dir.filePath("a"));
+    EXPECT_EQ(EntryAttributes(files, st, "a", full.constData(), &noXattrs), 0u);
     EXPECT_TRUE(noXattrs);
+    const int asked = files.Failures();
+    EXPECT_EQ(EntryAttributes(files, st, "a", full.constData(), &noXattrs), 0u);
+    EXPECT_EQ(files.Failures(), asked);  // not asked again
     ::close(dirfd);
 }

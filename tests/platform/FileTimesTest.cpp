@@ -5,6 +5,7 @@
 #include "commands/FileOpTestSupport.h"
 #include "platform/FileTimes.h"
 #include "support/RealFiles.h"
+#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 
@@ -37,6 +38,22 @@ TEST(FileTimesTest, LocalTimeRoundTrip) {
     FileStamp s = FileStamp::FromLocal(local);
     EXPECT_EQ(s.nsec, 250000000);
     EXPECT_EQ(s.ToLocal(), local);
+}
+
+TEST(FileTimesTest, FailuresAreTheSystemsAndChangeNothing) {
+    QTemporaryDir tmp;
+    const QString f = tmp.filePath("f");
+    WriteFile(f, "x", 1400000000);
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Looking | FakeFailingFileSystem::SettingAttributes, Bytes(f),
+               EIO);
+    auto read = ReadFileTimes(files, Bytes(f));
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().code, EIO);
+    auto written = WriteFileTimes(files, Bytes(f), {1600000000, 0}, {1600000000, 0});
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().code, EIO);
+    EXPECT_EQ(ReadFileTimes(RealFiles(), Bytes(f))->write.sec, 1400000000);
 }
 
 }  // namespace

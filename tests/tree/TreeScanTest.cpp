@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "commands/FileOpTestSupport.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "platform/FileAttributes.h"
 #include "platform/NativePath.h"
 #include "support/FixtureTree.h"
@@ -78,15 +79,33 @@ TEST(TreeScan, HiddenDirectoriesOnlyWhenAsked) {
 
 TEST(TreeScan, UnreadableDirectoriesAreListedWithoutChildrenAndCounted) {
     FixtureTree fx;
-    fx.CreateFiles({"locked/inside/", "open/x/", "shut/"});
-    chmod(QFile::encodeName(fx.PathOf("locked")).constData(), 0);
-    chmod(QFile::encodeName(fx.PathOf("shut")).constData(), 0111);
-    ObeyPermissions obey;
-    if (!obey.works()) GTEST_SKIP() << "permissions do not bind here";
-    const TreeScanResult r = Scan(fx.Path());
+    fx.CreateFiles({"locked/inside/", "open/x/", "shut/inner/", "gone/", "broken/"});
+    // One that cannot be opened, one that can be opened but not listed, one that vanished after
+    // its parent was listed (not counted: nothing is there to read), and one whose type cannot
+    // be asked (listed by what the directory says).
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Opening, QFile::encodeName(fx.PathOf("locked")), EACCES);
+    files.Fail(FakeFailingFileSystem::Listing, QFile::encodeName(fx.PathOf("shut")), EACCES);
+    files.Fail(FakeFailingFileSystem::Looking, QFile::encodeName(fx.PathOf("broken")), EIO);
+    files.VanishAfterListing(QFile::encodeName(fx.PathOf("gone")));
+    std::atomic<bool> cancel{false};
+    const TreeScanResult r = TreeScan::Run(files, TreeScanRequest{fx.Path()}, cancel);
     EXPECT_EQ(Relative(r.list, fx.Path()),
-              (QStringList{"00 R/", "01 R/locked", "01 R/open", "02 R/open/x", "01 R/shut"}));
+              (QStringList{"00 R/", "01 R/broken", "01 R/locked", "01 R/open", "02 R/open/x",
+                           "01 R/shut"}));
     EXPECT_EQ(r.unreadable, 2);
+    EXPECT_GE(files.Failures(), 3);
+}
+
+TEST(TreeScan, ARootThatCannotBeOpenedIsTheRootAloneAndCounted) {
+    FixtureTree fx;
+    fx.CreateFiles({"a/"});
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Opening, QFile::encodeName(fx.Path()), EACCES);
+    std::atomic<bool> cancel{false};
+    const TreeScanResult r = TreeScan::Run(files, TreeScanRequest{fx.Path()}, cancel);
+    EXPECT_EQ(Relative(r.list, fx.Path()), QStringList{"00 R/"});
+    EXPECT_EQ(r.unreadable, 1);
 }
 
 TEST(TreeScan, OtherVolumesShowAsDirectoriesWithoutChildren) {

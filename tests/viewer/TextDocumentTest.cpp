@@ -9,6 +9,8 @@
 #include "support/QtPrinters.h"
 #include "viewer/TextDocument.h"
 #include "support/RealFiles.h"
+#include "platform/FakeFailingFileSystem.h"
+#include "viewer/DumpDocument.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -286,4 +288,23 @@ TEST_F(TextDocumentTest, TailRowsMatchTheIndexedRows) {
         EXPECT_EQ(doc->TailRows(0, 1).at(0).text, QStringLiteral("[EOF]"));
     }
 }
+// A file removed between the list and V, or one whose reads fail, is an error with the
+// system's reason, in the text view and the dump alike.
+TEST_F(TextDocumentTest, AFileGoneOrFailingToReadIsTheSystemsError) {
+    const QString path = files_.Write(QStringLiteral("t.txt"), "text\n");
+    for (const auto& [calls, err] : {std::pair{FakeFailingFileSystem::Opening, ENOENT},
+                                     std::pair{FakeFailingFileSystem::Reading, EIO}}) {
+        FakeFailingFileSystem files(RealFiles());
+        files.Fail(calls, QFile::encodeName(path), err);
+        auto text = TextDocument::Open(files, path, {80, 8, 23});
+        ASSERT_FALSE(text.ok());
+        EXPECT_EQ(text.error().code, err);
+    }
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Opening, QFile::encodeName(path), ENOENT);
+    auto dump = DumpDocument::Open(files, path);
+    ASSERT_FALSE(dump.ok());
+    EXPECT_EQ(dump.error().code, ENOENT);
+}
+
 }  // namespace
