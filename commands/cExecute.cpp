@@ -165,7 +165,8 @@ Result<QString> cExecute::GetCommandOutput(const CommandText& line, bool capture
 
 bool cExecute::ShowProperty(const QString& path) {
     const QString send = env_.searchPath.FindProgram(QStringLiteral("dbus-send"), {});
-    if (send.isEmpty() || !QFileInfo::exists(path)) return false;
+    struct stat st {};
+    if (send.isEmpty() || env_.files->Stat(EncodePath(path).constData(), &st) != 0) return false;
     // Every character that could end an array element is percent-encoded.
     const QString uri = QStringLiteral("file://") +
                         QString::fromLatin1(QUrl::toPercentEncoding(

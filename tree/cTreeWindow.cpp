@@ -1,5 +1,7 @@
 #include "tree/cTreeWindow.h"
 
+#include <sys/stat.h>
+
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
@@ -99,7 +101,9 @@ QString cTreeWindow::FolderDialog(const QString& title, const QString& message,
     if (!chosen) return startPath;
     QString path = *chosen;
     // A file stands for its directory.
-    if (!path.isEmpty() && QFileInfo::exists(path) && !QFileInfo(path).isDir())
+    struct stat st {};
+    if (!path.isEmpty() && Main().Context().files->Stat(EncodePath(path).constData(), &st) == 0 &&
+        !S_ISDIR(st.st_mode))
         path = QFileInfo(path).path();
     return path;
 }
