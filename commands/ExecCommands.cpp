@@ -2,9 +2,6 @@
 
 #include "config/MessageTable.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <cstring>
 

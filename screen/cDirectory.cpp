@@ -1,6 +1,5 @@
 #include "screen/cDirectory.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
