@@ -54,7 +54,7 @@ OpenSubject ExecCommands::SubjectOf(const FileEntry& entry, const QString& path)
     if (!s.directory) {
         s.hasExtLink = !entry.Extension().isEmpty() && host_.ExtLinks().HasLink(entry.Extension());
         s.archiveInNubar = host_.CurrentSettings().UseNubar && host_.ArchiveViewOpens(path);
-        s.program = DetectProgramKind(path);
+        s.program = DetectProgramKind(*host_.Environment().files, path);
     }
     return s;
 }

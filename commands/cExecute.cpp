@@ -60,7 +60,7 @@ cExecute::Target cExecute::SplitProgram(const CommandText& line) const {
 Result<bool> cExecute::ShellX(const CommandText& line, bool wait) {
     const Target target = SplitProgram(line);
     if (target.program.isEmpty()) return false;
-    if (DetectProgramKind(target.program) != ProgramKind::NotProgram)
+    if (DetectProgramKind(*env_.files, target.program) != ProgramKind::NotProgram)
         return Launch(target.program, target.arguments, wait);
     // A document or a folder: the desktop's default application opens it.
     const QString opener = env_.searchPath.FindProgram(QStringLiteral("xdg-open"), {});
@@ -138,7 +138,7 @@ Result<QString> cExecute::GetCommandOutput(const CommandText& line, bool capture
         if (gauge) gauge->SetProgress(10);
     }
     const Target target = SplitProgram(line);
-    if (target.program.isEmpty() || DetectProgramKind(target.program) == ProgramKind::NotProgram)
+    if (target.program.isEmpty() || DetectProgramKind(*env_.files, target.program) == ProgramKind::NotProgram)
         return QString();
     ProcessSpec spec;
     spec.program = target.program;
