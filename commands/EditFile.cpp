@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "commands/RunOperation.h"
+#include "platform/FileSystem.h"
 #include "platform/NativePath.h"
 
 namespace {
@@ -16,9 +17,9 @@ struct Stamp {
 
 // Looked at on the name's own bytes, to the nanosecond: a quick save within the same second
 // still counts as a change.
-Stamp StampOf(const QString& file) {
+Stamp StampOf(FileSystem& fs, const QString& file) {
     struct stat st;
-    if (::stat(EncodePath(file).constData(), &st) != 0) return {};
+    if (fs.Stat(EncodePath(file).constData(), &st) != 0) return {};
     return {true, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
 }
 }  // namespace
@@ -64,9 +65,9 @@ bool EditFile(const ExecEnvironment& env, const EditorSettings& settings, const 
         RunCommand(env, command, true);
         return true;
     }
-    const Stamp before = StampOf(file);
+    const Stamp before = StampOf(*env.files, file);
     RunCommand(env, command, true);
-    const Stamp after = StampOf(file);
+    const Stamp after = StampOf(*env.files, file);
     if (!after.exists) return true;
     if (!before.exists) return true;
     return !(before == after);

@@ -3,9 +3,6 @@
 #include "config/MessageIds.h"
 #include "config/MessageTable.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <cstring>
 
@@ -16,6 +13,7 @@
 #include "commands/RunOperation.h"
 #include "commands/RunningProgramList.h"
 #include "commands/cExecute.h"
+#include "platform/FileSystem.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramKind.h"
 #include "grid/SystemDialogs.h"
@@ -28,14 +26,14 @@ QString NotPerformedJapanese() { return MessageTable::Raw(Msg::NotPerformed).val
 
 const QString kProduct = QStringLiteral("Tarvik Filer");
 
-bool IsElf(const QString& path) {
+bool IsElf(FileSystem& fs, const QString& path) {
     // The path may keep bytes that are not UTF-8 (see DecodePath).
-    const int fd = ::open(EncodePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = fs.OpenToRead(EncodePath(path).constData());
     if (fd < 0) return false;
     constexpr char kElfMagic[4] = {0x7f, 'E', 'L', 'F'};
     char head[4] = {};
-    const bool elf = ::read(fd, head, sizeof head) == 4 && std::memcmp(head, kElfMagic, 4) == 0;
-    ::close(fd);
+    const bool elf = fs.ReadAt(fd, head, sizeof head, 0) == 4 && std::memcmp(head, kElfMagic, 4) == 0;
+    (void)fs.Close(fd);  // opened to read only
     return elf;
 }
 }  // namespace
@@ -47,7 +45,7 @@ OpenSubject ExecCommands::SubjectOf(const FileEntry& entry, const QString& path)
     if (!s.directory) {
         s.hasExtLink = !entry.Extension().isEmpty() && host_.ExtLinks().HasLink(entry.Extension());
         s.archiveInNubar = host_.CurrentSettings().UseNubar && host_.ArchiveViewOpens(path);
-        s.program = DetectProgramKind(path);
+        s.program = DetectProgramKind(*host_.Environment().files, path);
     }
     return s;
 }
@@ -211,16 +209,16 @@ void ExecCommands::ViewDispatch() {
     host_.View(host_.CursorPath(), title, ViewFor(e->Extension()));
 }
 
-bool ExecCommands::IsCompressible(const QString& path, const QString& extension) {
+bool ExecCommands::IsCompressible(FileSystem& fs, const QString& path, const QString& extension) {
     const QString ext = extension.toUpper();
-    return ext == u"EXE" || ext == u"COM" || ext == u"DLL" || IsElf(path);
+    return ext == u"EXE" || ext == u"COM" || ext == u"DLL" || IsElf(fs, path);
 }
 
 void ExecCommands::CompressExecutable(bool decompress) {
     const std::optional<FileEntry> e = host_.CursorFile();
     if (!e || e->IsDirectory()) return;
     const QString path = host_.CursorPath();
-    if (!IsCompressible(path, e->Extension())) return;
+    if (!IsCompressible(*host_.Environment().files, path, e->Extension())) return;
     const ExecEnvironment env = host_.Environment();
     if (env.searchPath.FindProgram(QStringLiteral("upx"), {}).isEmpty()) return;
     const QString proposed =

@@ -6,6 +6,7 @@
 #include "boxes/CommandText.h"
 #include "commands/OpenDecision.h"
 
+class FileSystem;
 class ProgramHost;
 struct FileEntry;
 
@@ -44,7 +45,7 @@ class ExecCommands {
     // The view a file opens in, from its extension: 5 PNG, 3 other pictures, 1 text.
     static int ViewFor(const QString& extension);
     // Whether Z applies: EXE, COM or DLL in any case, or an ELF image.
-    static bool IsCompressible(const QString& path, const QString& extension);
+    static bool IsCompressible(FileSystem& fs, const QString& path, const QString& extension);
 
   private:
     // Carries out what `decide` makes of the cursor entry.

@@ -392,7 +392,7 @@ void FileCommands::TimeStampCommand() {
     if (host_.ListEmpty()) return;
     const QList<ListItem> items = Targets();
     if (items.isEmpty()) return;
-    auto sample = ReadFileTimes(PathOf(items.first()));
+    auto sample = ReadFileTimes(fs_, PathOf(items.first()));
     if (!sample) {
         host_.ErrorPrompt(sample.error().message);
         return;
@@ -415,7 +415,7 @@ void FileCommands::TimeStampCommand() {
     const FileStamp write = stamp(editor->WriteTime, sample->write);
     const FileStamp access = stamp(editor->AccessTime, sample->access);
     for (const ListItem& item : items) {
-        if (!WithRetry([&] { return WriteFileTimes(PathOf(item), write, access); })) break;
+        if (!WithRetry([&] { return WriteFileTimes(fs_, PathOf(item), write, access); })) break;
     }
     host_.Reread(true);
 }

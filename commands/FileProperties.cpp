@@ -11,6 +11,7 @@
 
 #include "config/MessageIds.h"
 #include "platform/FileAttributes.h"
+#include "platform/FileSystem.h"
 #include "platform/NativePath.h"
 #include "platform/StrFormatByteSize.h"
 
@@ -48,17 +49,17 @@ QString GroupName(gid_t gid) {
 
 namespace FileProperties {
 
-Result<QString> Text(const QString& path, const std::function<QString(int)>& message) {
+Result<QString> Text(FileSystem& fs, const QString& path, const std::function<QString(int)>& message) {
     const QByteArray native = EncodePath(path);
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0) return ErrnoError(path, errno);
+    if (fs.Lstat(native.constData(), &st) != 0) return ErrnoError(path, errno);
     QString type = message(S_ISDIR(st.st_mode)   ? Msg::TypeDirectory
                            : S_ISLNK(st.st_mode) ? Msg::TypeLink
                            : S_ISREG(st.st_mode) ? Msg::TypeFile
                                                  : Msg::TypeSpecial);
     if (S_ISLNK(st.st_mode)) {
         std::vector<char> target(PATH_MAX + 1);
-        const ssize_t n = ::readlink(native.constData(), target.data(), target.size() - 1);
+        const ssize_t n = fs.ReadLink(native.constData(), target.data(), target.size() - 1);
         if (n >= 0) type += QStringLiteral(" -> ") + DecodePath(QByteArray(target.data(), n));
     }
     const int slash = path.lastIndexOf(u'/');
@@ -71,7 +72,7 @@ Result<QString> Text(const QString& path, const std::function<QString(int)>& mes
     const QDateTime modified =
         QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).toLocalTime();
     uint32_t bits = 0;
-    if (auto attributes = ReadAttributes(path)) bits = *attributes;
+    if (auto attributes = ReadAttributes(fs, path)) bits = *attributes;
     return message(Msg::PropertiesText)
         .arg(name, folder, type, size, modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
              AttributeLetters(bits), Permissions(st.st_mode),

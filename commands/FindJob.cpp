@@ -1,7 +1,7 @@
 #include "commands/FindJob.h"
 
-FindJob::FindJob(FindRequest request, std::function<void()> changed)
-    : changed_(std::move(changed)) {
+FindJob::FindJob(FileSystem& fs, FindRequest request, std::function<void()> changed)
+    : find_(fs), changed_(std::move(changed)) {
     find_.SetSearchPath(request.searchPath);
     find_.SearchFile = request.searchFile;
     find_.SearchSystem = request.searchSystem;

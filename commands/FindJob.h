@@ -23,8 +23,9 @@ class FindJob {
   public:
     // `changed` is called on the worker thread when there is a hit to ask about or the search
     // has ended: a window posts it to its own thread and then calls Take(). The directory being
-    // searched is not told; Take() has it whenever the window looks.
-    explicit FindJob(FindRequest request, std::function<void()> changed = {});
+    // searched is not told; Take() has it whenever the window looks. The search's calls go
+    // through fs.
+    FindJob(FileSystem& fs, FindRequest request, std::function<void()> changed = {});
     // Cancels and waits for the worker.
     ~FindJob();
     FindJob(const FindJob&) = delete;

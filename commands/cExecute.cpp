@@ -8,6 +8,7 @@
 
 #include "config/MessageIds.h"
 #include "config/MessageTable.h"
+#include "platform/FileSystem.h"
 #include "platform/NativePath.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ProgramKind.h"
@@ -15,9 +16,9 @@
 
 namespace {
 // The list's directory may keep bytes that are not UTF-8 (see DecodePath).
-bool IsDirectory(const QString& path) {
+bool IsDirectory(FileSystem& fs, const QString& path) {
     struct stat st;
-    return !path.isEmpty() && ::stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.isEmpty() && fs.Stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Start failures that mean "this cannot be started" rather than a fault of the system.
@@ -60,7 +61,7 @@ cExecute::Target cExecute::SplitProgram(const CommandText& line) const {
 Result<bool> cExecute::ShellX(const CommandText& line, bool wait) {
     const Target target = SplitProgram(line);
     if (target.program.isEmpty()) return false;
-    if (DetectProgramKind(target.program) != ProgramKind::NotProgram)
+    if (DetectProgramKind(*env_.files, target.program) != ProgramKind::NotProgram)
         return Launch(target.program, target.arguments, wait);
     // A document or a folder: the desktop's default application opens it.
     const QString opener = env_.searchPath.FindProgram(QStringLiteral("xdg-open"), {});
@@ -90,7 +91,7 @@ Result<bool> cExecute::Launch(const QString& program, const QStringList& argumen
     spec.program = program;
     spec.arguments = arguments;
     spec.workingDir = env_.currentDir;
-    if (!IsDirectory(spec.workingDir)) spec.workingDir.clear();
+    if (!IsDirectory(*env_.files, spec.workingDir)) spec.workingDir.clear();
     auto started = env_.runner->Start(spec);
     if (!started) {
         if (IsNotStartable(started.error().code)) return false;
@@ -138,12 +139,12 @@ Result<QString> cExecute::GetCommandOutput(const CommandText& line, bool capture
         if (gauge) gauge->SetProgress(10);
     }
     const Target target = SplitProgram(line);
-    if (target.program.isEmpty() || DetectProgramKind(target.program) == ProgramKind::NotProgram)
+    if (target.program.isEmpty() || DetectProgramKind(*env_.files, target.program) == ProgramKind::NotProgram)
         return QString();
     ProcessSpec spec;
     spec.program = target.program;
     spec.arguments = target.arguments;
-    spec.workingDir = IsDirectory(env_.currentDir) ? env_.currentDir : QString();
+    spec.workingDir = IsDirectory(*env_.files, env_.currentDir) ? env_.currentDir : QString();
     spec.captureOutput = captureOutput;
     spec.captureErrors = captureErrors;
     auto started = env_.runner->Start(spec);
@@ -165,7 +166,8 @@ Result<QString> cExecute::GetCommandOutput(const CommandText& line, bool capture
 
 bool cExecute::ShowProperty(const QString& path) {
     const QString send = env_.searchPath.FindProgram(QStringLiteral("dbus-send"), {});
-    if (send.isEmpty() || !QFileInfo::exists(path)) return false;
+    struct stat st {};
+    if (send.isEmpty() || env_.files->Stat(EncodePath(path).constData(), &st) != 0) return false;
     // Every character that could end an array element is percent-encoded.
     const QString uri = QStringLiteral("file://") +
                         QString::fromLatin1(QUrl::toPercentEncoding(

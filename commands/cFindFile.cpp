@@ -82,6 +82,7 @@ class Patterns {
 
 struct cFindFile::Walk {
     cFindFile& find;
+    FileSystem& fs;
     Patterns patterns;
     dev_t device = 0;
     bool noXattrs = false;
@@ -103,10 +104,10 @@ struct cFindFile::Walk {
             if (!patterns.Matches(name.bytes)) continue;
             const QString fileName = DecodePath(name.bytes);
             struct statx st;
-            if (StatEntry(fd, name.bytes.constData(), &st) != 0 || S_ISDIR(st.stx_mode)) continue;
+            if (StatEntry(fs, fd, name.bytes.constData(), &st) != 0 || S_ISDIR(st.stx_mode)) continue;
             const QByteArray full = dirBytes + name.bytes;
             const uint32_t attrs =
-                EntryAttributes(st, name.bytes.constData(), full.constData(), &noXattrs);
+                EntryAttributes(fs, st, name.bytes.constData(), full.constData(), &noXattrs);
             if (!Wanted(attrs)) continue;
             FindHit hit;
             hit.fileName = fileName;
@@ -125,10 +126,10 @@ struct cFindFile::Walk {
         for (const Name& name : names) {
             if (Cancelled() || find.limitReached_) return;
             if (!find.SearchHidden && name.bytes.startsWith('.')) continue;
-            if (Classify(fd, name, device) != Kind::Directory) continue;
-            Fd child = OpenChild(fd, name.bytes.constData());
+            if (Classify(fs, fd, name, device) != Kind::Directory) continue;
+            Fd child = OpenChild(fs, fd, name.bytes.constData());
             if (!child.Valid()) continue;  // unreadable: nothing to find there
-            if ((!find.SearchHidden || !find.SearchSystem) && !Wanted(DosAttributes(child.Get())))
+            if ((!find.SearchHidden || !find.SearchSystem) && !Wanted(DosAttributes(fs, child.Get())))
                 continue;
             if (find.directoryCount_ >= kMaxDirectories) {
                 find.limitReached_ = true;
@@ -139,7 +140,7 @@ struct cFindFile::Walk {
             const QString childPath = DecodePath(childBytes);
             if (find.Searching) find.Searching(childPath);
             std::vector<Name> childNames;
-            ReadNames(child.Get(), childNames);
+            ReadNames(fs, child.Get(), childNames);
             Files(child.Get(), childBytes, childPath, childNames);
             if (Cancelled()) return;
             Subdirectories(child.Get(), childBytes, childNames);
@@ -158,11 +159,11 @@ void cFindFile::Search() {
     limitReached_ = false;
     if (Searching) Searching(searchPath_);
     const QByteArray rootBytes = EncodePath(searchPath_);
-    Fd root = OpenDirectory(rootBytes);
-    Walk walk{*this, Patterns(SearchFile)};
-    if (!root.Valid() || !DeviceOf(root.Get(), &walk.device)) return;
+    Fd root = OpenDirectory(fs_, rootBytes);
+    Walk walk{*this, fs_, Patterns(SearchFile)};
+    if (!root.Valid() || !DeviceOf(fs_, root.Get(), &walk.device)) return;
     std::vector<Name> names;
-    ReadNames(root.Get(), names);
+    ReadNames(fs_, root.Get(), names);
     walk.Files(root.Get(), rootBytes, searchPath_, names);
     if (SearchCancel.load()) return;
     walk.Subdirectories(root.Get(), rootBytes, names);

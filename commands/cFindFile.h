@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+class FileSystem;
+
 struct FindHit {
     QString fileName;
     QString directory;  // with a trailing "/"
@@ -19,6 +21,9 @@ struct FindHit {
 
 class cFindFile {
   public:
+    // Every call of the walk goes through fs.
+    explicit cFindFile(FileSystem& fs) : fs_(fs) {}
+
     static constexpr int kMaxDirectories = 65535;
 
     // Blanks around it are dropped and a trailing "/" is added.
@@ -45,6 +50,7 @@ class cFindFile {
   private:
     struct Walk;
 
+    FileSystem& fs_;
     QString searchPath_;
     int directoryCount_ = 0;
     bool limitReached_ = false;

@@ -5,6 +5,7 @@
 #include "config/MessageIds.h"
 #include "grid/SystemDialogs.h"
 #include "grid/Vk.h"
+#include "host/AppContext.h"
 
 namespace {
 constexpr int kNameColumns = 28;
@@ -25,7 +26,7 @@ cFindProgressBox::Outcome cFindProgressBox::Show(const FindRequest& request) {
     Area().SetForeColor(BoxColors::Text);
     Area().Locate(2, 3);
     Area().PrintPath(request.searchPath, kNameColumns);
-    job_ = std::make_unique<FindJob>(request, [this] {
+    job_ = std::make_unique<FindJob>(*Main().Context().files, request, [this] {
         QMetaObject::invokeMethod(
             &receiver_, [this] { Poll(); }, Qt::QueuedConnection);
     });

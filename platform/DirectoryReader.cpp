@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/DirectoryWalk.h"
 #include "platform/FileAttributes.h"
+#include "platform/FileSystem.h"
 #include "platform/FileTransfer.h"
 #include "platform/NativePath.h"
 
@@ -56,7 +57,7 @@ constexpr size_t kBatch = 4096;
 constexpr size_t kShareFrom = 512;
 constexpr unsigned kMostThreads = 4;
 
-void LookAt(int fd, const QByteArray& dirPath, const char* names, const Listed& listed,
+void LookAt(FileSystem& fs, int fd, const QByteArray& dirPath, const char* names, const Listed& listed,
             const DirectoryReadOptions& options, bool* noXattrs, Looked& out) {
     const char* name = names + listed.nameStart;
     const size_t length = listed.nameLength;
@@ -68,7 +69,7 @@ void LookAt(int fd, const QByteArray& dirPath, const char* names, const Listed& 
     if (!IsAscii(name, length) && item.name.toUtf8() != raw) item.rawName = raw;
 
     struct statx st;
-    const bool stated = StatEntry(fd, name, &st) == 0;
+    const bool stated = StatEntry(fs, fd, name, &st) == 0;
     if (!stated) {
         // Not even the entry itself answers (no search right on the directory): show what
         // the listing told.
@@ -85,7 +86,7 @@ void LookAt(int fd, const QByteArray& dirPath, const char* names, const Listed& 
         if (!fullPath.endsWith('/')) fullPath += '/';
         fullPath.append(name, static_cast<qsizetype>(length));
     }
-    item.attributes = EntryAttributes(st, name, fullPath.constData(),
+    item.attributes = EntryAttributes(fs, st, name, fullPath.constData(),
                                       skipXattrs ? &skipXattrs : noXattrs);
     item.size = isDir ? 0 : st.stx_size;
     item.mtimeMs = static_cast<int64_t>(st.stx_mtime.tv_sec) * 1000 +
@@ -105,22 +106,18 @@ int DirectoryStatThreads() {
     return static_cast<int>(std::clamp(cores, 1u, kMostThreads));
 }
 
-Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOptions& options,
+Result<void> ForEachDirectoryItem(FileSystem& fs, const QString& path,
+                                  const DirectoryReadOptions& options,
                                   const std::function<void(DirectoryItem&)>& take) {
     const QByteArray dirPath = EncodePath(path);
-    int fd = open(dirPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const DirectoryWalk::Fd dir(fs, fs.OpenDirectory(AT_FDCWD, dirPath.constData(), true));
+    const int fd = dir.Get();
     if (fd < 0) {
         int err = errno;
         return Error{QString::fromLocal8Bit(std::strerror(err)), err};
     }
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        int err = errno;
-        close(fd);
-        return Error{QString::fromLocal8Bit(std::strerror(err)), err};
-    }
     // One question to the volume decides whether its entries can carry stored DOS bits at all.
-    bool noXattrs = !KeepsDosAttributes(fd);
+    bool noXattrs = !KeepsDosAttributes(fs, fd);
     const int threads =
         options.statThreads > 0 ? options.statThreads : DirectoryStatThreads();
 
@@ -129,20 +126,26 @@ Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOption
     std::vector<Looked> looked;
     names.reserve(kBatch * 32);
     listed.reserve(kBatch);
+    alignas(8) char buffer[32768];
+    DirectoryWalk::EntryRecords records(buffer, 0);
     bool atEnd = false;
     int err = 0;
     while (!atEnd) {
         names.clear();
         listed.clear();
         while (listed.size() < kBatch) {
-            errno = 0;
-            struct dirent* e = readdir(dir);
-            if (!e) {
-                err = errno;
-                atEnd = true;
-                break;
+            const char* name;
+            unsigned char type;
+            if (!records.Next(&name, &type)) {
+                const ssize_t got = fs.ReadEntries(fd, buffer, sizeof buffer);
+                if (got <= 0) {
+                    err = got < 0 ? errno : 0;
+                    atEnd = true;
+                    break;
+                }
+                records = DirectoryWalk::EntryRecords(buffer, got);
+                continue;
             }
-            const char* name = e->d_name;
             const size_t length = std::strlen(name);
             const bool dot = name[0] == '.' && length == 1;
             const bool parent = name[0] == '.' && name[1] == '.' && length == 2;
@@ -150,11 +153,11 @@ Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOption
             if (parent && !options.includeParent) continue;
             // A file still being written (or left by a killed copy) is not one of the user's.
             if (name[0] == '.' && IsPartialName(name)) continue;
-            if (options.keepFile && KnownNotDirectory(e->d_type) &&
+            if (options.keepFile && KnownNotDirectory(type) &&
                 !options.keepFile(QString::fromUtf8(name, static_cast<qsizetype>(length))))
                 continue;
             listed.push_back(Listed{static_cast<uint32_t>(names.size()),
-                                    static_cast<uint32_t>(length), e->d_type});
+                                    static_cast<uint32_t>(length), type});
             names.insert(names.end(), name, name + length + 1);
         }
         const size_t n = listed.size();
@@ -162,7 +165,7 @@ Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOption
         looked.resize(n);
         auto lookAtRange = [&](size_t from, size_t to, bool* ownNoXattrs) {
             for (size_t i = from; i < to; ++i)
-                LookAt(fd, dirPath, names.data(), listed[i], options, ownNoXattrs, looked[i]);
+                LookAt(fs, fd, dirPath, names.data(), listed[i], options, ownNoXattrs, looked[i]);
         };
         // Each thread takes one stretch and learns on its own whether the file system keeps
         // extended attributes; this thread takes the first.
@@ -191,16 +194,15 @@ Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOption
             take(l.item);
         }
     }
-    closedir(dir);
     if (err != 0) return Error{QString::fromLocal8Bit(std::strerror(err)), err};
     return {};
 }
 
-Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
+Result<std::vector<DirectoryItem>> ReadDirectoryItems(FileSystem& fs, const QString& path,
                                                       const DirectoryReadOptions& options) {
     std::vector<DirectoryItem> items;
     auto read = ForEachDirectoryItem(
-        path, options, [&items](DirectoryItem& item) { items.push_back(std::move(item)); });
+        fs, path, options, [&items](DirectoryItem& item) { items.push_back(std::move(item)); });
     if (!read) return read.error();
     return items;
 }

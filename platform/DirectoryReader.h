@@ -11,6 +11,8 @@
 #include "platform/FileAttributes.h"
 #include "platform/Result.h"
 
+class FileSystem;
+
 struct DirectoryItem {
     QString name;        // as shown; bytes that are not UTF-8 show as U+FFFD
     QByteArray rawName;  // the bytes on disk when they are not valid UTF-8, else empty
@@ -40,10 +42,11 @@ int DirectoryStatThreads();
 // open directory, a large directory's shared between threads; the stored DOS bits asked for
 // only when the directory's file system can keep them); `path` as DecodePath
 // gives it. Fails (errno in the error code, the system's text as message) when the directory
-// cannot be opened.
-Result<std::vector<DirectoryItem>> ReadDirectoryItems(const QString& path,
+// cannot be opened or read. Every call goes through fs.
+Result<std::vector<DirectoryItem>> ReadDirectoryItems(FileSystem& fs, const QString& path,
                                                       const DirectoryReadOptions& options = {});
 // The same, handing each entry over as it is read rather than holding them all (the item may be
 // moved from).
-Result<void> ForEachDirectoryItem(const QString& path, const DirectoryReadOptions& options,
+Result<void> ForEachDirectoryItem(FileSystem& fs, const QString& path,
+                                  const DirectoryReadOptions& options,
                                   const std::function<void(DirectoryItem&)>& take);

@@ -3,45 +3,45 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/FileAttributes.h"
+#include "platform/FileSystem.h"
 
 namespace DirectoryWalk {
 
 Fd::~Fd() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) (void)fs_->Close(fd_);  // a directory read only: nothing is lost on close
 }
 
 Fd& Fd::operator=(Fd&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) close(fd_);
+        if (fd_ >= 0) (void)fs_->Close(fd_);
+        fs_ = other.fs_;
         fd_ = other.Release();
     }
     return *this;
 }
 
-Fd OpenDirectory(const QByteArray& path, int* error) {
-    const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+Fd OpenDirectory(FileSystem& fs, const QByteArray& path, int* error) {
+    const int fd = fs.OpenDirectory(AT_FDCWD, path.constData(), true);
     if (fd < 0 && error) *error = errno;
-    return Fd(fd);
+    return Fd(fs, fd);
 }
 
-Fd OpenChild(int dirFd, const char* name, int* error) {
-    const int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+Fd OpenChild(FileSystem& fs, int dirFd, const char* name, int* error) {
+    const int fd = fs.OpenDirectory(dirFd, name, false);
     if (fd < 0 && error) *error = errno;
-    return Fd(fd);
+    return Fd(fs, fd);
 }
 
-bool DeviceOf(int fd, dev_t* device) {
+bool DeviceOf(FileSystem& fs, int fd, dev_t* device) {
     struct stat st;
-    if (fstat(fd, &st) != 0) return false;
+    if (fs.Fstat(fd, &st) != 0) return false;
     *device = st.st_dev;
     return true;
 }
@@ -58,31 +58,41 @@ struct LinuxDirent64 {
 
 }  // namespace
 
-int ReadNames(int fd, std::vector<Name>& names) {
+bool EntryRecords::Next(const char** name, unsigned char* type) {
+    if (at_ >= end_) return false;
+    const auto* d = reinterpret_cast<const LinuxDirent64*>(at_);
+    at_ += d->d_reclen;
+    *name = d->d_name;
+    *type = d->d_type;
+    return true;
+}
+
+int ReadNames(FileSystem& fs, int fd, std::vector<Name>& names) {
     alignas(8) char buffer[32768];
     for (;;) {
-        const long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        const ssize_t n = fs.ReadEntries(fd, buffer, sizeof buffer);
         if (n == 0) return 0;
         if (n < 0) return errno;
-        for (long offset = 0; offset < n;) {
-            auto* d = reinterpret_cast<LinuxDirent64*>(buffer + offset);
-            offset += d->d_reclen;
-            const char* s = d->d_name;
+        EntryRecords records(buffer, n);
+        const char* s;
+        unsigned char type;
+        while (records.Next(&s, &type)) {
             if (s[0] == '.' && (s[1] == 0 || (s[1] == '.' && s[2] == 0))) continue;
-            names.push_back(Name{QByteArray(s), d->d_type});
+            names.push_back(Name{QByteArray(s), type});
         }
     }
 }
 
-Kind Classify(int dirFd, const Name& name, dev_t device) {
+Kind Classify(FileSystem& fs, int dirFd, const Name& name, dev_t device) {
     if (name.type != DT_DIR && name.type != DT_UNKNOWN && name.type != DT_LNK) return Kind::File;
     struct statx st;
     const unsigned mask = STATX_TYPE;
-    if (statx(dirFd, name.bytes.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &st) != 0)
+    if (fs.StatAt(dirFd, name.bytes.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask,
+                  &st) != 0)
         return name.type == DT_DIR ? Kind::Directory : Kind::File;
     if (S_ISLNK(st.stx_mode)) {
         struct statx target;
-        if (statx(dirFd, name.bytes.constData(), AT_NO_AUTOMOUNT, STATX_TYPE, &target) == 0 &&
+        if (fs.StatAt(dirFd, name.bytes.constData(), AT_NO_AUTOMOUNT, STATX_TYPE, &target) == 0 &&
             S_ISDIR(target.stx_mode))
             return Kind::LinkToDirectory;
         return Kind::File;
@@ -95,9 +105,9 @@ Kind Classify(int dirFd, const Name& name, dev_t device) {
     return Kind::Directory;
 }
 
-uint32_t DosAttributes(int fd) {
+uint32_t DosAttributes(FileSystem& fs, int fd) {
     char value[64];
-    const ssize_t n = fgetxattr(fd, "user.DOSATTRIB", value, sizeof value);
+    const ssize_t n = fs.GetAttribute(fd, "user.DOSATTRIB", value, sizeof value);
     if (n <= 0) return 0;
     return ParseDosAttrib(QByteArray(value, static_cast<qsizetype>(n))).value_or(0);
 }

@@ -2,22 +2,25 @@
 // The pieces of a walk through one volume's directories, shared by the directory tree and the
 // file search: directories are opened relative to their parent and never through a symbolic
 // link, entries come with the type the file system reports, and another volume's mount point is
-// recognised without entering it (nor waking an automount).
+// recognised without entering it (nor waking an automount). Every call goes through the
+// FileSystem given.
 #include <sys/types.h>
 
 #include <QByteArray>
 #include <cstdint>
 #include <vector>
 
+class FileSystem;
+
 namespace DirectoryWalk {
 
-// An open directory descriptor, closed when it goes.
+// An open directory descriptor, closed through its file system when it goes.
 class Fd {
   public:
     Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
+    Fd(FileSystem& fs, int fd) : fs_(&fs), fd_(fd) {}
     ~Fd();
-    Fd(Fd&& other) noexcept : fd_(other.Release()) {}
+    Fd(Fd&& other) noexcept : fs_(other.fs_), fd_(other.Release()) {}
     Fd& operator=(Fd&& other) noexcept;
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -30,6 +33,7 @@ class Fd {
     }
 
   private:
+    FileSystem* fs_ = nullptr;
     int fd_ = -1;
 };
 
@@ -41,18 +45,30 @@ struct Name {
 };
 
 // Opens a directory by path (following links, as the start of a walk may be one).
-Fd OpenDirectory(const QByteArray& path, int* error = nullptr);
+Fd OpenDirectory(FileSystem& fs, const QByteArray& path, int* error = nullptr);
 // Opens a child directory of an open one; never through a symbolic link.
-Fd OpenChild(int dirFd, const char* name, int* error = nullptr);
+Fd OpenChild(FileSystem& fs, int dirFd, const char* name, int* error = nullptr);
 // The device of an open directory, to tell when a walk would leave its volume.
-bool DeviceOf(int fd, dev_t* device);
+bool DeviceOf(FileSystem& fs, int fd, dev_t* device);
 // Every name of the directory but "." and "..", in the order the file system returns them.
 // Returns 0 or the errno of a failed read (names read before it are kept).
-int ReadNames(int fd, std::vector<Name>& names);
+int ReadNames(FileSystem& fs, int fd, std::vector<Name>& names);
 // What an entry is, asking the file system only when the reported type does not tell: a
 // directory on another device or a mount root is OtherVolume.
-Kind Classify(int dirFd, const Name& name, dev_t device);
+Kind Classify(FileSystem& fs, int dirFd, const Name& name, dev_t device);
 // The DOS attribute word stored on an open file (0 when none is stored).
-uint32_t DosAttributes(int fd);
+uint32_t DosAttributes(FileSystem& fs, int fd);
+
+// One linux_dirent64 record after another from a buffer ReadEntries filled.
+class EntryRecords {
+  public:
+    EntryRecords(const char* buffer, long size) : at_(buffer), end_(buffer + size) {}
+    // The next name with its DT_* type; false at the end of the buffer.
+    bool Next(const char** name, unsigned char* type);
+
+  private:
+    const char* at_;
+    const char* end_;
+};
 
 }  // namespace DirectoryWalk

@@ -122,6 +122,12 @@ QByteArray FakeFailingFileSystem::PathOf(int fd) {
     return open_.value(fd);
 }
 
+QByteArray FakeFailingFileSystem::Child(int dirFd, const char* name) {
+    QByteArray dir = PathOf(dirFd);
+    if (!dir.endsWith('/')) dir += '/';
+    return dir + name;
+}
+
 int FakeFailingFileSystem::Lstat(const char* path, struct stat* st) {
     return Fails(Looking, path) ? -1 : real_.Lstat(Real(path).constData(), st);
 }
@@ -131,6 +137,18 @@ int FakeFailingFileSystem::Stat(const char* path, struct stat* st) {
 }
 
 int FakeFailingFileSystem::Fstat(int fd, struct stat* st) { return real_.Fstat(fd, st); }
+
+int FakeFailingFileSystem::StatAt(int dirFd, const char* name, int flags, unsigned mask,
+                                  struct statx* st) {
+    // Relative to an open directory the real one is already open: only the name is checked.
+    if (dirFd == AT_FDCWD)
+        return Fails(Looking, name) ? -1 : real_.StatAt(dirFd, Real(name).constData(), flags, mask, st);
+    return Fails(Looking, Child(dirFd, name)) ? -1 : real_.StatAt(dirFd, name, flags, mask, st);
+}
+
+int FakeFailingFileSystem::Access(const char* path, int mode) {
+    return Fails(Looking, path) ? -1 : real_.Access(Real(path).constData(), mode);
+}
 
 int FakeFailingFileSystem::OpenForReading(const char* path) {
     if (Fails(Opening, path)) return -1;
@@ -156,6 +174,26 @@ int FakeFailingFileSystem::OpenDirectoryPath(int atFd, const char* path) {
     // Relative to an open directory ("..") the path is not known; only the start is checked.
     if (atFd == AT_FDCWD && Fails(Opening, path)) return -1;
     return real_.OpenDirectoryPath(atFd, Real(path).constData());
+}
+
+int FakeFailingFileSystem::OpenToRead(const char* path) {
+    if (Fails(Opening, path)) return -1;
+    return Opened(real_.OpenToRead(Real(path).constData()), path);
+}
+
+int FakeFailingFileSystem::OpenDirectory(int atFd, const char* path, bool followLinks) {
+    const QByteArray shown = atFd == AT_FDCWD ? QByteArray(path) : Child(atFd, path);
+    if (Fails(Opening, shown)) return -1;
+    const QByteArray real = atFd == AT_FDCWD ? Real(path) : QByteArray(path);
+    return Opened(real_.OpenDirectory(atFd, real.constData(), followLinks), shown);
+}
+
+ssize_t FakeFailingFileSystem::ReadEntries(int fd, void* buffer, size_t size) {
+    const QByteArray dir = PathOf(fd);
+    if (Fails(Listing, dir)) return -1;
+    const ssize_t n = real_.ReadEntries(fd, buffer, size);
+    if (n > 0) RemoveVanishing(dir);
+    return n;
 }
 
 int FakeFailingFileSystem::Close(int fd) {
@@ -241,11 +279,16 @@ int FakeFailingFileSystem::ReadDirectory(const char* path, QList<RawEntry>& entr
     if (Fails(Listing, path)) return -1;
     const int rc = real_.ReadDirectory(Real(path).constData(), entries);
     if (rc != 0) return rc;
+    RemoveVanishing(path);
+    return 0;
+}
+
+void FakeFailingFileSystem::RemoveVanishing(const QByteArray& dir) {
     QList<QByteArray> gone;
     {
         std::lock_guard lock(mutex_);
         for (auto it = vanishing_.begin(); it != vanishing_.end();) {
-            if (DirOf(*it) == QByteArray(path)) {
+            if (DirOf(*it) == dir) {
                 gone.append(*it);
                 it = vanishing_.erase(it);
             } else {
@@ -253,8 +296,10 @@ int FakeFailingFileSystem::ReadDirectory(const char* path, QList<RawEntry>& entr
             }
         }
     }
-    for (const QByteArray& entry : gone) (void)real_.Unlink(Real(entry.constData()).constData());
-    return 0;
+    for (const QByteArray& entry : gone) {
+        const QByteArray real = Real(entry.constData());
+        if (real_.Unlink(real.constData()) != 0) (void)real_.RemoveDirectory(real.constData());
+    }
 }
 
 int FakeFailingFileSystem::SetMode(int fd, mode_t mode) {
@@ -295,7 +340,25 @@ ssize_t FakeFailingFileSystem::GetAttribute(int fd, const char* name, void* valu
 }
 
 int FakeFailingFileSystem::SetAttribute(int fd, const char* name, const void* value, size_t size) {
-    return FailsOn(SettingAttributes, fd) ? -1 : real_.SetAttribute(fd, name, value, size);
+    return FailsOn(SettingAttributes | ExtendedAttributes, fd) ? -1
+                                                          : real_.SetAttribute(fd, name, value, size);
+}
+
+ssize_t FakeFailingFileSystem::GetPathAttribute(const char* path, const char* name, void* value,
+                                                size_t size) {
+    return Fails(Reading, path) ? -1
+                                : real_.GetPathAttribute(Real(path).constData(), name, value, size);
+}
+
+int FakeFailingFileSystem::SetPathAttribute(const char* path, const char* name, const void* value,
+                                            size_t size) {
+    return Fails(SettingAttributes | ExtendedAttributes, path)
+               ? -1
+               : real_.SetPathAttribute(Real(path).constData(), name, value, size);
+}
+
+int FakeFailingFileSystem::InodeFlags(const char* path, bool* compressed, bool* encrypted) {
+    return Fails(Looking, path) ? -1 : real_.InodeFlags(Real(path).constData(), compressed, encrypted);
 }
 
 qint64 FakeFailingFileSystem::FreeSpace(const char* path) {

@@ -17,16 +17,17 @@ class FakeFailingFileSystem : public FileSystem {
   public:
     // The kinds of call a failure applies to.
     enum Call : unsigned {
-        Looking = 1,    // Lstat, Stat
-        Opening = 2,    // OpenForReading, OpenDirectoryPath
+        Looking = 1,    // Lstat, Stat, StatAt, Access, InodeFlags, FreeSpace
+        Opening = 2,    // OpenForReading, OpenToRead, OpenDirectoryPath, OpenDirectory
         Creating = 4,   // CreateExclusive, CreateUnnamed, LinkUnnamed, Symlink, MakeNode, Link
-        Reading = 8,    // ReadAt, and CopyRange from the file
+        Reading = 8,    // ReadAt, CopyRange from the file, ReadLink, getting extended attributes
         Writing = 16,   // WriteAt, Truncate, and CopyRange into the file
         Renaming = 32,  // Rename, RenameNoReplace (either path)
         MakingDirectory = 64,     // MakeDirectory
         Removing = 128,           // Unlink, RemoveDirectory
-        Listing = 256,            // ReadDirectory
+        Listing = 256,            // ReadDirectory, ReadEntries
         SettingAttributes = 512,  // modes, times, owners and extended attributes
+        ExtendedAttributes = 1024,  // only the extended attributes of SettingAttributes
         AnyChange = Creating | Writing | Renaming | MakingDirectory | Removing | SettingAttributes,
     };
 
@@ -49,11 +50,16 @@ class FakeFailingFileSystem : public FileSystem {
     int Lstat(const char* path, struct stat* st) override;
     int Stat(const char* path, struct stat* st) override;
     int Fstat(int fd, struct stat* st) override;
+    int StatAt(int dirFd, const char* name, int flags, unsigned mask, struct statx* st) override;
+    int Access(const char* path, int mode) override;
     int OpenForReading(const char* path) override;
     int CreateExclusive(const char* path, mode_t mode) override;
     int CreateUnnamed(const char* directory, mode_t mode) override;
     int LinkUnnamed(int fd, const char* target) override;
     int OpenDirectoryPath(int atFd, const char* path) override;
+    int OpenToRead(const char* path) override;
+    int OpenDirectory(int atFd, const char* path, bool followLinks) override;
+    ssize_t ReadEntries(int fd, void* buffer, size_t size) override;
     int Close(int fd) override;
     ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset) override;
     ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) override;
@@ -79,6 +85,11 @@ class FakeFailingFileSystem : public FileSystem {
     ssize_t ListAttributes(int fd, char* names, size_t size) override;
     ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) override;
     int SetAttribute(int fd, const char* name, const void* value, size_t size) override;
+    ssize_t GetPathAttribute(const char* path, const char* name, void* value,
+                             size_t size) override;
+    int SetPathAttribute(const char* path, const char* name, const void* value,
+                         size_t size) override;
+    int InodeFlags(const char* path, bool* compressed, bool* encrypted) override;
     qint64 FreeSpace(const char* path) override;
 
   private:
@@ -102,6 +113,10 @@ class FakeFailingFileSystem : public FileSystem {
     void Took(int fd, qint64 bytes);
     int Opened(int fd, const QByteArray& path);
     QByteArray PathOf(int fd);
+    // The path of name inside a directory opened here.
+    QByteArray Child(int dirFd, const char* name);
+    // Removes the entries of dir chosen to vanish once it has been listed.
+    void RemoveVanishing(const QByteArray& dir);
 
     FileSystem& real_;
     mutable std::mutex mutex_;  // the engine calls from its worker thread too

@@ -1,15 +1,13 @@
 #include "platform/FileAttributes.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -43,11 +41,11 @@ struct Stored {
     uint32_t word = 0;
 };
 
-Stored ReadStored(const char* path) {
+Stored ReadStored(FileSystem& fs, const char* path) {
     Stored s;
     QByteArray value(128, Qt::Uninitialized);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        ssize_t n = ::getxattr(path, kDosAttrib, value.data(), size_t(value.size()));
+        ssize_t n = fs.GetPathAttribute(path, kDosAttrib, value.data(), size_t(value.size()));
         if (n >= 0) {
             value.truncate(n);
             s.exists = true;
@@ -55,7 +53,7 @@ Stored ReadStored(const char* path) {
             return s;
         }
         if (errno == ERANGE) {
-            n = ::getxattr(path, kDosAttrib, nullptr, 0);
+            n = fs.GetPathAttribute(path, kDosAttrib, nullptr, 0);
             if (n < 0) break;
             value.resize(n + 1);
             continue;
@@ -80,18 +78,12 @@ quint16 Le16(const QByteArray& b, qsizetype at) {
 }
 
 // The inode flags through the file itself, for file systems whose statx does not report them.
-uint32_t InodeFlags(const char* path, const struct statx& st) {
+uint32_t InodeFlags(FileSystem& fs, const char* path, const struct statx& st) {
     if (!S_ISREG(st.stx_mode) && !S_ISDIR(st.stx_mode)) return 0;
-    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    int flags = 0;
-    uint32_t attrs = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        if (flags & FS_COMPR_FL) attrs |= Attr::Compressed;
-        if (flags & FS_ENCRYPT_FL) attrs |= Attr::Encrypted;
-    }
-    ::close(fd);
-    return attrs;
+    bool compressed = false, encrypted = false;
+    if (fs.InodeFlags(path, &compressed, &encrypted) != 0) return 0;
+    return (compressed ? uint32_t(Attr::Compressed) : 0u) |
+           (encrypted ? uint32_t(Attr::Encrypted) : 0u);
 }
 
 Error NoXattrError(const QByteArray& path) {
@@ -141,22 +133,22 @@ std::optional<uint32_t> ParseDosAttrib(const QByteArray& value) {
     }
 }
 
-int StatEntry(int dirfd, const char* name, struct statx* st) {
-    if (::statx(dirfd, name, AT_NO_AUTOMOUNT, kStatMask, st) == 0) return 0;
+int StatEntry(FileSystem& fs, int dirfd, const char* name, struct statx* st) {
+    if (fs.StatAt(dirfd, name, AT_NO_AUTOMOUNT, kStatMask, st) == 0) return 0;
     const int err = errno;
     if (err != ENOENT && err != ELOOP) return err;
     // A broken link: the link itself, read as a file.
-    if (::statx(dirfd, name, AT_NO_AUTOMOUNT | AT_SYMLINK_NOFOLLOW, kStatMask, st) == 0) return 0;
+    if (fs.StatAt(dirfd, name, AT_NO_AUTOMOUNT | AT_SYMLINK_NOFOLLOW, kStatMask, st) == 0) return 0;
     return errno;
 }
 
-bool KeepsDosAttributes(int dirfd) {
-    if (::fgetxattr(dirfd, kDosAttrib, nullptr, 0) >= 0) return true;
+bool KeepsDosAttributes(FileSystem& fs, int dirfd) {
+    if (fs.GetAttribute(dirfd, kDosAttrib, nullptr, 0) >= 0) return true;
     return errno != ENOTSUP;
 }
 
-uint32_t EntryAttributes(const struct statx& st, const char* name, const char* fullPath,
-                         bool* noXattrs) {
+uint32_t EntryAttributes(FileSystem& fs, const struct statx& st, const char* name,
+                         const char* fullPath, bool* noXattrs) {
     uint32_t attrs = 0;
     if (!(st.stx_mode & S_IWUSR)) attrs |= Attr::ReadOnly;
     if (S_ISDIR(st.stx_mode)) attrs |= Attr::Directory;
@@ -164,38 +156,38 @@ uint32_t EntryAttributes(const struct statx& st, const char* name, const char* f
     if (st.stx_attributes & STATX_ATTR_COMPRESSED) attrs |= Attr::Compressed;
     if (st.stx_attributes & STATX_ATTR_ENCRYPTED) attrs |= Attr::Encrypted;
     if (noXattrs && *noXattrs) return attrs;
-    Stored stored = ReadStored(fullPath);
+    Stored stored = ReadStored(fs, fullPath);
     if (stored.unsupported && noXattrs) *noXattrs = true;
     return attrs | (stored.word & kStoredBits);
 }
 
-Result<uint32_t> ReadAttributes(const QByteArray& nativePath) {
+Result<uint32_t> ReadAttributes(FileSystem& fs, const QByteArray& nativePath) {
     if (nativePath.isEmpty()) return Error{QStringLiteral("No file name given"), ENOENT};
     struct statx st;
-    if (int err = StatEntry(AT_FDCWD, nativePath.constData(), &st))
+    if (int err = StatEntry(fs, AT_FDCWD, nativePath.constData(), &st))
         return ErrnoError(Shown(nativePath), err);
     const QByteArray name = NameOf(nativePath);
-    uint32_t attrs = EntryAttributes(st, name.constData(), nativePath.constData());
+    uint32_t attrs = EntryAttributes(fs, st, name.constData(), nativePath.constData());
     constexpr auto kFlagBits = STATX_ATTR_COMPRESSED | STATX_ATTR_ENCRYPTED;
     if ((st.stx_attributes_mask & kFlagBits) != kFlagBits)
-        attrs |= InodeFlags(nativePath.constData(), st);
+        attrs |= InodeFlags(fs, nativePath.constData(), st);
     return attrs;
 }
 
-Result<uint32_t> ReadAttributes(const QString& path) {
-    return ReadAttributes(QFile::encodeName(path));
+Result<uint32_t> ReadAttributes(FileSystem& fs, const QString& path) {
+    return ReadAttributes(fs, QFile::encodeName(path));
 }
 
-Result<void> WriteAttributes(const QByteArray& nativePath, uint32_t attrs) {
+Result<void> WriteAttributes(FileSystem& fs, const QByteArray& nativePath, uint32_t attrs) {
     const char* path = nativePath.constData();
     struct statx st;
     if (nativePath.isEmpty()) return Error{QStringLiteral("No file name given"), ENOENT};
-    if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE, &st) != 0)
+    if (fs.StatAt(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE, &st) != 0)
         return ErrnoError(Shown(nativePath), errno);
     if (S_ISLNK(st.stx_mode)) {
         // This system keeps neither permission bits nor user attributes on a link itself, and
         // changing them through it would change the file it points to, wherever that is.
-        auto shown = ReadAttributes(nativePath);
+        auto shown = ReadAttributes(fs, nativePath);
         constexpr uint32_t kSettable = Attr::ReadOnly | Attr::Hidden | Attr::System | Attr::Archive;
         if (shown && (*shown & kSettable) == (attrs & kSettable)) return {};
         return Error{QStringLiteral("%1: the attributes of a symbolic link cannot be changed")
@@ -211,7 +203,7 @@ Result<void> WriteAttributes(const QByteArray& nativePath, uint32_t attrs) {
     }
 
     // Decide everything before changing anything, so a refused request changes nothing.
-    const Stored stored = ReadStored(path);
+    const Stored stored = ReadStored(fs, path);
     if (stored.error) return ErrnoError(Shown(nativePath), stored.error);
     uint32_t wanted = attrs & (Attr::System | Attr::Archive);
     wanted |= dotName ? (stored.word & Attr::Hidden) : (attrs & Attr::Hidden);
@@ -228,34 +220,34 @@ Result<void> WriteAttributes(const QByteArray& nativePath, uint32_t attrs) {
     // Writing the stored word needs write permission, so R is cleared first and set last.
     if (isReadOnly && !wantReadOnly) {
         current = mode | S_IWUSR;
-        if (::chmod(path, current) != 0) return ErrnoError(Shown(nativePath), errno);
+        if (fs.SetPathMode(path, current) != 0) return ErrnoError(Shown(nativePath), errno);
     }
     if (writeStored) {
         const uint32_t word =
             (stored.word & ~(kStoredBits | Attr::ReadOnly)) | wanted | (attrs & Attr::ReadOnly);
         const QByteArray text = QByteArray("0x") + QByteArray::number(word, 16) + '\0';
-        int rc = ::setxattr(path, kDosAttrib, text.constData(), size_t(text.size()), 0);
+        int rc = fs.SetPathAttribute(path, kDosAttrib, text.constData(), size_t(text.size()));
         int err = rc == 0 ? 0 : errno;
-        if (err == EACCES && !(current & S_IWUSR) && ::chmod(path, current | S_IWUSR) == 0) {
+        if (err == EACCES && !(current & S_IWUSR) && fs.SetPathMode(path, current | S_IWUSR) == 0) {
             // A read-only file that stays read-only: lend the owner write permission briefly.
-            rc = ::setxattr(path, kDosAttrib, text.constData(), size_t(text.size()), 0);
+            rc = fs.SetPathAttribute(path, kDosAttrib, text.constData(), size_t(text.size()));
             err = rc == 0 ? 0 : errno;
-            ::chmod(path, current);
+            (void)fs.SetPathMode(path, current);  // back as it was; the word is written
         }
         if (err) {
-            if (current != mode) ::chmod(path, mode);  // leave the file as it was
+            if (current != mode) (void)fs.SetPathMode(path, mode);  // leave the file as it was
             return err == ENOTSUP ? NoXattrError(nativePath) : ErrnoError(Shown(nativePath), err);
         }
     }
     if (!isReadOnly && wantReadOnly) {
-        if (::chmod(path, mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) != 0)
+        if (fs.SetPathMode(path, mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) != 0)
             return ErrnoError(Shown(nativePath), errno);
     }
     return {};
 }
 
-Result<void> WriteAttributes(const QString& path, uint32_t attrs) {
-    return WriteAttributes(QFile::encodeName(path), attrs);
+Result<void> WriteAttributes(FileSystem& fs, const QString& path, uint32_t attrs) {
+    return WriteAttributes(fs, QFile::encodeName(path), attrs);
 }
 
 QString AttributeLetters(uint32_t attrs) {

@@ -14,6 +14,7 @@
 #include "platform/Result.h"
 
 struct statx;
+class FileSystem;
 
 namespace Attr {
 enum : uint32_t {
@@ -27,15 +28,16 @@ enum : uint32_t {
 };
 }
 
-Result<uint32_t> ReadAttributes(const QString& path);
+// Every call below goes through fs.
+Result<uint32_t> ReadAttributes(FileSystem& fs, const QString& path);
 // For names that are not valid UTF-8: the raw bytes of the path.
-Result<uint32_t> ReadAttributes(const QByteArray& nativePath);
+Result<uint32_t> ReadAttributes(FileSystem& fs, const QByteArray& nativePath);
 
 // Sets R, H, S and A as given (other bits are ignored). Nothing is changed when the request
 // cannot be carried out whole: clearing H on a name beginning with ".", or storing H, S or A
 // on a file system without extended attributes.
-Result<void> WriteAttributes(const QString& path, uint32_t attrs);
-Result<void> WriteAttributes(const QByteArray& nativePath, uint32_t attrs);
+Result<void> WriteAttributes(FileSystem& fs, const QString& path, uint32_t attrs);
+Result<void> WriteAttributes(FileSystem& fs, const QByteArray& nativePath, uint32_t attrs);
 
 // "RHSADCE", with "-" for each attribute not set, e.g. "-H--D--".
 QString AttributeLetters(uint32_t attrs);
@@ -43,16 +45,16 @@ QString AttributeLetters(uint32_t attrs);
 // For directory listings, which must stay fast with 100,000 entries:
 // StatEntry stats one entry relative to the open directory (following links, falling back to
 // the link itself when it is broken, never triggering an automount); returns 0 or an errno.
-int StatEntry(int dirfd, const char* name, struct statx* st);
+int StatEntry(FileSystem& fs, int dirfd, const char* name, struct statx* st);
 // EntryAttributes builds the attributes from that stat and one getxattr on the entry's full
 // path. `noXattrs` is per directory: once the file system says it has no extended attributes
 // the remaining entries skip the call.
-uint32_t EntryAttributes(const struct statx& st, const char* name, const char* fullPath,
-                         bool* noXattrs = nullptr);
+uint32_t EntryAttributes(FileSystem& fs, const struct statx& st, const char* name,
+                         const char* fullPath, bool* noXattrs = nullptr);
 
 // Whether entries below an open directory can carry stored DOS bits: false when its file system
 // keeps no user extended attributes (one question to the volume, not one per entry).
-bool KeepsDosAttributes(int dirfd);
+bool KeepsDosAttributes(FileSystem& fs, int dirfd);
 
 // The attribute word of a user.DOSATTRIB value: the text form "0x20" or Samba's binary form
 // (versions 1 to 5). Empty when the value is not understood.

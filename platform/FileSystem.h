@@ -1,10 +1,12 @@
 #pragma once
-// The file-system calls of the file-operation engine (copy, move, rename, make directory,
-// remove, list). Each call has the form and the failure convention of the system call it
+// The file-system calls of the program: those of the file-operation engine (copy, move, rename,
+// make directory, remove, list), of directory reads and walks, of attributes and times, and of
+// opening a file to read it. Each call has the form and the failure convention of the system call it
 // stands for: -1 (or a null/negative value) with errno set, so the engine's error handling is
 // the same whichever implementation runs. PosixFileSystem makes the real calls;
 // FakeFailingFileSystem (tests) passes them on and fails chosen ones.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -20,6 +22,11 @@ class FileSystem {
     virtual int Lstat(const char* path, struct stat* st) = 0;
     virtual int Stat(const char* path, struct stat* st) = 0;
     virtual int Fstat(int fd, struct stat* st) = 0;
+    // statx of name relative to an open directory (AT_FDCWD: a path); flags and mask as statx's.
+    virtual int StatAt(int dirFd, const char* name, int flags, unsigned mask,
+                       struct statx* st) = 0;
+    // faccessat with the effective ids: whether this process may read, write or search path.
+    virtual int Access(const char* path, int mode) = 0;
 
     // Opens a file for reading, not following a final link and never as a terminal.
     virtual int OpenForReading(const char* path) = 0;
@@ -32,6 +39,15 @@ class FileSystem {
     virtual int LinkUnnamed(int fd, const char* target) = 0;
     // Opens a directory as a path handle (O_PATH), at an open directory or the working one.
     virtual int OpenDirectoryPath(int atFd, const char* path) = 0;
+    // Opens a file to read its contents, following links, never waiting (a named pipe without
+    // a writer opens at once) and never as a terminal.
+    virtual int OpenToRead(const char* path) = 0;
+    // Opens a directory to read its entries, at an open directory or the working one; without
+    // followLinks a final symbolic link is refused (ELOOP or ENOTDIR).
+    virtual int OpenDirectory(int atFd, const char* path, bool followLinks) = 0;
+    // The next entries of a directory opened by OpenDirectory as the kernel's linux_dirent64
+    // records (getdents64): the bytes filled, 0 at the end, -1.
+    virtual ssize_t ReadEntries(int fd, void* buffer, size_t size) = 0;
     virtual int Close(int fd) = 0;
 
     virtual ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset) = 0;
@@ -71,6 +87,13 @@ class FileSystem {
     virtual ssize_t ListAttributes(int fd, char* names, size_t size) = 0;
     virtual ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) = 0;
     virtual int SetAttribute(int fd, const char* name, const void* value, size_t size) = 0;
+    // Extended attributes by path, following a final link (getxattr, setxattr).
+    virtual ssize_t GetPathAttribute(const char* path, const char* name, void* value,
+                                     size_t size) = 0;
+    virtual int SetPathAttribute(const char* path, const char* name, const void* value,
+                                 size_t size) = 0;
+    // The inode's compressed and encrypted flags (FS_IOC_GETFLAGS on the opened file).
+    virtual int InodeFlags(const char* path, bool* compressed, bool* encrypted) = 0;
 
     // Bytes available to this user on the volume of path; -1 with errno on failure.
     virtual qint64 FreeSpace(const char* path) = 0;
@@ -82,11 +105,16 @@ class PosixFileSystem : public FileSystem {
     int Lstat(const char* path, struct stat* st) override;
     int Stat(const char* path, struct stat* st) override;
     int Fstat(int fd, struct stat* st) override;
+    int StatAt(int dirFd, const char* name, int flags, unsigned mask, struct statx* st) override;
+    int Access(const char* path, int mode) override;
     int OpenForReading(const char* path) override;
     int CreateExclusive(const char* path, mode_t mode) override;
     int CreateUnnamed(const char* directory, mode_t mode) override;
     int LinkUnnamed(int fd, const char* target) override;
     int OpenDirectoryPath(int atFd, const char* path) override;
+    int OpenToRead(const char* path) override;
+    int OpenDirectory(int atFd, const char* path, bool followLinks) override;
+    ssize_t ReadEntries(int fd, void* buffer, size_t size) override;
     int Close(int fd) override;
     ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset) override;
     ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) override;
@@ -112,6 +140,11 @@ class PosixFileSystem : public FileSystem {
     ssize_t ListAttributes(int fd, char* names, size_t size) override;
     ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) override;
     int SetAttribute(int fd, const char* name, const void* value, size_t size) override;
+    ssize_t GetPathAttribute(const char* path, const char* name, void* value,
+                             size_t size) override;
+    int SetPathAttribute(const char* path, const char* name, const void* value,
+                         size_t size) override;
+    int InodeFlags(const char* path, bool* compressed, bool* encrypted) override;
     qint64 FreeSpace(const char* path) override;
 
   private:

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <cerrno>
 
+#include "platform/FileSystem.h"
 #include "platform/FileTransfer.h"
 
 QDateTime FileStamp::ToLocal() const {
@@ -18,10 +19,10 @@ FileStamp FileStamp::FromLocal(const QDateTime& local) {
     return FileStamp{sec, qint32((ms - sec * 1000) * 1000000)};
 }
 
-Result<FileTimes> ReadFileTimes(const QByteArray& path) {
+Result<FileTimes> ReadFileTimes(FileSystem& fs, const QByteArray& path) {
     struct statx st {};
-    if (statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW,
-              STATX_BTIME | STATX_MTIME | STATX_ATIME, &st) != 0)
+    if (fs.StatAt(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW,
+                  STATX_BTIME | STATX_MTIME | STATX_ATIME, &st) != 0)
         return Error{QFile::decodeName(path) + QStringLiteral(": ") + SystemErrorText(errno),
                      errno};
     FileTimes times;
@@ -32,10 +33,10 @@ Result<FileTimes> ReadFileTimes(const QByteArray& path) {
     return times;
 }
 
-Result<void> WriteFileTimes(const QByteArray& path, const FileStamp& write,
+Result<void> WriteFileTimes(FileSystem& fs, const QByteArray& path, const FileStamp& write,
                             const FileStamp& access) {
     struct timespec times[2] = {{access.sec, access.nsec}, {write.sec, write.nsec}};
-    if (utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+    if (fs.SetPathTimes(path.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
         return Error{QFile::decodeName(path) + QStringLiteral(": ") + SystemErrorText(errno),
                      errno};
     return {};

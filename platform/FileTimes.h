@@ -8,6 +8,8 @@
 
 #include "platform/Result.h"
 
+class FileSystem;
+
 struct FileStamp {
     qint64 sec = 0;  // seconds since 1970-01-01 UTC
     qint32 nsec = 0;
@@ -23,9 +25,10 @@ struct FileTimes {
     FileStamp access;
 };
 
-// A symbolic link's own times: touching a link never changes the file it points to.
-Result<FileTimes> ReadFileTimes(const QByteArray& path);
-Result<void> WriteFileTimes(const QByteArray& path, const FileStamp& write,
+// A symbolic link's own times: touching a link never changes the file it points to. The calls
+// go through fs.
+Result<FileTimes> ReadFileTimes(FileSystem& fs, const QByteArray& path);
+Result<void> WriteFileTimes(FileSystem& fs, const QByteArray& path, const FileStamp& write,
                             const FileStamp& access);
 
 // Whether a creation time can be set on this platform (it cannot: no system call does it).

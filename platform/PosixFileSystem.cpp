@@ -1,7 +1,10 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -14,6 +17,15 @@ int PosixFileSystem::Lstat(const char* path, struct stat* st) { return ::lstat(p
 int PosixFileSystem::Stat(const char* path, struct stat* st) { return ::stat(path, st); }
 
 int PosixFileSystem::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+
+int PosixFileSystem::StatAt(int dirFd, const char* name, int flags, unsigned mask,
+                            struct statx* st) {
+    return ::statx(dirFd, name, flags, mask, st);
+}
+
+int PosixFileSystem::Access(const char* path, int mode) {
+    return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
+}
 
 int PosixFileSystem::OpenForReading(const char* path) {
     return ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
@@ -47,6 +59,19 @@ int PosixFileSystem::LinkUnnamed(int fd, const char* target) {
 
 int PosixFileSystem::OpenDirectoryPath(int atFd, const char* path) {
     return ::openat(atFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_PATH);
+}
+
+int PosixFileSystem::OpenToRead(const char* path) {
+    return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+int PosixFileSystem::OpenDirectory(int atFd, const char* path, bool followLinks) {
+    return ::openat(atFd, path,
+                    O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+}
+
+ssize_t PosixFileSystem::ReadEntries(int fd, void* buffer, size_t size) {
+    return ::syscall(SYS_getdents64, fd, buffer, size);
 }
 
 int PosixFileSystem::Close(int fd) { return ::close(fd); }
@@ -141,6 +166,32 @@ ssize_t PosixFileSystem::GetAttribute(int fd, const char* name, void* value, siz
 
 int PosixFileSystem::SetAttribute(int fd, const char* name, const void* value, size_t size) {
     return ::fsetxattr(fd, name, value, size, 0);
+}
+
+ssize_t PosixFileSystem::GetPathAttribute(const char* path, const char* name, void* value,
+                                          size_t size) {
+    return ::getxattr(path, name, value, size);
+}
+
+int PosixFileSystem::SetPathAttribute(const char* path, const char* name, const void* value,
+                                      size_t size) {
+    return ::setxattr(path, name, value, size, 0);
+}
+
+int PosixFileSystem::InodeFlags(const char* path, bool* compressed, bool* encrypted) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int flags = 0;
+    const int rc = ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0) {
+        errno = err;
+        return -1;
+    }
+    *compressed = flags & FS_COMPR_FL;
+    *encrypted = flags & FS_ENCRYPT_FL;
+    return 0;
 }
 
 qint64 PosixFileSystem::FreeSpace(const char* path) {

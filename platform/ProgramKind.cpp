@@ -1,6 +1,5 @@
 #include "platform/ProgramKind.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,16 +7,36 @@
 #include <QtEndian>
 #include <cstring>
 
+#include "platform/FileSystem.h"
 #include "platform/NativePath.h"
 
 namespace {
-// Opened on the path's bytes, which may hold some that are not UTF-8 (see DecodePath).
-bool OpenForReading(QFile& file, const QString& path) {
-    const int fd = ::open(EncodePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
-    ::close(fd);
-    return false;
+// A file opened through the file system on the path's bytes, which may hold some that are not
+// UTF-8 (see DecodePath); closed through it when it goes.
+class OpenedFile {
+  public:
+    OpenedFile(FileSystem& fs, const QString& path)
+        : fs_(fs), fd_(fs.OpenToRead(EncodePath(path).constData())) {}
+    ~OpenedFile() {
+        if (fd_ >= 0) (void)fs_.Close(fd_);  // read only: nothing is lost on close
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    int Fd() const { return fd_; }
+    // The first four bytes: enough to tell an ELF image or a "#!" line.
+    QByteArray Head() const {
+        char head[4];
+        const ssize_t n = fd_ < 0 ? -1 : fs_.ReadAt(fd_, head, sizeof head, 0);
+        return n > 0 ? QByteArray(head, n) : QByteArray();
+    }
+
+  private:
+    FileSystem& fs_;
+    int fd_;
+};
+
+bool IsElfHead(const QByteArray& head) {
+    return head.size() == 4 && std::memcmp(head.constData(), "\x7f" "ELF", 4) == 0;
 }
 
 // Libraries whose presence means the program opens windows of its own.
@@ -110,31 +129,25 @@ class ElfReader {
 };
 }  // namespace
 
-bool HasProgramImage(const QString& path) {
-    QFile file;
-    if (!OpenForReading(file, path)) return false;
-    const QByteArray head = file.read(4);
-    return head == QByteArray(
-                       "\x7f"
-                       "ELF",
-                       4) ||
-           head.startsWith("#!");
+bool HasProgramImage(FileSystem& fs, const QString& path) {
+    const QByteArray head = OpenedFile(fs, path).Head();
+    return IsElfHead(head) || head.startsWith("#!");
 }
 
-ProgramKind DetectProgramKind(const QString& path) {
+ProgramKind DetectProgramKind(FileSystem& fs, const QString& path) {
     const QByteArray native = EncodePath(path);
     struct stat st;
-    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        ::access(native.constData(), X_OK) != 0)
+    if (fs.Stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        fs.Access(native.constData(), X_OK) != 0)
         return ProgramKind::NotProgram;
-    QFile file;
-    if (!OpenForReading(file, path)) return ProgramKind::NotProgram;
-    const QByteArray head = file.peek(4);
+    const OpenedFile opened(fs, path);
+    const QByteArray head = opened.Head();
     if (head.startsWith("#!")) return ProgramKind::Console;
-    if (head != QByteArray("\x7f"
-                           "ELF",
-                           4))
-        return ProgramKind::NotProgram;
+    if (!IsElfHead(head)) return ProgramKind::NotProgram;
+    // The image's library list is read from a mapping of the descriptor opened above.
+    QFile file;
+    if (!file.open(opened.Fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return ProgramKind::Console;
     const qint64 size = file.size();
     uchar* data = file.map(0, size);
     if (!data) return ProgramKind::Console;

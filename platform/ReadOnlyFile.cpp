@@ -1,45 +1,37 @@
 #include "platform/ReadOnlyFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/FileSystem.h"
 #include "platform/NativePath.h"
 
-Result<ReadOnlyFile> ReadOnlyFile::Open(const QString& path) {
+Result<ReadOnlyFile> ReadOnlyFile::Open(FileSystem& fs, const QString& path) {
     const QByteArray native = EncodePath(path);
     int fd;
-    // Non-blocking so that opening a named pipe returns at once instead of waiting for a writer.
+    // Opened without waiting, so that a named pipe returns at once instead of waiting for a
+    // writer. A regular file reads the same either way, so the descriptor stays so.
     do {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        fd = fs.OpenToRead(native.constData());
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return ErrnoError(path, errno);
+    ReadOnlyFile file(fs, fd);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return ErrnoError(path, err);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return ErrnoError(path, EISDIR);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Error{path, kNotRegularFile};
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return ReadOnlyFile(fd);
+    if (fs.Fstat(fd, &st) != 0) return ErrnoError(path, errno);
+    if (S_ISDIR(st.st_mode)) return ErrnoError(path, EISDIR);
+    if (!S_ISREG(st.st_mode)) return Error{path, kNotRegularFile};
+    return file;
 }
 
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept : fs_(other.fs_), fd_(other.fd_) {
+    other.fd_ = -1;
+}
 
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) (void)fs_->Close(fd_);  // read only: nothing is lost on close
+        fs_ = other.fs_;
         fd_ = other.fd_;
         other.fd_ = -1;
     }
@@ -47,20 +39,20 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) (void)fs_->Close(fd_);
 }
 
 Result<uint64_t> ReadOnlyFile::Size() const {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) return ErrnoError(QStringLiteral("fstat"), errno);
+    if (fs_->Fstat(fd_, &st) != 0) return ErrnoError(QStringLiteral("fstat"), errno);
     return static_cast<uint64_t>(st.st_size);
 }
 
 Result<int64_t> ReadOnlyFile::ReadInto(uint64_t offset, char* buffer, int64_t length) const {
     int64_t done = 0;
     while (done < length) {
-        ssize_t n = ::pread(fd_, buffer + done, static_cast<size_t>(length - done),
-                            static_cast<off_t>(offset + done));
+        ssize_t n = fs_->ReadAt(fd_, buffer + done, static_cast<size_t>(length - done),
+                                static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return ErrnoError(QStringLiteral("read"), errno);

@@ -7,14 +7,17 @@
 
 #include "platform/Result.h"
 
+class FileSystem;
+
 class ReadOnlyFile {
   public:
     // The error code when the path is a pipe, socket or device: reading one could wait for ever
     // or never end, so only regular files are opened.
     static constexpr int kNotRegularFile = 0x10001;
 
-    // Never waits for a writer (a named pipe is refused, not waited on).
-    static Result<ReadOnlyFile> Open(const QString& path);
+    // Never waits for a writer (a named pipe is refused, not waited on). The file is opened,
+    // read and closed through fs, which must outlive it.
+    static Result<ReadOnlyFile> Open(FileSystem& fs, const QString& path);
 
     ReadOnlyFile(ReadOnlyFile&& other) noexcept;
     ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
@@ -30,6 +33,7 @@ class ReadOnlyFile {
     Result<int64_t> ReadInto(uint64_t offset, char* buffer, int64_t length) const;
 
   private:
-    explicit ReadOnlyFile(int fd) : fd_(fd) {}
+    ReadOnlyFile(FileSystem& fs, int fd) : fs_(&fs), fd_(fd) {}
+    FileSystem* fs_ = nullptr;
     int fd_ = -1;
 };

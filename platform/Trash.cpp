@@ -1,12 +1,11 @@
 #include "platform/Trash.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
 
+#include "platform/FileSystem.h"
 #include "platform/FileTransfer.h"
 
 namespace {
@@ -22,34 +21,33 @@ QByteArray ParentOf(const QByteArray& path) {
 }
 
 // The topmost directory of the volume holding path.
-QByteArray MountTop(const QByteArray& path, dev_t dev) {
+QByteArray MountTop(FileSystem& fs, const QByteArray& path, dev_t dev) {
     QByteArray top = path;
     while (top != "/") {
         QByteArray parent = ParentOf(top);
         struct stat st {};
-        if (stat(parent.constData(), &st) != 0 || st.st_dev != dev) break;
+        if (fs.Stat(parent.constData(), &st) != 0 || st.st_dev != dev) break;
         top = parent;
     }
     return top;
 }
 
 // A trash directory with its two sub-directories, made private when it is new.
-bool Prepare(const QByteArray& dir) {
-    PosixFileSystem posix;
-    if (!MakeDirectories(posix, dir, 0700)) return false;
+bool Prepare(FileSystem& fs, const QByteArray& dir) {
+    if (!MakeDirectories(fs, dir, 0700)) return false;
     for (const char* sub : {"/files", "/info"}) {
         QByteArray path = dir + sub;
-        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
+        if (fs.MakeDirectory(path.constData(), 0700) != 0 && errno != EEXIST) return false;
         struct stat st {};
-        if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        if (fs.Lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     }
     return true;
 }
 
 }  // namespace
 
-Trash::Trash(QByteArray homeTrash, uid_t uid, std::function<QDateTime()> now)
-    : homeTrash_(std::move(homeTrash)), uid_(uid), now_(std::move(now)) {}
+Trash::Trash(FileSystem& fs, QByteArray homeTrash, uid_t uid, std::function<QDateTime()> now)
+    : fs_(fs), homeTrash_(std::move(homeTrash)), uid_(uid), now_(std::move(now)) {}
 
 QByteArray Trash::HomeTrashFor(const QString& xdgDataHome, const QString& homeDir) {
     if (!xdgDataHome.isEmpty() && xdgDataHome.startsWith('/'))
@@ -59,28 +57,29 @@ QByteArray Trash::HomeTrashFor(const QString& xdgDataHome, const QString& homeDi
 
 Result<QByteArray> Trash::TrashDirFor(const QByteArray& path, QByteArray& relativeTo) {
     struct stat st {};
-    if (lstat(path.constData(), &st) != 0) return Fail(path, errno);
+    if (fs_.Lstat(path.constData(), &st) != 0) return Fail(path, errno);
     relativeTo.clear();
     struct stat home {};
-    if (Prepare(homeTrash_) && stat(homeTrash_.constData(), &home) == 0 && home.st_dev == st.st_dev)
+    if (Prepare(fs_, homeTrash_) && fs_.Stat(homeTrash_.constData(), &home) == 0 &&
+        home.st_dev == st.st_dev)
         return homeTrash_;
 
-    const QByteArray top = MountTop(ParentOf(path), st.st_dev);
+    const QByteArray top = MountTop(fs_, ParentOf(path), st.st_dev);
     const QByteArray uid = QByteArray::number(uid_);
     // A shared .Trash prepared by the administrator: a real directory with the sticky bit.
     const QByteArray shared = (top == "/" ? "" : top) + "/.Trash";
     struct stat sh {};
-    if (lstat(shared.constData(), &sh) == 0 && S_ISDIR(sh.st_mode) && (sh.st_mode & S_ISVTX)) {
+    if (fs_.Lstat(shared.constData(), &sh) == 0 && S_ISDIR(sh.st_mode) && (sh.st_mode & S_ISVTX)) {
         QByteArray mine = shared + "/" + uid;
         struct stat m {};
-        if (Prepare(mine) && lstat(mine.constData(), &m) == 0 && S_ISDIR(m.st_mode) &&
+        if (Prepare(fs_, mine) && fs_.Lstat(mine.constData(), &m) == 0 && S_ISDIR(m.st_mode) &&
             m.st_uid == uid_) {
             relativeTo = top;
             return mine;
         }
     }
     const QByteArray own = (top == "/" ? "" : top) + "/.Trash-" + uid;
-    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) {
+    if (fs_.MakeDirectory(own.constData(), 0700) != 0 && errno != EEXIST) {
         int err = errno;
         return Error{QFile::decodeName(path) + QStringLiteral(": no trash can on this volume (") +
                          QFile::decodeName(own) + QStringLiteral(": ") + SystemErrorText(err) +
@@ -88,7 +87,8 @@ Result<QByteArray> Trash::TrashDirFor(const QByteArray& path, QByteArray& relati
                      err};
     }
     struct stat o {};
-    if (lstat(own.constData(), &o) != 0 || !S_ISDIR(o.st_mode) || o.st_uid != uid_ || !Prepare(own))
+    if (fs_.Lstat(own.constData(), &o) != 0 || !S_ISDIR(o.st_mode) || o.st_uid != uid_ ||
+        !Prepare(fs_, own))
         return Error{QFile::decodeName(path) + QStringLiteral(": the trash can of this volume (") +
                          QFile::decodeName(own) + QStringLiteral(") is not usable"),
                      EACCES};
@@ -123,27 +123,27 @@ Result<QByteArray> Trash::Put(const QByteArray& given) {
     for (int n = 1; n < 100000; ++n) {
         QByteArray trashName = n == 1 ? name : name + "." + QByteArray::number(n);
         QByteArray infoPath = *dir + "/info/" + trashName + ".trashinfo";
-        int fd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = fs_.CreateExclusive(infoPath.constData(), 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return Fail(infoPath, errno);
         }
-        bool written = ::write(fd, info.constData(), info.size()) == info.size();
-        if (::close(fd) != 0) written = false;
+        bool written = fs_.WriteAt(fd, info.constData(), size_t(info.size()), 0) == info.size();
+        if (fs_.Close(fd) != 0) written = false;
         QByteArray filesPath = *dir + "/files/" + trashName;
         struct stat st {};
-        if (written && lstat(filesPath.constData(), &st) == 0) {
-            ::unlink(infoPath.constData());
+        if (written && fs_.Lstat(filesPath.constData(), &st) == 0) {
+            (void)fs_.Unlink(infoPath.constData());  // the name is taken: try the next
             continue;
         }
         if (!written) {
             int err = errno ? errno : EIO;
-            ::unlink(infoPath.constData());
+            (void)fs_.Unlink(infoPath.constData());  // the failure to write is what is told
             return Fail(infoPath, err);
         }
-        if (::rename(path.constData(), filesPath.constData()) != 0) {
+        if (fs_.Rename(path.constData(), filesPath.constData()) != 0) {
             int err = errno;
-            ::unlink(infoPath.constData());
+            (void)fs_.Unlink(infoPath.constData());  // the failed move is what is told
             return Fail(path, err);
         }
         return filesPath;

@@ -11,10 +11,13 @@
 
 #include "platform/Result.h"
 
+class FileSystem;
+
 class Trash {
   public:
-    // homeTrash: $XDG_DATA_HOME/Trash; now: the deletion time (the program's clock).
-    Trash(QByteArray homeTrash, uid_t uid, std::function<QDateTime()> now);
+    // homeTrash: $XDG_DATA_HOME/Trash; now: the deletion time (the program's clock). Every
+    // call goes through fs.
+    Trash(FileSystem& fs, QByteArray homeTrash, uid_t uid, std::function<QDateTime()> now);
 
     // $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when it is not set.
     static QByteArray HomeTrashFor(const QString& xdgDataHome, const QString& homeDir);
@@ -27,6 +30,7 @@ class Trash {
     Result<QByteArray> TrashDirFor(const QByteArray& path, QByteArray& relativeTo);
 
   private:
+    FileSystem& fs_;
     QByteArray homeTrash_;
     uid_t uid_;
     std::function<QDateTime()> now_;

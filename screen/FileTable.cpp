@@ -214,6 +214,7 @@ FileTable::ReadRequest FileTable::Request(const ReadOptions& options) const {
     request.viewHidden = options.viewHidden;
     request.viewSystem = options.viewSystem;
     request.driveRoot = options.driveRoot;
+    request.files = fs_;
     return request;
 }
 
@@ -235,7 +236,7 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
     // holds a listing of its own.
     FileRecords& entries = result.entries;
     std::vector<int> dirs, files;  // positions in entries, in the order read
-    auto read = ForEachDirectoryItem(request.directory, readOptions, [&](DirectoryItem& item) {
+    auto read = ForEachDirectoryItem(*request.files, request.directory, readOptions, [&](DirectoryItem& item) {
         const bool parent = item.name == QLatin1String("..");
         if (!parent) {
             if (!request.viewSystem && (item.attributes & Attr::System)) return;

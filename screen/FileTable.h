@@ -12,9 +12,13 @@
 #include "screen/FileRecords.h"
 
 class SortOrderList;
+class FileSystem;
 
 class FileTable {
 public:
+    // Directories are read through fs.
+    explicit FileTable(FileSystem& fs) : fs_(&fs) {}
+
     struct ReadOptions {
         QString sortOrder = QStringLiteral("n");  // current order; "X" asks sortOrders
         bool viewHidden = false;
@@ -39,6 +43,7 @@ public:
         bool viewSystem = false;
         bool driveRoot = false;
         int statThreads = 0;  // threads sharing the stats; 0 chooses
+        FileSystem* files = nullptr;  // the table's, set by Request
     };
     // What a read found.
     struct ReadResult {
@@ -94,6 +99,7 @@ public:
     static bool MatchesMask(const QString& name, const QStringList& patterns);
 
 private:
+    FileSystem* fs_;
     QString curDir_;
     QString mask_ = QStringLiteral("*.*");
     QStringList patterns_{QStringLiteral("*.*")};

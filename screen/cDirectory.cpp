@@ -1,6 +1,5 @@
 #include "screen/cDirectory.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,16 +31,16 @@ constexpr Color kEmptyListFill = 255;
 // While a read waits the file list takes no keys, as during a copy.
 
 // 0 when the directory can be entered, else the errno that says why not.
-int EnterError(const QString& path) {
+int EnterError(FileSystem& fs, const QString& path) {
     const QByteArray native = EncodePath(path);
     struct stat st;
-    if (::stat(native.constData(), &st) != 0) return errno;
+    if (fs.Stat(native.constData(), &st) != 0) return errno;
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-    if (::faccessat(AT_FDCWD, native.constData(), X_OK, AT_EACCESS) != 0) return errno;
+    if (fs.Access(native.constData(), X_OK) != 0) return errno;
     return 0;
 }
 
-bool CanEnter(const QString& path) { return EnterError(path) == 0; }
+bool CanEnter(FileSystem& fs, const QString& path) { return EnterError(fs, path) == 0; }
 
 QString ParentOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -61,8 +60,9 @@ bool IsDriveForm(const QString& p) {
 
 }  // namespace
 
-cDirectory::cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrderList& sortOrders)
-    : main_(main), table_(table), list_(list), sortOrders_(sortOrders) {}
+cDirectory::cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrderList& sortOrders,
+                       FileSystem& fs)
+    : main_(main), table_(table), list_(list), sortOrders_(sortOrders), fs_(fs) {}
 
 QString cDirectory::ResolvePath(const QString& text) const {
     VolumeTable* volumes = main_.Context().volumes;
@@ -80,7 +80,7 @@ QString cDirectory::ResolvePath(const QString& text) const {
 QString cDirectory::FallbackDirectory() const {
     QString p = table_.GetCurDir();
     if (p.isEmpty()) p = main_.Context().env.currentDir;
-    while (!p.isEmpty() && p != QLatin1String("/") && !CanEnter(p)) p = ParentOf(p);
+    while (!p.isEmpty() && p != QLatin1String("/") && !CanEnter(fs_, p)) p = ParentOf(p);
     return p.isEmpty() ? QStringLiteral("/") : p;
 }
 
@@ -130,7 +130,7 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
         const bool sameDrive = volumes && !current.isEmpty() && volumes->LetterOf(current) == letter;
         if (!sameDrive && !DriveCheck(QString(letter))) return false;
         next = volumes ? volumes->LastDirectory(letter) : QString();
-        if (next.isEmpty() || !CanEnter(next)) next = FallbackDirectory();
+        if (next.isEmpty() || !CanEnter(fs_, next)) next = FallbackDirectory();
     } else {
         if (cInputBox::RefuseUnknownDrive(main_, path)) return false;
         const QString wanted = ResolvePath(path);
@@ -140,7 +140,7 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
             const bool sameDrive = from && to && from->mountPoint == to->mountPoint;
             if (!sameDrive && !DriveCheck(wanted)) return false;
         }
-        refusal = EnterError(wanted);
+        refusal = EnterError(fs_, wanted);
         next = refusal == 0 ? wanted : FallbackDirectory();
         if (refusal) refused = wanted;
     }

@@ -10,10 +10,13 @@ class FileList;
 class FileTable;
 class SortOrderList;
 class BoxHost;
+class FileSystem;
 
 class cDirectory {
 public:
-    cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrderList& sortOrders);
+    // Whether a directory can be entered is asked of fs.
+    cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrderList& sortOrders,
+               FileSystem& fs);
 
     // Changes the current path to `path` (a directory, a drive "D" or "D:", "D:\dir", or a
     // path relative to the current one), reads it and draws it. `cursor` 0 places no cursor,
@@ -67,6 +70,7 @@ private:
     FileTable& table_;
     FileList& list_;
     SortOrderList& sortOrders_;
+    FileSystem& fs_;
     bool reading_ = false;
     int modeBeforeRead_ = 0;
 };

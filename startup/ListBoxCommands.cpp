@@ -39,16 +39,16 @@ void RereadKeepingCursor(frmMain& main) {
 }
 
 // Creates the directory and every missing one above it.
-Result<void> MakePath(const QString& path) {
+Result<void> MakePath(FileSystem& fs, const QString& path) {
     QString partial;
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         partial += u'/' + part;
         const QByteArray native = EncodePath(partial);
-        if (::mkdir(native.constData(), 0777) == 0) continue;
+        if (fs.MakeDirectory(native.constData(), 0777) == 0) continue;
         const int err = errno;
         struct stat st {};
-        if (err == EEXIST && ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        if (err == EEXIST && fs.Stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
         return ErrnoError(partial, err == EEXIST ? ENOTDIR : err);
     }
     return {};
@@ -82,7 +82,7 @@ void MakeDirectory(frmMain& main) {
     if (name.isEmpty()) return;
     const QString path = main.Directory().ResolvePath(name);
     for (;;) {
-        const Result<void> made = MakePath(path);
+        const Result<void> made = MakePath(*main.Context().files, path);
         if (made) break;
         if (ErrorPrompt(*main.Context().dialogs, made.error().message) != ErrorChoice::Retry) break;
     }

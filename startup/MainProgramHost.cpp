@@ -204,6 +204,7 @@ Trash* MainProgramHost::UserTrash() {
     if (!trash_) {
         Clock* clock = main_.Context().clock;
         trash_ = std::make_unique<Trash>(
+            *main_.Context().files,
             Trash::HomeTrashFor(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")),
                                 main_.Context().env.homeDir),
             getuid(), [clock] { return clock ? clock->Now() : QDateTime::currentDateTime(); });
@@ -212,7 +213,7 @@ Trash* MainProgramHost::UserTrash() {
 }
 
 Result<void> MainProgramHost::SetAttributes(const QByteArray& path, unsigned bits) {
-    return WriteAttributes(path, uint32_t(bits));
+    return WriteAttributes(*main_.Context().files, path, uint32_t(bits));
 }
 
 QString MainProgramHost::VolumeLabel(const QString& path) {
@@ -240,6 +241,7 @@ ExecEnvironment MainProgramHost::Environment() {
     ExecEnvironment env;
     env.runner = &state.Runner(main_);
     env.loops = &main_.Context().loops;
+    env.files = main_.Context().files;
     env.searchPath = SearchPath::FromEnvironment(main_.Context().env.executableDir);
     env.currentDir = CurrentDirectory();
     env.running = &state.running;

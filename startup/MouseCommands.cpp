@@ -306,7 +306,7 @@ void MouseCommands::RunItem(int item) {
             const QString path = main_.Table().PathOf(cursor);
             MainProgramHost host(main_);
             if (cExecute(host.Environment()).ShowProperty(path)) break;
-            auto text = FileProperties::Text(path, [this](int id) { return main_.LoadMessage(id); });
+            auto text = FileProperties::Text(*main_.Context().files, path, [this](int id) { return main_.LoadMessage(id); });
             MsgRequest request;
             request.text = text ? *text : text.error().message;
             request.caption = main_.settings().Title;

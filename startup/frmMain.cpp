@@ -28,10 +28,11 @@ frmMain::frmMain(AppContext& context, CommandLine commandLine)
     : context_(context),
       commandLine_(std::move(commandLine)),
       screen_(80, 25),
-      fileTable_(std::make_unique<FileTable>()),
+      fileTable_(std::make_unique<FileTable>(*context.files)),
       fileList_(std::make_unique<FileList>(*fileTable_, screen_, settings_)),
       sortOrders_(std::make_unique<SortOrderList>()),
-      directory_(std::make_unique<cDirectory>(*this, *fileTable_, *fileList_, *sortOrders_)),
+      directory_(std::make_unique<cDirectory>(*this, *fileTable_, *fileList_, *sortOrders_,
+                                              *context.files)),
       frame_(std::make_unique<ScreenFrame>(*this)),
       keys_(std::make_unique<KeyDispatcher>(*this)),
       exec_(std::make_unique<ExecState>()) {
@@ -152,7 +153,7 @@ void frmMain::ResolveStartDirectory() {
     // Checked on the path's own bytes: a name that is not UTF-8 still starts there.
     const QString absolute = QDir::cleanPath(QDir(context_.env.currentDir).absoluteFilePath(path));
     struct stat st;
-    if (::stat(EncodePath(absolute).constData(), &st) != 0) return;
+    if (context_.files->Stat(EncodePath(absolute).constData(), &st) != 0) return;
     if (S_ISDIR(st.st_mode)) {
         StartDirectory = absolute;
     } else {

@@ -1,20 +1,18 @@
 // The folders form layers: each may include only itself and the layers below it. The compiler
-// would accept an include that goes upward, so this test reads every `#include "dir/..."`.
+// would accept an include that goes upward, so this test reads every `#include "dir/..."` and
+// checks it against the build's own layer table, cmake/Layers.cmake.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <map>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace {
-
-const std::set<QString> kBlocks = {QStringLiteral("boxes"), QStringLiteral("screen"),
-                                   QStringLiteral("host"), QStringLiteral("program")};
-const std::set<QString> kFeatures = {QStringLiteral("commands"), QStringLiteral("tree"),
-                                     QStringLiteral("viewer"), QStringLiteral("archive")};
 
 // The layer of a path inside the source tree: its first folder, "tools/<name>" for a tool,
 // "frontend/<name>" for a front end.
@@ -26,49 +24,44 @@ QString LayerOf(const QString& relativePath) {
     return parts.size() >= 2 ? parts[0] : QString();
 }
 
-// Which layers `from` may include. Nothing for a folder that has no row: a new folder gets one.
+// The rows of the build's layer table, cmake/Layers.cmake: folder, then what it may include.
+std::map<QString, std::set<QString>> ReadLayerTable() {
+    std::map<QString, std::set<QString>> rows;
+    QFile file(QStringLiteral(TARVIK_SOURCE_DIR "/cmake/Layers.cmake"));
+    if (!file.open(QIODevice::ReadOnly)) return rows;
+    static const QRegularExpression row(QStringLiteral(R"re(^tarvik_layer_row\(([^)]*)\))re"));
+    while (!file.atEnd()) {
+        const auto match = row.match(QString::fromUtf8(file.readLine()));
+        if (!match.hasMatch()) continue;
+        const QStringList words = match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty()) continue;
+        std::set<QString>& allowed = rows[words.first()];
+        allowed.insert(words.begin() + 1, words.end());
+    }
+    return rows;
+}
+
+const std::map<QString, std::set<QString>>& LayerTable() {
+    static const auto table = ReadLayerTable();
+    return table;
+}
+
+std::string Joined(const std::set<QString>& folders) {
+    QStringList list(folders.begin(), folders.end());
+    return list.join(QLatin1Char(' ')).toStdString();
+}
+
+// Which layers `from` may include: its row and itself. Nothing for a folder that has no row: a
+// new folder gets one.
 std::optional<std::set<QString>> Allowed(const QString& from) {
-    const QString platform = QStringLiteral("platform"), grid = QStringLiteral("grid"),
-                  config = QStringLiteral("config");
-    if (from == platform) return std::set<QString>{platform};
-    if (from == grid) return std::set<QString>{grid, platform};
-    // Settings keep colours and the message table measures cells: config sits on the grid.
-    if (from == config) return std::set<QString>{config, grid, platform};
-    // The building blocks in their order: host, boxes on it, screen on the boxes, and the
-    // program host the features see on all three.
-    const QString host = QStringLiteral("host"), boxes = QStringLiteral("boxes"),
-                  screen = QStringLiteral("screen"), program = QStringLiteral("program");
-    if (from == host) return std::set<QString>{host, config, grid, platform};
-    if (from == boxes) return std::set<QString>{boxes, host, config, grid, platform};
-    if (from == screen) return std::set<QString>{screen, boxes, host, config, grid, platform};
-    std::set<QString> below{config, grid, platform};
-    below.insert(kBlocks.begin(), kBlocks.end());
-    if (from == program) return below;
-    if (kFeatures.count(from)) {
-        below.insert(from);
-        return below;
-    }
-    if (from == QStringLiteral("startup")) {
-        below.insert(kFeatures.begin(), kFeatures.end());
-        below.insert(from);
-        return below;
-    }
-    if (from.startsWith(QStringLiteral("frontend/"))) {
-        below.insert(kFeatures.begin(), kFeatures.end());
-        below.insert(QStringLiteral("startup"));
-        below.insert(from);
-        return below;
-    }
-    if (from == QStringLiteral("archivers")) return std::set<QString>{from, platform};
-    if (from == QStringLiteral("settings_dialog")) return std::set<QString>{from, config, platform};
-    if (from.startsWith(QStringLiteral("tools/"))) return std::set<QString>{from, config, platform};
-    // The documentation generator is a build tool that reads the program's own tables.
-    if (from == QStringLiteral("docs")) {
-        below.insert(kFeatures.begin(), kFeatures.end());
-        below.insert({QStringLiteral("startup"), QStringLiteral("frontend/qt"), from});
-        return below;
-    }
-    return std::nullopt;
+    const auto& table = LayerTable();
+    auto row = table.find(from);
+    if (row == table.end() && from.startsWith(QStringLiteral("tools/")))
+        row = table.find(QStringLiteral("tools/*"));
+    if (row == table.end()) return std::nullopt;
+    std::set<QString> allowed = row->second;
+    allowed.insert(from);
+    return allowed;
 }
 
 // The arrow's verdict: empty when allowed, otherwise why not.
@@ -203,3 +196,65 @@ TEST(LayerTest, NoSourceIncludesAHigherLayer) {
     EXPECT_GT(arrows, 500);  // the tree was found and read
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
 }
+
+// The README's table is the readable form of the same rows: it names the same folders, and what
+// each may include agrees ("itself", "building blocks", and "everything above but ..." for the
+// rows above it, spelled out).
+TEST(LayerTest, TheReadmeTableSaysWhatTheBuildsTableSays) {
+    QFile readme(QStringLiteral(TARVIK_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    const qsizetype header = lines.indexOf(QStringLiteral("| Folder | What lives there | May include |"));
+    ASSERT_GE(header, 0);
+    static const QRegularExpression folderName(QStringLiteral("`([^`]+)/`"));
+    const std::set<QString> blocks{QStringLiteral("host"), QStringLiteral("boxes"),
+                                   QStringLiteral("screen"), QStringLiteral("program")};
+    std::set<QString> above;  // the folders of the rows read so far
+    std::set<QString> named;
+    for (qsizetype i = header + 2; i < lines.size() && lines[i].startsWith(QLatin1Char('|')); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('|'));
+        ASSERT_GE(cells.size(), 4) << lines[i].toStdString();
+        const QString mayInclude = cells[3].trimmed();
+        QStringList folders;
+        for (auto it = folderName.globalMatch(cells[1]); it.hasNext();) {
+            QString folder = it.next().captured(1);
+            if (folder.startsWith(QStringLiteral("tools/"))) folder = QStringLiteral("tools/*");
+            folders << folder;
+        }
+        ASSERT_FALSE(folders.isEmpty()) << lines[i].toStdString();
+        for (const QString& folder : folders) {
+            if (folder == QStringLiteral("tests")) {
+                EXPECT_EQ(mayInclude, QStringLiteral("anything"));  // tests are outside the table
+                continue;
+            }
+            named.insert(folder);
+            std::set<QString> said;
+            if (mayInclude.startsWith(QStringLiteral("everything"))) {
+                said = above;
+                if (mayInclude.endsWith(QStringLiteral("front ends")))
+                    std::erase_if(said, [](const QString& f) {
+                        return f.startsWith(QStringLiteral("frontend/"));
+                    });
+            } else {
+                for (const QString& word : mayInclude.split(QStringLiteral(", "))) {
+                    if (word == QStringLiteral("itself"))
+                        continue;
+                    else if (word == QStringLiteral("building blocks"))
+                        said.insert(blocks.begin(), blocks.end());
+                    else
+                        said.insert(word);
+                }
+            }
+            said.erase(folder);
+            const auto row = LayerTable().find(folder);
+            ASSERT_NE(row, LayerTable().end()) << folder.toStdString() << " has no row in the build";
+            EXPECT_EQ(Joined(said), Joined(row->second)) << folder.toStdString();
+        }
+        above.insert(folders.begin(), folders.end());
+        above.erase(QStringLiteral("tests"));
+    }
+    std::set<QString> built;
+    for (const auto& [folder, allowed] : LayerTable()) built.insert(folder);
+    EXPECT_EQ(Joined(named), Joined(built));
+}
+

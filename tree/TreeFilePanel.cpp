@@ -5,11 +5,11 @@
 
 namespace TreeFilePanel {
 
-Result<std::vector<PanelFile>> List(const QString& directory, const QString& mask) {
+Result<std::vector<PanelFile>> List(FileSystem& fs, const QString& directory, const QString& mask) {
     DirectoryReadOptions options;
     options.includeParent = false;
     options.keepFile = [&](const QString& name) { return PathMatchSpec(name, mask); };
-    auto items = ReadDirectoryItems(directory, options);
+    auto items = ReadDirectoryItems(fs, directory, options);
     if (!items) return items.error();
     std::vector<PanelFile> files;
     for (const DirectoryItem& item : *items) {

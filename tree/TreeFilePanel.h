@@ -6,11 +6,14 @@
 
 #include "platform/Result.h"
 
+class FileSystem;
+
 struct PanelFile {
     QString name;  // as shown
     bool readOnly = false;
 };
 
 namespace TreeFilePanel {
-Result<std::vector<PanelFile>> List(const QString& directory, const QString& mask);
+// Read through fs.
+Result<std::vector<PanelFile>> List(FileSystem& fs, const QString& directory, const QString& mask);
 }

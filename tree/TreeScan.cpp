@@ -19,19 +19,19 @@ struct Node {
 
 class Walker {
   public:
-    Walker(const TreeScanRequest& request, const std::atomic<bool>& cancel,
+    Walker(FileSystem& fs, const TreeScanRequest& request, const std::atomic<bool>& cancel,
            std::atomic<int>* progress)
-        : request_(request), cancel_(cancel), progress_(progress) {
+        : fs_(fs), request_(request), cancel_(cancel), progress_(progress) {
         nodes_.push_back(Node{-1, QString(), {}});
     }
 
     void Walk(int fd, int node) {
         std::vector<Name> names;
-        if (ReadNames(fd, names) != 0) ++result_.unreadable;
+        if (ReadNames(fs_, fd, names) != 0) ++result_.unreadable;
         for (const Name& name : names) {
             if (stopped_) return;
             if (!request_.viewHidden && name.bytes.startsWith('.')) continue;
-            const Kind kind = Classify(fd, name, device_);
+            const Kind kind = Classify(fs_, fd, name, device_);
             if (kind == Kind::File) continue;
             if (cancel_.load(std::memory_order_relaxed)) {
                 result_.cancelled = stopped_ = true;
@@ -44,8 +44,8 @@ class Walker {
             Fd child;
             if (kind == Kind::Directory) {
                 int error = 0;
-                child = OpenChild(fd, name.bytes.constData(), &error);
-                if (child.Valid() && !Wanted(DosAttributes(child.Get()))) continue;
+                child = OpenChild(fs_, fd, name.bytes.constData(), &error);
+                if (child.Valid() && !Wanted(DosAttributes(fs_, child.Get()))) continue;
                 if (!child.Valid() && error != ENOENT && error != ENOTDIR) ++result_.unreadable;
                 if (!child.Valid() && (error == ENOENT || error == ENOTDIR)) continue;  // gone
             }
@@ -105,6 +105,7 @@ class Walker {
         return index;
     }
 
+    FileSystem& fs_;
     const TreeScanRequest& request_;
     const std::atomic<bool>& cancel_;
     std::atomic<int>* progress_;
@@ -120,14 +121,14 @@ QString RootPath(const QString& mountPoint) {
     return mountPoint.endsWith(QLatin1Char('/')) ? mountPoint : mountPoint + QLatin1Char('/');
 }
 
-TreeScanResult Run(const TreeScanRequest& request, const std::atomic<bool>& cancel,
+TreeScanResult Run(FileSystem& fs, const TreeScanRequest& request, const std::atomic<bool>& cancel,
                    std::atomic<int>* progress) {
     QString mountPoint = request.mountPoint;
     while (mountPoint.size() > 1 && mountPoint.endsWith(QLatin1Char('/'))) mountPoint.chop(1);
-    Walker walker(request, cancel, progress);
+    Walker walker(fs, request, cancel, progress);
     if (progress) progress->store(0, std::memory_order_relaxed);
-    Fd root = OpenDirectory(EncodePath(mountPoint));
-    if (!root.Valid() || !DeviceOf(root.Get(), &walker.device_))
+    Fd root = OpenDirectory(fs, EncodePath(mountPoint));
+    if (!root.Valid() || !DeviceOf(fs, root.Get(), &walker.device_))
         ++walker.result_.unreadable;
     else
         walker.Walk(root.Get(), 0);

@@ -10,6 +10,8 @@
 
 #include "tree/TreeEntryList.h"
 
+class FileSystem;
+
 struct TreeScanRequest {
     QString mountPoint;  // the volume's root, "/" or a path without trailing "/"
     bool viewHidden = false;
@@ -32,7 +34,8 @@ inline constexpr int kLimit = 4194304;
 QString RootPath(const QString& mountPoint);
 
 // Walks the volume. `cancel` is looked at before each directory; `progress` (when given)
-// receives the running count of collected directories. Safe to run on any thread.
-TreeScanResult Run(const TreeScanRequest& request, const std::atomic<bool>& cancel,
+// receives the running count of collected directories. Safe to run on any thread; every call
+// goes through fs.
+TreeScanResult Run(FileSystem& fs, const TreeScanRequest& request, const std::atomic<bool>& cancel,
                    std::atomic<int>* progress = nullptr);
 }  // namespace TreeScan

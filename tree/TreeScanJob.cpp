@@ -1,9 +1,9 @@
 #include "tree/TreeScanJob.h"
 
-TreeScanJob::TreeScanJob(TreeScanRequest request, std::function<void()> finished)
-    : request_(std::move(request)), finished_(std::move(finished)) {
+TreeScanJob::TreeScanJob(FileSystem& fs, TreeScanRequest request, std::function<void()> finished)
+    : fs_(fs), request_(std::move(request)), finished_(std::move(finished)) {
     thread_ = std::thread([this] {
-        TreeScanResult result = TreeScan::Run(request_, cancel_, &progress_);
+        TreeScanResult result = TreeScan::Run(fs_, request_, cancel_, &progress_);
         {
             std::lock_guard lock(mutex_);
             result_ = std::move(result);

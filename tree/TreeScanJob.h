@@ -15,7 +15,7 @@ class TreeScanJob {
   public:
     // `finished` is called on the worker thread when the scan is over (also after Cancel): a
     // window posts it to its own thread.
-    explicit TreeScanJob(TreeScanRequest request, std::function<void()> finished = {});
+    TreeScanJob(FileSystem& fs, TreeScanRequest request, std::function<void()> finished = {});
     // Cancels and waits for the worker.
     ~TreeScanJob();
     TreeScanJob(const TreeScanJob&) = delete;
@@ -31,6 +31,7 @@ class TreeScanJob {
     std::optional<TreeScanResult> TakeResult();
 
   private:
+    FileSystem& fs_;
     TreeScanRequest request_;
     std::function<void()> finished_;
     std::atomic<bool> cancel_{false};

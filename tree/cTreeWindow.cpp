@@ -1,5 +1,7 @@
 #include "tree/cTreeWindow.h"
 
+#include <sys/stat.h>
+
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
@@ -100,7 +102,9 @@ QString cTreeWindow::FolderDialog(const QString& title, const QString& message,
     if (!chosen) return startPath;
     QString path = *chosen;
     // A file stands for its directory.
-    if (!path.isEmpty() && QFileInfo::exists(path) && !QFileInfo(path).isDir())
+    struct stat st {};
+    if (!path.isEmpty() && Main().Context().files->Stat(EncodePath(path).constData(), &st) == 0 &&
+        !S_ISDIR(st.st_mode))
         path = QFileInfo(path).path();
     return path;
 }
@@ -269,14 +273,15 @@ void cTreeWindow::Scan() {
     request.viewSystem = Main().settings().ViewSystem;
     request.limit = Limit;
     std::function<void()> beforeListing = Main().Context().beforeListing;
+    FileSystem* files = Main().Context().files;
     DrawCount(0);
     if (Clock* clock = Main().Context().clock)
         countTimer_ = clock->StartTimer(kCountIntervalMs, [this, state] {
             DrawCount(state->progress.load(std::memory_order_relaxed));
         });
-    const bool finished = Main().Context().background.Run([state, request, beforeListing] {
+    const bool finished = Main().Context().background.Run([state, request, beforeListing, files] {
         if (beforeListing) beforeListing();
-        state->result = TreeScan::Run(request, state->cancel, &state->progress);
+        state->result = TreeScan::Run(*files, request, state->cancel, &state->progress);
     });
     countTimer_.reset();
     scan_.reset();
@@ -304,7 +309,7 @@ void cTreeWindow::ShowPath(const QString& path) {
     Area().SetForeColor(BoxColors::Text);
     std::vector<PanelFile> files;
     if (TreeFileView && (path == RootPath() || list_.IndexOf(path) >= 0)) {
-        Result<std::vector<PanelFile>> listed = TreeFilePanel::List(path, mask_);
+        Result<std::vector<PanelFile>> listed = TreeFilePanel::List(*Main().Context().files, path, mask_);
         if (listed) files = std::move(*listed);
     }
     TreeDrawing::DrawFilePanel(*panel_, files, Main().settings().ColorNomal,

@@ -18,8 +18,8 @@ bool IsPlainCharacterText(const QString& text) {
 }
 }  // namespace
 
-Result<std::unique_ptr<DumpDocument>> DumpDocument::Open(const QString& path) {
-    auto file = ReadOnlyFile::Open(path);
+Result<std::unique_ptr<DumpDocument>> DumpDocument::Open(FileSystem& fs, const QString& path) {
+    auto file = ReadOnlyFile::Open(fs, path);
     if (!file) return file.error();
     auto size = file->Size();
     if (!size) return size.error();

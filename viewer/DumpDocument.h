@@ -10,7 +10,8 @@
 
 class DumpDocument : public ViewerModel {
   public:
-    static Result<std::unique_ptr<DumpDocument>> Open(const QString& path);
+    // The file is read through fs.
+    static Result<std::unique_ptr<DumpDocument>> Open(FileSystem& fs, const QString& path);
 
     int64_t RowCount() const override;
     bool Loading() const override { return false; }

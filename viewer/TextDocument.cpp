@@ -59,9 +59,10 @@ Result<CharsetDetection> DetectFile(const ReadOnlyFile& file, uint64_t size) {
 }
 }  // namespace
 
-Result<std::unique_ptr<TextDocument>> TextDocument::Open(const QString& path, Layout layout,
+Result<std::unique_ptr<TextDocument>> TextDocument::Open(FileSystem& fs, const QString& path,
+                                                         Layout layout,
                                                          std::function<void()> progress) {
-    auto file = ReadOnlyFile::Open(path);
+    auto file = ReadOnlyFile::Open(fs, path);
     if (!file) return file.error();
     auto size = file->Size();
     if (!size) return size.error();

@@ -27,8 +27,10 @@ class TextDocument : public ViewerModel {
     static constexpr qsizetype kFurtherScanBytes = 4 << 20;
 
     // Detects the character set and starts reading. `progress` is called on the worker thread
-    // (first page ready, then now and then, and at the end): post it to the window thread.
-    static Result<std::unique_ptr<TextDocument>> Open(const QString& path, Layout layout,
+    // (first page ready, then now and then, and at the end): post it to the window thread. The
+    // file is read through fs.
+    static Result<std::unique_ptr<TextDocument>> Open(FileSystem& fs, const QString& path,
+                                                      Layout layout,
                                                       std::function<void()> progress = {});
     ~TextDocument() override;
 

@@ -10,14 +10,15 @@
 
 namespace ViewerPicture {
 
-Result<QImage> Load(const QString& path, Color background, const QString& invalidText) {
+Result<QImage> Load(FileSystem& fs, const QString& path, Color background,
+                    const QString& invalidText) {
     const QString ext = QFileInfo(path).suffix().toUpper();
     const Error invalid{invalidText, kInvalidPicture};
     if (ext == QLatin1String("RLE") || ext == QLatin1String("WMF") || ext == QLatin1String("EMF")) {
         return invalid;
     }
     // Read through the checked open: a pipe or device is refused instead of waited on.
-    auto file = ReadOnlyFile::Open(path);
+    auto file = ReadOnlyFile::Open(fs, path);
     if (!file) {
         if (file.error().code == ReadOnlyFile::kNotRegularFile) return file.error();
         return invalid;

@@ -144,8 +144,8 @@ void cViewer::LoadText() {
     const int rows = Screen().Rows();
     TextDocument::Layout layout{Screen().Columns(), state_->TabWidth(), rows - 2};
     std::weak_ptr<ProgressLink> weak = link_;
-    auto doc = OpenOnWorker<TextDocument>([path = path_, layout, weak] {
-        return TextDocument::Open(path, layout, [weak] {
+    auto doc = OpenOnWorker<TextDocument>([files = Main().Context().files, path = path_, layout, weak] {
+        return TextDocument::Open(*files, path, layout, [weak] {
             if (auto link = weak.lock()) link->Post();
         });
     });
@@ -164,7 +164,8 @@ void cViewer::LoadText() {
 void cViewer::LoadDump() {
     state_->SetModel(nullptr);
     renderer_.ClearPage();
-    auto doc = OpenOnWorker<DumpDocument>([path = path_] { return DumpDocument::Open(path); });
+    auto doc = OpenOnWorker<DumpDocument>(
+        [files = Main().Context().files, path = path_] { return DumpDocument::Open(*files, path); });
     if (!doc) {
         if (doc.error().code == ReadOnlyFile::kNotRegularFile) {
             ViewError(doc.error());
@@ -186,8 +187,9 @@ void cViewer::LoadPicture() {
     state_->SetModel(nullptr);
     renderer_.ClearPage();
     auto image = OpenOnWorker<QImage>(
-        [path = path_, back = Main().settings().ColorBack, invalid = texts_.PictureInvalid()] {
-            return ViewerPicture::Load(path, back, invalid);
+        [files = Main().Context().files, path = path_, back = Main().settings().ColorBack,
+         invalid = texts_.PictureInvalid()] {
+            return ViewerPicture::Load(*files, path, back, invalid);
         });
     if (!image) {
         renderer_.DrawTabWidth(state_->TabWidth());

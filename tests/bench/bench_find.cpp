@@ -21,6 +21,7 @@
 #include "BenchTiming.h"
 #include "commands/FindJob.h"
 #include "commands/cFindFile.h"
+#include "platform/FileSystem.h"
 #include "support/HeadlessDriver.h"
 #include "grid/Vk.h"
 
@@ -97,9 +98,10 @@ int main(int argc, char** argv) {
         if (std::system(find.c_str()) != 0) std::printf("find failed\n");
     });
 
+    PosixFileSystem realFiles;
     int hits = 0;
     contest.Add("search", RUSAGE_SELF, [&] {
-        cFindFile search;
+        cFindFile search(realFiles);
         search.SetSearchPath(temp.path());
         search.SearchFile = QString::fromLatin1(pattern);
         hits = 0;
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
         search.Search();
     });
     contest.Add("worker", RUSAGE_SELF, [&] {
-        FindJob job(FindRequest{temp.path(), QString::fromLatin1(pattern)});
+        FindJob job(realFiles, FindRequest{temp.path(), QString::fromLatin1(pattern)});
         for (;;) {
             job.WaitForNews(std::chrono::minutes(5));
             const FindJob::State s = job.Take();

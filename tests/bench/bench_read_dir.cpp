@@ -30,6 +30,7 @@
 #include "platform/ModalLoops.h"
 #include "platform/DirectoryReader.h"
 #include "screen/FileTable.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -118,11 +119,12 @@ int main(int argc, char** argv) {
     std::printf("%d files and %d directories made in %.1f s\n", files, files / 100,
                 static_cast<double>(made.elapsed()) / 1000.0);
 
+    PosixFileSystem realFiles;
     // Memory: the peak while one listing is read and sorted, and what the listing holds after.
     {
         std::ofstream("/proc/self/clear_refs") << "5";  // restarts the peak count
         const long before = StatusKb("VmRSS");
-        FileTable table;
+        FileTable table(realFiles);
         table.SetCurDir(g_dir);
         ReadAndSort(table, "n");
         const long peak = StatusKb("VmHWM"), held = StatusKb("VmRSS");
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
 
     // Alternated rounds, so a drifting machine moves every figure alike; medians reported.
     static const char* const orders[] = {"n", "e", "s", "d", "x", "N"};
-    FileTable table;
+    FileTable table(realFiles);
     table.SetCurDir(g_dir);
     AlternatedRuns contest;
     const std::string quoted = "'" + g_dir.toStdString() + "'";

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "BenchTiming.h"
+#include "platform/FileSystem.h"
 #include "tree/TreeCacheFile.h"
 #include "tree/TreeScan.h"
 #include "tree/TreeScanJob.h"
@@ -77,11 +78,12 @@ int main(int argc, char** argv) {
 
     const std::string find = "find '" + root.toStdString() + "' -xdev -type d > /dev/null";
     // The cache file is written from one scan first, so every round can open it.
+    PosixFileSystem files;
     TreeScanResult last;
     const auto before = Memory();
     {
         std::atomic<bool> cancel{false};
-        last = TreeScan::Run(TreeScanRequest{root}, cancel);
+        last = TreeScan::Run(files, TreeScanRequest{root}, cancel);
     }
     const auto after = Memory();
     std::printf("first scan: %d directories; resident %+ld kB while the tree is held, peak %ld kB "
@@ -96,10 +98,10 @@ int main(int argc, char** argv) {
     });
     contest.Add("scan", RUSAGE_SELF, [&] {
         std::atomic<bool> cancel{false};
-        last = TreeScan::Run(TreeScanRequest{root}, cancel);
+        last = TreeScan::Run(files, TreeScanRequest{root}, cancel);
     });
     contest.Add("worker", RUSAGE_SELF, [&] {
-        TreeScanJob job(TreeScanRequest{root});
+        TreeScanJob job(files, TreeScanRequest{root});
         job.WaitFinished(std::chrono::minutes(5));
     });
     int read = 0;

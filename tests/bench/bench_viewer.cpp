@@ -22,6 +22,7 @@
 #include "viewer/ViewerRenderer.h"
 #include "viewer/ViewerState.h"
 #include "grid/Vk.h"
+#include "platform/FileSystem.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -85,7 +86,8 @@ Figures Measure(const QString& path) {
 
     QElapsedTimer t;
     t.start();
-    auto doc = TextDocument::Open(path, {kColumns, 8, kRows - 2});
+    PosixFileSystem files;
+    auto doc = TextDocument::Open(files, path, {kColumns, 8, kRows - 2});
     if (!doc) {
         std::fprintf(stderr, "%s\n", qPrintable(doc.error().message));
         std::exit(1);

@@ -11,6 +11,7 @@
 #include "support/QtPrinters.h"
 #include "support/RawNames.h"
 #include "support/TestScripts.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ class EditFileTest : public ::testing::Test {
         env.currentDir = dir.path();
         env.running = &running;
         env.loops = &loops;
+        env.files = &RealFiles();
     }
     QTemporaryDir dir;
     QString bin, file;

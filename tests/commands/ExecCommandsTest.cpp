@@ -14,6 +14,8 @@
 #include "support/RecordingDialogs.h"
 #include "support/ScriptedExecHost.h"
 #include "support/TestScripts.h"
+#include "support/RealFiles.h"
+#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 
@@ -339,8 +341,12 @@ TEST_F(ExecCommandsTest, OtherFilesAreNotCompressed) {
     host->Cursor("a.msi");
     ExecCommands(*host).CompressExecutable(false);
     EXPECT_TRUE(host->log.isEmpty());
-    EXPECT_TRUE(ExecCommands::IsCompressible("/bin/true", ""));
-    EXPECT_TRUE(ExecCommands::IsCompressible("/nonexistent", "exe"));
+    EXPECT_TRUE(ExecCommands::IsCompressible(RealFiles(), "/bin/true", ""));
+    EXPECT_TRUE(ExecCommands::IsCompressible(RealFiles(), "/nonexistent", "exe"));
+    // A program that cannot be read is not taken for one.
+    FakeFailingFileSystem unreadable(RealFiles());
+    unreadable.Fail(FakeFailingFileSystem::Reading, "/bin/true", EIO);
+    EXPECT_FALSE(ExecCommands::IsCompressible(unreadable, "/bin/true", ""));
 }
 
 TEST_F(ExecCommandsTest, FunctionKeyMacros) {

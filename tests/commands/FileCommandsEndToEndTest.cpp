@@ -1,5 +1,6 @@
 // The other file commands in the running program: real boxes answered with keys, real files.
 #include "commands/EndToEndSupport.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(FileCommandsEndToEnd, TimeStampsThroughTheDialog) {
         MainProgramHost host(d.Main());
         FileCommands(host, *d.Main().Context().files).TimeStampCommand();
         for (const char* n : {"a", "b"})
-            EXPECT_EQ(ReadFileTimes(Bytes(tree.PathOf(QString("src/") + n)))->write.sec,
+            EXPECT_EQ(ReadFileTimes(RealFiles(), Bytes(tree.PathOf(QString("src/") + n)))->write.sec,
                       chosen.toSecsSinceEpoch());
     });
     d.Then([&] {
@@ -106,7 +107,7 @@ TEST(FileCommandsEndToEnd, AttributesAreWrittenAndUnstorableOnesPrompt) {
         Select(d.Main(), "a");
         MainProgramHost host(d.Main());
         FileCommands(host, *d.Main().Context().files).AttributeCommand();
-        auto attrs = ReadAttributes(tree.PathOf("src/a"));
+        auto attrs = ReadAttributes(RealFiles(), tree.PathOf("src/a"));
         ASSERT_TRUE(attrs.ok());
         EXPECT_TRUE(*attrs & Attr::ReadOnly);
         EXPECT_EQ(d.Main().Table().Entry(d.Main().Table().FindEntry("a")).AttributeText()[0], 'R');

@@ -10,6 +10,7 @@
 #include "platform/FileTimes.h"
 #include "platform/Trash.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ TEST_F(FileCommandsTest, DeleteNoDeletesNothing) {
 
 TEST_F(FileCommandsTest, DeleteWithUseTrashPutsIntoTrash) {
     WriteFile(H("f"), "f");
-    Trash trash(Bytes(tmp.filePath("Trash")), getuid(),
+    Trash trash(RealFiles(), Bytes(tmp.filePath("Trash")), getuid(),
                 [] { return QDateTime::currentDateTime(); });
     host.trash = &trash;
     host.settings.UseTrash = true;
@@ -441,7 +442,7 @@ TEST_F(FileCommandsTest, TimeStampsWriteChosenTimesAndKeepUnchangedFractions) {
     commands.TimeStampCommand();
     EXPECT_EQ(host.timeStampCaption, host.LoadMessage(Msg::TimeStampTitle, true) + "  [Tag files]");
     for (const char* n : {"1", "2"}) {
-        auto t = ReadFileTimes(Bytes(H(n)));
+        auto t = ReadFileTimes(RealFiles(), Bytes(H(n)));
         ASSERT_TRUE(t.ok());
         EXPECT_EQ(t->write.sec, chosen.toSecsSinceEpoch());
         EXPECT_EQ(t->write.nsec, 0);
@@ -462,7 +463,7 @@ TEST_F(FileCommandsTest, TimeStampsCancelChangesNothing) {
     };
     commands.TimeStampCommand();
     EXPECT_EQ(host.timeStampCaption, host.LoadMessage(Msg::TimeStampTitle, true) + "  [d]");
-    EXPECT_EQ(ReadFileTimes(Bytes(H("f")))->write.sec, 1600000000);
+    EXPECT_EQ(ReadFileTimes(RealFiles(), Bytes(H("f")))->write.sec, 1600000000);
     EXPECT_TRUE(Logged("reread:").isEmpty());
 }
 

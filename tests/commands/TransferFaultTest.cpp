@@ -18,6 +18,7 @@
 #include "platform/DirectoryReader.h"
 #include "platform/FileTransfer.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class TransferFaultTest : public FileOperationFixture {
   protected:
     QStringList Listed(const QString& dir) const {
         QStringList names;
-        auto items = ReadDirectoryItems(dir, DirectoryReadOptions{false, false, {}});
+        auto items = ReadDirectoryItems(RealFiles(), dir, DirectoryReadOptions{false, false, {}});
         if (items)
             for (const auto& item : *items) names << item.name;
         names.sort();

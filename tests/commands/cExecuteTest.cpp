@@ -13,6 +13,7 @@
 #include "support/QtPrinters.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestScripts.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ class cExecuteTest : public ::testing::Test {
         env.running = &running;
         env.dialogs = &dialogs;
         env.loops = &loops;
+        env.files = &RealFiles();
     }
     const FakeProcessRunner::Call& Last() { return runner.calls.back(); }
 

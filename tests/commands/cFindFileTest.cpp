@@ -11,6 +11,7 @@
 #include "platform/NativePath.h"
 #include "support/FixtureTree.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct SearchRun {
 
 SearchRun Search(const QString& root, const QString& pattern, bool hidden = false,
                  int stopAfterHits = -1) {
-    cFindFile find;
+    cFindFile find{RealFiles()};
     find.SetSearchPath(QStringLiteral("  ") + root + QStringLiteral("  "));
     find.SearchFile = pattern;
     find.SearchHidden = hidden;
@@ -154,7 +155,7 @@ TEST(cFindFile, NamesThatAreNotUtf8AreFoundWithTheirBytes) {
 TEST(FindJob, AsksAboutEachHitAndGoesOnOrStops) {
     FixtureTree fx;
     fx.CreateFiles({"a/1.txt", "b/2.txt", "c/3.txt"});
-    FindJob job(FindRequest{fx.Path(), QStringLiteral("*.txt")});
+    FindJob job(RealFiles(), FindRequest{fx.Path(), QStringLiteral("*.txt")});
     ASSERT_TRUE(job.WaitForNews(std::chrono::seconds(20)));
     FindJob::State s = job.Take();
     ASSERT_TRUE(s.hit.has_value());
@@ -177,7 +178,7 @@ TEST(FindJob, RunsToItsEndWhenEveryHitIsDeclinedAndReportsNoCancel) {
     std::atomic<int> calls = 0;
     int hits = 0;
     {
-        FindJob job(FindRequest{fx.Path(), QStringLiteral("*.txt")}, [&] { ++calls; });
+        FindJob job(RealFiles(), FindRequest{fx.Path(), QStringLiteral("*.txt")}, [&] { ++calls; });
         for (;;) {
             ASSERT_TRUE(job.WaitForNews(std::chrono::seconds(20)));
             const FindJob::State s = job.Take();
@@ -197,7 +198,7 @@ TEST(FindJob, RunsToItsEndWhenEveryHitIsDeclinedAndReportsNoCancel) {
 TEST(FindJob, CancelWhileWaitingForAnAnswer) {
     FixtureTree fx;
     fx.CreateFiles({"1.txt", "2.txt"});
-    FindJob job(FindRequest{fx.Path(), QStringLiteral("*.txt")});
+    FindJob job(RealFiles(), FindRequest{fx.Path(), QStringLiteral("*.txt")});
     ASSERT_TRUE(job.WaitForNews(std::chrono::seconds(20)));
     job.Cancel();
     job.Answer(true);

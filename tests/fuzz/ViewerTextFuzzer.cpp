@@ -11,6 +11,7 @@
 #include "viewer/DumpRow.h"
 #include "viewer/LineLayout.h"
 #include "viewer/TextDocument.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string path = fuzz::InputFile(data + 1, size - 1, "view.txt");
     const QString qpath = QString::fromStdString(path);
-    auto document = TextDocument::Open(qpath, TextDocument::Layout{width, tab, 23});
+    PosixFileSystem files;
+    auto document = TextDocument::Open(files, qpath, TextDocument::Layout{width, tab, 23});
     if (document) {
         fuzz::Check((*document)->WaitLoaded(std::chrono::minutes(1)), "the text view never ends");
         const int64_t count = (*document)->RowCount();
@@ -58,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(int64_t(rows.size()) == std::min<int64_t>(count, 1 << 20),
                     "the text view hands out other rows than it counts");
     }
-    auto dump = DumpDocument::Open(qpath);
+    auto dump = DumpDocument::Open(files, qpath);
     if (dump) {
         const int64_t count = (*dump)->RowCount();
         const auto rows = (*dump)->Rows(0, int(std::min<int64_t>(count, 1 << 20)));

@@ -13,6 +13,8 @@
 
 #include "platform/DirectoryReader.h"
 #include "platform/FileAttributes.h"
+#include "support/RealFiles.h"
+#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 
@@ -61,6 +63,44 @@ std::map<QString, DirectoryItem> ByName(const std::vector<DirectoryItem>& items)
     return map;
 }
 
+// A directory that cannot be opened or read is the system's error; an entry that cannot be
+// looked at is still listed as the directory told it, and one removed between the listing and
+// its stat is listed the same way rather than lost or fatal.
+TEST(DirectoryReader, FailuresOfTheDirectoryAndOfItsEntries) {
+    QTemporaryDir temp;
+    const QByteArray dir = QFile::encodeName(temp.path());
+    ASSERT_EQ(::mkdir((dir + "/sub").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir + "/gone").constData(), 0755), 0);
+    const int fd = ::open((dir + "/file").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "12345", 5), 5);
+    ::close(fd);
+    for (const auto& [calls, err] : {std::pair{FakeFailingFileSystem::Opening, EACCES},
+                                     std::pair{FakeFailingFileSystem::Listing, EIO}}) {
+        FakeFailingFileSystem files(RealFiles());
+        files.Fail(calls, dir, err);
+        auto read = ReadDirectoryItems(files, temp.path());
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().code, err);
+    }
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Looking, dir + "/sub", EACCES);
+    files.Fail(FakeFailingFileSystem::Looking, dir + "/file", EACCES);
+    files.VanishAfterListing(dir + "/gone");
+    DirectoryReadOptions options;
+    options.includeParent = false;
+    auto read = ReadDirectoryItems(files, temp.path(), options);
+    ASSERT_TRUE(read.ok());
+    std::map<QString, DirectoryItem> byName;
+    for (const DirectoryItem& item : *read) byName[item.name] = item;
+    ASSERT_EQ(byName.size(), 3u);
+    EXPECT_TRUE(byName["sub"].IsDirectory());
+    EXPECT_FALSE(byName["file"].IsDirectory());
+    EXPECT_EQ(byName["file"].size, 0u);  // its size was never seen
+    EXPECT_TRUE(byName["gone"].IsDirectory());
+    EXPECT_FALSE(QFile::exists(temp.path() + "/gone"));
+}
+
 }  // namespace
 
 TEST(DirectoryReader, SharedStatsFindWhatOneThreadFinds) {
@@ -72,8 +112,8 @@ TEST(DirectoryReader, SharedStatsFindWhatOneThreadFinds) {
     one.statThreads = 1;
     DirectoryReadOptions two;
     two.statThreads = 2;
-    auto serial = ReadDirectoryItems(temp.path(), one);
-    auto shared = ReadDirectoryItems(temp.path(), two);
+    auto serial = ReadDirectoryItems(RealFiles(), temp.path(), one);
+    auto shared = ReadDirectoryItems(RealFiles(), temp.path(), two);
     ASSERT_TRUE(serial && shared);
     ASSERT_EQ(serial->size(), 9000u + 3 * 180 + 1 + 1);  // and ".."
     ASSERT_EQ(shared->size(), serial->size());
@@ -99,7 +139,7 @@ TEST(DirectoryReader, SharedStatsFindWhatOneThreadFinds) {
     // Stored bits where the file system keeps them, on entries of every batch.
     const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    const bool keeps = KeepsDosAttributes(fd);
+    const bool keeps = KeepsDosAttributes(RealFiles(), fd);
     ::close(fd);
     if (keeps) {
         for (int i : {0, 97, 4462, 8924})
@@ -123,7 +163,7 @@ TEST(DirectoryReader, AsksTheMaskOnlyOnTheReadingThread) {
         askers.insert(std::this_thread::get_id());
         return name.endsWith(QLatin1String(".doc"));
     };
-    auto items = ReadDirectoryItems(temp.path(), options);
+    auto items = ReadDirectoryItems(RealFiles(), temp.path(), options);
     ASSERT_TRUE(items);
     EXPECT_EQ(askers, std::set<std::thread::id>{reader});
     size_t docs = 0, dirs = 0;
@@ -143,7 +183,7 @@ TEST(DirectoryReader, AFileSystemWithoutExtendedAttributesIsProbedOnce) {
     // /proc keeps no user attributes: the one question about it says so.
     const int fd = ::open("/proc/self", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    EXPECT_FALSE(KeepsDosAttributes(fd));
+    EXPECT_FALSE(KeepsDosAttributes(RealFiles(), fd));
     ::close(fd);
     QTemporaryDir temp;
     const int tempFd = ::open(QFile::encodeName(temp.path()).constData(),
@@ -151,6 +191,6 @@ TEST(DirectoryReader, AFileSystemWithoutExtendedAttributesIsProbedOnce) {
     ASSERT_GE(tempFd, 0);
     static const char kValue[] = "0x2";
     const bool keeps = ::fsetxattr(tempFd, "user.DOSATTRIB", kValue, sizeof kValue, 0) == 0;
-    EXPECT_EQ(KeepsDosAttributes(tempFd), keeps || errno != ENOTSUP);
+    EXPECT_EQ(KeepsDosAttributes(RealFiles(), tempFd), keeps || errno != ENOTSUP);
     ::close(tempFd);
 }

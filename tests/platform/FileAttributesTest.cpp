@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "platform/FakeFailingFileSystem.h"
 #include "platform/FileAttributes.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ void MakeFile(const QString& path) {
 }
 
 QString Letters(const QString& path) {
-    auto r = ReadAttributes(path);
+    auto r = ReadAttributes(RealFiles(), path);
     return r ? AttributeLetters(*r) : QStringLiteral("error: ") + r.error().message;
 }
 
@@ -145,11 +147,11 @@ TEST(ReadAttributes, FromNamesModesAndTypes) {
 
 TEST(ReadAttributes, MissingFileIsAnError) {
     QTemporaryDir dir;
-    auto r = ReadAttributes(dir.filePath("missing"));
+    auto r = ReadAttributes(RealFiles(), dir.filePath("missing"));
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().code, ENOENT);
     EXPECT_TRUE(r.error().message.contains("missing"));
-    EXPECT_FALSE(WriteAttributes(dir.filePath("missing"), Attr::Archive).ok());
+    EXPECT_FALSE(WriteAttributes(RealFiles(), dir.filePath("missing"), Attr::Archive).ok());
 }
 
 TEST(ReadAttributes, RawNamesThatAreNotUtf8) {
@@ -160,10 +162,10 @@ TEST(ReadAttributes, RawNamesThatAreNotUtf8) {
         ASSERT_GE(fd, 0);
         ::close(fd);
     }
-    auto plain = ReadAttributes(base + "caf\xe9");
+    auto plain = ReadAttributes(RealFiles(), base + "caf\xe9");
     ASSERT_TRUE(plain.ok()) << plain.error().message.toStdString();
     EXPECT_EQ(*plain, 0u);
-    auto dotted = ReadAttributes(base + ".\xff\xfe");
+    auto dotted = ReadAttributes(RealFiles(), base + ".\xff\xfe");
     ASSERT_TRUE(dotted.ok());
     EXPECT_EQ(*dotted, uint32_t(Attr::Hidden));
     // QTemporaryDir cannot remove names it cannot decode.
@@ -176,13 +178,13 @@ TEST(WriteAttributes, ReadOnlyFollowsTheOwnerWriteBit) {
     const QString file = dir.filePath("f");
     MakeFile(file);
     ASSERT_EQ(::chmod(Native(file).constData(), 0666), 0);
-    ASSERT_TRUE(WriteAttributes(file, Attr::ReadOnly).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), file, Attr::ReadOnly).ok());
     struct stat st;
     ASSERT_EQ(::stat(Native(file).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);  // every write bit goes
     EXPECT_EQ(Letters(file), "R------");
 
-    ASSERT_TRUE(WriteAttributes(file, 0).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), file, 0).ok());
     ASSERT_EQ(::stat(Native(file).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);  // only the owner gets it back
     EXPECT_EQ(Letters(file), "-------");
@@ -193,24 +195,24 @@ TEST(WriteAttributes, DosBitsRoundTrip) {
     if (!dir) GTEST_SKIP() << "no file system with user extended attributes here";
     const QString file = dir->filePath("f.txt");
     MakeFile(file);
-    ASSERT_TRUE(WriteAttributes(file, Attr::Hidden | Attr::System | Attr::Archive).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), file, Attr::Hidden | Attr::System | Attr::Archive).ok());
     EXPECT_EQ(Letters(file), "-HSA---");
     EXPECT_EQ(StoredValue(file), QByteArray("0x26\0", 5));  // Samba's text form
 
-    ASSERT_TRUE(WriteAttributes(file, Attr::ReadOnly | Attr::Archive).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), file, Attr::ReadOnly | Attr::Archive).ok());
     EXPECT_EQ(Letters(file), "R--A---");
     EXPECT_EQ(StoredValue(file), QByteArray("0x21\0", 5));  // R kept in step for Samba
 
     // A read-only file that stays read-only still takes new DOS bits.
-    ASSERT_TRUE(WriteAttributes(file, Attr::ReadOnly | Attr::System).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), file, Attr::ReadOnly | Attr::System).ok());
     EXPECT_EQ(Letters(file), "R-S----");
 
-    ASSERT_TRUE(WriteAttributes(file, 0).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), file, 0).ok());
     EXPECT_EQ(Letters(file), "-------");
 
     const QString sub = dir->filePath("sub");
     ASSERT_TRUE(QDir().mkdir(sub));
-    ASSERT_TRUE(WriteAttributes(sub, Attr::Hidden | Attr::Directory).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), sub, Attr::Hidden | Attr::Directory).ok());
     EXPECT_EQ(Letters(sub), "-H--D--");
 }
 
@@ -220,7 +222,7 @@ TEST(WriteAttributes, KeepsStoredBitsItDoesNotOwn) {
     const QString file = dir->filePath("indexed");
     MakeFile(file);
     ASSERT_TRUE(SetStored(file, "0x2020"));  // not content indexed + archive
-    ASSERT_TRUE(WriteAttributes(file, 0).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), file, 0).ok());
     EXPECT_EQ(StoredValue(file), QByteArray("0x2000\0", 7));
 }
 
@@ -228,7 +230,7 @@ TEST(WriteAttributes, NoStoredWordWhenNothingToStore) {
     QTemporaryDir dir;
     const QString file = dir.filePath("f");
     MakeFile(file);
-    ASSERT_TRUE(WriteAttributes(file, Attr::ReadOnly).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), file, Attr::ReadOnly).ok());
     EXPECT_TRUE(StoredValue(file).isEmpty());
 }
 
@@ -243,7 +245,7 @@ TEST(ReadAttributes, SambaBinaryValue) {
                                0x26, 0, 0, 0, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x01})));
     EXPECT_EQ(Letters(file), "-HSA---");
     // Writing replaces it with the text form, other bits kept.
-    ASSERT_TRUE(WriteAttributes(file, Attr::Archive).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), file, Attr::Archive).ok());
     EXPECT_EQ(StoredValue(file), QByteArray("0x20\0", 5));
 }
 
@@ -252,32 +254,57 @@ TEST(WriteAttributes, DotNamesStayHidden) {
     if (!dir) GTEST_SKIP() << "no file system with user extended attributes here";
     const QString file = dir->filePath(".hidden");
     MakeFile(file);
-    auto refused = WriteAttributes(file, Attr::Archive);
+    auto refused = WriteAttributes(RealFiles(), file, Attr::Archive);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().message.contains("always hidden"))
         << refused.error().message.toStdString();
     EXPECT_EQ(Letters(file), "-H-----");  // nothing changed, not even A
     EXPECT_TRUE(StoredValue(file).isEmpty());
 
-    ASSERT_TRUE(WriteAttributes(file, Attr::Hidden | Attr::System).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), file, Attr::Hidden | Attr::System).ok());
     EXPECT_EQ(Letters(file), "-HS----");
     EXPECT_EQ(StoredValue(file), QByteArray("0x4\0", 4));  // the name already says hidden
 }
 
 TEST(WriteAttributes, FileSystemWithoutExtendedAttributes) {
-    // procfs keeps no extended attributes; the request is refused before anything changes.
-    const QString file = QStringLiteral("/proc/self/comm");
-    char buf[16];
-    if (::getxattr(Native(file).constData(), "user.DOSATTRIB", buf, sizeof buf) >= 0 ||
-        errno != ENOTSUP)
-        GTEST_SKIP() << "procfs here has extended attributes";
-    EXPECT_EQ(Letters(file), "-------");
-    auto r = WriteAttributes(file, Attr::System);
+    // A file system that keeps no extended attributes: the request is refused before anything
+    // changes.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("f");
+    MakeFile(file);
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Reading | FakeFailingFileSystem::SettingAttributes,
+               Native(file), ENOTSUP);
+    EXPECT_EQ(AttributeLetters(*ReadAttributes(files, file)), "-------");
+    auto r = WriteAttributes(files, file, Attr::System | Attr::ReadOnly);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().code, EOPNOTSUPP);
     EXPECT_TRUE(r.error().message.contains("cannot store")) << r.error().message.toStdString();
+    EXPECT_EQ(Letters(file), "-------");  // not even R was set
     // Asking for what is already there needs no extended attribute.
-    EXPECT_TRUE(WriteAttributes(file, 0).ok());
+    EXPECT_TRUE(WriteAttributes(files, file, 0).ok());
+}
+
+TEST(WriteAttributes, AFailedStoreLeavesTheModeAsItWas) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ro");
+    MakeFile(file);
+    ASSERT_EQ(::chmod(Native(file).constData(), 0444), 0);
+    // Clearing R and storing H: the word fails after R was lifted, so R comes back and the
+    // reason is told.
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::ExtendedAttributes, Native(file), EIO);
+    auto r = WriteAttributes(files, file, Attr::Hidden);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, EIO);
+    struct stat st {};
+    ASSERT_EQ(::stat(Native(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    // A file that cannot be looked at is an error with the system's reason.
+    files.Fail(FakeFailingFileSystem::Looking, Native(file), EACCES);
+    auto read = ReadAttributes(files, file);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().code, EACCES);
 }
 
 TEST(EntryAttributes, AgreesWithReadAttributesWhileListing) {
@@ -286,7 +313,7 @@ TEST(EntryAttributes, AgreesWithReadAttributesWhileListing) {
     MakeFile(dir->filePath("a"));
     MakeFile(dir->filePath(".b"));
     ASSERT_TRUE(QDir().mkdir(dir->filePath("c")));
-    ASSERT_TRUE(WriteAttributes(dir->filePath("a"), Attr::System | Attr::Archive).ok());
+    ASSERT_TRUE(WriteAttributes(RealFiles(), dir->filePath("a"), Attr::System | Attr::Archive).ok());
     ASSERT_EQ(::symlink("c", Native(dir->filePath("d")).constData()), 0);
     ASSERT_EQ(::symlink("gone", Native(dir->filePath("e")).constData()), 0);
 
@@ -296,27 +323,32 @@ TEST(EntryAttributes, AgreesWithReadAttributesWhileListing) {
     bool noXattrs = false;
     for (const char* name : {"a", ".b", "c", "d", "e"}) {
         struct statx st;
-        ASSERT_EQ(StatEntry(dirfd, name, &st), 0) << name;
+        ASSERT_EQ(StatEntry(RealFiles(), dirfd, name, &st), 0) << name;
         const QByteArray full = base + "/" + name;
-        EXPECT_EQ(EntryAttributes(st, name, full.constData(), &noXattrs), *ReadAttributes(full))
+        EXPECT_EQ(EntryAttributes(RealFiles(), st, name, full.constData(), &noXattrs), *ReadAttributes(RealFiles(), full))
             << name;
     }
     struct statx st;
-    EXPECT_EQ(StatEntry(dirfd, "missing", &st), ENOENT);
+    EXPECT_EQ(StatEntry(RealFiles(), dirfd, "missing", &st), ENOENT);
     ::close(dirfd);
     EXPECT_FALSE(noXattrs);
 }
 
 TEST(EntryAttributes, StopsAskingAFileSystemWithoutExtendedAttributes) {
-    char buf[16];
-    if (::getxattr("/proc/self/comm", "user.DOSATTRIB", buf, sizeof buf) >= 0 || errno != ENOTSUP)
-        GTEST_SKIP() << "procfs here has extended attributes";
-    int dirfd = ::open("/proc/self", O_RDONLY | O_DIRECTORY);
+    QTemporaryDir dir;
+    MakeFile(dir.filePath("a"));
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Reading, Native(dir.path()), ENOTSUP);
+    const int dirfd = ::open(Native(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(dirfd, 0);
     struct statx st;
-    ASSERT_EQ(StatEntry(dirfd, "comm", &st), 0);
+    ASSERT_EQ(StatEntry(files, dirfd, "a", &st), 0);
     bool noXattrs = false;
-    EXPECT_EQ(EntryAttributes(st, "comm", "/proc/self/comm", &noXattrs), 0u);
+    const QByteArray full = Native(dir.filePath("a"));
+    EXPECT_EQ(EntryAttributes(files, st, "a", full.constData(), &noXattrs), 0u);
     EXPECT_TRUE(noXattrs);
+    const int asked = files.Failures();
+    EXPECT_EQ(EntryAttributes(files, st, "a", full.constData(), &noXattrs), 0u);
+    EXPECT_EQ(files.Failures(), asked);  // not asked again
     ::close(dirfd);
 }

@@ -4,6 +4,8 @@
 
 #include "commands/FileOpTestSupport.h"
 #include "platform/FileTimes.h"
+#include "support/RealFiles.h"
+#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 
@@ -11,8 +13,8 @@ TEST(FileTimesTest, WritesAndReadsNanoseconds) {
     QTemporaryDir tmp;
     QString f = tmp.filePath("f");
     WriteFile(f, "x");
-    ASSERT_TRUE(WriteFileTimes(Bytes(f), {1600000000, 987654321}, {1500000000, 5}).ok());
-    auto t = ReadFileTimes(Bytes(f));
+    ASSERT_TRUE(WriteFileTimes(RealFiles(), Bytes(f), {1600000000, 987654321}, {1500000000, 5}).ok());
+    auto t = ReadFileTimes(RealFiles(), Bytes(f));
     ASSERT_TRUE(t.ok());
     EXPECT_EQ(t->write, (FileStamp{1600000000, 987654321}));
     EXPECT_EQ(t->access, (FileStamp{1500000000, 5}));
@@ -22,13 +24,13 @@ TEST(FileTimesTest, WritesAndReadsNanoseconds) {
 
 TEST(FileTimesTest, DirectoriesToo) {
     QTemporaryDir tmp;
-    ASSERT_TRUE(WriteFileTimes(Bytes(tmp.path()), {1234567890, 0}, {1234567890, 0}).ok());
-    EXPECT_EQ(ReadFileTimes(Bytes(tmp.path()))->write.sec, 1234567890);
+    ASSERT_TRUE(WriteFileTimes(RealFiles(), Bytes(tmp.path()), {1234567890, 0}, {1234567890, 0}).ok());
+    EXPECT_EQ(ReadFileTimes(RealFiles(), Bytes(tmp.path()))->write.sec, 1234567890);
 }
 
 TEST(FileTimesTest, MissingFileIsAnError) {
-    EXPECT_FALSE(ReadFileTimes("/nonexistent/tarvik").ok());
-    EXPECT_FALSE(WriteFileTimes("/nonexistent/tarvik", {}, {}).ok());
+    EXPECT_FALSE(ReadFileTimes(RealFiles(), "/nonexistent/tarvik").ok());
+    EXPECT_FALSE(WriteFileTimes(RealFiles(), "/nonexistent/tarvik", {}, {}).ok());
 }
 
 TEST(FileTimesTest, LocalTimeRoundTrip) {
@@ -36,6 +38,22 @@ TEST(FileTimesTest, LocalTimeRoundTrip) {
     FileStamp s = FileStamp::FromLocal(local);
     EXPECT_EQ(s.nsec, 250000000);
     EXPECT_EQ(s.ToLocal(), local);
+}
+
+TEST(FileTimesTest, FailuresAreTheSystemsAndChangeNothing) {
+    QTemporaryDir tmp;
+    const QString f = tmp.filePath("f");
+    WriteFile(f, "x", 1400000000);
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Looking | FakeFailingFileSystem::SettingAttributes, Bytes(f),
+               EIO);
+    auto read = ReadFileTimes(files, Bytes(f));
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().code, EIO);
+    auto written = WriteFileTimes(files, Bytes(f), {1600000000, 0}, {1600000000, 0});
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().code, EIO);
+    EXPECT_EQ(ReadFileTimes(RealFiles(), Bytes(f))->write.sec, 1400000000);
 }
 
 }  // namespace

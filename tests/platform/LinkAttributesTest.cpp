@@ -10,6 +10,7 @@
 
 #include "platform/FileAttributes.h"
 #include "platform/FileTimes.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -38,35 +39,35 @@ class LinkAttributesTest : public ::testing::Test {
 };
 
 TEST_F(LinkAttributesTest, ReadOnlyOnALinkIsRefusedAndTheTargetKeepsItsMode) {
-    auto current = ReadAttributes(link);
+    auto current = ReadAttributes(RealFiles(), link);
     ASSERT_TRUE(current);
     for (uint32_t bit :
          {uint32_t(Attr::ReadOnly), uint32_t(Attr::System), uint32_t(Attr::Archive)}) {
         SCOPED_TRACE(bit);
-        auto written = WriteAttributes(link, *current ^ bit);
+        auto written = WriteAttributes(RealFiles(), link, *current ^ bit);
         ASSERT_FALSE(written);
         EXPECT_TRUE(written.error().message.contains("symbolic link"))
             << written.error().message.toStdString();
         EXPECT_EQ(TargetMode(), 0644u);
-        EXPECT_EQ(*ReadAttributes(outside), *current);
+        EXPECT_EQ(*ReadAttributes(RealFiles(), outside), *current);
     }
 }
 
 TEST_F(LinkAttributesTest, UnchangedAttributesOnALinkAreNoError) {
-    auto current = ReadAttributes(link);
+    auto current = ReadAttributes(RealFiles(), link);
     ASSERT_TRUE(current);
-    EXPECT_TRUE(WriteAttributes(link, *current));
+    EXPECT_TRUE(WriteAttributes(RealFiles(), link, *current));
 }
 
 TEST_F(LinkAttributesTest, TimeStampsAreSetOnTheLinkItself) {
-    auto before = ReadFileTimes(outside);
+    auto before = ReadFileTimes(RealFiles(), outside);
     ASSERT_TRUE(before);
     const FileStamp stamp{1000000000, 123456789};
-    ASSERT_TRUE(WriteFileTimes(link, stamp, stamp));
-    auto target = ReadFileTimes(outside);
+    ASSERT_TRUE(WriteFileTimes(RealFiles(), link, stamp, stamp));
+    auto target = ReadFileTimes(RealFiles(), outside);
     ASSERT_TRUE(target);
     EXPECT_EQ(target->write, before->write);
-    auto own = ReadFileTimes(link);
+    auto own = ReadFileTimes(RealFiles(), link);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->write, stamp);
 }

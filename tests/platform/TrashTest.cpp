@@ -8,6 +8,8 @@
 #include "commands/cFileOperation.h"
 #include "platform/Trash.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
+#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ class TrashTest : public ::testing::Test {
         ASSERT_TRUE(tmp.isValid());
         home = tmp.filePath("data/Trash");
     }
-    Trash MakeTrash() { return Trash(Bytes(home), getuid(), Fixed); }
+    Trash MakeTrash() { return Trash(RealFiles(), Bytes(home), getuid(), Fixed); }
 };
 
 TEST_F(TrashTest, HomeTrashFollowsXdgDataHome) {
@@ -115,6 +117,19 @@ TEST_F(TrashTest, DeleteWithUndoFlagUsesTheTrash) {
     EXPECT_TRUE(op.Delete(Bytes(tmp.filePath("w/f"))));
     EXPECT_FALSE(Exists(tmp.filePath("w/f")));
     EXPECT_EQ(ReadFile(home + "/files/f"), "f");
+}
+
+// A move into the trash that fails leaves the file where it was and no info file behind.
+TEST_F(TrashTest, AFailedMoveLeavesTheFileAndNoInfo) {
+    WriteFile(tmp.filePath("w/f"), "f");
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Renaming, Bytes(tmp.filePath("w/f")), EBUSY);
+    Trash trash(files, Bytes(home), getuid(), Fixed);
+    auto put = trash.Put(Bytes(tmp.filePath("w/f")));
+    ASSERT_FALSE(put.ok());
+    EXPECT_EQ(put.error().code, EBUSY);
+    EXPECT_EQ(ReadFile(tmp.filePath("w/f")), "f");
+    EXPECT_TRUE(QDir(home + "/info").isEmpty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "screen/FileTable.h"
 #include "support/FixtureTree.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ struct ListFixture {
     FixtureTree tree;
     TextScreen screen;
     Settings settings;
-    FileTable table;
+    FileTable table{RealFiles()};
     FileList list{table, screen, settings};
     Recorder recorder;
 };

@@ -9,6 +9,7 @@
 #include "screen/SortOrderList.h"
 #include "support/FixtureTree.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST(FileTable, SortKeyTable) {
 TEST(FileTable, MaskMatchesFilesOnly) {
     FixtureTree tree;
     tree.CreateFiles({"a.txt", "b.doc", "c.xls", "README", "sub.d/", "zdir/"});
-    FileTable t;
+    FileTable t{RealFiles()};
     t.SetMaskFile(QStringLiteral("*.txt"));
     ASSERT_EQ(Read(t, tree.Path(), "n"), 4);
     EXPECT_EQ(Names(t), (QStringList{"..", "sub.d", "zdir", "a.txt"}));
@@ -121,7 +122,7 @@ TEST(FileTable, NameOrderPutsFooDocBeforeFooTxt) {
     FixtureTree tree;
     // Longer names around them must not change the order of the pair.
     tree.CreateFiles({"foo.txt", "foobarbazqux.a", "foo.doc", "fo.zzz", "foo"});
-    FileTable t;
+    FileTable t{RealFiles()};
     Read(t, tree.Path(), "n");
     EXPECT_EQ(Names(t), (QStringList{"..", "fo.zzz", "foo", "foo.doc", "foo.txt", "foobarbazqux.a"}));
 }
@@ -129,7 +130,7 @@ TEST(FileTable, NameOrderPutsFooDocBeforeFooTxt) {
 TEST(FileTable, DescendingOrdersKeepTheParentFirst) {
     FixtureTree tree;
     tree.CreateFiles({"A/", "M/", "Z/", "a.txt", "m.txt", "z.txt"});
-    FileTable t;
+    FileTable t{RealFiles()};
     for (const char* order : {"N", "E", "S", "D"}) {
         Read(t, tree.Path(), order);
         EXPECT_EQ(t.Entry(1).fileName, QStringLiteral("..")) << order;
@@ -149,7 +150,7 @@ TEST(FileTable, ExtensionSizeAndDateOrders) {
     tree.SetMTime("b.aaa", QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
     tree.SetMTime("a.ccc", QDateTime(QDate(2010, 1, 1), QTime(0, 0)));
     tree.SetMTime("c.bbb", QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
-    FileTable t;
+    FileTable t{RealFiles()};
     Read(t, tree.Path(), "e");
     EXPECT_EQ(Names(t), (QStringList{"..", "b.aaa", "c.bbb", "a.ccc"}));
     Read(t, tree.Path(), "s");
@@ -165,7 +166,7 @@ TEST(FileTable, ReadOnlyAndHiddenEntriesComeFirstInTheirList) {
     FixtureTree tree;
     tree.CreateFiles({"a.txt", "b.txt", ".c.txt"});
     tree.SetReadOnly("b.txt", true);
-    FileTable t;
+    FileTable t{RealFiles()};
     Read(t, tree.Path(), "n", /*hidden=*/true);
     EXPECT_EQ(Names(t), (QStringList{"..", ".c.txt", "b.txt", "a.txt"}));
     EXPECT_EQ(t.Entry(2).AttributeText(), QStringLiteral("-H-----"));
@@ -176,7 +177,7 @@ TEST(FileTable, ReadOnlyAndHiddenEntriesComeFirstInTheirList) {
 TEST(FileTable, HiddenFilterSkipsDotNamesButNotTheParent) {
     FixtureTree tree;
     tree.CreateFiles({".profile", ".git/", "visible"});
-    FileTable t;
+    FileTable t{RealFiles()};
     Read(t, tree.Path(), "n");
     EXPECT_EQ(Names(t), (QStringList{"..", "visible"}));
     Read(t, tree.Path(), "n", true);
@@ -189,7 +190,7 @@ TEST(FileTable, HiddenFilterSkipsDotNamesButNotTheParent) {
 TEST(FileTable, DriveRootListsNoParent) {
     FixtureTree tree;
     tree.CreateFiles({"a"});
-    FileTable t;
+    FileTable t{RealFiles()};
     Read(t, tree.Path(), "n", false, false, /*driveRoot=*/true);
     EXPECT_EQ(Names(t), (QStringList{"a"}));
 }
@@ -197,7 +198,7 @@ TEST(FileTable, DriveRootListsNoParent) {
 TEST(FileTable, NamesEndingInADot) {
     FixtureTree tree;
     tree.CreateFiles({"archive."});
-    FileTable t;
+    FileTable t{RealFiles()};
     Read(t, tree.Path(), "n");
     ASSERT_EQ(t.FileCount(), 2);
     EXPECT_EQ(t.Entry(2).Name(), QStringLiteral("archive"));
@@ -208,7 +209,7 @@ TEST(FileTable, SizesBeyondFourGigabytes) {
     FixtureTree tree;
     tree.CreateFiles({"big.img"});
     tree.SetSize("big.img", 5368709120LL + 7);
-    FileTable t;
+    FileTable t{RealFiles()};
     Read(t, tree.Path(), "n");
     EXPECT_EQ(t.Entry(2).size, 5368709127ULL);
     EXPECT_EQ(t.TotalSize(), 5368709127ULL);
@@ -221,7 +222,7 @@ TEST(FileTable, LinksShowAsWhatTheyPointTo) {
     tree.Symlink(tree.PathOf("real"), "linkdir");
     tree.Symlink(tree.PathOf("file.txt"), "linkfile");
     tree.Symlink(tree.PathOf("nowhere"), "broken");
-    FileTable t;
+    FileTable t{RealFiles()};
     Read(t, tree.Path(), "n");
     EXPECT_EQ(Names(t), (QStringList{"..", "linkdir", "real", "broken", "file.txt", "linkfile"}));
     EXPECT_TRUE(t.Entry(2).IsDirectory());
@@ -232,7 +233,7 @@ TEST(FileTable, LinksShowAsWhatTheyPointTo) {
 TEST(FileTable, NamesThatAreNotUtf8KeepTheirBytes) {
     FixtureTree tree;
     tree.CreateRawFile(QByteArray("bad\xff\xfe.txt"));
-    FileTable t;
+    FileTable t{RealFiles()};
     Read(t, tree.Path(), "n");
     ASSERT_EQ(t.FileCount(), 2);
     const FileEntry& e = t.Entry(2);
@@ -245,7 +246,7 @@ TEST(FileTable, NamesThatAreNotUtf8KeepTheirBytes) {
 TEST(FileTable, UnreadableDirectoryGivesTheSystemsText) {
     FixtureTree tree;
     tree.CreateFiles({"plain"});
-    FileTable t;
+    FileTable t{RealFiles()};
     EXPECT_EQ(Read(t, tree.PathOf("missing"), "n"), -1);
     EXPECT_EQ(t.ReadError(), QStringLiteral("No such file or directory"));
     EXPECT_EQ(Read(t, tree.PathOf("plain"), "n"), -1);
@@ -256,7 +257,7 @@ TEST(FileTable, UnreadableDirectoryGivesTheSystemsText) {
 TEST(FileTable, EverythingFilteredIsAnEmptyTable) {
     FixtureTree tree;
     tree.CreateFiles({".hidden"});
-    FileTable t;
+    FileTable t{RealFiles()};
     EXPECT_EQ(Read(t, tree.Path(), "n", false, false, true), 0);
 }
 
@@ -268,7 +269,7 @@ TEST(FileTable, PerDirectoryOrderForX) {
     tree.SetSize("c", 2);
     SortOrderList orders;
     orders.Record(tree.Path().toUpper() + QStringLiteral("/"), QStringLiteral("s"));
-    FileTable t;
+    FileTable t{RealFiles()};
     Read(t, tree.Path(), "X", false, false, false, &orders);
     EXPECT_EQ(t.UsedSortOrder(), QStringLiteral("s"));
     EXPECT_EQ(Names(t), (QStringList{"..", "b", "c", "a"}));
@@ -283,7 +284,7 @@ TEST(FileTable, TagsCountsAndFind) {
     tree.CreateFiles({"Alpha.TXT", "beta"});
     tree.SetSize("Alpha.TXT", 10);
     tree.SetSize("beta", 5);
-    FileTable t;
+    FileTable t{RealFiles()};
     Read(t, tree.Path(), "n");
     EXPECT_EQ(t.FindEntry(QStringLiteral("alpha.txt")), 2);
     EXPECT_EQ(t.FindEntry(QStringLiteral("gamma")), -1);

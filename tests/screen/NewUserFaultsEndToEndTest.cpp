@@ -21,6 +21,8 @@
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
+#include "platform/FakeFailingFileSystem.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -121,6 +123,29 @@ TEST(NewUserFaults, DirectoryThatCannotBeEnteredSaysWhy) {
     d.Vk(Vk::F1 + 4).Then([&] {
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree.Path());
         EXPECT_TRUE(Told(d, ENOENT));
+    });
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+}
+
+// A directory the file system refuses to look at is not entered: the reason is told, the list
+// stays where it was and the cursor on the entry.
+TEST(NewUserFaults, ADirectoryTheFileSystemRefusesIsNotEntered) {
+    FixtureTree tree;
+    tree.CreateFiles({"refused/x", "file"});
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Looking, QFile::encodeName(tree.PathOf("refused")), EACCES);
+    HeadlessDriver d;
+    d.Context().files = &files;
+    d.WriteSettings(kSettled);
+    d.Then([&] {
+        cDirectory& dir = d.Main().Directory();
+        const int refused = d.Main().Table().FindEntry("refused");
+        d.Main().List().SetActiveFile(refused);
+        dir.ChangeDirectory(tree.PathOf("refused"), 1);
+        EXPECT_EQ(d.Main().Table().GetCurDir(), tree.Path());
+        EXPECT_TRUE(Told(d, EACCES));
+        EXPECT_EQ(d.Main().List().ActiveFile(), refused);
+        EXPECT_GE(files.Failures(), 1);
     });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }

@@ -16,6 +16,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/FakeProgramHost.h"
 #include "support/TestScripts.h"
+#include "support/RealFiles.h"
 
 // The main window as the commands see it, with every call recorded.
 class ScriptedHost : public FakeProgramHost {
@@ -50,6 +51,7 @@ class ScriptedHost : public FakeProgramHost {
         e.running = &running;
         e.dialogs = &dialogs;
         e.loops = &loops;
+        e.files = &RealFiles();
         return e;
     }
     const Settings& CurrentSettings() const override { return settingsValue; }

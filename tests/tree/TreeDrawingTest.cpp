@@ -5,6 +5,7 @@
 #include "support/QtPrinters.h"
 #include "tree/TreeDrawing.h"
 #include "tree/TreeFilePanel.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(TreeFilePanel, ListsMatchingPlainFilesOnly) {
     FixtureTree fx;
     fx.CreateFiles({"a.txt", "b.doc", ".hidden.txt", "dir.txt/", "c.TXT", "ro.txt"});
     fx.SetReadOnly("ro.txt", true);
-    auto files = TreeFilePanel::List(fx.Path(), QStringLiteral("*.txt"));
+    auto files = TreeFilePanel::List(RealFiles(), fx.Path(), QStringLiteral("*.txt"));
     ASSERT_TRUE(files.ok());
     QStringList names;
     bool readOnly = false;
@@ -107,7 +108,7 @@ TEST(TreeFilePanel, ListsMatchingPlainFilesOnly) {
     names.sort();
     EXPECT_EQ(names, (QStringList{"a.txt", "c.TXT", "ro.txt"}));
     EXPECT_TRUE(readOnly);
-    EXPECT_FALSE(TreeFilePanel::List(fx.PathOf("nope"), QStringLiteral("*.*")).ok());
+    EXPECT_FALSE(TreeFilePanel::List(RealFiles(), fx.PathOf("nope"), QStringLiteral("*.*")).ok());
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <atomic>
 
 #include "commands/FileOpTestSupport.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "platform/FileAttributes.h"
 #include "platform/NativePath.h"
 #include "support/FixtureTree.h"
 #include "support/QtPrinters.h"
 #include "tree/TreeScan.h"
 #include "tree/TreeScanJob.h"
+#include "support/RealFiles.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ QStringList Relative(const TreeEntryList& list, const QString& root) {
 
 TreeScanResult Scan(const QString& root, bool hidden = false, int limit = TreeScan::kLimit) {
     std::atomic<bool> cancel{false};
-    return TreeScan::Run(TreeScanRequest{root, hidden, false, limit}, cancel);
+    return TreeScan::Run(RealFiles(), TreeScanRequest{root, hidden, false, limit}, cancel);
 }
 
 TEST(TreeScan, PreOrderWithCodeUnitOrderAndDepthFromTheRoot) {
@@ -70,22 +72,40 @@ TEST(TreeScan, HiddenDirectoriesOnlyWhenAsked) {
     EXPECT_EQ(Relative(Scan(fx.Path(), true).list, fx.Path()),
               (QStringList{"00 R/", "01 R/.cache", "02 R/.cache/x", "01 R/seen"}));
     // A stored hidden bit hides too, where the file system keeps it.
-    if (WriteAttributes(fx.PathOf("seen"), Attr::Hidden).ok()) {
+    if (WriteAttributes(RealFiles(), fx.PathOf("seen"), Attr::Hidden).ok()) {
         EXPECT_EQ(Relative(Scan(fx.Path()).list, fx.Path()), QStringList{"00 R/"});
     }
 }
 
 TEST(TreeScan, UnreadableDirectoriesAreListedWithoutChildrenAndCounted) {
     FixtureTree fx;
-    fx.CreateFiles({"locked/inside/", "open/x/", "shut/"});
-    chmod(QFile::encodeName(fx.PathOf("locked")).constData(), 0);
-    chmod(QFile::encodeName(fx.PathOf("shut")).constData(), 0111);
-    ObeyPermissions obey;
-    if (!obey.works()) GTEST_SKIP() << "permissions do not bind here";
-    const TreeScanResult r = Scan(fx.Path());
+    fx.CreateFiles({"locked/inside/", "open/x/", "shut/inner/", "gone/", "broken/"});
+    // One that cannot be opened, one that can be opened but not listed, one that vanished after
+    // its parent was listed (not counted: nothing is there to read), and one whose type cannot
+    // be asked (listed by what the directory says).
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Opening, QFile::encodeName(fx.PathOf("locked")), EACCES);
+    files.Fail(FakeFailingFileSystem::Listing, QFile::encodeName(fx.PathOf("shut")), EACCES);
+    files.Fail(FakeFailingFileSystem::Looking, QFile::encodeName(fx.PathOf("broken")), EIO);
+    files.VanishAfterListing(QFile::encodeName(fx.PathOf("gone")));
+    std::atomic<bool> cancel{false};
+    const TreeScanResult r = TreeScan::Run(files, TreeScanRequest{fx.Path()}, cancel);
     EXPECT_EQ(Relative(r.list, fx.Path()),
-              (QStringList{"00 R/", "01 R/locked", "01 R/open", "02 R/open/x", "01 R/shut"}));
+              (QStringList{"00 R/", "01 R/broken", "01 R/locked", "01 R/open", "02 R/open/x",
+                           "01 R/shut"}));
     EXPECT_EQ(r.unreadable, 2);
+    EXPECT_GE(files.Failures(), 3);
+}
+
+TEST(TreeScan, ARootThatCannotBeOpenedIsTheRootAloneAndCounted) {
+    FixtureTree fx;
+    fx.CreateFiles({"a/"});
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Opening, QFile::encodeName(fx.Path()), EACCES);
+    std::atomic<bool> cancel{false};
+    const TreeScanResult r = TreeScan::Run(files, TreeScanRequest{fx.Path()}, cancel);
+    EXPECT_EQ(Relative(r.list, fx.Path()), QStringList{"00 R/"});
+    EXPECT_EQ(r.unreadable, 1);
 }
 
 TEST(TreeScan, OtherVolumesShowAsDirectoriesWithoutChildren) {
@@ -143,7 +163,7 @@ TEST(TreeScan, CancelKeepsWhatWasCollected) {
     FixtureTree fx;
     fx.CreateFiles({"a/", "b/"});
     std::atomic<bool> cancel{true};
-    const TreeScanResult r = TreeScan::Run(TreeScanRequest{fx.Path()}, cancel);
+    const TreeScanResult r = TreeScan::Run(RealFiles(), TreeScanRequest{fx.Path()}, cancel);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.list.Count(), 1);
 }
@@ -153,7 +173,7 @@ TEST(TreeScan, JobRunsOnAWorkerAndReportsTheEnd) {
     fx.CreateFiles({"a/b/", "c/"});
     std::atomic<int> finished{0};
     {
-        TreeScanJob job(TreeScanRequest{fx.Path()}, [&] { ++finished; });
+        TreeScanJob job(RealFiles(), TreeScanRequest{fx.Path()}, [&] { ++finished; });
         ASSERT_TRUE(job.WaitFinished(std::chrono::seconds(20)));
         EXPECT_EQ(job.Count(), 3);
         auto result = job.TakeResult();
@@ -166,7 +186,7 @@ TEST(TreeScan, JobRunsOnAWorkerAndReportsTheEnd) {
 TEST(TreeScan, JobCancelledAtOnceStillEnds) {
     FixtureTree fx;
     for (int i = 0; i < 30; ++i) fx.MakeDir(QStringLiteral("d%1/e").arg(i));
-    TreeScanJob job(TreeScanRequest{fx.Path()});
+    TreeScanJob job(RealFiles(), TreeScanRequest{fx.Path()});
     job.Cancel();
     ASSERT_TRUE(job.WaitFinished(std::chrono::seconds(20)));
     auto result = job.TakeResult();

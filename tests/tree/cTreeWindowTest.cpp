@@ -24,6 +24,7 @@
 #include "support/QtPrinters.h"
 #include "tree/TreeCacheFile.h"
 #include "tree/cTreeWindow.h"
+#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 
@@ -383,22 +384,19 @@ TEST_F(TreeWindowTest, TheLimitCutsTheScanAndSaysSo) {
 
 TEST_F(TreeWindowTest, UnreadableDirectoriesAreShownWithoutChildrenAndCounted) {
     fx_.CreateFiles({"vol/locked/inside/"});
-    const QByteArray locked = QFile::encodeName(Vol("locked"));
-    chmod(locked.constData(), 0);
-    {
-        ObeyPermissions obey;
-        if (!obey.works()) GTEST_SKIP() << "permissions do not bind here";
-        HeadlessDriver d;
-        Open(d, Vol(), TreeScan::kLimit);
-        d.Then([&] {
-            EXPECT_EQ(window_->Entries().IndexOf(Vol("locked")), 9);
-            EXPECT_EQ(window_->Entries().IndexOf(Vol("locked/inside")), -1);
-            EXPECT_TRUE(MessageLine(d).contains(QStringLiteral("読めないディレクトリ: 1")));
-        });
-        d.Vk(Vk::Escape);
-        Start(d, Vol());
-    }
-    chmod(locked.constData(), 0755);
+    PosixFileSystem real;
+    FakeFailingFileSystem files(real);
+    files.Fail(FakeFailingFileSystem::Opening, QFile::encodeName(Vol("locked")), EACCES);
+    HeadlessDriver d;
+    d.Context().files = &files;
+    Open(d, Vol(), TreeScan::kLimit);
+    d.Then([&] {
+        EXPECT_EQ(window_->Entries().IndexOf(Vol("locked")), 9);
+        EXPECT_EQ(window_->Entries().IndexOf(Vol("locked/inside")), -1);
+        EXPECT_TRUE(MessageLine(d).contains(QStringLiteral("読めないディレクトリ: 1")));
+    });
+    d.Vk(Vk::Escape);
+    Start(d, Vol());
 }
 
 TEST_F(TreeWindowTest, EscDuringTheScanKeepsWhatWasCollected) {

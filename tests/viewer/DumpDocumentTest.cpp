@@ -3,6 +3,7 @@
 #include "ViewerFixture.h"
 #include "support/QtPrinters.h"
 #include "viewer/DumpDocument.h"
+#include "support/RealFiles.h"
 
 namespace {
 using viewer_test::Encoded;
@@ -36,7 +37,7 @@ TEST(DumpDocumentTest, RowsComeFromOffsetsToTheEndOfAnySize) {
     viewer_test::Files files;
     QByteArray bytes(1000003, 'x');
     bytes.replace(1000000, 3, "END");
-    auto doc = DumpDocument::Open(files.Write(QStringLiteral("big.bin"), bytes));
+    auto doc = DumpDocument::Open(RealFiles(), files.Write(QStringLiteral("big.bin"), bytes));
     ASSERT_TRUE(doc.ok());
     EXPECT_EQ((*doc)->RowCount(), 62501);
     auto last = (*doc)->Rows(62500, 5);
@@ -50,7 +51,7 @@ TEST(DumpDocumentTest, RowsComeFromOffsetsToTheEndOfAnySize) {
 
 TEST(DumpDocumentTest, MissingFileIsAnError) {
     viewer_test::Files files;
-    auto doc = DumpDocument::Open(files.Path(QStringLiteral("none.bin")));
+    auto doc = DumpDocument::Open(RealFiles(), files.Path(QStringLiteral("none.bin")));
     ASSERT_FALSE(doc.ok());
     EXPECT_EQ(doc.error().code, ENOENT);
 }

@@ -9,6 +9,9 @@
 #include "support/QtPrinters.h"
 #include "viewer/LineScanner.h"
 #include "viewer/TextDocument.h"
+#include "support/RealFiles.h"
+#include "platform/FakeFailingFileSystem.h"
+#include "viewer/DumpDocument.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -16,7 +19,7 @@ using viewer_test::Encoded;
 using viewer_test::kJapanese;
 
 std::unique_ptr<TextDocument> Load(const QString& path, int width = 80, int tab = 8) {
-    auto doc = TextDocument::Open(path, {width, tab, 23});
+    auto doc = TextDocument::Open(RealFiles(), path, {width, tab, 23});
     EXPECT_TRUE(doc.ok()) << (doc.ok() ? "" : doc.error().message.toStdString());
     if (!doc) return nullptr;
     EXPECT_TRUE((*doc)->WaitLoaded(20s));
@@ -156,9 +159,9 @@ TEST_F(TextDocumentTest, EmptyFileShowsOnlyTheEofRow) {
 }
 
 TEST_F(TextDocumentTest, MissingOrUnreadableFileIsAnError) {
-    EXPECT_FALSE(TextDocument::Open(files_.Path(QStringLiteral("gone.txt")), {}).ok());
+    EXPECT_FALSE(TextDocument::Open(RealFiles(), files_.Path(QStringLiteral("gone.txt")), {}).ok());
     QDir(files_.Path(QString())).mkdir(QStringLiteral("sub"));
-    EXPECT_FALSE(TextDocument::Open(files_.Path(QStringLiteral("sub")), {}).ok());
+    EXPECT_FALSE(TextDocument::Open(RealFiles(), files_.Path(QStringLiteral("sub")), {}).ok());
 }
 
 TEST_F(TextDocumentTest, FileRemovedWhileShownStaysReadable) {
@@ -216,7 +219,7 @@ TEST_F(TextDocumentTest, StoppingWhileLoadingKeepsWhatWasRead) {
     std::condition_variable cv;
     bool announced = false;
     bool release = false;
-    auto doc = TextDocument::Open(path, {80, 8, 23}, [&] {
+    auto doc = TextDocument::Open(RealFiles(), path, {80, 8, 23}, [&] {
         std::unique_lock lock(m);
         announced = true;
         cv.notify_all();
@@ -319,4 +322,24 @@ TEST_F(TextDocumentTest, SingleByteFilesOverManyBlocksGiveTheRowsOfTheSameTextIn
         }
     }
 }
+
+// A file removed between the list and V, or one whose reads fail, is an error with the
+// system's reason, in the text view and the dump alike.
+TEST_F(TextDocumentTest, AFileGoneOrFailingToReadIsTheSystemsError) {
+    const QString path = files_.Write(QStringLiteral("t.txt"), "text\n");
+    for (const auto& [calls, err] : {std::pair{FakeFailingFileSystem::Opening, ENOENT},
+                                     std::pair{FakeFailingFileSystem::Reading, EIO}}) {
+        FakeFailingFileSystem files(RealFiles());
+        files.Fail(calls, QFile::encodeName(path), err);
+        auto text = TextDocument::Open(files, path, {80, 8, 23});
+        ASSERT_FALSE(text.ok());
+        EXPECT_EQ(text.error().code, err);
+    }
+    FakeFailingFileSystem files(RealFiles());
+    files.Fail(FakeFailingFileSystem::Opening, QFile::encodeName(path), ENOENT);
+    auto dump = DumpDocument::Open(files, path);
+    ASSERT_FALSE(dump.ok());
+    EXPECT_EQ(dump.error().code, ENOENT);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ViewerFixture.h"
 #include "support/QtPrinters.h"
 #include "viewer/ViewerPicture.h"
+#include "support/RealFiles.h"
 
 namespace {
 TEST(ViewerPictureTest, StretchToFitKeepsProportions) {
@@ -37,11 +38,11 @@ TEST(ViewerPictureTest, PicturesLoadOverTheBackground) {
         SCOPED_TRACE(ext);
         const QString path = files.Path(QStringLiteral("p.") + ext);
         if (!image.save(path)) continue;  // no writer for it here
-        auto loaded = ViewerPicture::Load(path, Colors::DarkBlue, "bad");
+        auto loaded = ViewerPicture::Load(RealFiles(), path, Colors::DarkBlue, "bad");
         ASSERT_TRUE(loaded.ok());
         EXPECT_EQ(loaded->size(), QSize(30, 20));
     }
-    auto png = ViewerPicture::Load(files.Path("p.png"), Colors::DarkBlue, "bad");
+    auto png = ViewerPicture::Load(RealFiles(), files.Path("p.png"), Colors::DarkBlue, "bad");
     ASSERT_TRUE(png.ok());
     EXPECT_EQ(png->pixelColor(10, 10), QColor(0, 0, 0x7F));  // transparent shows the background
 }
@@ -53,7 +54,7 @@ TEST(ViewerPictureTest, UnreadablePicturesGiveThePictureError) {
         const QString path = QString(name).startsWith("missing")
                                  ? files.Path(name)
                                  : files.Write(name, "not a picture at all");
-        auto loaded = ViewerPicture::Load(path, Colors::DarkBlue, "invalid");
+        auto loaded = ViewerPicture::Load(RealFiles(), path, Colors::DarkBlue, "invalid");
         ASSERT_FALSE(loaded.ok());
         EXPECT_EQ(loaded.error().code, ViewerPicture::kInvalidPicture);
         EXPECT_EQ(loaded.error().message, "invalid");

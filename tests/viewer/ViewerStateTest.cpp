@@ -10,6 +10,7 @@
 #include "viewer/TextDocument.h"
 #include "viewer/ViewerState.h"
 #include "grid/Vk.h"
+#include "support/RealFiles.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -69,7 +70,7 @@ std::unique_ptr<TextDocument> Lines(viewer_test::Files& files, int count,
     for (int i = 1; i <= count; ++i) {
         bytes += "line " + QByteArray::number(i) + (needles.contains(i) ? " needle" : "") + "\n";
     }
-    auto doc = TextDocument::Open(files.Write(QStringLiteral("lines.txt"), bytes), {80, 8, 23});
+    auto doc = TextDocument::Open(RealFiles(), files.Write(QStringLiteral("lines.txt"), bytes), {80, 8, 23});
     EXPECT_TRUE(doc.ok());
     EXPECT_TRUE((*doc)->WaitLoaded(20s));
     return std::move(*doc);
@@ -294,7 +295,7 @@ TEST(ViewerStateTest, DumpPagingShowsEveryRowOnce) {
     viewer_test::Files files;
     QByteArray bytes(600000, 'a');  // past the old 512,000-byte cap
     bytes.replace(599990, 6, "needle");
-    auto dump = DumpDocument::Open(files.Write(QStringLiteral("d.bin"), bytes));
+    auto dump = DumpDocument::Open(RealFiles(), files.Write(QStringLiteral("d.bin"), bytes));
     ASSERT_TRUE(dump.ok());
     ViewerSearchMemory memory;
     ViewerState state(kScreenRows, ViewerView::Dump, 8, "BIN", memory);
