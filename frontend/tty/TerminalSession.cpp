@@ -48,6 +48,7 @@ void OnSignal(int signal) {
 // A crash: the terminal is given back before the process dies as it would have.
 void OnCrash(int signal) {
     if (crashFd >= 0) {
+        (void)!::write(crashFd, "\x1b[0m", 4);  // colours the changed-cell writer may have left set
         if (crashRestoreLength > 0) (void)!::write(crashFd, crashRestore, static_cast<size_t>(crashRestoreLength));
         if (crashHaveTermios) ::tcsetattr(crashFd, TCSAFLUSH, &crashTermios);
     }
@@ -309,6 +310,7 @@ void TerminalSession::Pause() {
     if (!open_ || paused_) return;
     paused_ = true;
     if (inputNotifier_) inputNotifier_->setEnabled(false);
+    pending_ += "\x1b[0m";  // the shell gets the terminal's own colours back
     termpaint_terminal_pause(terminal_);
     SendPending();
     if (haveOriginal_) ::tcsetattr(in_, TCSAFLUSH, &original_);
@@ -345,6 +347,7 @@ void TerminalSession::Restore() {
     inputNotifier_.reset();
     signalNotifier_.reset();
     if (terminal_) {
+        if (open_) pending_ += "\x1b[0m";
         termpaint_terminal_free_with_restore(terminal_);
         terminal_ = nullptr;
         SendPending();

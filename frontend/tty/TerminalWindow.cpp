@@ -60,6 +60,7 @@ void TerminalView::Render(bool full) {
     const int rows = std::min(screen_->Rows(), session_.Rows());
     const std::vector<Cell>& cells = screen_->Compose();
     if (full) shown_.Forget();
+    const std::vector<Cell> before = shown_.Shown();
     const auto changes = shown_.Take(cells, screen_->Columns(), screen_->Rows());
     const auto caret = screen_->GetCaret();
     const bool caretShown = caret.column >= 0 && caret.row < rows;
@@ -99,19 +100,24 @@ void TerminalView::Render(bool full) {
     if (fullFlush) {
         caretColumn_ = caret.column;
         caretRow_ = caret.row;
+        if (spans_) session_.WriteRaw(spans_->Reset());
         session_.SetCursor(caret.column, caret.row, caretShown, caret.insert);
         session_.Flush(true);
+        cursorShown_ = caretShown;
+        if (spans_) spans_->Forget();
         return;
     }
     if (changes.spans.empty() && caret.column == caretColumn_ && caret.row == caretRow_) return;
     caretColumn_ = caret.column;
     caretRow_ = caret.row;
-    std::string bytes = "\x1b[?25l";
-    bytes += SpanWriter::Bytes(cells, screen_->Columns(), rows, changes.spans, depth_, [surface](char32_t ch) {
-        return termpaint_surface_char_width(surface, static_cast<int>(ch));
-    });
-    if (caretShown)
-        bytes += "\x1b[" + std::to_string(caret.row + 1) + ';' + std::to_string(caret.column + 1) + "H\x1b[?25h";
+    if (!spans_)
+        spans_.emplace(depth_, termpaint_terminal_capable(session_.Terminal(), TERMPAINT_CAPABILITY_CLEARED_COLORING),
+                       [surface](char32_t ch) { return termpaint_surface_char_width(surface, static_cast<int>(ch)); });
+    // The cursor is hidden while the cells are written, where it is seen at all.
+    std::string bytes = cursorShown_ ? "\x1b[?25l" : "";
+    bytes += spans_->Bytes(cells, before, screen_->Columns(), rows, changes.spans);
+    if (caretShown) bytes += spans_->MoveTo(caret.column, caret.row) + "\x1b[?25h";
+    cursorShown_ = caretShown;
     session_.WriteRaw(bytes);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/tty/SpanWriter.h"
 #include "frontend/tty/TerminalColours.h"
 #include "frontend/tty/TerminalSession.h"
 #include "grid/ChangedCells.h"
@@ -59,6 +60,8 @@ class TerminalView : public QObject {
     std::optional<ScreenPicture> picture_;
     QString pictureText_;
     bool caretInsert_ = true;
+    bool cursorShown_ = true;
+    std::optional<SpanWriter> spans_;  // made once the terminal's capabilities are known
     int caretColumn_ = -2, caretRow_ = -2;  // where the spans left the caret
     qint64 lastPress_ = -1000;
     int lastPressColumn_ = -1, lastPressRow_ = -1;
