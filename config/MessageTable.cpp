@@ -433,6 +433,9 @@ constexpr Message kMessages[] = {
     {1807, "設定ファイルに書き込めませんでした. 今回の変更は保存されません.", "The settings file could not be written; this session's changes are not kept."},
     {1808, "設定ファイルに書き込めないため、カスタマイズできません.", "The settings file cannot be written, so the settings cannot be changed."},
     {1809, "圧縮ファイルが壊れています. 一覧は読めたところまでです. (%1)", "The archive is damaged; the list shows what could be read. (%1)"},
+    {1880, "クリップボードを読み取れません (端末が答えません)", "The clipboard cannot be read (the terminal does not answer)"},
+    {1881, "端末から届いたクリップボードの内容が正しくないため読み取れません", "The clipboard the terminal sent is not valid text"},
+    {1882, "クリップボードの内容が大きすぎるため読み取れません", "The clipboard is too large to be read"},
 };
 // clang-format on
 

@@ -77,6 +77,12 @@ struct TerminalSession::Integration {
 TerminalSession::TerminalSession(int inFd, int outFd) : in_(inFd), out_(outFd) {
     resync_.setSingleShot(true);
     resync_.setInterval(100);
+    // An Esc with nothing after it for this long was the key, not the start of an answer.
+    replyIdle_.setSingleShot(true);
+    replyIdle_.setInterval(50);
+    connect(&replyIdle_, &QTimer::timeout, this, [this] {
+        if (reply_ && reply_->Idle() != ClipboardReply::State::Waiting && replyChanged_) replyChanged_();
+    });
     connect(&resync_, &QTimer::timeout, this, [this] {
         if (terminal_) termpaint_terminal_callback(terminal_);
         SendPending();
@@ -85,6 +91,12 @@ TerminalSession::TerminalSession(int inFd, int outFd) : in_(inFd), out_(outFd) {
 }
 
 TerminalSession::~TerminalSession() { Restore(); }
+
+void TerminalSession::ListenForReply(ClipboardReply* reply, std::function<void()> changed) {
+    reply_ = reply;
+    replyChanged_ = std::move(changed);
+    replyIdle_.stop();
+}
 
 termpaint_surface* TerminalSession::Surface() const {
     return terminal_ ? termpaint_terminal_get_surface(terminal_) : nullptr;
@@ -208,6 +220,17 @@ void TerminalSession::ReadInput() {
     for (;;) {
         const ssize_t n = ::read(in_, buffer, sizeof buffer);
         if (n > 0) {
+            if (reply_) {
+                std::string rest;
+                reply_->Feed(std::string_view(buffer, static_cast<size_t>(n)), rest);
+                replyIdle_.start();
+                if (!rest.empty()) termpaint_terminal_add_input_data(terminal_, rest.data(), static_cast<unsigned>(rest.size()));
+                if (replyChanged_ && reply_->Current() != ClipboardReply::State::Waiting) replyChanged_();
+                SendPending();
+                Dispatch();
+                if (!terminal_ || paused_) return;
+                continue;
+            }
             termpaint_terminal_add_input_data(terminal_, buffer, static_cast<unsigned>(n));
             SendPending();
             Dispatch();

@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <termpaint.h>
 
+#include "frontend/tty/ClipboardReply.h"
 #include "frontend/tty/TerminalKeys.h"
 
 
@@ -39,6 +40,10 @@ class TerminalSession : public QObject {
     void Bell();
     // Bytes for the terminal outside termpaint's surface (OSC 52, pictures), sent at once.
     void WriteRaw(const std::string& bytes);
+    // While set, what the terminal sends goes through `reply` first (the answer to a question
+    // sent with WriteRaw); the rest is decoded as input. `changed` follows each read, and a
+    // pause in the input (ClipboardReply::Idle).
+    void ListenForReply(ClipboardReply* reply, std::function<void()> changed);
     bool TrueColour() const;
     // Total bytes written to the terminal (the benchmarks' bytes per key).
     qint64 BytesWritten() const { return written_; }
@@ -84,5 +89,8 @@ class TerminalSession : public QObject {
     std::unique_ptr<QSocketNotifier> inputNotifier_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
     QTimer resync_;  // termpaint's "wait a little for the rest of a sequence"
+    ClipboardReply* reply_ = nullptr;
+    std::function<void()> replyChanged_;
+    QTimer replyIdle_;
     std::deque<TerminalInput> queue_;  // decoded, not yet handed on
 };

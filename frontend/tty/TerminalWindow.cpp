@@ -132,6 +132,13 @@ void TerminalView::Pop(TerminalInputGrab* grab) {
     grabs_.erase(std::remove(grabs_.begin(), grabs_.end(), grab), grabs_.end());
 }
 
+void TerminalView::Replay(std::vector<TerminalInput> inputs) {
+    if (inputs.empty()) return;
+    QTimer::singleShot(0, this, [this, inputs = std::move(inputs)] {
+        for (const TerminalInput& in : inputs) Input(in);
+    });
+}
+
 void TerminalView::Input(const TerminalInput& in) {
     if (!grabs_.empty()) {
         grabs_.back()->Input(in);
@@ -219,6 +226,11 @@ void TerminalWindow::CloseWindow() {
 
 std::string TerminalWindow::ClipboardSequence(const QByteArray& utf8) {
     return "\x1b]52;c;" + utf8.toBase64().toStdString() + "\x1b\\";
+}
+
+QString TerminalWindow::ClipboardText() const {
+    if (!readClipboard) return clipboard_;
+    return readClipboard().value_or(QString());
 }
 
 void TerminalWindow::SetClipboardText(const QString& text) {

@@ -13,6 +13,7 @@
 #include "frontend/tty/TerminalSession.h"
 #include "grid/ChangedCells.h"
 #include "grid/KeyEvent.h"
+#include "grid/Vk.h"
 #include "grid/TextScreen.h"
 #include "grid/WindowHost.h"
 
@@ -40,6 +41,8 @@ class TerminalView : public QObject {
     void Render(bool full = false);
     void Push(TerminalInputGrab* grab) { grabs_.push_back(grab); }
     void Pop(TerminalInputGrab* grab);
+    // Input held back while something waited, handed on from the event loop in its order.
+    void Replay(std::vector<TerminalInput> inputs);
     // Text shown over the grid where a picture would go (a terminal without a picture protocol).
     void SetPictureNotice(std::optional<ScreenPicture> picture, const QString& text);
     ColourDepth Depth() const { return depth_; }
@@ -89,12 +92,14 @@ class TerminalWindow : public WindowHost {
     bool IsActive() const override { return active_; }
     quintptr NativeId() const override { return 0; }
     void SetBusyPointer(bool) override {}
-    QString ClipboardText() const override { return clipboard_; }
+    QString ClipboardText() const override;
     void SetClipboardText(const QString& text) override;
     void ShowPicture(const ScreenPicture& picture) override;
     void HidePicture() override;
 
     void SetActive(bool active) { active_ = active; }
+    // Reads the clipboard (TerminalClipboard); without it only the text set here is known.
+    std::function<std::optional<QString>()> readClipboard;
     // OSC 52: the terminal's clipboard (where the terminal allows programs to set it).
     static std::string ClipboardSequence(const QByteArray& utf8);
 
