@@ -1,8 +1,9 @@
-// The real tarvik-tty in a terminal (TmuxTerminal.h): the boxes drawn in the cells (the check
-// box, the password form over the progress view, the time-stamp editor, tool tips), reading
-// the clipboard, and pictures where the terminal cannot show them.
+// The real tarvik-tty in a terminal (TmuxTerminal.h): the boxes drawn in the cells (the
+// password form over the progress view, the time-stamp editor, tool tips), reading the
+// clipboard, and pictures where the terminal cannot show them.
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "frontend/tty/TmuxTerminal.h"
 
@@ -31,6 +32,71 @@ TEST_F(TtyScreensEndToEndTest, TheClipboardIsTheTerminalsAnswerOrSaidToBeUnreada
     terminal_.WaitFor(QStringLiteral("日本from the terminal 日本x"));
     terminal_.Keys({QStringLiteral("Escape")});
     terminal_.WaitForGone(QStringLiteral("ファイルの複写"));
+    terminal_.Keys({QStringLiteral("q")});
+    terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
+}
+
+TEST_F(TtyScreensEndToEndTest, ThePasswordFormIsMaskedOverTheProgressViewAndItsPasswordExtracts) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-j"), QStringLiteral("-P"),
+                                                       QStringLiteral("opensesame"), files_ + QStringLiteral("/locked.zip"),
+                                                       files_ + QStringLiteral("/beta.txt")}),
+              0);
+    const QString out = root_.path() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // .., sub, alpha, beta, locked
+    for (int i = 0; i < 4; ++i) terminal_.Keys({QStringLiteral("Down")});
+    terminal_.WaitFor(QStringLiteral("ﾌｧｲﾙ: locked.zip"));
+    terminal_.Keys({QStringLiteral("Enter")});
+    terminal_.WaitFor(QStringLiteral("F10:解凍"));
+    terminal_.Keys({QStringLiteral("F10")});
+    terminal_.WaitFor(QStringLiteral("解凍先のディレクトリ"));
+    terminal_.Type(out);
+    terminal_.Keys({QStringLiteral("Enter")});
+    const QString form = terminal_.WaitFor(QStringLiteral("パスワード入力"));
+    // The progress view is under the form: its bar and figure show beside it.
+    EXPECT_TRUE(form.contains(QChar(0x2588)) && form.contains(QRegularExpression(QStringLiteral("\\d%"))))
+        << form.toStdString();
+    terminal_.Type(QStringLiteral("opensesame"));
+    terminal_.Keys({QStringLiteral("Tab")});
+    terminal_.Type(QStringLiteral("opensesam"));
+    const QString typed = terminal_.WaitFor(QStringLiteral("確認：       *********"));
+    EXPECT_TRUE(typed.contains(QStringLiteral("パスワード： **********"))) << typed.toStdString();
+    EXPECT_FALSE(typed.contains(QStringLiteral("opensesam"))) << typed.toStdString();
+    // A confirmation that differs is said so, and the form stays.
+    terminal_.Keys({QStringLiteral("Enter")});
+    terminal_.WaitFor(QStringLiteral("パスワードと異なります"));
+    terminal_.Type(QStringLiteral("e"));
+    terminal_.Keys({QStringLiteral("Enter")});
+    terminal_.WaitForGone(QStringLiteral("パスワード入力"));
+    QDeadlineTimer deadline(kDeadlineMs);
+    while (!QFileInfo::exists(out + QStringLiteral("/beta.txt")) && !deadline.hasExpired()) terminal_.Screen();
+    QFile extracted(out + QStringLiteral("/beta.txt"));
+    ASSERT_TRUE(extracted.open(QIODevice::ReadOnly)) << terminal_.Screen().toStdString();
+    EXPECT_EQ(extracted.readAll(), QByteArray("beta\n"));
+}
+
+TEST_F(TtyScreensEndToEndTest, TheTimeStampEditorSetsTheModifiedTimeAndRefusesABadOne) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    terminal_.Keys({QStringLiteral("Down"), QStringLiteral("Down")});
+    terminal_.WaitFor(QStringLiteral("ﾌｧｲﾙ: alpha.txt"));
+    terminal_.Keys({QStringLiteral("C-t")});
+    terminal_.WaitFor(QStringLiteral("タイムスタンプの変更"));
+    // To the modified time, cleared, and a time that is none.
+    terminal_.Keys({QStringLiteral("Down")});
+    for (int i = 0; i < 19; ++i) terminal_.Keys({QStringLiteral("BSpace")});
+    terminal_.Type(QStringLiteral("2001/02/30 04:05:06"));
+    terminal_.Keys({QStringLiteral("Enter")});
+    terminal_.WaitFor(QStringLiteral("yyyy/MM/dd HH:mm:ss の形で"));
+    for (int i = 0; i < 19; ++i) terminal_.Keys({QStringLiteral("BSpace")});
+    terminal_.Type(QStringLiteral("2001/02/03 04:05:06"));
+    terminal_.Keys({QStringLiteral("Enter")});
+    terminal_.WaitForGone(QStringLiteral("タイムスタンプの変更"));
+    QDeadlineTimer deadline(kDeadlineMs);
+    const QDateTime wanted(QDate(2001, 2, 3), QTime(4, 5, 6));
+    while (QFileInfo(files_ + QStringLiteral("/alpha.txt")).lastModified() != wanted && !deadline.hasExpired())
+        terminal_.Screen();
+    EXPECT_EQ(QFileInfo(files_ + QStringLiteral("/alpha.txt")).lastModified(), wanted);
     terminal_.Keys({QStringLiteral("q")});
     terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
 }
