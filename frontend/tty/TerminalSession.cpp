@@ -56,6 +56,10 @@ void OnCrash(int signal) {
     ::raise(signal);
 }
 
+// The longest wait for the answer to the start-up question about pictures; every terminal
+// answers its last part (the device attributes) at once.
+constexpr int kPictureQuestionMs = 500;
+
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -111,6 +115,7 @@ void TerminalSession::EventThunk(void* self, termpaint_event* event) {
 bool TerminalSession::FilterThunk(void* self, const char* data, unsigned length, bool overflow) {
     if (overflow) return false;
     auto* session = static_cast<TerminalSession*>(self);
+    if (session->probe_ && session->probe_->Take(std::string_view(data, length))) return true;
     const auto kitty = TerminalKeys::KittyKey(std::string_view(data, length));
     if (!kitty) return false;
     if (kitty->kind != TerminalInput::None) session->queue_.push_back(*kitty);
@@ -171,6 +176,7 @@ bool TerminalSession::Open(QString* error) {
            waited.elapsed() < 2000)
         Pump(100);
     termpaint_terminal_auto_detect_apply_input_quirks(terminal_, haveOriginal_ && original_.c_cc[VERASE] == 0x08);
+    if (termpaint_terminal_auto_detect_state(terminal_) == termpaint_auto_detect_done) AskForPictures();
     UpdateSize();
     termpaint_terminal_setup_fullscreen(terminal_, columns_, rows_, "");
     termpaint_terminal_set_mouse_mode(terminal_, TERMPAINT_MOUSE_MODE_CLICKS);
@@ -183,6 +189,24 @@ bool TerminalSession::Open(QString* error) {
     signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
     connect(signalNotifier_.get(), &QSocketNotifier::activated, this, [this] { HandleSignals(); });
     return true;
+}
+
+void TerminalSession::AskForPictures() {
+    // The Linux console's parser does not know APC strings: it is asked only what every
+    // terminal answers.
+    const bool console = qgetenv("TERM") == "linux";
+    PictureProbe probe;
+    probe_ = &probe;
+    termpaint_terminal_expect_apc_input_sequences(terminal_, !console);
+    pending_ += PictureProbe::Query(!console);
+    SendPending();
+    QElapsedTimer waited;
+    waited.start();
+    while (!probe.Done() && waited.elapsed() < kPictureQuestionMs) Pump(50);
+    termpaint_terminal_expect_apc_input_sequences(terminal_, false);
+    probe_ = nullptr;
+    pictures_ = probe.Protocol();
+    sixelColours_ = probe.SixelColours();
 }
 
 void TerminalSession::EnterRawMode() {
@@ -282,6 +306,12 @@ void TerminalSession::UpdateSize() {
         columns_ = width;
         rows_ = height;
     }
+    winsize size{};
+    if (::ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 &&
+        size.ws_row > 0)
+        cellPixels_ = QSize(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row);
+    else
+        cellPixels_.reset();
     if (terminal_) termpaint_surface_resize(Surface(), columns_, rows_);
 }
 
@@ -371,6 +401,7 @@ void TerminalSession::Restore() {
     signalNotifier_.reset();
     if (terminal_) {
         if (open_) pending_ += "\x1b[0m";
+        if (open_ && pictures_ == PictureProtocol::Kitty) pending_ += "\x1b_Ga=d,q=2\x1b\\";  // no picture stays
         termpaint_terminal_free_with_restore(terminal_);
         terminal_ = nullptr;
         SendPending();

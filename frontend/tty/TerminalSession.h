@@ -4,17 +4,20 @@
 // terminal back on every way out: a normal end, Ctrl+Z (until fg), SIGTERM, SIGHUP and a crash.
 #include <QObject>
 #include <QSocketNotifier>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <termpaint.h>
 
 #include "frontend/tty/ClipboardReply.h"
 #include "frontend/tty/TerminalKeys.h"
+#include "frontend/tty/TerminalPictures.h"
 
 
 class TerminalSession : public QObject {
@@ -45,6 +48,11 @@ class TerminalSession : public QObject {
     // pause in the input (ClipboardReply::Idle).
     void ListenForReply(ClipboardReply* reply, std::function<void()> changed);
     bool TrueColour() const;
+    // The picture protocol the terminal said it has when asked at the start.
+    PictureProtocol Pictures() const { return pictures_; }
+    int SixelColours() const { return sixelColours_; }
+    // A cell's size in pixels as the terminal reports it; nothing where it does not.
+    std::optional<QSize> CellPixels() const { return cellPixels_; }
     // Total bytes written to the terminal (the benchmarks' bytes per key).
     qint64 BytesWritten() const { return written_; }
 
@@ -89,6 +97,11 @@ class TerminalSession : public QObject {
     std::unique_ptr<QSocketNotifier> inputNotifier_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
     QTimer resync_;  // termpaint's "wait a little for the rest of a sequence"
+    void AskForPictures();
+    PictureProbe* probe_ = nullptr;  // while the start-up question is answered
+    PictureProtocol pictures_ = PictureProtocol::None;
+    int sixelColours_ = 16;
+    std::optional<QSize> cellPixels_;
     ClipboardReply* reply_ = nullptr;
     std::function<void()> replyChanged_;
     QTimer replyIdle_;

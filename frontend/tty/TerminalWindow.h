@@ -2,7 +2,9 @@
 // The terminal front end's window: renders the text-screen model into the terminal's cells,
 // sending only the spans that changed, and passes the terminal's input on to the program. Its
 // own dialogs (ScreenDialogs) take the input while one is open.
+#include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -43,8 +45,12 @@ class TerminalView : public QObject {
     void Pop(TerminalInputGrab* grab);
     // Input held back while something waited, handed on from the event loop in its order.
     void Replay(std::vector<TerminalInput> inputs);
-    // Text shown over the grid where a picture would go (a terminal without a picture protocol).
-    void SetPictureNotice(std::optional<ScreenPicture> picture, const QString& text);
+    // The viewer's picture: drawn through the terminal's picture protocol over its cells, or
+    // `notice` shown there where the terminal has none. Nothing: the picture goes.
+    void SetPicture(std::optional<ScreenPicture> picture, const QString& notice);
+    // The pixels of a cell the picture arithmetic uses: the terminal's where it shows pictures,
+    // else one per cell (the notice is placed in cells).
+    CellMetrics PictureCell() const;
     ColourDepth Depth() const { return depth_; }
 
   private:
@@ -60,8 +66,13 @@ class TerminalView : public QObject {
     ColourDepth depth_ = ColourDepth::Palette256;
     QMetaObject::Connection changed_;
     int lastMoveColumn_ = -1, lastMoveRow_ = -1;
+    void SendPicture();
+    QRect PictureCells() const;
+
     std::optional<ScreenPicture> picture_;
     QString pictureText_;
+    QImage pictureImage_;       // the picture over its background, the size of its cells
+    bool pictureSent_ = false;  // the terminal holds it (kitty keeps it apart from the cells)
     bool caretInsert_ = true;
     bool cursorShown_ = true;
     std::optional<SpanWriter> spans_;  // made once the terminal's capabilities are known
@@ -76,8 +87,7 @@ class TerminalWindow : public WindowHost {
     ~TerminalWindow() override;
 
     CellMetrics SetScreenFont(const ScreenFont&) override { return Metrics(); }
-    // A cell is a cell: the viewer's picture arithmetic sees one pixel per cell.
-    CellMetrics Metrics() const override { return CellMetrics{1, 1}; }
+    CellMetrics Metrics() const override { return view_.PictureCell(); }
     std::optional<QSize> FixedScreenSize() const override;
     void FitToScreen() override;
     void PlaceTwips(std::optional<float>, std::optional<float>) override {}

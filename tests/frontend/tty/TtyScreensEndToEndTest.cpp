@@ -3,6 +3,7 @@
 // clipboard, and pictures where the terminal cannot show them.
 #include <QDateTime>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 
 #include "frontend/tty/TmuxTerminal.h"
@@ -99,6 +100,35 @@ TEST_F(TtyScreensEndToEndTest, TheTimeStampEditorSetsTheModifiedTimeAndRefusesAB
     EXPECT_EQ(QFileInfo(files_ + QStringLiteral("/alpha.txt")).lastModified(), wanted);
     terminal_.Keys({QStringLiteral("q")});
     terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
+}
+
+// tmux answers the start-up question with no picture protocol: the picture's place says so,
+// and nothing of the question or of a picture shows anywhere on the screen.
+TEST_F(TtyScreensEndToEndTest, APictureInATerminalWithoutPicturesIsANoticeAndTheScreenStaysText) {
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(files_ + QStringLiteral("/picture.png")));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // .., sub, alpha, beta, picture
+    for (int i = 0; i < 4; ++i) terminal_.Keys({QStringLiteral("Down")});
+    terminal_.WaitFor(QStringLiteral("ﾌｧｲﾙ: picture.png"));
+    terminal_.Keys({QStringLiteral("v")});
+    const QString viewer = terminal_.WaitFor(QStringLiteral("この端末では画像を表示できません"));
+    const QStringList lines = viewer.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 30);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("[picture.png]"))) << viewer.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("120×"))) << viewer.toStdString();
+    EXPECT_TRUE(lines[29].contains(QStringLiteral("Esc"))) << viewer.toStdString();
+    for (const char* stray : {"Gi=", "AAAA", "1;1;0S", "_G", "\x1bP"})
+        EXPECT_FALSE(viewer.contains(QString::fromLatin1(stray))) << stray << "\n" << viewer.toStdString();
+    // A resize draws it again at the new size, notice included.
+    terminal_.Resize(80, 24);
+    terminal_.WaitFor(QStringLiteral("この端末では画像を表示できません"));
+    terminal_.Keys({QStringLiteral("Escape")});
+    terminal_.WaitForGone(QStringLiteral("この端末では画像を表示できません"));
+    terminal_.Keys({QStringLiteral("q")});
+    const QString after = terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
+    EXPECT_FALSE(after.contains(QStringLiteral("Gi=")) || after.contains(QStringLiteral("AAAA"))) << after.toStdString();
 }
 
 }  // namespace
