@@ -179,7 +179,8 @@ bool TerminalSession::Open(QString* error) {
     if (termpaint_terminal_auto_detect_state(terminal_) == termpaint_auto_detect_done) AskForPictures();
     UpdateSize();
     termpaint_terminal_setup_fullscreen(terminal_, columns_, rows_, "");
-    termpaint_terminal_set_mouse_mode(terminal_, TERMPAINT_MOUSE_MODE_CLICKS);
+    // Every move is reported, as a window sees them: tool tips follow the pointer.
+    termpaint_terminal_set_mouse_mode(terminal_, TERMPAINT_MOUSE_MODE_MOVEMENT);
     termpaint_terminal_request_focus_change_reports(terminal_, true);
     SendPending();
     open_ = true;

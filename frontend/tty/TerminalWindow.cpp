@@ -221,6 +221,11 @@ void TerminalView::Replay(std::vector<TerminalInput> inputs) {
 }
 
 void TerminalView::Input(const TerminalInput& in) {
+    if (in.kind == TerminalInput::Mouse) {
+        lastMoveColumn_ = in.mouse.column;
+        lastMoveRow_ = in.mouse.row;
+    }
+    if (beforeInput) beforeInput(in);
     if (!grabs_.empty()) {
         grabs_.back()->Input(in);
         return;
@@ -244,9 +249,9 @@ void TerminalView::Input(const TerminalInput& in) {
             break;
         case TerminalInput::Mouse: {
             if (in.mouseMove) {
-                if (in.mouse.column == lastMoveColumn_ && in.mouse.row == lastMoveRow_) break;
-                lastMoveColumn_ = in.mouse.column;
-                lastMoveRow_ = in.mouse.row;
+                if (in.mouse.column == movedColumn_ && in.mouse.row == movedRow_) break;
+                movedColumn_ = in.mouse.column;
+                movedRow_ = in.mouse.row;
                 events_->OnMouseMove(in.mouse.column, in.mouse.row);
                 break;
             }

@@ -4,6 +4,7 @@
 // own dialogs (ScreenDialogs) take the input while one is open.
 #include <QImage>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QPointer>
 #include <functional>
@@ -52,6 +53,10 @@ class TerminalView : public QObject {
     // else one per cell (the notice is placed in cells).
     CellMetrics PictureCell() const;
     ColourDepth Depth() const { return depth_; }
+    // The cell the pointer was last reported on; (-1, -1) before any.
+    QPoint Pointer() const { return QPoint(lastMoveColumn_, lastMoveRow_); }
+    // Sees every input first (a tool tip goes away on a key or a click).
+    std::function<void(const TerminalInput&)> beforeInput;
 
   private:
     void Input(const TerminalInput& in);
@@ -65,7 +70,8 @@ class TerminalView : public QObject {
     std::vector<TerminalInputGrab*> grabs_;
     ColourDepth depth_ = ColourDepth::Palette256;
     QMetaObject::Connection changed_;
-    int lastMoveColumn_ = -1, lastMoveRow_ = -1;
+    int lastMoveColumn_ = -1, lastMoveRow_ = -1;  // the pointer's last cell
+    int movedColumn_ = -1, movedRow_ = -1;        // where the program was last told it moved to
     void SendPicture();
     QRect PictureCells() const;
 

@@ -131,4 +131,27 @@ TEST_F(TtyScreensEndToEndTest, APictureInATerminalWithoutPicturesIsANoticeAndThe
     EXPECT_FALSE(after.contains(QStringLiteral("Gi=")) || after.contains(QStringLiteral("AAAA"))) << after.toStdString();
 }
 
+TEST_F(TtyScreensEndToEndTest, AToolTipIsABoxBesideThePointerGoneWithAKey) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // The pointer rests on alpha.txt (row 9, 0-based; SGR reports count from 1): a move report
+    // with no button held.
+    terminal_.Type(QStringLiteral("\x1b[<35;12;10M"));
+    const QString tip = terminal_.WaitFor(QStringLiteral("ｻｲｽﾞ： "));
+    const QStringList lines = tip.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 15);
+    // Below and right of the pointer: the name, then its size, date, time and attributes.
+    EXPECT_TRUE(lines[10].mid(12).startsWith(QStringLiteral(" alpha.txt"))) << tip.toStdString();
+    EXPECT_TRUE(lines[11].mid(12).startsWith(QStringLiteral(" ｻｲｽﾞ： "))) << tip.toStdString();
+    EXPECT_TRUE(lines[14].mid(12).startsWith(QStringLiteral(" 属性： "))) << tip.toStdString();
+    // On to beta.txt: the tip follows with its text.
+    terminal_.Type(QStringLiteral("\x1b[<35;12;11M"));
+    terminal_.WaitFor(QStringLiteral(" beta.txt "));
+    // A key puts it away, and the list under it is whole again.
+    terminal_.Keys({QStringLiteral("Down")});
+    const QString after = terminal_.WaitForGone(QStringLiteral("ｻｲｽﾞ： "));
+    EXPECT_TRUE(after.contains(QStringLiteral("sjis"))) << after.toStdString();
+    terminal_.Keys({QStringLiteral("q")});
+    terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
+}
+
 }  // namespace
