@@ -1,6 +1,6 @@
 // The real tarvik-tty in a terminal (TmuxTerminal.h): the boxes drawn in the cells (the
-// password form over the progress view, the time-stamp editor, tool tips), reading the
-// clipboard, and pictures where the terminal cannot show them.
+// password form over the progress view, the time-stamp editor, the version report's check
+// box, tool tips), reading the clipboard, and pictures where the terminal cannot show them.
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
@@ -152,6 +152,42 @@ TEST_F(TtyScreensEndToEndTest, AToolTipIsABoxBesideThePointerGoneWithAKey) {
     EXPECT_TRUE(after.contains(QStringLiteral("sjis"))) << after.toStdString();
     terminal_.Keys({QStringLiteral("q")});
     terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
+}
+
+// An archiver library older than the program was checked with: the start reports it in a box
+// with the check box "do not show this message again", ticked and unticked with Space.
+TEST_F(TtyScreensEndToEndTest, TheVersionReportsCheckBoxIsTickedWithSpaceAndKept) {
+    const QString library = root_.path() + QStringLiteral("/bin/libunlha32.so");
+    QFile::remove(library);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVIK_TTY_OLD_ARCHIVER), library));
+    ASSERT_TRUE(terminal_.WaitFor(QStringLiteral("$")).contains(QLatin1Char('$')));
+    const QString start = program_ + QStringLiteral(" /NoTitle; echo \"EXIT:$?\"");
+    terminal_.Type(start);
+    terminal_.Keys({QStringLiteral("Enter")});
+    // The first start's greeting comes first.
+    terminal_.WaitFor(QStringLiteral("初めて起動しましたね"));
+    terminal_.Keys({QStringLiteral("Enter")});
+    const QString report = terminal_.WaitFor(QStringLiteral("[ ] 今後このメッセージを表示しない"));
+    EXPECT_TRUE(report.contains(QStringLiteral("UnLHA32.DLL は、Version 2.67 で動作確認しました。"))) << report.toStdString();
+    terminal_.Keys({QStringLiteral("Space")});
+    terminal_.WaitFor(QStringLiteral("[X] 今後このメッセージを表示しない"));
+    terminal_.Keys({QStringLiteral("Space")});
+    terminal_.WaitFor(QStringLiteral("[ ] 今後このメッセージを表示しない"));
+    terminal_.Keys({QStringLiteral("Space")});
+    terminal_.WaitFor(QStringLiteral("[X] 今後このメッセージを表示しない"));
+    terminal_.Keys({QStringLiteral("Enter")});
+    terminal_.WaitFor(QStringLiteral("alpha"));
+    terminal_.Keys({QStringLiteral("q")});
+    terminal_.WaitFor(QStringLiteral("EXIT:0"));
+    EXPECT_TRUE(Settings().contains(QStringLiteral("NotDLLVersionCheck=True"), Qt::CaseInsensitive))
+        << Settings().toStdString();
+    // Ticked: the next start goes straight to the list.
+    terminal_.Type(QStringLiteral("clear; ") + start);
+    terminal_.Keys({QStringLiteral("Enter")});
+    const QString list = terminal_.WaitFor(QStringLiteral("alpha"));
+    EXPECT_FALSE(list.contains(QStringLiteral("今後このメッセージを表示しない"))) << list.toStdString();
+    terminal_.Keys({QStringLiteral("q")});
+    terminal_.WaitFor(QStringLiteral("EXIT:0"));
 }
 
 }  // namespace
