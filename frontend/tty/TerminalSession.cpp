@@ -176,9 +176,11 @@ bool TerminalSession::Open(QString* error) {
            waited.elapsed() < 2000)
         Pump(100);
     termpaint_terminal_auto_detect_apply_input_quirks(terminal_, haveOriginal_ && original_.c_cc[VERASE] == 0x08);
-    if (termpaint_terminal_auto_detect_state(terminal_) == termpaint_auto_detect_done) AskForPictures();
     UpdateSize();
     termpaint_terminal_setup_fullscreen(terminal_, columns_, rows_, "");
+    // On the program's own screen: a terminal that took part of the question for something
+    // else could only disturb that screen, never the shell's lines.
+    if (termpaint_terminal_auto_detect_state(terminal_) == termpaint_auto_detect_done) AskForPictures();
     // Every move is reported, as a window sees them: tool tips follow the pointer.
     termpaint_terminal_set_mouse_mode(terminal_, TERMPAINT_MOUSE_MODE_MOVEMENT);
     termpaint_terminal_request_focus_change_reports(terminal_, true);
