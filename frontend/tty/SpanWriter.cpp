@@ -87,7 +87,7 @@ std::string SpanWriter::Reset() {
     return "\x1b[0m";
 }
 
-std::string SpanWriter::SetLook(const Look& look) {
+std::string SpanWriter::LookBytes(const Look& look) const {
     if (lookKnown_ && look == look_) return {};
     std::string parameters;
     auto add = [&parameters](const std::string& p) {
@@ -107,12 +107,17 @@ std::string SpanWriter::SetLook(const Look& look) {
             add(ColourParameters(look.back, depth_, true));
         if (look.underline != look_.underline) add(look.underline ? "4" : "24");
     }
-    look_ = look;
-    lookKnown_ = true;
     return parameters.empty() ? std::string() : "\x1b[" + parameters + 'm';
 }
 
-std::string SpanWriter::MoveTo(int column, int row) {
+std::string SpanWriter::SetLook(const Look& look) {
+    std::string out = LookBytes(look);
+    look_ = look;
+    lookKnown_ = true;
+    return out;
+}
+
+std::string SpanWriter::MoveBytes(int column, int row) const {
     if (row_ == row && column_ == column) return {};
     std::string out = column == 0 ? "\x1b[" + std::to_string(row + 1) + 'H'
                                   : "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
@@ -122,6 +127,11 @@ std::string SpanWriter::MoveTo(int column, int row) {
                                                      : Csi(column_ - column, 'D');
         if (along.size() <= out.size()) out = along;
     }
+    return out;
+}
+
+std::string SpanWriter::MoveTo(int column, int row) {
+    std::string out = MoveBytes(column, row);
     column_ = column;
     row_ = row;
     return out;
@@ -129,75 +139,112 @@ std::string SpanWriter::MoveTo(int column, int row) {
 
 std::string SpanWriter::Bytes(const std::vector<Cell>& cells, const std::vector<Cell>& before, int columns, int rows,
                               const std::vector<CellSpan>& spans) {
-    std::string out;
     const bool known = before.size() == cells.size();
+    // The changed cells as pieces: in a row, next to each other, in one look.
+    struct Piece {
+        int row, first, end;  // columns [first, end)
+        Look look;
+    };
+    std::vector<Piece> pieces;
     for (const CellSpan& span : spans) {
         if (span.row < 0 || span.row >= rows) continue;
         const size_t rowStart = static_cast<size_t>(span.row) * columns;
-        const int first = std::max(0, span.first);
         const int last = std::min(span.last, columns - 1);
         auto changed = [&](int c) {
             const size_t i = rowStart + c;
             return !known || !(cells[i] == before[i]);
         };
-        int column = first;
+        int column = std::max(0, span.first);
         // A trail at the start belongs to the wide character before it.
         if (column > 0 && cells[rowStart + column].part == Cell::WideTrail) --column;
         while (column <= last) {
             const Cell& cell = cells[rowStart + column];
-            const bool wide = cell.part == Cell::WideLead && column + 1 < columns;
-            const int width = wide ? 2 : 1;
-            if (!changed(column) && !(wide && changed(column + 1))) {
-                column += width;
-                continue;
-            }
-            Shown s = ShownOf(cell);
-            if (cell.part == Cell::WideLead && !wide) s.ch = U' ';  // no room for its second half
-            // Blanks in a row: erased in their background, then moved over.
-            int blanks = 0;
-            if (eraseKeepsBackground_ && s.ch == U' ' && !s.underline && cell.part != Cell::WideLead) {
-                while (column + blanks <= last) {
-                    const Cell& next = cells[rowStart + column + blanks];
-                    if (next.part != Cell::Single || !(ShownOf(next) == s)) break;
-                    ++blanks;
-                }
-            }
-            // An unchanged gap since the cursor's place on this row: written again when that is
-            // shorter than moving over it.
-            if (row_ == span.row && column_ >= 0 && column > column_ && lookKnown_) {
-                const int gap = column - column_;
-                bool rewrite = gap < 3 + (gap >= 10);
-                for (int c = column_; rewrite && c < column; ++c) {
-                    const Cell& g = cells[rowStart + c];
-                    const Shown gs = ShownOf(g);
-                    rewrite = g.part == Cell::Single && gs.ch < 0x80 &&
-                              Look{gs.fore, gs.back, gs.underline} == look_;
-                }
-                if (rewrite) {
-                    for (int c = column_; c < column; ++c) out += static_cast<char>(ShownOf(cells[rowStart + c]).ch);
-                    column_ = column;
-                }
-            }
-            out += MoveTo(column, span.row);
-            out += SetLook(Look{s.fore, s.back, s.underline});
-            if (blanks >= kShortestErase) {
-                out += Csi(blanks, 'X');
-                column += blanks;
-                continue;
-            }
-            AppendUtf8(out, s.ch);
-            const int shown = s.ch < 0x80 ? 1 : widthOf_(s.ch);
-            if (wide && shown < 2) {
-                // The terminal takes it as narrow: its second cell is blanked, never left to it.
-                out += ' ';
-            } else if (!wide && shown != 1) {
-                column_ = row_ = -1;  // the terminal moved on by its own idea of the width
+            const int width = cell.part == Cell::WideLead && column + 1 < columns ? 2 : 1;
+            if (changed(column) || (width == 2 && changed(column + 1))) {
+                const Shown s = ShownOf(cell);
+                const Look look{s.fore, s.back, s.underline};
+                if (!pieces.empty() && pieces.back().row == span.row && pieces.back().end == column &&
+                    pieces.back().look == look)
+                    pieces.back().end = column + width;
+                else
+                    pieces.push_back({span.row, column, column + width, look});
             }
             column += width;
-            if (column_ >= 0) column_ = column;
-            // At the last column the terminal waits to wrap: where it is is its own affair.
-            if (column >= columns) column_ = row_ = -1;
         }
     }
+    // Next always the piece that is cheapest to start from where the cursor and the colours
+    // are (in screen order among equals): pieces in the colours set go first, and each set of
+    // colours is sent about once.
+    std::string out;
+    std::vector<bool> written(pieces.size());
+    for (size_t left = pieces.size(); left > 0; --left) {
+        size_t next = pieces.size(), cheapest = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (written[i]) continue;
+            const size_t cost = MoveBytes(pieces[i].first, pieces[i].row).size() + LookBytes(pieces[i].look).size();
+            if (next == pieces.size() || cost < cheapest) {
+                next = i;
+                cheapest = cost;
+            }
+        }
+        written[next] = true;
+        WritePiece(out, cells, columns, pieces[next].row, pieces[next].first, pieces[next].end);
+    }
     return out;
+}
+
+void SpanWriter::WritePiece(std::string& out, const std::vector<Cell>& cells, int columns, int row, int first,
+                            int end) {
+    const size_t rowStart = static_cast<size_t>(row) * columns;
+    int column = first;
+    while (column < end) {
+        const Cell& cell = cells[rowStart + column];
+        const bool wide = cell.part == Cell::WideLead && column + 1 < columns;
+        const int width = wide ? 2 : 1;
+        Shown s = ShownOf(cell);
+        if (cell.part == Cell::WideLead && !wide) s.ch = U' ';  // no room for its second half
+        // Blanks in a row: erased in their background, then moved over.
+        int blanks = 0;
+        if (eraseKeepsBackground_ && s.ch == U' ' && !s.underline && cell.part != Cell::WideLead) {
+            while (column + blanks < end) {
+                const Cell& next = cells[rowStart + column + blanks];
+                if (next.part != Cell::Single || !(ShownOf(next) == s)) break;
+                ++blanks;
+            }
+        }
+        // A gap since the cursor's place on this row: written again when that is shorter than
+        // moving over it (the cells as they are now, in the colours set).
+        if (row_ == row && column_ >= 0 && column > column_ && lookKnown_) {
+            const int gap = column - column_;
+            bool rewrite = gap < 3 + (gap >= 10);
+            for (int c = column_; rewrite && c < column; ++c) {
+                const Cell& g = cells[rowStart + c];
+                const Shown gs = ShownOf(g);
+                rewrite = g.part == Cell::Single && gs.ch < 0x80 && Look{gs.fore, gs.back, gs.underline} == look_;
+            }
+            if (rewrite) {
+                for (int c = column_; c < column; ++c) out += static_cast<char>(ShownOf(cells[rowStart + c]).ch);
+                column_ = column;
+            }
+        }
+        out += MoveTo(column, row);
+        out += SetLook(Look{s.fore, s.back, s.underline});
+        if (blanks >= kShortestErase) {
+            out += Csi(blanks, 'X');
+            column += blanks;
+            continue;
+        }
+        AppendUtf8(out, s.ch);
+        const int shown = s.ch < 0x80 ? 1 : widthOf_(s.ch);
+        if (wide && shown < 2) {
+            // The terminal takes it as narrow: its second cell is blanked, never left to it.
+            out += ' ';
+        } else if (!wide && shown != 1) {
+            column_ = row_ = -1;  // the terminal moved on by its own idea of the width
+        }
+        column += width;
+        if (column_ >= 0) column_ = column;
+        // At the last column the terminal waits to wrap: where it is is its own affair.
+        if (column >= columns) column_ = row_ = -1;
+    }
 }

@@ -2,10 +2,11 @@
 // The bytes that bring a terminal from the cells last shown to the new ones. termpaint 0.3
 // sends its whole surface on every flush (13 KB for one cursor key on a 120x40 screen), so it
 // draws only the full repaints and this writes what changed in between: within the spans
-// ChangedCells names only the cells that differ from those shown, reached by the shortest
-// cursor move, with only the colours that change, and runs of blanks erased instead of written
-// where the terminal erases in the current background. It remembers where it left the cursor
-// and which colours are set, until something else writes to the terminal (Forget).
+// ChangedCells names only the cells that differ from those shown, each next the one cheapest
+// to reach from the cursor and the colours set, by the shortest cursor move, with only the
+// colours that change, and runs of blanks erased instead of written where the terminal erases
+// in the current background. It remembers where it left the cursor and which colours are set,
+// until something else writes to the terminal (Forget).
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,7 +45,10 @@ class SpanWriter {
         bool underline = false;
         bool operator==(const Look&) const = default;
     };
+    std::string LookBytes(const Look& look) const;
     std::string SetLook(const Look& look);
+    std::string MoveBytes(int column, int row) const;
+    void WritePiece(std::string& out, const std::vector<Cell>& cells, int columns, int row, int first, int end);
 
     ColourDepth depth_;
     bool eraseKeepsBackground_;

@@ -59,14 +59,30 @@ TEST(SpanWriterTest, OnlyChangedCellsAreWrittenReachedByTheShortestMove) {
     }
 }
 
+TEST(SpanWriterTest, TheCheapestPieceGoesNextSoThatEachColourIsSetAboutOnce) {
+    // A cursor key in a list: the old bar row back in the list's colours, the new one in the
+    // bar's, and a status character. The bar's colours are still set: its row goes first.
+    std::vector<Cell> before = Row(U"s....aaaa....bbbb");
+    const Color bar = Colors::Yellow;
+    for (int c = 5; c < 9; ++c) before[c].back = bar;
+    std::vector<Cell> after = before;
+    after[0].ch = U't';
+    for (int c = 5; c < 9; ++c) after[c].back = Colors::DarkBlue;
+    for (int c = 13; c < 17; ++c) after[c].back = bar;
+    SpanWriter writer(ColourDepth::Standard16, false, Narrow);
+    writer.Bytes(before, {}, 17, 1, {{0, 5, 5}});  // the bar's colours set, the cursor after it
+    EXPECT_EQ(writer.Bytes(after, before, 17, 1, {{0, 0, 16}}), "\x1b[7Cbbbb\x1b[1H\x1b[44mt\x1b[4Caaaa");
+}
+
 TEST(SpanWriterTest, TheLastColumnLeavesTheCursorUnknown) {
-    auto before = Row(U"abcd");
-    before.insert(before.end(), before.begin(), before.end());
+    const auto before = Row(U"abcd");
     auto after = before;
     after[3].ch = U'X';
-    after[4].ch = U'Y';
+    after[0].ch = U'Y';
     SpanWriter writer(ColourDepth::Standard16, false, Narrow);
-    EXPECT_EQ(writer.Bytes(after, before, 4, 2, {{0, 3, 3}, {1, 0, 0}}), "\x1b[1;4H\x1b[0;97;44mX\x1b[2HY");
+    writer.Bytes(before, {}, 4, 1, {{0, 2, 2}});  // the cursor after it, on the last column
+    // The terminal waits to wrap after X: the way back is an absolute move, not a guess.
+    EXPECT_EQ(writer.Bytes(after, before, 4, 1, {{0, 0, 3}}), "X\x1b[1HY");
 }
 
 TEST(SpanWriterTest, WideCharactersAreWrittenWholeAndBlankedWhereTheTerminalTakesThemNarrow) {
