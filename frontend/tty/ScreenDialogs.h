@@ -3,6 +3,7 @@
 // cells over the program's screen: message boxes with their buttons, the version report's
 // check box, the password form, the time-stamp editor, the output-capture progress, pop-up
 // menus and the About box. Each waits in a nested event loop, as the window's dialogs do.
+// Tool tips are boxes too, shown without taking the input.
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
