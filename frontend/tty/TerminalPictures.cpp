@@ -29,6 +29,41 @@ std::optional<std::vector<int>> PrivateParameters(std::string_view s, char final
     return values;
 }
 
+// Each pixel as its nearest entry of a `levels`-step colour cube, the error carried on to the
+// pixels right and below (Floyd-Steinberg), so that gradients do not turn into bands.
+QImage Quantized(const QImage& source, int levels) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width(), height = image.height();
+    QImage out(width, height, QImage::Format_Indexed8);
+    const int step = 255 / (levels - 1);
+    // The error of this row and of the next, per channel, with a cell of room at both ends.
+    std::vector<int> error(static_cast<size_t>(width + 2) * 3 * 2);
+    for (int y = 0; y < height; ++y) {
+        int* here = error.data() + static_cast<size_t>(y % 2) * (width + 2) * 3;
+        int* below = error.data() + static_cast<size_t>((y + 1) % 2) * (width + 2) * 3;
+        std::fill(below, below + (width + 2) * 3, 0);
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* indices = out.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int channel[3] = {qRed(line[x]), qGreen(line[x]), qBlue(line[x])};
+            int index = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int at = (x + 1) * 3 + c;
+                const int wanted = std::clamp(channel[c] + here[at] / 16, 0, 255);
+                const int level = (wanted + step / 2) / step;
+                const int miss = wanted - level * step;
+                here[at + 3] += miss * 7;
+                below[at - 3] += miss * 3;
+                below[at] += miss * 5;
+                below[at + 3] += miss;
+                index = index * levels + level;
+            }
+            indices[x] = static_cast<uchar>(index);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string PictureProbe::Query(bool askKitty) {
@@ -96,7 +131,7 @@ std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I,q=2,i=" + std::to_string
 
 std::string Sixel(const QImage& image, int colours) {
     if (image.isNull()) return {};
-    // The largest colour cube the registers hold.
+    // The largest colour cube the registers hold (its steps 255 / (levels - 1) apart).
     int levels = 2;
     while ((levels + 1) * (levels + 1) * (levels + 1) <= std::clamp(colours, 8, 256)) ++levels;
     QList<QRgb> table;
@@ -104,49 +139,57 @@ std::string Sixel(const QImage& image, int colours) {
         for (int g = 0; g < levels; ++g)
             for (int b = 0; b < levels; ++b)
                 table.push_back(qRgb(r * 255 / (levels - 1), g * 255 / (levels - 1), b * 255 / (levels - 1)));
-    const QImage indexed =
-        image.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, table, Qt::DiffuseDither);
+    const QImage indexed = Quantized(image, levels);
     const int width = indexed.width(), height = indexed.height();
 
     std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
-    std::vector<bool> used(static_cast<size_t>(table.size()));
+    const size_t colourCount = static_cast<size_t>(table.size());
+    auto row = [&indexed](int y) { return indexed.constScanLine(y); };
+    std::vector<bool> used(colourCount);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) used[indexed.pixelIndex(x, y)] = true;
-    for (int i = 0; i < table.size(); ++i) {
-        if (!used[static_cast<size_t>(i)]) continue;
+        for (int x = 0; x < width; ++x) used[row(y)[x]] = true;
+    for (size_t i = 0; i < colourCount; ++i) {
+        if (!used[i]) continue;
         // Registers take percentages.
         auto percent = [](int v) { return std::to_string((v * 100 + 127) / 255); };
-        out += '#' + std::to_string(i) + ";2;" + percent(qRed(table[i])) + ';' + percent(qGreen(table[i])) + ';' +
-               percent(qBlue(table[i]));
+        const QRgb rgb = table[static_cast<qsizetype>(i)];
+        out += '#' + std::to_string(i) + ";2;" + percent(qRed(rgb)) + ';' + percent(qGreen(rgb)) + ';' +
+               percent(qBlue(rgb));
     }
-    std::vector<unsigned char> bits(static_cast<size_t>(width));
+    // One pass over a band's pixels gives each colour in it its six-pixel columns.
+    std::vector<std::vector<unsigned char>> bits(colourCount);
     for (int top = 0; top < height; top += 6) {
         const int bandHeight = std::min(6, height - top);
-        std::vector<bool> inBand(static_cast<size_t>(table.size()));
-        for (int y = top; y < top + bandHeight; ++y)
-            for (int x = 0; x < width; ++x) inBand[indexed.pixelIndex(x, y)] = true;
-        bool firstColour = true;
-        for (int c = 0; c < table.size(); ++c) {
-            if (!inBand[static_cast<size_t>(c)]) continue;
+        std::vector<size_t> inBand;
+        for (int dy = 0; dy < bandHeight; ++dy) {
+            const uchar* line = row(top + dy);
             for (int x = 0; x < width; ++x) {
-                unsigned char b = 0;
-                for (int dy = 0; dy < bandHeight; ++dy)
-                    if (indexed.pixelIndex(x, top + dy) == c) b |= static_cast<unsigned char>(1 << dy);
-                bits[static_cast<size_t>(x)] = b;
+                std::vector<unsigned char>& colour = bits[line[x]];
+                if (colour.empty()) {
+                    colour.assign(static_cast<size_t>(width), 0);
+                    inBand.push_back(line[x]);
+                }
+                colour[static_cast<size_t>(x)] |= static_cast<unsigned char>(1 << dy);
             }
+        }
+        std::sort(inBand.begin(), inBand.end());
+        bool firstColour = true;
+        for (size_t c : inBand) {
+            const std::vector<unsigned char>& columns = bits[c];
             if (!firstColour) out += '$';  // back to the band's start for the next colour
             firstColour = false;
             out += '#' + std::to_string(c);
             for (int x = 0; x < width;) {
                 int run = 1;
-                while (x + run < width && bits[static_cast<size_t>(x + run)] == bits[static_cast<size_t>(x)]) ++run;
-                const char ch = static_cast<char>('?' + bits[static_cast<size_t>(x)]);
+                while (x + run < width && columns[static_cast<size_t>(x + run)] == columns[static_cast<size_t>(x)]) ++run;
+                const char ch = static_cast<char>('?' + columns[static_cast<size_t>(x)]);
                 if (run > 3)
                     out += '!' + std::to_string(run) + ch;
                 else
                     out.append(static_cast<size_t>(run), ch);
                 x += run;
             }
+            bits[c].clear();
         }
         if (top + 6 < height) out += '-';
     }

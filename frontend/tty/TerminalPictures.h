@@ -40,6 +40,6 @@ namespace TerminalPictures {
 std::string Kitty(const QImage& image, int columns, int rows, int id);
 std::string KittyDelete(int id);
 // Sixel: `image` at its own pixel size from the cursor, in at most `colours` registers
-// (a colour cube with diffusion dithering).
+// (a colour cube, the error diffused).
 std::string Sixel(const QImage& image, int colours);
 }  // namespace TerminalPictures

@@ -31,6 +31,8 @@ TEST(TerminalPicturesTest, SixelIsTheRegistersUsedThenEachBandColourByColour) {
          "\x1bP0;1;0q\"1;1;8;1#180;2;100;0;0#180!8@\x1b\\"},
         {"sixteen registers hold the 2-level cube", Picture(2, 1, {red, white}), 16,
          "\x1bP0;1;0q\"1;1;2;1#4;2;100;0;0#7;2;100;100;100#4@?$#7?@\x1b\\"},
+        {"a grey between two levels is dithered into both", Picture(2, 1, {qRgb(128, 128, 128), qRgb(128, 128, 128)}),
+         16, "\x1bP0;1;0q\"1;1;2;1#0;2;0;0;0#7;2;100;100;100#0?@$#7@?\x1b\\"},
         {"seven rows are two bands", Picture(1, 7, std::vector<QRgb>(7, blue)), 256,
          "\x1bP0;1;0q\"1;1;1;7#5;2;0;0;100#5~-#5@\x1b\\"},
     };
