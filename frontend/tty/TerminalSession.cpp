@@ -195,13 +195,18 @@ bool TerminalSession::Open(QString* error) {
 }
 
 void TerminalSession::AskForPictures() {
-    // The Linux console's parser does not know APC strings: it is asked only what every
-    // terminal answers.
-    const bool console = qgetenv("TERM") == "linux";
+    // Most terminals pass over an APC string they do not know, but the Linux console's parser
+    // does not know them at all and the multiplexers (tmux, screen) take one for the pane's
+    // title: those are asked only what every terminal answers. Support itself is only ever
+    // taken from an answer.
+    const QByteArray term = qgetenv("TERM");
+    const char* name = termpaint_terminal_self_reported_name_and_version(terminal_);
+    const bool askKitty = term != "linux" && !term.startsWith("screen") && !term.startsWith("tmux") &&
+                          !(name && QByteArray(name).startsWith("tmux"));
     PictureProbe probe;
     probe_ = &probe;
-    termpaint_terminal_expect_apc_input_sequences(terminal_, !console);
-    pending_ += PictureProbe::Query(!console);
+    termpaint_terminal_expect_apc_input_sequences(terminal_, askKitty);
+    pending_ += PictureProbe::Query(askKitty);
     SendPending();
     QElapsedTimer waited;
     waited.start();

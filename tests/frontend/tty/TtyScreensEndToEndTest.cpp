@@ -121,6 +121,12 @@ TEST_F(TtyScreensEndToEndTest, APictureInATerminalWithoutPicturesIsANoticeAndThe
     EXPECT_TRUE(lines[29].contains(QStringLiteral("Esc"))) << viewer.toStdString();
     for (const char* stray : {"Gi=", "AAAA", "1;1;0S", "_G", "\x1bP"})
         EXPECT_FALSE(viewer.contains(QString::fromLatin1(stray))) << stray << "\n" << viewer.toStdString();
+    // Nor in the pane's title, which tmux takes from an APC string.
+    QByteArray title;
+    ASSERT_TRUE(terminal_.Run({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                               QStringLiteral("0"), QStringLiteral("#{pane_title}")},
+                              &title));
+    EXPECT_FALSE(title.contains("Gi=")) << title.toStdString();
     // A resize draws it again at the new size, notice included.
     terminal_.Resize(80, 24);
     terminal_.WaitFor(QStringLiteral("この端末では画像を表示できません"));
