@@ -267,6 +267,9 @@ enum : int {
     SettingsNotWritten = 1807,  // 設定ファイルに書き込めませんでした. 今回の変更は保存されません.
     SettingsNotWritable = 1808,  // 設定ファイルに書き込めないため、カスタマイズできません.
     DamagedArchiveListing = 1809,  // 圧縮ファイルが壊れています. 一覧は読めたところまでです. (%1)
+    ClipboardNoAnswer = 1880,  // クリップボードを読み取れません (端末が答えません)
+    ClipboardNotText = 1881,  // 端末から届いたクリップボードの内容が正しくないため読み取れません
+    ClipboardTooLong = 1882,  // クリップボードの内容が大きすぎるため読み取れません
     MoveOntoItself = 1900,  // 移動元と移動先が同じディレクトリです:
     CopyOntoItself = 1901,  // 複写元と複写先が同じディレクトリです:
     MoveIntoItself = 1902,  // ディレクトリをそれ自身の中へは移動できません:

@@ -29,6 +29,7 @@ constexpr Color kBack = Colors::DarkBlue;
 constexpr Color kFrame = 0x00FFFF;   // yellow
 constexpr Color kText = Colors::White;
 constexpr Color kChosen = 0x00FFFF;  // yellow under the chosen button
+constexpr Color kToolTipBack = 0xE1FFFF;  // the pale yellow of desktop tool tips
 
 // One modal panel over whatever screen is shown: drawn in its own surface, which is hidden
 // again when the dialog ends.
@@ -457,7 +458,58 @@ class MenuPanel : public Panel {
 
 }  // namespace
 
-ScreenDialogs::ScreenDialogs(TerminalView& view, ModalLoops& loops) : view_(view), loops_(loops) {}
+ScreenDialogs::ScreenDialogs(TerminalView& view, ModalLoops& loops) : view_(view), loops_(loops) {
+    toolTipDelay_.setSingleShot(true);
+    toolTipDelay_.setInterval(kToolTipDelayMs);
+    QObject::connect(&toolTipDelay_, &QTimer::timeout, [this] { ShowToolTip(); });
+    // A key or a click puts the tip away, as in the window.
+    view_.beforeInput = [this](const TerminalInput& in) {
+        if (in.kind == TerminalInput::Key || (in.kind == TerminalInput::Mouse && !in.mouseMove)) HideToolTip();
+    };
+}
+
+void ScreenDialogs::SetToolTip(const QString& text) {
+    toolTip_ = text;
+    if (text.isEmpty()) return HideToolTip();
+    if (toolTipScreen_) return ShowToolTip();  // one is up: it follows at once
+    toolTipDelay_.start();
+}
+
+void ScreenDialogs::ShowToolTip() {
+    TextScreen* screen = view_.Shown();
+    const QPoint pointer = view_.Pointer();
+    if (!screen || toolTip_.isEmpty() || pointer.x() < 0) return;
+    if (toolTipScreen_ && toolTipScreen_ != screen) HideToolTip();
+    QString text = toolTip_;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (lines.size() > screen->Rows()) lines.removeLast();
+    const int width = std::min(screen->Columns(), Widest(lines) + 2);
+    const int height = static_cast<int>(lines.size());
+    Surface* tip = screen->Find(QStringLiteral("ttyToolTip"));
+    if (!tip) tip = &screen->AddSurface(QStringLiteral("ttyToolTip"), width, height);
+    tip->Resize(width, height);
+    // Below and right of the pointer, or above it where the screen ends.
+    int column = std::clamp(pointer.x() + 1, 0, screen->Columns() - width);
+    int row = pointer.y() + 1;
+    if (row + height > screen->Rows()) row = std::max(0, pointer.y() - height);
+    tip->Move(column, row);
+    tip->SetBackColor(kToolTipBack);
+    tip->SetForeColor(Colors::Black);
+    tip->Clear();
+    for (int i = 0; i < height; ++i)
+        tip->DrawText(1, i, Panel::Fit(lines[i], width - 2), Colors::Black, kToolTipBack);
+    screen->Raise(*tip);
+    tip->SetVisible(true);
+    toolTipScreen_ = screen;
+}
+
+void ScreenDialogs::HideToolTip() {
+    toolTipDelay_.stop();
+    if (!toolTipScreen_) return;
+    if (Surface* tip = toolTipScreen_->Find(QStringLiteral("ttyToolTip"))) tip->SetVisible(false);
+    toolTipScreen_ = nullptr;
+}
 
 void ScreenDialogs::SetJapanese(bool japanese) {
     MessageOptions options = messages_.Options();

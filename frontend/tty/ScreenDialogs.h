@@ -3,7 +3,10 @@
 // cells over the program's screen: message boxes with their buttons, the version report's
 // check box, the password form, the time-stamp editor, the output-capture progress, pop-up
 // menus and the About box. Each waits in a nested event loop, as the window's dialogs do.
+// Tool tips are boxes too, shown without taking the input.
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -30,12 +33,14 @@ class ScreenDialogs : public SystemDialogs, public DesktopHost {
     // No folder dialog here: the program offers its own directory tree instead.
     std::optional<QString> BrowseForFolder(const FolderRequest&) override { return std::nullopt; }
 
-    // DesktopHost: the clipboard's file lists stay in the program; menus are in-screen boxes;
-    // tool tips show nowhere (a terminal has no pointer hovering); nothing is dragged out.
+    // DesktopHost: the clipboard's file lists stay in the program; menus and tool tips are
+    // in-screen boxes; nothing is dragged out.
     DesktopFormats ClipboardData() const override { return clipboard_; }
     bool SetClipboardData(const DesktopFormats& formats) override;
     int ShowMenu(const std::vector<MenuItem>& items, int column, int row) override;
-    void SetToolTip(const QString&) override {}
+    // Shown beside the pointer once it rests on the thing for a moment, as the window's are;
+    // gone with an empty text, a key or a click.
+    void SetToolTip(const QString& text) override;
     int StartDrag(const DesktopFormats&, int) override { return DropNone; }
 
     std::unique_ptr<PasswordForm> CreatePasswordForm();
@@ -49,9 +54,17 @@ class ScreenDialogs : public SystemDialogs, public DesktopHost {
     TerminalView& View() { return view_; }
     ModalLoops& Loops() { return loops_; }
 
+    static constexpr int kToolTipDelayMs = 500;
+
   private:
+    void ShowToolTip();
+    void HideToolTip();
+
     TerminalView& view_;
     ModalLoops& loops_;
     MessageTable messages_;
     DesktopFormats clipboard_;
+    QString toolTip_;
+    QTimer toolTipDelay_;
+    QPointer<TextScreen> toolTipScreen_;  // the screen its box is on
 };

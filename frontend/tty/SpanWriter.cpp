@@ -12,6 +12,10 @@ int G(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
 int B(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 void AppendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+        return;
+    }
     const QByteArray bytes = QString::fromUcs4(&ch, 1).toUtf8();
     out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
@@ -20,6 +24,7 @@ struct Shown {
     char32_t ch;
     Color fore, back;
     bool underline;
+    bool operator==(const Shown&) const = default;
 };
 
 Shown ShownOf(const Cell& cell) {
@@ -30,8 +35,13 @@ Shown ShownOf(const Cell& cell) {
         std::swap(s.fore, s.back);
     }
     if (s.ch < 0x20 || s.ch == 0x7F) s.ch = U' ';
+    if (cell.part == Cell::WideTrail) s.ch = U' ';
     return s;
 }
+
+std::string Csi(int n, char final) { return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final; }
+
+constexpr int kShortestErase = 8;  // blanks in a row worth an erase and a move over them
 
 }  // namespace
 
@@ -66,42 +76,175 @@ std::string SpanWriter::ColourParameters(Color color, ColourDepth depth, bool ba
     return {};
 }
 
-std::string SpanWriter::Bytes(const std::vector<Cell>& cells, int columns, int rows, const std::vector<CellSpan>& spans,
-                              ColourDepth depth, const WidthOf& widthOf) {
-    std::string out;
-    bool haveColours = false;
-    Shown last{};
+void SpanWriter::Forget() {
+    column_ = row_ = -1;
+    lookKnown_ = false;
+}
+
+std::string SpanWriter::Reset() {
+    if (!lookKnown_) return {};
+    lookKnown_ = false;
+    return "\x1b[0m";
+}
+
+std::string SpanWriter::LookBytes(const Look& look) const {
+    if (lookKnown_ && look == look_) return {};
+    std::string parameters;
+    auto add = [&parameters](const std::string& p) {
+        if (!parameters.empty()) parameters += ';';
+        parameters += p;
+    };
+    if (!lookKnown_) {
+        add("0");
+        add(ColourParameters(look.fore, depth_, false));
+        add(ColourParameters(look.back, depth_, true));
+        if (look.underline) add("4");
+    } else {
+        // Only what differs, compared in the terminal's colours (two of ours may be one there).
+        if (ColourParameters(look.fore, depth_, false) != ColourParameters(look_.fore, depth_, false))
+            add(ColourParameters(look.fore, depth_, false));
+        if (ColourParameters(look.back, depth_, true) != ColourParameters(look_.back, depth_, true))
+            add(ColourParameters(look.back, depth_, true));
+        if (look.underline != look_.underline) add(look.underline ? "4" : "24");
+    }
+    return parameters.empty() ? std::string() : "\x1b[" + parameters + 'm';
+}
+
+std::string SpanWriter::SetLook(const Look& look) {
+    std::string out = LookBytes(look);
+    look_ = look;
+    lookKnown_ = true;
+    return out;
+}
+
+std::string SpanWriter::MoveBytes(int column, int row) const {
+    if (row_ == row && column_ == column) return {};
+    std::string out = column == 0 ? "\x1b[" + std::to_string(row + 1) + 'H'
+                                  : "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+    if (row_ == row && column_ >= 0) {
+        const std::string along = column == 0       ? std::string("\r")
+                                  : column > column_ ? Csi(column - column_, 'C')
+                                                     : Csi(column_ - column, 'D');
+        if (along.size() <= out.size()) out = along;
+    }
+    return out;
+}
+
+std::string SpanWriter::MoveTo(int column, int row) {
+    std::string out = MoveBytes(column, row);
+    column_ = column;
+    row_ = row;
+    return out;
+}
+
+std::string SpanWriter::Bytes(const std::vector<Cell>& cells, const std::vector<Cell>& before, int columns, int rows,
+                              const std::vector<CellSpan>& spans) {
+    const bool known = before.size() == cells.size();
+    // The changed cells as pieces: in a row, next to each other, in one look.
+    struct Piece {
+        int row, first, end;  // columns [first, end)
+        Look look;
+    };
+    std::vector<Piece> pieces;
     for (const CellSpan& span : spans) {
         if (span.row < 0 || span.row >= rows) continue;
-        int first = std::max(0, span.first);
         const size_t rowStart = static_cast<size_t>(span.row) * columns;
+        const int last = std::min(span.last, columns - 1);
+        auto changed = [&](int c) {
+            const size_t i = rowStart + c;
+            return !known || !(cells[i] == before[i]);
+        };
+        int column = std::max(0, span.first);
         // A trail at the start belongs to the wide character before it.
-        if (first > 0 && cells[rowStart + first].part == Cell::WideTrail) --first;
-        out += "\x1b[" + std::to_string(span.row + 1) + ';' + std::to_string(first + 1) + 'H';
-        int column = first;
-        const int last_column = std::min(span.last, columns - 1);
-        while (column <= last_column) {
+        if (column > 0 && cells[rowStart + column].part == Cell::WideTrail) --column;
+        while (column <= last) {
             const Cell& cell = cells[rowStart + column];
-            Shown s = ShownOf(cell);
-            const bool wide = cell.part == Cell::WideLead && column + 1 < columns;
-            if (cell.part == Cell::WideTrail) s.ch = U' ';  // a lone trail: its lead was cut off
-            if (!haveColours || s.fore != last.fore || s.back != last.back || s.underline != last.underline) {
-                out += "\x1b[0;" + ColourParameters(s.fore, depth, false) + ';' + ColourParameters(s.back, depth, true) +
-                       (s.underline ? ";4m" : "m");
-                last = s;
-                haveColours = true;
+            const int width = cell.part == Cell::WideLead && column + 1 < columns ? 2 : 1;
+            if (changed(column) || (width == 2 && changed(column + 1))) {
+                const Shown s = ShownOf(cell);
+                const Look look{s.fore, s.back, s.underline};
+                if (!pieces.empty() && pieces.back().row == span.row && pieces.back().end == column &&
+                    pieces.back().look == look)
+                    pieces.back().end = column + width;
+                else
+                    pieces.push_back({span.row, column, column + width, look});
             }
-            AppendUtf8(out, s.ch);
-            if (wide) {
-                // The terminal may take an ambiguous character as narrow: its second cell is then
-                // blanked, never left to it.
-                if (widthOf(s.ch) < 2) out += ' ';
-                column += 2;
-            } else {
-                ++column;
-            }
+            column += width;
         }
     }
-    if (haveColours) out += "\x1b[0m";
+    // Next always the piece that is cheapest to start from where the cursor and the colours
+    // are (in screen order among equals): pieces in the colours set go first, and each set of
+    // colours is sent about once.
+    std::string out;
+    std::vector<bool> written(pieces.size());
+    for (size_t left = pieces.size(); left > 0; --left) {
+        size_t next = pieces.size(), cheapest = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (written[i]) continue;
+            const size_t cost = MoveBytes(pieces[i].first, pieces[i].row).size() + LookBytes(pieces[i].look).size();
+            if (next == pieces.size() || cost < cheapest) {
+                next = i;
+                cheapest = cost;
+            }
+        }
+        written[next] = true;
+        WritePiece(out, cells, columns, pieces[next].row, pieces[next].first, pieces[next].end);
+    }
     return out;
+}
+
+void SpanWriter::WritePiece(std::string& out, const std::vector<Cell>& cells, int columns, int row, int first,
+                            int end) {
+    const size_t rowStart = static_cast<size_t>(row) * columns;
+    int column = first;
+    while (column < end) {
+        const Cell& cell = cells[rowStart + column];
+        const bool wide = cell.part == Cell::WideLead && column + 1 < columns;
+        const int width = wide ? 2 : 1;
+        Shown s = ShownOf(cell);
+        if (cell.part == Cell::WideLead && !wide) s.ch = U' ';  // no room for its second half
+        // Blanks in a row: erased in their background, then moved over.
+        int blanks = 0;
+        if (eraseKeepsBackground_ && s.ch == U' ' && !s.underline && cell.part != Cell::WideLead) {
+            while (column + blanks < end) {
+                const Cell& next = cells[rowStart + column + blanks];
+                if (next.part != Cell::Single || !(ShownOf(next) == s)) break;
+                ++blanks;
+            }
+        }
+        // A gap since the cursor's place on this row: written again when that is shorter than
+        // moving over it (the cells as they are now, in the colours set).
+        if (row_ == row && column_ >= 0 && column > column_ && lookKnown_) {
+            const int gap = column - column_;
+            bool rewrite = gap < 3 + (gap >= 10);
+            for (int c = column_; rewrite && c < column; ++c) {
+                const Cell& g = cells[rowStart + c];
+                const Shown gs = ShownOf(g);
+                rewrite = g.part == Cell::Single && gs.ch < 0x80 && Look{gs.fore, gs.back, gs.underline} == look_;
+            }
+            if (rewrite) {
+                for (int c = column_; c < column; ++c) out += static_cast<char>(ShownOf(cells[rowStart + c]).ch);
+                column_ = column;
+            }
+        }
+        out += MoveTo(column, row);
+        out += SetLook(Look{s.fore, s.back, s.underline});
+        if (blanks >= kShortestErase) {
+            out += Csi(blanks, 'X');
+            column += blanks;
+            continue;
+        }
+        AppendUtf8(out, s.ch);
+        const int shown = s.ch < 0x80 ? 1 : widthOf_(s.ch);
+        if (wide && shown < 2) {
+            // The terminal takes it as narrow: its second cell is blanked, never left to it.
+            out += ' ';
+        } else if (!wide && shown != 1) {
+            column_ = row_ = -1;  // the terminal moved on by its own idea of the width
+        }
+        column += width;
+        if (column_ >= 0) column_ = column;
+        // At the last column the terminal waits to wrap: where it is is its own affair.
+        if (column >= columns) column_ = row_ = -1;
+    }
 }

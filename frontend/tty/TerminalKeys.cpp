@@ -11,30 +11,6 @@
 
 namespace {
 
-// Codes beyond the few Vk.h names.
-enum : int {
-    VkClear = 12,
-    VkPause = 19,
-    VkApps = 93,
-    VkNumpad0 = 96,
-    VkMultiply = 106,
-    VkAdd = 107,
-    VkSubtract = 109,
-    VkDecimal = 110,
-    VkDivide = 111,
-    VkOem1 = 186,  // ;:
-    VkOemPlus = 187,
-    VkOemComma = 188,
-    VkOemMinus = 189,
-    VkOemPeriod = 190,
-    VkOem2 = 191,  // /?
-    VkOem3 = 192,  // `~
-    VkOem4 = 219,  // [{
-    VkOem5 = 220,  // \|
-    VkOem6 = 221,  // ]}
-    VkOem7 = 222,  // '"
-};
-
 int ShiftOf(int modifier) {
     int shift = 0;
     if (modifier & TERMPAINT_MOD_SHIFT) shift |= Shift::ShiftKey;
@@ -56,7 +32,7 @@ const std::array<AtomCode, 44>& AtomTable() {
         {termpaint_input_space, Vk::Space},
         {termpaint_input_tab, Vk::Tab},
         {termpaint_input_backspace, Vk::Back},
-        {termpaint_input_context_menu, VkApps},
+        {termpaint_input_context_menu, Vk::Apps},
         {termpaint_input_delete, Vk::Delete},
         {termpaint_input_end, Vk::End},
         {termpaint_input_home, Vk::Home},
@@ -67,36 +43,36 @@ const std::array<AtomCode, 44>& AtomTable() {
         {termpaint_input_arrow_left, Vk::Left},
         {termpaint_input_arrow_right, Vk::Right},
         {termpaint_input_arrow_up, Vk::Up},
-        {termpaint_input_numpad_divide, VkDivide},
-        {termpaint_input_numpad_multiply, VkMultiply},
-        {termpaint_input_numpad_subtract, VkSubtract},
-        {termpaint_input_numpad_add, VkAdd},
+        {termpaint_input_numpad_divide, Vk::Divide},
+        {termpaint_input_numpad_multiply, Vk::Multiply},
+        {termpaint_input_numpad_subtract, Vk::Subtract},
+        {termpaint_input_numpad_add, Vk::Add},
         // Told apart from the main Enter, as the key tables do.
         {termpaint_input_numpad_enter, Vk::Separator},
-        {termpaint_input_numpad_decimal, VkDecimal},
-        {termpaint_input_numpad0, VkNumpad0},
-        {termpaint_input_numpad1, VkNumpad0 + 1},
-        {termpaint_input_numpad2, VkNumpad0 + 2},
-        {termpaint_input_numpad3, VkNumpad0 + 3},
-        {termpaint_input_numpad4, VkNumpad0 + 4},
-        {termpaint_input_numpad5, VkClear},  // keypad 5 without NumLock
-        {termpaint_input_numpad6, VkNumpad0 + 6},
-        {termpaint_input_numpad7, VkNumpad0 + 7},
-        {termpaint_input_numpad8, VkNumpad0 + 8},
-        {termpaint_input_numpad9, VkNumpad0 + 9},
+        {termpaint_input_numpad_decimal, Vk::Decimal},
+        {termpaint_input_numpad0, Vk::Numpad0},
+        {termpaint_input_numpad1, Vk::Numpad0 + 1},
+        {termpaint_input_numpad2, Vk::Numpad0 + 2},
+        {termpaint_input_numpad3, Vk::Numpad0 + 3},
+        {termpaint_input_numpad4, Vk::Numpad0 + 4},
+        {termpaint_input_numpad5, Vk::Clear},  // keypad 5 without NumLock
+        {termpaint_input_numpad6, Vk::Numpad0 + 6},
+        {termpaint_input_numpad7, Vk::Numpad0 + 7},
+        {termpaint_input_numpad8, Vk::Numpad0 + 8},
+        {termpaint_input_numpad9, Vk::Numpad0 + 9},
         {termpaint_input_escape, Vk::Escape},
         {termpaint_input_f1, Vk::F1},
-        {termpaint_input_f2, Vk::F1 + 1},
-        {termpaint_input_f3, Vk::F1 + 2},
-        {termpaint_input_f4, Vk::F1 + 3},
-        {termpaint_input_f5, Vk::F1 + 4},
-        {termpaint_input_f6, Vk::F1 + 5},
-        {termpaint_input_f7, Vk::F1 + 6},
-        {termpaint_input_f8, Vk::F1 + 7},
-        {termpaint_input_f9, Vk::F1 + 8},
-        {termpaint_input_f10, Vk::F1 + 9},
-        {termpaint_input_f11, Vk::F1 + 10},
-        {termpaint_input_f12, Vk::F1 + 11},
+        {termpaint_input_f2, Vk::F2},
+        {termpaint_input_f3, Vk::F3},
+        {termpaint_input_f4, Vk::F4},
+        {termpaint_input_f5, Vk::F5},
+        {termpaint_input_f6, Vk::F6},
+        {termpaint_input_f7, Vk::F7},
+        {termpaint_input_f8, Vk::F8},
+        {termpaint_input_f9, Vk::F9},
+        {termpaint_input_f10, Vk::F10},
+        {termpaint_input_f11, Vk::F11},
+        {termpaint_input_f12, Vk::F12},
     }};
     return table;
 }
@@ -131,9 +107,9 @@ KeyEvent TerminalKeys::KeyOfCharacter(char32_t ch) {
         static constexpr Pair keys[] = {
             {'1', '!', '1'}, {'2', '@', '2'}, {'3', '#', '3'}, {'4', '$', '4'}, {'5', '%', '5'},
             {'6', '^', '6'}, {'7', '&', '7'}, {'8', '*', '8'}, {'9', '(', '9'}, {'0', ')', '0'},
-            {';', ':', VkOem1}, {'=', '+', VkOemPlus}, {',', '<', VkOemComma}, {'-', '_', VkOemMinus},
-            {'.', '>', VkOemPeriod}, {'/', '?', VkOem2}, {'`', '~', VkOem3}, {'[', '{', VkOem4},
-            {'\\', '|', VkOem5}, {']', '}', VkOem6}, {'\'', '"', VkOem7},
+            {';', ':', Vk::Oem1}, {'=', '+', Vk::OemPlus}, {',', '<', Vk::OemComma}, {'-', '_', Vk::OemMinus},
+            {'.', '>', Vk::OemPeriod}, {'/', '?', Vk::Oem2}, {'`', '~', Vk::Oem3}, {'[', '{', Vk::Oem4},
+            {'\\', '|', Vk::Oem5}, {']', '}', Vk::Oem6}, {'\'', '"', Vk::Oem7},
         };
         for (const Pair& p : keys) {
             if (ch == static_cast<char32_t>(p.plain)) {
@@ -256,15 +232,19 @@ std::optional<TerminalInput> TerminalKeys::KittyKey(std::string_view s) {
         long code;
         int vk;
     };
+    // The kitty protocol's code points: the terminal's own keys, then the keypad's.
     static constexpr Functional functional[] = {
-        {13, Vk::Return},      {9, Vk::Tab},           {27, Vk::Escape},      {127, Vk::Back},
-        {57399, 96},           {57400, 97},            {57401, 98},           {57402, 99},
-        {57403, 100},          {57404, 101},           {57405, 102},          {57406, 103},
-        {57407, 104},          {57408, 105},           {57409, VkDecimal},    {57410, VkDivide},
-        {57411, VkMultiply},   {57412, VkSubtract},    {57413, VkAdd},        {57414, Vk::Separator},
-        {57417, Vk::Left},     {57418, Vk::Right},     {57419, Vk::Up},       {57420, Vk::Down},
-        {57421, Vk::Prior},    {57422, Vk::Next},      {57423, Vk::Home},     {57424, Vk::End},
-        {57425, Vk::Insert},   {57426, Vk::Delete},    {57427, VkClear},
+        {13, Vk::Return},          {9, Vk::Tab},              {27, Vk::Escape},
+        {127, Vk::Back},           {57399, Vk::Numpad(0)},    {57400, Vk::Numpad(1)},
+        {57401, Vk::Numpad(2)},    {57402, Vk::Numpad(3)},    {57403, Vk::Numpad(4)},
+        {57404, Vk::Numpad(5)},    {57405, Vk::Numpad(6)},    {57406, Vk::Numpad(7)},
+        {57407, Vk::Numpad(8)},    {57408, Vk::Numpad(9)},    {57409, Vk::Decimal},
+        {57410, Vk::Divide},       {57411, Vk::Multiply},     {57412, Vk::Subtract},
+        {57413, Vk::Add},          {57414, Vk::Separator},    {57417, Vk::Left},
+        {57418, Vk::Right},        {57419, Vk::Up},           {57420, Vk::Down},
+        {57421, Vk::Prior},        {57422, Vk::Next},         {57423, Vk::Home},
+        {57424, Vk::End},          {57425, Vk::Insert},       {57426, Vk::Delete},
+        {57427, Vk::Clear},
     };
     for (const Functional& f : functional)
         if (f.code == code) {

@@ -48,12 +48,17 @@ void OnSignal(int signal) {
 // A crash: the terminal is given back before the process dies as it would have.
 void OnCrash(int signal) {
     if (crashFd >= 0) {
+        (void)!::write(crashFd, "\x1b[0m", 4);  // colours the changed-cell writer may have left set
         if (crashRestoreLength > 0) (void)!::write(crashFd, crashRestore, static_cast<size_t>(crashRestoreLength));
         if (crashHaveTermios) ::tcsetattr(crashFd, TCSAFLUSH, &crashTermios);
     }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
+
+// The longest wait for the answer to the start-up question about pictures; every terminal
+// answers its last part (the device attributes) at once.
+constexpr int kPictureQuestionMs = 500;
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -76,6 +81,12 @@ struct TerminalSession::Integration {
 TerminalSession::TerminalSession(int inFd, int outFd) : in_(inFd), out_(outFd) {
     resync_.setSingleShot(true);
     resync_.setInterval(100);
+    // An Esc with nothing after it for this long was the key, not the start of an answer.
+    replyIdle_.setSingleShot(true);
+    replyIdle_.setInterval(50);
+    connect(&replyIdle_, &QTimer::timeout, this, [this] {
+        if (reply_ && reply_->Idle() != ClipboardReply::State::Waiting && replyChanged_) replyChanged_();
+    });
     connect(&resync_, &QTimer::timeout, this, [this] {
         if (terminal_) termpaint_terminal_callback(terminal_);
         SendPending();
@@ -84,6 +95,12 @@ TerminalSession::TerminalSession(int inFd, int outFd) : in_(inFd), out_(outFd) {
 }
 
 TerminalSession::~TerminalSession() { Restore(); }
+
+void TerminalSession::ListenForReply(ClipboardReply* reply, std::function<void()> changed) {
+    reply_ = reply;
+    replyChanged_ = std::move(changed);
+    replyIdle_.stop();
+}
 
 termpaint_surface* TerminalSession::Surface() const {
     return terminal_ ? termpaint_terminal_get_surface(terminal_) : nullptr;
@@ -98,6 +115,7 @@ void TerminalSession::EventThunk(void* self, termpaint_event* event) {
 bool TerminalSession::FilterThunk(void* self, const char* data, unsigned length, bool overflow) {
     if (overflow) return false;
     auto* session = static_cast<TerminalSession*>(self);
+    if (session->probe_ && session->probe_->Take(std::string_view(data, length))) return true;
     const auto kitty = TerminalKeys::KittyKey(std::string_view(data, length));
     if (!kitty) return false;
     if (kitty->kind != TerminalInput::None) session->queue_.push_back(*kitty);
@@ -160,7 +178,11 @@ bool TerminalSession::Open(QString* error) {
     termpaint_terminal_auto_detect_apply_input_quirks(terminal_, haveOriginal_ && original_.c_cc[VERASE] == 0x08);
     UpdateSize();
     termpaint_terminal_setup_fullscreen(terminal_, columns_, rows_, "");
-    termpaint_terminal_set_mouse_mode(terminal_, TERMPAINT_MOUSE_MODE_CLICKS);
+    // On the program's own screen: a terminal that took part of the question for something
+    // else could only disturb that screen, never the shell's lines.
+    if (termpaint_terminal_auto_detect_state(terminal_) == termpaint_auto_detect_done) AskForPictures();
+    // Every move is reported, as a window sees them: tool tips follow the pointer.
+    termpaint_terminal_set_mouse_mode(terminal_, TERMPAINT_MOUSE_MODE_MOVEMENT);
     termpaint_terminal_request_focus_change_reports(terminal_, true);
     SendPending();
     open_ = true;
@@ -170,6 +192,29 @@ bool TerminalSession::Open(QString* error) {
     signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
     connect(signalNotifier_.get(), &QSocketNotifier::activated, this, [this] { HandleSignals(); });
     return true;
+}
+
+void TerminalSession::AskForPictures() {
+    // Most terminals pass over an APC string they do not know, but the Linux console's parser
+    // does not know them at all and the multiplexers (tmux, screen) take one for the pane's
+    // title: those are asked only what every terminal answers. Support itself is only ever
+    // taken from an answer.
+    const QByteArray term = qgetenv("TERM");
+    const char* name = termpaint_terminal_self_reported_name_and_version(terminal_);
+    const bool askKitty = term != "linux" && !term.startsWith("screen") && !term.startsWith("tmux") &&
+                          !(name && QByteArray(name).startsWith("tmux"));
+    PictureProbe probe;
+    probe_ = &probe;
+    termpaint_terminal_expect_apc_input_sequences(terminal_, askKitty);
+    pending_ += PictureProbe::Query(askKitty);
+    SendPending();
+    QElapsedTimer waited;
+    waited.start();
+    while (!probe.Done() && waited.elapsed() < kPictureQuestionMs) Pump(50);
+    termpaint_terminal_expect_apc_input_sequences(terminal_, false);
+    probe_ = nullptr;
+    pictures_ = probe.Protocol();
+    sixelColours_ = probe.SixelColours();
 }
 
 void TerminalSession::EnterRawMode() {
@@ -207,6 +252,17 @@ void TerminalSession::ReadInput() {
     for (;;) {
         const ssize_t n = ::read(in_, buffer, sizeof buffer);
         if (n > 0) {
+            if (reply_) {
+                std::string rest;
+                reply_->Feed(std::string_view(buffer, static_cast<size_t>(n)), rest);
+                replyIdle_.start();
+                if (!rest.empty()) termpaint_terminal_add_input_data(terminal_, rest.data(), static_cast<unsigned>(rest.size()));
+                if (replyChanged_ && reply_->Current() != ClipboardReply::State::Waiting) replyChanged_();
+                SendPending();
+                Dispatch();
+                if (!terminal_ || paused_) return;
+                continue;
+            }
             termpaint_terminal_add_input_data(terminal_, buffer, static_cast<unsigned>(n));
             SendPending();
             Dispatch();
@@ -258,6 +314,12 @@ void TerminalSession::UpdateSize() {
         columns_ = width;
         rows_ = height;
     }
+    winsize size{};
+    if (::ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 &&
+        size.ws_row > 0)
+        cellPixels_ = QSize(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row);
+    else
+        cellPixels_.reset();
     if (terminal_) termpaint_surface_resize(Surface(), columns_, rows_);
 }
 
@@ -309,6 +371,7 @@ void TerminalSession::Pause() {
     if (!open_ || paused_) return;
     paused_ = true;
     if (inputNotifier_) inputNotifier_->setEnabled(false);
+    pending_ += "\x1b[0m";  // the shell gets the terminal's own colours back
     termpaint_terminal_pause(terminal_);
     SendPending();
     if (haveOriginal_) ::tcsetattr(in_, TCSAFLUSH, &original_);
@@ -345,6 +408,8 @@ void TerminalSession::Restore() {
     inputNotifier_.reset();
     signalNotifier_.reset();
     if (terminal_) {
+        if (open_) pending_ += "\x1b[0m";
+        if (open_ && pictures_ == PictureProtocol::Kitty) pending_ += "\x1b_Ga=d,q=2\x1b\\";  // no picture stays
         termpaint_terminal_free_with_restore(terminal_);
         terminal_ = nullptr;
         SendPending();

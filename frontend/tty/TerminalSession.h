@@ -4,16 +4,20 @@
 // terminal back on every way out: a normal end, Ctrl+Z (until fg), SIGTERM, SIGHUP and a crash.
 #include <QObject>
 #include <QSocketNotifier>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <termpaint.h>
 
+#include "frontend/tty/ClipboardReply.h"
 #include "frontend/tty/TerminalKeys.h"
+#include "frontend/tty/TerminalPictures.h"
 
 
 class TerminalSession : public QObject {
@@ -39,7 +43,16 @@ class TerminalSession : public QObject {
     void Bell();
     // Bytes for the terminal outside termpaint's surface (OSC 52, pictures), sent at once.
     void WriteRaw(const std::string& bytes);
+    // While set, what the terminal sends goes through `reply` first (the answer to a question
+    // sent with WriteRaw); the rest is decoded as input. `changed` follows each read, and a
+    // pause in the input (ClipboardReply::Idle).
+    void ListenForReply(ClipboardReply* reply, std::function<void()> changed);
     bool TrueColour() const;
+    // The picture protocol the terminal said it has when asked at the start.
+    PictureProtocol Pictures() const { return pictures_; }
+    int SixelColours() const { return sixelColours_; }
+    // A cell's size in pixels as the terminal reports it; nothing where it does not.
+    std::optional<QSize> CellPixels() const { return cellPixels_; }
     // Total bytes written to the terminal (the benchmarks' bytes per key).
     qint64 BytesWritten() const { return written_; }
 
@@ -84,5 +97,13 @@ class TerminalSession : public QObject {
     std::unique_ptr<QSocketNotifier> inputNotifier_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
     QTimer resync_;  // termpaint's "wait a little for the rest of a sequence"
+    void AskForPictures();
+    PictureProbe* probe_ = nullptr;  // while the start-up question is answered
+    PictureProtocol pictures_ = PictureProtocol::None;
+    int sixelColours_ = 16;
+    std::optional<QSize> cellPixels_;
+    ClipboardReply* reply_ = nullptr;
+    std::function<void()> replyChanged_;
+    QTimer replyIdle_;
     std::deque<TerminalInput> queue_;  // decoded, not yet handed on
 };

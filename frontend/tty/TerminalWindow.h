@@ -2,16 +2,21 @@
 // The terminal front end's window: renders the text-screen model into the terminal's cells,
 // sending only the spans that changed, and passes the terminal's input on to the program. Its
 // own dialogs (ScreenDialogs) take the input while one is open.
+#include <QImage>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "frontend/tty/SpanWriter.h"
 #include "frontend/tty/TerminalColours.h"
 #include "frontend/tty/TerminalSession.h"
 #include "grid/ChangedCells.h"
 #include "grid/KeyEvent.h"
+#include "grid/Vk.h"
 #include "grid/TextScreen.h"
 #include "grid/WindowHost.h"
 
@@ -39,9 +44,19 @@ class TerminalView : public QObject {
     void Render(bool full = false);
     void Push(TerminalInputGrab* grab) { grabs_.push_back(grab); }
     void Pop(TerminalInputGrab* grab);
-    // Text shown over the grid where a picture would go (a terminal without a picture protocol).
-    void SetPictureNotice(std::optional<ScreenPicture> picture, const QString& text);
+    // Input held back while something waited, handed on from the event loop in its order.
+    void Replay(std::vector<TerminalInput> inputs);
+    // The viewer's picture: drawn through the terminal's picture protocol over its cells, or
+    // `notice` shown there where the terminal has none. Nothing: the picture goes.
+    void SetPicture(std::optional<ScreenPicture> picture, const QString& notice);
+    // The pixels of a cell the picture arithmetic uses: the terminal's where it shows pictures,
+    // else one per cell (the notice is placed in cells).
+    CellMetrics PictureCell() const;
     ColourDepth Depth() const { return depth_; }
+    // The cell the pointer was last reported on; (-1, -1) before any.
+    QPoint Pointer() const { return QPoint(lastMoveColumn_, lastMoveRow_); }
+    // Sees every input first (a tool tip goes away on a key or a click).
+    std::function<void(const TerminalInput&)> beforeInput;
 
   private:
     void Input(const TerminalInput& in);
@@ -55,10 +70,18 @@ class TerminalView : public QObject {
     std::vector<TerminalInputGrab*> grabs_;
     ColourDepth depth_ = ColourDepth::Palette256;
     QMetaObject::Connection changed_;
-    int lastMoveColumn_ = -1, lastMoveRow_ = -1;
+    int lastMoveColumn_ = -1, lastMoveRow_ = -1;  // the pointer's last cell
+    int movedColumn_ = -1, movedRow_ = -1;        // where the program was last told it moved to
+    void SendPicture();
+    QRect PictureCells() const;
+
     std::optional<ScreenPicture> picture_;
     QString pictureText_;
+    QImage pictureImage_;       // the picture over its background, the size of its cells
+    bool pictureSent_ = false;  // the terminal holds it (kitty keeps it apart from the cells)
     bool caretInsert_ = true;
+    bool cursorShown_ = true;
+    std::optional<SpanWriter> spans_;  // made once the terminal's capabilities are known
     int caretColumn_ = -2, caretRow_ = -2;  // where the spans left the caret
     qint64 lastPress_ = -1000;
     int lastPressColumn_ = -1, lastPressRow_ = -1;
@@ -70,8 +93,7 @@ class TerminalWindow : public WindowHost {
     ~TerminalWindow() override;
 
     CellMetrics SetScreenFont(const ScreenFont&) override { return Metrics(); }
-    // A cell is a cell: the viewer's picture arithmetic sees one pixel per cell.
-    CellMetrics Metrics() const override { return CellMetrics{1, 1}; }
+    CellMetrics Metrics() const override { return view_.PictureCell(); }
     std::optional<QSize> FixedScreenSize() const override;
     void FitToScreen() override;
     void PlaceTwips(std::optional<float>, std::optional<float>) override {}
@@ -86,12 +108,14 @@ class TerminalWindow : public WindowHost {
     bool IsActive() const override { return active_; }
     quintptr NativeId() const override { return 0; }
     void SetBusyPointer(bool) override {}
-    QString ClipboardText() const override { return clipboard_; }
+    QString ClipboardText() const override;
     void SetClipboardText(const QString& text) override;
     void ShowPicture(const ScreenPicture& picture) override;
     void HidePicture() override;
 
     void SetActive(bool active) { active_ = active; }
+    // Reads the clipboard (TerminalClipboard); without it only the text set here is known.
+    std::function<std::optional<QString>()> readClipboard;
     // OSC 52: the terminal's clipboard (where the terminal allows programs to set it).
     static std::string ClipboardSequence(const QByteArray& utf8);
 

@@ -3,12 +3,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "platform/TimeZone.h"
 #include "config/Settings.h"
 #include "config/SettingsFile.h"
 #include "frontend/tty/ScreenDialogs.h"
+#include "frontend/tty/TerminalClipboard.h"
 #include "frontend/tty/TerminalSession.h"
 #include "frontend/tty/TerminalWindow.h"
 #include "host/AppContext.h"
@@ -24,6 +26,9 @@ bool DisplayReachable() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEn
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The helper that reads the desktop's clipboard for the terminal program.
+    if (argc == 2 && std::strcmp(argv[1], TerminalClipboard::kPrintSwitch) == 0)
+        return TerminalClipboard::PrintDesktopClipboard(argc, argv);
     NameLocalTimeZone();
     QCoreApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tarvik"));
@@ -41,6 +46,9 @@ int main(int argc, char** argv) {
     ScreenDialogs dialogs(view, context.loops);
     context.dialogs = &dialogs;
     context.desktop = &dialogs;
+    TerminalClipboard clipboard(view, context.loops,
+                                DisplayReachable() ? QCoreApplication::applicationFilePath() : QString(),
+                                [&dialogs](int message) { dialogs.ShowNotice(dialogs.Messages().LoadMessage(message)); });
     ScreenEvents* program = nullptr;
     context.createWindow = [&](TextScreen& screen, ScreenEvents& events) -> std::unique_ptr<WindowHost> {
         if (context.settingsFile) {
@@ -49,7 +57,9 @@ int main(int argc, char** argv) {
             dialogs.SetJapanese(settings.Japanese);
         }
         program = &events;
-        return std::make_unique<TerminalWindow>(view, screen, events, dialogs.Messages().LoadMessage(kNoPictures));
+        auto window = std::make_unique<TerminalWindow>(view, screen, events, dialogs.Messages().LoadMessage(kNoPictures));
+        window->readClipboard = [&clipboard] { return clipboard.Read(); };
+        return window;
     };
     context.createTimeStampEditor = [&dialogs] { return dialogs.CreateTimeStampEditor(); };
     context.createLogView = [&dialogs](const QString& caption, const QString& info) {

@@ -27,7 +27,7 @@ void ToDevNull() {
 xcb_atom_t Atom(xcb_connection_t* x11, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         x11, xcb_intern_atom(x11, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
 }
@@ -35,7 +35,7 @@ xcb_atom_t Atom(xcb_connection_t* x11, const char* name) {
 xcb_window_t SelectionOwner(xcb_connection_t* x11, xcb_atom_t selection) {
     xcb_get_selection_owner_reply_t* reply =
         xcb_get_selection_owner_reply(x11, xcb_get_selection_owner(x11, selection), nullptr);
-    const xcb_window_t owner = reply ? reply->owner : XCB_WINDOW_NONE;
+    const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
     std::free(reply);
     return owner;
 }
@@ -65,8 +65,8 @@ xcb_window_t SelectionOwner(xcb_connection_t* x11, xcb_atom_t selection) {
     xcb_connection_t* x11 = nullptr;
     if (auto* native = app.nativeInterface<QNativeInterface::QX11Application>())
         x11 = native->connection();
-    const xcb_atom_t selection = x11 ? Atom(x11, "CLIPBOARD") : XCB_ATOM_NONE;
-    const xcb_window_t ours = x11 ? SelectionOwner(x11, selection) : XCB_WINDOW_NONE;
+    const xcb_atom_t selection = x11 ? Atom(x11, "CLIPBOARD") : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_window_t ours = x11 ? SelectionOwner(x11, selection) : xcb_window_t(XCB_WINDOW_NONE);
     auto endWhenLost = [clipboard, x11, selection, ours] {
         const bool lost = !clipboard->ownsClipboard() ||
                           (x11 && SelectionOwner(x11, selection) != ours);
