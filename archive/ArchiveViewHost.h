@@ -7,24 +7,9 @@
 #include <functional>
 #include <optional>
 
-#include "grid/DesktopHost.h"
-#include "grid/KeyEvent.h"
-
 class ArchiverLibraries;
 class ArchiveNotifier;
 class BoxHost;
-
-// What the window passes on to an open archive view besides its keys and clicks.
-class ArchiveViewInput {
-  public:
-    virtual ~ArchiveViewInput() = default;
-    virtual void OnKeyUp(const KeyEvent& key) = 0;
-    // The pointer moved to a cell of the text screen (tool tips).
-    virtual void OnPointerMove(int column, int row) = 0;
-    // Files dragged over the window: the effect the view would take (DropNone refuses).
-    virtual int OnDragOver(const DragData& data) = 0;
-    virtual void OnDrop(const DragData& data) = 0;
-};
 
 class ArchiveViewHost {
   public:
@@ -42,10 +27,6 @@ class ArchiveViewHost {
                             const QString& parameters) = 0;
     // The directory the file list shows.
     virtual QString CurrentDirectory() = 0;
-    // The newest view pushed receives key releases, pointer moves and drops until it is
-    // popped; with none the window's own handlers have them again.
-    virtual void PushViewInput(ArchiveViewInput* input) = 0;
-    virtual void PopViewInput(ArchiveViewInput* input) = 0;
     // After the file list's directory changed under it (files extracted, archives made).
     virtual void Reread() = 0;
 

@@ -78,7 +78,6 @@ bool cNubar::Show(const QString& archive) {
     list_ = std::make_unique<PagedList>(
         *this, Area(), [this] { return Geometry(); }, [this] { return BackColor(); });
     list_->onCursor = [this](int index) { DrawDetail(index); };
-    host_.PushViewInput(this);
     if (Reload()) {
         clockTimer_ = Main().Context().clock->StartTimer(1000, [this] { DrawClock(); });
         Wait();
@@ -87,7 +86,6 @@ bool cNubar::Show(const QString& archive) {
         Wait();
     }
     clockTimer_.reset();
-    host_.PopViewInput(this);
     if (tipZone_ != kNoTip)
         if (DesktopHost* desktop = Desktop()) desktop->SetToolTip({});
     if (WindowHost* window = Main().Window()) window->SetCaption(s.Title);

@@ -4,6 +4,7 @@
 // main window implements it; the blocks never see the whole program.
 #include <QString>
 
+#include "grid/DesktopHost.h"
 #include "grid/KeyEvent.h"
 #include "grid/MouseEvent.h"
 
@@ -12,15 +13,28 @@ struct Settings;
 class TextScreen;
 class WindowHost;
 
-// Boxes and modal windows that take keys while their input mode is set.
+// An entry of the one receiver stack every input event goes through: the file list's
+// controller at the bottom, the views and boxes above it while they are open. Key presses, text
+// and clicks go to the newest entry whose input mode is in force. A view (the file list, an
+// archive view) also takes what belongs to the whole window whatever the mode: the newest view
+// has key releases, pointer moves, drags and drops; every entry hears of focus changes.
 class KeyReceiver {
   public:
     virtual ~KeyReceiver() = default;
     virtual int Mode() const = 0;
     virtual void KeyDown(const KeyEvent& key) = 0;
+    // To the newest view, and to every other entry of the mode in force.
     virtual void KeyUp(const KeyEvent&) {}
     virtual void TextInput(const QString&) {}
     virtual void Mouse(const MouseEvent&) {}
+
+    virtual bool IsView() const { return false; }
+    // The pointer moved to a cell of the text screen, or a drag started there.
+    virtual void PointerMove(int /*column*/, int /*row*/, bool /*dragStart*/) {}
+    // Files dragged over the window: the effect a drop would take (DropNone refuses).
+    virtual int DragOver(const DragData&) { return DropNone; }
+    virtual void Drop(const DragData&, int /*effect*/) {}
+    virtual void Activate(bool /*active*/) {}
 };
 
 class BoxHost {

@@ -31,9 +31,6 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
           // The archiver programs we ship (the self-extractor stub) lie beside our libraries.
           libraries_(main.Context().env.libraryDir,
                      SearchPath::FromEnvironment(main.Context().env.libraryDir)) {}
-    ~MainArchiveHost() override {
-        if (!inputs_.empty()) Restore();
-    }
 
     BoxHost& Box() override { return main_; }
     const ArchiverLibraries& Libraries() override { return libraries_; }
@@ -61,36 +58,6 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     }
 
     QString CurrentDirectory() override { return main_.ListDirectory(); }
-
-    // A stack: the newest view has the window's key releases, pointer moves and drops; the
-    // file list's handlers come back when the last one leaves.
-    void PushViewInput(ArchiveViewInput* input) override {
-        if (inputs_.empty()) {
-            savedKeyUp_ = main_.KeyUpHandler();
-            savedMove_ = main_.MouseMoveHandler;
-            savedDragOver_ = main_.DragOverHandler;
-            savedDrop_ = main_.DropHandler;
-            main_.SetKeyUpHandler([this](const KeyEvent& key) {
-                if (!inputs_.empty()) inputs_.back()->OnKeyUp(key);
-            });
-            main_.MouseMoveHandler = [this](int column, int row, bool dragStart) {
-                if (!dragStart && !inputs_.empty()) inputs_.back()->OnPointerMove(column, row);
-            };
-            main_.DragOverHandler = [this](const DragData& data) {
-                return inputs_.empty() ? int(DropNone) : inputs_.back()->OnDragOver(data);
-            };
-            main_.DropHandler = [this](const DragData& data, int effect) {
-                if (!inputs_.empty() && effect != DropNone) inputs_.back()->OnDrop(data);
-            };
-        }
-        inputs_.push_back(input);
-    }
-
-    void PopViewInput(ArchiveViewInput* input) override {
-        if (inputs_.empty() || inputs_.back() != input) return;
-        inputs_.pop_back();
-        if (inputs_.empty()) Restore();
-    }
 
     void Reread() override { main_.Directory().Refresh(std::max(1, main_.List().ActiveFile())); }
 
@@ -128,20 +95,8 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     }
 
   private:
-    void Restore() {
-        main_.SetKeyUpHandler(savedKeyUp_);
-        main_.MouseMoveHandler = savedMove_;
-        main_.DragOverHandler = savedDragOver_;
-        main_.DropHandler = savedDrop_;
-    }
-
     frmMain& main_;
     ArchiverLibraries libraries_;
-    std::vector<ArchiveViewInput*> inputs_;
-    std::function<void(const KeyEvent&)> savedKeyUp_;
-    std::function<void(int, int, bool)> savedMove_;
-    std::function<int(const DragData&)> savedDragOver_;
-    std::function<void(const DragData&, int)> savedDrop_;
 };
 
 }  // namespace

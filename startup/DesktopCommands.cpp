@@ -11,6 +11,7 @@
 #include "screen/SortOrderList.h"
 #include "screen/cDirectory.h"
 #include "startup/ChangeWatch.h"
+#include "startup/FileListInput.h"
 #include "startup/KeyDispatcher.h"
 #include "startup/MouseCommands.h"
 #include "startup/frmMain.h"
@@ -62,16 +63,10 @@ void InstallDesktopCommands(frmMain& main) {
     keys.SetHandler(ListCommand::WriteSortResult, [&main](int) { WriteSortResult(main); });
 
     auto mouse = std::make_shared<MouseCommands>(main);
-    main.SetMouseDispatcher([mouse](const MouseEvent& event) { mouse->Mouse(event); });
     keys.SetHandler(ListCommand::PopUpMenu, [mouse](int) { mouse->PopUpMenuForCursor(); });
-    main.MouseMoveHandler = [mouse](int column, int row, bool dragStart) {
-        dragStart ? mouse->DragStart(column, row) : mouse->MouseMove(column, row);
-    };
-    main.DragOverHandler = [mouse](const DragData& data) { return mouse->DragOver(data); };
-    main.DropHandler = [mouse](const DragData& data, int effect) { mouse->Drop(data, effect); };
 
     auto watch = std::make_shared<ChangeWatch>(main, std::make_unique<InotifyChangeNotify>());
-    main.AfterLoad.push_back([watch] { watch->Enable(); });
-    main.AtClose.push_back([watch] { watch->Disable(); });
-    main.ActivateHandler = [watch](bool active) { watch->Activated(active); };
+    main.AddAfterLoad([watch] { watch->Enable(); });
+    main.AddAtClose([watch] { watch->Disable(); });
+    main.ListInput().Attach(mouse, watch);
 }

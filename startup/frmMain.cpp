@@ -7,6 +7,7 @@
 #include "startup/ArchiveCall.h"
 #include "startup/CommandKeys.h"
 #include "startup/ExecState.h"
+#include "startup/FileListInput.h"
 #include "startup/MainProgramHost.h"
 #include "platform/ModalLoop.h"
 #include "platform/NativePath.h"
@@ -33,7 +34,8 @@ frmMain::frmMain(AppContext& context, CommandLine commandLine)
       directory_(std::make_unique<cDirectory>(*this, *fileTable_, *fileList_, *sortOrders_)),
       frame_(std::make_unique<ScreenFrame>(*this)),
       keys_(std::make_unique<KeyDispatcher>(*this)),
-      exec_(std::make_unique<ExecState>()) {
+      exec_(std::make_unique<ExecState>()),
+      listInput_(std::make_unique<FileListInput>(*keys_)) {
     frame_->AttachList(fileList_.get());
     fileList_->SetObserver(frame_.get());
     frame_->SetRefresh([this] { directory_->Refresh(std::max(fileList_->ActiveFile(), 1)); });
@@ -60,7 +62,7 @@ void frmMain::Create() {
                                   QStringLiteral(".SOD");
     sortOrders_->Read(sortOrderFile);
     // An unwritten sort-order file keeps the old one; the settings' failure is what is told.
-    AtClose.push_back([this, sortOrderFile] { (void)sortOrders_->Save(sortOrderFile); });
+    AddAtClose([this, sortOrderFile] { (void)sortOrders_->Save(sortOrderFile); });
     InstallCommandKeys(*this);
     keys_->SetHandler(ListCommand::SettingsDialog,
                       [this, ostrum = std::make_shared<OstrumCall>(context_)](int) { ostrum->Customise(*this); });
@@ -115,7 +117,8 @@ void frmMain::Load() {
     window_->SetBackground(settings_.ColorBack);
     window_->SetCaption(settings_.Title);
     if (settings_.AlphaMode) window_->SetOpacity(255);
-    keys_->Install();
+    // From here the file list takes keys, beneath whatever is open already.
+    receivers_.insert(receivers_.begin(), listInput_.get());
     frame_->StartClock();
 
     const bool skipTitle = settings_.SkipTitle || commandLine_.kind == CommandLine::Kind::NoTitle;
@@ -135,7 +138,7 @@ void frmMain::Load() {
     directory_->SetMaskFile(settings_.MaskFile);
     directory_->Start(StartDirectory, StartFile);
     if (titleShowing_ && !closed_) WaitOutTitle();
-    for (auto& loaded : AfterLoad) if (!closed_) loaded();
+    for (auto& loaded : afterLoad_) if (!closed_) loaded();
     ArchiveCall::OpenAtStart(*this);
 }
 
@@ -205,54 +208,71 @@ void frmMain::PopKeyReceiver(KeyReceiver* receiver) {
     receivers_.erase(std::remove(receivers_.begin(), receivers_.end(), receiver), receivers_.end());
 }
 
+KeyReceiver* frmMain::ReceiverOfMode() const {
+    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
+        if ((*it)->Mode() == InputMode) return *it;
+    return nullptr;
+}
+
+KeyReceiver* frmMain::NewestView() const {
+    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
+        if ((*it)->IsView()) return *it;
+    return nullptr;
+}
+
 void frmMain::OnKeyDown(const KeyEvent& key) {
     if (closed_) return;
-    if (InputMode == InputMode::FileList) {
-        if (resizePending_) OnScreenResized();
-        if (dispatcher_) dispatcher_(key);
-        return;
-    }
-    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
-        if ((*it)->Mode() == InputMode) {
-            (*it)->KeyDown(key);
-            return;
-        }
+    if (InputMode == InputMode::FileList && resizePending_) OnScreenResized();
+    if (KeyReceiver* receiver = ReceiverOfMode()) receiver->KeyDown(key);
 }
 
 void frmMain::OnTextInput(const QString& text) {
-    if (closed_ || InputMode == InputMode::FileList) return;
-    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
-        if ((*it)->Mode() == InputMode) {
-            (*it)->TextInput(text);
-            return;
-        }
+    if (closed_) return;
+    if (KeyReceiver* receiver = ReceiverOfMode()) receiver->TextInput(text);
 }
 
 void frmMain::OnMouse(const MouseEvent& event) {
     if (closed_) return;
-    if (InputMode == InputMode::FileList) {
-        if (mouseDispatcher_) mouseDispatcher_(event);
-        return;
-    }
-    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
-        if ((*it)->Mode() == InputMode) {
-            (*it)->Mouse(event);
-            return;
-        }
+    if (KeyReceiver* receiver = ReceiverOfMode()) receiver->Mouse(event);
 }
 
 void frmMain::OnKeyUp(const KeyEvent& key) {
-    if (!closed_ && keyUp_) keyUp_(key);
-    for (KeyReceiver* r : receivers_)
-        if (!closed_ && r->Mode() == InputMode) r->KeyUp(key);
+    if (closed_) return;
+    if (KeyReceiver* view = NewestView()) view->KeyUp(key);
+    const std::vector<KeyReceiver*> receivers = receivers_;
+    for (KeyReceiver* r : receivers)
+        if (!closed_ && !r->IsView() && r->Mode() == InputMode) r->KeyUp(key);
 }
 
 void frmMain::OnActivate(bool active) {
     // Fading follows the clock's timer (ScreenFrame::Tick), one step per second at most.
     // A Shift or Ctrl released while a dialog or another window has the keyboard never reaches
     // us: the labels it showed go when the keyboard goes.
-    if (!active && !closed_ && keyUp_) keyUp_(KeyEvent{});
-    if (!closed_ && ActivateHandler) ActivateHandler(active);
+    if (closed_) return;
+    if (!active)
+        if (KeyReceiver* view = NewestView()) view->KeyUp(KeyEvent{});
+    const std::vector<KeyReceiver*> receivers = receivers_;
+    for (KeyReceiver* r : receivers)
+        if (!closed_) r->Activate(active);
+}
+
+void frmMain::OnMouseMove(int column, int row) {
+    if (closed_) return;
+    if (KeyReceiver* view = NewestView()) view->PointerMove(column, row, false);
+}
+
+void frmMain::OnDragStart(int column, int row) {
+    if (closed_) return;
+    if (KeyReceiver* view = NewestView()) view->PointerMove(column, row, true);
+}
+
+int frmMain::OnDragOver(const DragData& data) {
+    KeyReceiver* view = NewestView();
+    return view ? view->DragOver(data) : int(DropNone);
+}
+
+void frmMain::OnDrop(const DragData& data, int effect) {
+    if (KeyReceiver* view = NewestView()) view->Drop(data, effect);
 }
 
 bool frmMain::OnCloseRequest() { return RequestClose(); }
@@ -261,7 +281,9 @@ void frmMain::OnScreenResized() {
     // Boxes and the viewer keep the size they were opened at; the new size is taken once the
     // file list is back in charge.
     if (closed_) return;
-    if (InputMode != InputMode::FileList || !receivers_.empty() || titleShowing_ || directory_->Reading()) {
+    const bool boxOpen = std::any_of(receivers_.begin(), receivers_.end(),
+                                     [this](KeyReceiver* r) { return r != listInput_.get(); });
+    if (InputMode != InputMode::FileList || boxOpen || titleShowing_ || directory_->Reading()) {
         resizePending_ = true;
         return;
     }
@@ -291,7 +313,7 @@ bool frmMain::RequestClose(bool ask) {
     // Ended without asking (a hang-up, a signal), nobody may be there to read a message.
     WriteSettingsAtClose(ask);
     DisconnectNetworkDrive();
-    for (auto& save : AtClose) save();
+    for (auto& save : atClose_) save();
     if (!context_.instance || !context_.instance->OtherInstanceRunning())
         RemoveLeftoverWorkFiles(context_.tempDir, context_.env.exeBaseName);
     if (window_) window_->CloseWindow();

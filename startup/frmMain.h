@@ -14,6 +14,7 @@
 #include "config/MessageTable.h"
 #include "config/Settings.h"
 
+class FileListInput;
 class FileTable;
 class FileList;
 class KeyDispatcher;
@@ -46,10 +47,10 @@ public:
     bool OnCloseRequest() override;
     void OnScreenResized() override;
     void OnEndNow() override { RequestClose(false); }
-    void OnMouseMove(int column, int row) override { if (!closed_ && MouseMoveHandler) MouseMoveHandler(column, row, false); }
-    void OnDragStart(int column, int row) override { if (!closed_ && MouseMoveHandler) MouseMoveHandler(column, row, true); }
-    int OnDragOver(const DragData& data) override { return DragOverHandler ? DragOverHandler(data) : 0; }
-    void OnDrop(const DragData& data, int effect) override { if (DropHandler) DropHandler(data, effect); }
+    void OnMouseMove(int column, int row) override;
+    void OnDragStart(int column, int row) override;
+    int OnDragOver(const DragData& data) override;
+    void OnDrop(const DragData& data, int effect) override;
 
     // Program-wide state.
     AppContext& Context() override { return context_; }
@@ -68,37 +69,29 @@ public:
     QString StartDirectory;
     QString StartFile;
 
-    // Boxes push themselves while they wait; keys go to the top one whose mode is in force.
+    // The one receiver stack: the file list's controller at the bottom, views and boxes push
+    // themselves while they are open (see KeyReceiver for which event goes where).
     void PushKeyReceiver(KeyReceiver* receiver) override;
     void PopKeyReceiver(KeyReceiver* receiver) override;
     int CurrentInputMode() const override { return InputMode; }
     void SetInputMode(int mode) override { InputMode = mode; }
     QString ListDirectory() const override;
     QString& SortOrderInForce() override { return CurrentSortOrder; }
-    // Handler of file-list keys (input mode 0).
-    void SetDispatcher(std::function<void(const KeyEvent&)> dispatcher) { dispatcher_ = std::move(dispatcher); }
-    // Handler of the file list's mouse events (input mode 0).
-    void SetMouseDispatcher(std::function<void(const MouseEvent&)> dispatcher) { mouseDispatcher_ = std::move(dispatcher); }
     // The screen frame: command head, information panel, status line and clock.
     ScreenFrame& Frame() { return *frame_; }
     // The file list's key table.
     KeyDispatcher& Keys() { return *keys_; }
-    // Every key release, whatever the input mode.
-    void SetKeyUpHandler(std::function<void(const KeyEvent&)> handler) { keyUp_ = std::move(handler); }
-    const std::function<void(const KeyEvent&)>& KeyUpHandler() const { return keyUp_; }
+    // The bottom entry of the receiver stack.
+    FileListInput& ListInput() { return *listInput_; }
 
     // Sets the message-table options from the settings (after reading them).
     void ApplyMessageOptions();
     // Font, cell size, screen size and glyph strip from the settings.
     void SetUpTextScreen();
-    // Later subsystems register what they save at close (extension links, sort orders).
-    std::vector<std::function<void()>> AtClose;
-    // What runs once the window has loaded; files dragged over and dropped; focus changes.
-    std::vector<std::function<void()>> AfterLoad;
-    std::function<void(int column, int row, bool dragStart)> MouseMoveHandler;
-    std::function<int(const DragData&)> DragOverHandler;
-    std::function<void(const DragData&, int)> DropHandler;
-    std::function<void(bool)> ActivateHandler;
+    // Later subsystems register what they save at close (extension links, sort orders) and what
+    // runs once the window has loaded.
+    void AddAtClose(std::function<void()> save) { atClose_.push_back(std::move(save)); }
+    void AddAfterLoad(std::function<void()> loaded) { afterLoad_.push_back(std::move(loaded)); }
     // Whether the title screen is showing.
     bool TitleShowing() const { return titleShowing_; }
 
@@ -119,6 +112,8 @@ private:
     void DisconnectNetworkDrive();
     void WaitOutTitle();
     void WriteSettingsAtClose(bool tell);
+    KeyReceiver* ReceiverOfMode() const;
+    KeyReceiver* NewestView() const;
 
     AppContext& context_;
     CommandLine commandLine_;
@@ -127,8 +122,6 @@ private:
     TextScreen screen_;
     std::unique_ptr<WindowHost> window_;
     std::vector<KeyReceiver*> receivers_;
-    std::function<void(const KeyEvent&)> dispatcher_;
-    std::function<void(const MouseEvent&)> mouseDispatcher_;
     bool titleShowing_ = false;
     qint64 titleShownAt_ = 0;
     bool closed_ = false;
@@ -141,5 +134,7 @@ private:
     std::unique_ptr<ScreenFrame> frame_;
     std::unique_ptr<KeyDispatcher> keys_;
     std::unique_ptr<ExecState> exec_;
-    std::function<void(const KeyEvent&)> keyUp_;
+    std::unique_ptr<FileListInput> listInput_;
+    std::vector<std::function<void()>> atClose_;
+    std::vector<std::function<void()>> afterLoad_;
 };

@@ -61,12 +61,6 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         if (onRun) onRun(file);
     }
     QString CurrentDirectory() override { return currentDir; }
-    void PushViewInput(ArchiveViewInput* input) override { inputs.push_back(input); }
-    void PopViewInput(ArchiveViewInput* input) override {
-        if (!inputs.empty() && inputs.back() == input) inputs.pop_back();
-    }
-    // The open view's input (null when none is open).
-    ArchiveViewInput* Input() const { return inputs.empty() ? nullptr : inputs.back(); }
     void Reread() override { ++rereads; }
     std::optional<ListEntry> CursorFile() override { return cursor; }
     QList<ListEntry> TaggedFiles() override { return tagged; }
@@ -94,7 +88,6 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     QStringList runs;
     QStringList warnings;
     std::function<void(const QString& file)> onRun;
-    std::vector<ArchiveViewInput*> inputs;
     QString currentDir;
     int rereads = 0;
 

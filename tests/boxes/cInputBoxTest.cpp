@@ -579,8 +579,14 @@ TEST(cInputBox, RelativePathsFollowTheListsDirectory) {
 TEST(cInputBox, CharactersOfKeysWithoutACodeStillType) {
     HeadlessDriver d;
     QString answer;
-    int dispatched = 0;
-    d.Then([&] { d.Main().SetDispatcher([&](const KeyEvent&) { ++dispatched; }); });
+    // A receiver of the file list's keys above the list's own.
+    struct Counter : KeyReceiver {
+        int dispatched = 0;
+        int Mode() const override { return InputMode::FileList; }
+        void KeyDown(const KeyEvent&) override { ++dispatched; }
+    } counter;
+    int& dispatched = counter.dispatched;
+    d.Then([&] { d.Main().PushKeyReceiver(&counter); });
     // Outside the input line such a key is nothing at all.
     d.Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ä"));
     d.Then([&] {
