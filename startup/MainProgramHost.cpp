@@ -285,11 +285,12 @@ MacroValues MainProgramHost::Values() {
     return v;
 }
 
-void MainProgramHost::EnterDirectory(const QString&) {
-    main_.Directory().OpenDirectory(main_.List().ActiveFile());
+void MainProgramHost::EnterDirectory(const QString& path) {
+    main_.Directory().UseDirectorySortOrder();
+    main_.Directory().ChangeDirectory(path, 1);
 }
 
-void MainProgramHost::GoParent() { main_.Directory().OpenDirectory(main_.List().ActiveFile()); }
+void MainProgramHost::GoParent() { main_.Directory().ParentDirectory(); }
 
 void MainProgramHost::AddCommandHistory(const QString& line) {
     cCmdHistoryBox(main_).AddCmdHistory(line);
