@@ -255,7 +255,7 @@ void cDirectory::SetMaskFile(const QString& mask) {
 }
 
 void cDirectory::UseDirectorySortOrder() {
-    if (!main_.settings().KeepSortOrder) main_.SortOrderInForce() = QStringLiteral("X");
+    if (!main_.settings().KeepSortOrder) main_.SetSortOrderInForce(QStringLiteral("X"));
 }
 
 void cDirectory::PlaceCursorOn(const QString& fileName) {

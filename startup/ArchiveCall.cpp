@@ -120,8 +120,8 @@ void OpenArchive(frmMain& main, const QString& path) {
 }
 
 void OpenAtStart(frmMain& main) {
-    if (main.Command().kind != CommandLine::Kind::Path || main.StartFile.isEmpty()) return;
-    const QString path = main.StartDirectory + u'/' + main.StartFile;
+    if (main.Command().kind != CommandLine::Kind::Path || main.StartFile().isEmpty()) return;
+    const QString path = main.StartDirectory() + u'/' + main.StartFile();
     if (!main.settings().UseNubar || !ViewOpens(main, path)) return;
     // The window is up and its list read: the view waits in a loop of its own from here.
     OpenArchive(main, path);

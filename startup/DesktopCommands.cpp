@@ -43,7 +43,7 @@ void WriteSortResult(frmMain& main) {
         return;
     main.Frame().StatusLine(main.LoadMessage(kWait), 0);
     // With "X" in force the order the list was sorted by is the one to keep.
-    QString order = main.CurrentSortOrder;
+    QString order = main.SortOrderInForce();
     if (order == QLatin1String("X")) order = main.Table().UsedSortOrder();
     if (!order.isEmpty() && order != QLatin1String("X"))
         main.SortOrders().Record(main.ListDirectory(), order);

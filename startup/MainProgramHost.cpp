@@ -100,8 +100,8 @@ void MainProgramHost::ShowStatus(const QString& text) {
 }
 
 int MainProgramHost::SwapInputMode(int mode) {
-    const int previous = main_.InputMode;
-    main_.InputMode = mode;
+    const int previous = main_.CurrentInputMode();
+    main_.SetInputMode(mode);
     return previous;
 }
 
@@ -173,11 +173,11 @@ FileErrorAnswer MainProgramHost::ErrorPrompt(const QString& text) {
 // becomes 25 for the time (a copy or move has set it already).
 class MainProgramHost::BusyMode {
   public:
-    explicit BusyMode(frmMain& main) : main_(main), previous_(main.InputMode) {
-        if (previous_ == InputMode::FileList) main_.InputMode = InputMode::Busy;
+    explicit BusyMode(frmMain& main) : main_(main), previous_(main.CurrentInputMode()) {
+        if (previous_ == InputMode::FileList) main_.SetInputMode(InputMode::Busy);
     }
     ~BusyMode() {
-        if (previous_ == InputMode::FileList) main_.InputMode = InputMode::FileList;
+        if (previous_ == InputMode::FileList) main_.SetInputMode(InputMode::FileList);
     }
 
   private:

@@ -54,8 +54,8 @@ void frmMain::ApplyMessageOptions() {
 
 void frmMain::Create() {
     settings_.ReadAll(*context_.settingsFile);
-    CurrentSortOrder = settings_.SortOrder;
-    if (!settings_.KeepSortOrder) CurrentSortOrder = QStringLiteral("X");
+    sortOrderInForce_ = settings_.SortOrder;
+    if (!settings_.KeepSortOrder) sortOrderInForce_ = QStringLiteral("X");
     ApplyMessageOptions();
 
     const QString sortOrderFile = context_.settingDir + QLatin1Char('/') + context_.env.exeBaseName +
@@ -136,15 +136,15 @@ void frmMain::Load() {
     if (commandLine_.kind == CommandLine::Kind::Empty) ConnectNetworkDrive();
     ResolveStartDirectory();
     directory_->SetMaskFile(settings_.MaskFile);
-    directory_->Start(StartDirectory, StartFile);
+    directory_->Start(startDirectory_, startFile_);
     if (titleShowing_ && !closed_) WaitOutTitle();
     for (auto& loaded : afterLoad_) if (!closed_) loaded();
     ArchiveCall::OpenAtStart(*this);
 }
 
 void frmMain::ResolveStartDirectory() {
-    StartDirectory = context_.env.currentDir;
-    StartFile.clear();
+    startDirectory_ = context_.env.currentDir;
+    startFile_.clear();
     if (commandLine_.kind != CommandLine::Kind::Path) return;
     const QString& p = commandLine_.path;
     if (p.startsWith(QStringLiteral("\\\\")) || p.startsWith(QStringLiteral("//"))) return;
@@ -156,11 +156,11 @@ void frmMain::ResolveStartDirectory() {
     struct stat st;
     if (::stat(EncodePath(absolute).constData(), &st) != 0) return;
     if (S_ISDIR(st.st_mode)) {
-        StartDirectory = absolute;
+        startDirectory_ = absolute;
     } else {
         const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
-        StartDirectory = slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
-        StartFile = absolute.mid(slash + 1);
+        startDirectory_ = slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
+        startFile_ = absolute.mid(slash + 1);
     }
 }
 
@@ -210,7 +210,7 @@ void frmMain::PopKeyReceiver(KeyReceiver* receiver) {
 
 KeyReceiver* frmMain::ReceiverOfMode() const {
     for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
-        if ((*it)->Mode() == InputMode) return *it;
+        if ((*it)->Mode() == inputMode_) return *it;
     return nullptr;
 }
 
@@ -222,7 +222,7 @@ KeyReceiver* frmMain::NewestView() const {
 
 void frmMain::OnKeyDown(const KeyEvent& key) {
     if (closed_) return;
-    if (InputMode == InputMode::FileList && resizePending_) OnScreenResized();
+    if (inputMode_ == InputMode::FileList && resizePending_) OnScreenResized();
     if (KeyReceiver* receiver = ReceiverOfMode()) receiver->KeyDown(key);
 }
 
@@ -241,7 +241,7 @@ void frmMain::OnKeyUp(const KeyEvent& key) {
     if (KeyReceiver* view = NewestView()) view->KeyUp(key);
     const std::vector<KeyReceiver*> receivers = receivers_;
     for (KeyReceiver* r : receivers)
-        if (!closed_ && !r->IsView() && r->Mode() == InputMode) r->KeyUp(key);
+        if (!closed_ && !r->IsView() && r->Mode() == inputMode_) r->KeyUp(key);
 }
 
 void frmMain::OnActivate(bool active) {
@@ -283,7 +283,7 @@ void frmMain::OnScreenResized() {
     if (closed_) return;
     const bool boxOpen = std::any_of(receivers_.begin(), receivers_.end(),
                                      [this](KeyReceiver* r) { return r != listInput_.get(); });
-    if (InputMode != InputMode::FileList || boxOpen || titleShowing_ || directory_->Reading()) {
+    if (inputMode_ != InputMode::FileList || boxOpen || titleShowing_ || directory_->Reading()) {
         resizePending_ = true;
         return;
     }
@@ -295,7 +295,7 @@ void frmMain::OnScreenResized() {
 bool frmMain::RequestClose(bool ask) {
     if (closed_) return true;
     // A directory read leaves nothing behind: what counts is the mode it interrupted.
-    const int mode = directory_->Reading() ? directory_->ModeBeforeRead() : InputMode;
+    const int mode = directory_->Reading() ? directory_->ModeBeforeRead() : inputMode_;
     if (ask && mode != InputMode::FileList) {
         MsgRequest ask;
         ask.text = QStringLiteral(
@@ -327,7 +327,7 @@ void frmMain::WriteSettingsAtClose(bool tell) {
         settings_.FormLeft = static_cast<float>(position->x());
         settings_.FormTop = static_cast<float>(position->y());
     }
-    settings_.SortOrder = CurrentSortOrder;
+    settings_.SortOrder = sortOrderInForce_;
     const auto written = settings_.WriteAtClose(*context_.settingsFile, position.has_value(),
                                                 context_.env.programDir);
     if (!written && tell && context_.dialogs) {

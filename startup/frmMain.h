@@ -60,23 +60,22 @@ public:
     TextScreen& Screen() override { return screen_; }
     WindowHost* Window() override { return window_.get(); }
     const CommandLine& Command() const { return commandLine_; }
-    int InputMode = ::InputMode::FileList;
-    // The sort order in force, which may be "X" (per-directory orders).
-    QString CurrentSortOrder;
     // The viewer's last search text, shared by every viewer opened in this run.
-    QString ViewerSearchText;
+    const QString& ViewerSearchText() const { return viewerSearchText_; }
+    void SetViewerSearchText(const QString& text) { viewerSearchText_ = text; }
     // Where the file list starts, and the file the cursor goes to there (empty for none).
-    QString StartDirectory;
-    QString StartFile;
+    const QString& StartDirectory() const { return startDirectory_; }
+    const QString& StartFile() const { return startFile_; }
 
     // The one receiver stack: the file list's controller at the bottom, views and boxes push
     // themselves while they are open (see KeyReceiver for which event goes where).
     void PushKeyReceiver(KeyReceiver* receiver) override;
     void PopKeyReceiver(KeyReceiver* receiver) override;
-    int CurrentInputMode() const override { return InputMode; }
-    void SetInputMode(int mode) override { InputMode = mode; }
+    int CurrentInputMode() const override { return inputMode_; }
+    void SetInputMode(int mode) override { inputMode_ = mode; }
     QString ListDirectory() const override;
-    QString& SortOrderInForce() override { return CurrentSortOrder; }
+    QString SortOrderInForce() const override { return sortOrderInForce_; }
+    void SetSortOrderInForce(const QString& order) override { sortOrderInForce_ = order; }
     // The screen frame: command head, information panel, status line and clock.
     ScreenFrame& Frame() { return *frame_; }
     // The file list's key table.
@@ -121,6 +120,11 @@ private:
     MessageTable messages_;
     TextScreen screen_;
     std::unique_ptr<WindowHost> window_;
+    int inputMode_ = InputMode::FileList;
+    QString sortOrderInForce_;
+    QString viewerSearchText_;
+    QString startDirectory_;
+    QString startFile_;
     std::vector<KeyReceiver*> receivers_;
     bool titleShowing_ = false;
     qint64 titleShownAt_ = 0;

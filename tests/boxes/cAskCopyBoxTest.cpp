@@ -22,7 +22,7 @@ int Answer(const std::function<void(HeadlessDriver&)>& steps) {
     d.Then([&] {
         Box box(d.Main());
         answer = box.Show();
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
     EXPECT_TRUE(d.Start());
@@ -74,7 +74,7 @@ TEST(cAskCopyBox, DrawsTheQuestionTheChoicesAndTheHints) {
     HeadlessDriver d;
     d.Then([&] { cAskCopyBox(d.Main()).Show(); });
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 10);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 10);
         Surface& area = BoxArea(d, QStringLiteral("picWindow"));
         EXPECT_EQ(area.Left(), 16);
         EXPECT_EQ(area.Top(), 6);
@@ -134,7 +134,7 @@ TEST(cAskMoveBox, UsesTheMoveTextsAndItsOwnMode) {
     int answer = -1;
     d.Then([&] { answer = cAskMoveBox(d.Main()).Show(); });
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 11);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 11);
         Surface& area = BoxArea(d, QStringLiteral("picWindow"));
         EXPECT_TRUE(
             area.RowText(2).contains(QStringLiteral("ファイルは既に存在します。移動しますか?")));

@@ -22,7 +22,7 @@ QString Answer(const QString& attributes, const std::function<void(HeadlessDrive
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
         answer = cAttrBox(d.Main()).Show(QStringLiteral("属性の変更  [a.txt]"), attributes);
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
     EXPECT_TRUE(d.Start());
@@ -89,7 +89,7 @@ TEST(cAttrBox, KeysEditTheFirstFourLetters) {
 TEST(cAttrBox, DrawsOldAndNewStates) {
     Answer(QStringLiteral("R--A-"), [](HeadlessDriver& d) {
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 3);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 3);
             Surface& area = BoxArea(d, QStringLiteral("picWindow"));
             EXPECT_EQ(area.Left(), 18);
             EXPECT_EQ(area.Top(), 7);

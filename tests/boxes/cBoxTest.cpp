@@ -67,11 +67,11 @@ TEST(cBox, ClosingTheProgramEndsTheWaitingBoxes) {
         cInputBox box(d.Main());
         line = box.Show(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("text"), 2);
         cancelled = box.CancelButton;
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Then([&] {
         message = cMsgBox(d.Main()).Show(QStringLiteral("inner"), 4);
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
     });
     d.Then([&] {
         d.Dialogs().Answer(MsgAnswer::Yes);  // the forced-close question

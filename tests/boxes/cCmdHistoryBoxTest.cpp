@@ -27,7 +27,7 @@ TEST(cCmdHistoryBox, ShowsCommandLinesCutToSixtyCells) {
         answer = box.Show();
     });
     d.Then([&] {
-        mode = d.Main().InputMode;
+        mode = d.Main().CurrentInputMode();
         Surface& area = BoxArea(d, QStringLiteral("picWindow"));
         EXPECT_TRUE(area.RowText(0).startsWith(QStringLiteral("╭── コマンド・ヒストリー ─")))
             << area.RowText(0).toStdString();

@@ -36,7 +36,7 @@ Outcome Play(const QStringList& slotLines, const std::function<void(HeadlessDriv
         EXPECT_TRUE((WriteListFile(file, slotLines)).ok());
         cDirJumpBox box(d.Main());
         run.answer = box.Show();
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
     EXPECT_TRUE(d.Start());
@@ -50,7 +50,7 @@ TEST(cDirJumpBox, DrawsTheTenSlotsWithTheFirstSelected) {
     const QString longPath = lines[1];
     Play(lines, [&](HeadlessDriver& d) {
         d.Then([&d, longPath] {
-            EXPECT_EQ(d.Main().InputMode, 14);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 14);
             Surface& area = BoxArea(d, QStringLiteral("picWindow"));
             EXPECT_EQ(area.Left(), 2);
             EXPECT_EQ(area.Top(), 5);
@@ -125,7 +125,7 @@ TEST(cDirJumpBox, InsEditsTheSlotInAnInputBox) {
     // An empty slot offers the current directory; an answer replaces the slot.
     const Outcome run = Play(Slots(), [](HeadlessDriver& d) {
         d.Vk(Vk::Up).Vk(Vk::Insert).Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 12);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 12);
             Surface& input = BoxArea(d, QStringLiteral("picInputWindow"));
             EXPECT_TRUE(input.RowText(0).contains(QStringLiteral("ジャンプ・ディレクトリの登録")));
             EXPECT_TRUE(
@@ -135,7 +135,7 @@ TEST(cDirJumpBox, InsEditsTheSlotInAnInputBox) {
             EXPECT_TRUE(BoxArea(d, QStringLiteral("picWindow")).Visible());
         });
         d.Vk(Vk::End).Type(QStringLiteral("/sub")).Vk(Vk::Return).Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 14);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 14);
         });
         d.Vk(Vk::Return);
     });
@@ -148,7 +148,7 @@ TEST(cDirJumpBox, InsEditsTheSlotInAnInputBox) {
 
 TEST(cDirJumpBox, EscInTheInputBoxKeepsTheSlot) {
     const Outcome run = Play(Slots(), [](HeadlessDriver& d) {
-        d.Vk('V', 2).Then([&d] { EXPECT_EQ(d.Main().InputMode, 12); });
+        d.Vk('V', 2).Then([&d] { EXPECT_EQ(d.Main().CurrentInputMode(), 12); });
         d.Vk(Vk::Escape).Vk(Vk::Return);
     });
     EXPECT_EQ(run.answer, Slots()[0]);

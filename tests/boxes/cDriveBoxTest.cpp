@@ -28,7 +28,7 @@ QString Answer(const QString& defaultPath, const std::function<void(HeadlessDriv
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
         answer = cDriveBox(d.Main()).Show(QStringLiteral("装置の変更"), kPrompt, defaultPath);
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
     EXPECT_TRUE(d.Start());
@@ -108,7 +108,7 @@ TEST(cDriveBox, KeysWrapAndAnswerAtOnce) {
 TEST(cDriveBox, DrawsTheRangeThePromptAndTheLetter) {
     Answer(QStringLiteral("D:"), [](HeadlessDriver& d) {
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 2);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 2);
             Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
             const int width = 27 + 15;  // the prompt takes 27 cells
             EXPECT_EQ(area.Columns(), width);

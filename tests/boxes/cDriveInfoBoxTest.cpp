@@ -40,16 +40,16 @@ TEST(cDriveInfoBox, AsksForTheDriveThenShowsItsProperties) {
     d.Then([&] {
         cDriveInfoBox(d.Main()).Show(QStringLiteral("/media/usb/photos"));
         returned = true;
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 2);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 2);
         Surface& ask = BoxArea(d, QStringLiteral("picMessageBox"));
         EXPECT_TRUE(ask.RowText(0).contains(QStringLiteral("ディスク情報の表示  < A: - D: >")));
         EXPECT_TRUE(ask.RowText(2).contains(QStringLiteral("ドライブ名を指定して下さい.    D")));
     });
     d.Vk(Vk::Return).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 18);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 18);
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
         EXPECT_EQ(area.Columns(), 57);
         EXPECT_EQ(area.Rows(), 16);
@@ -72,7 +72,7 @@ TEST(cDriveInfoBox, AsksForTheDriveThenShowsItsProperties) {
         EXPECT_FALSE(returned);
     });
     // Other keys leave it open; Enter closes it.
-    d.Vk('A').Vk(Vk::Space).Then([&] { EXPECT_EQ(d.Main().InputMode, 18); }).Vk(Vk::Return);
+    d.Vk('A').Vk(Vk::Space).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 18); }).Vk(Vk::Return);
     ASSERT_TRUE(d.Start());
     EXPECT_TRUE(returned);
 }
@@ -105,7 +105,7 @@ TEST(cDriveInfoBox, CancelOrADriveWithoutVolumeShowsNothing) {
         bool shown = false;
         d.Then([&] {
             cDriveInfoBox(d.Main()).Show(QStringLiteral("/"));
-            EXPECT_EQ(d.Main().InputMode, 0);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 0);
             shown = true;
         });
         d.Vk(key);

@@ -18,7 +18,7 @@ void Play(const std::function<void(HeadlessDriver&)>& steps, const QString& sett
     d.Then([&] {
         cHelpBox(d.Main()).Show();
         closed = true;
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
         EXPECT_FALSE(BoxArea(d, QStringLiteral("picWindow")).Visible());
     });
     steps(d);
@@ -29,7 +29,7 @@ void Play(const std::function<void(HeadlessDriver&)>& steps, const QString& sett
 TEST(cHelpBox, SpaceTurnsThePagesAndEscCloses) {
     Play([](HeadlessDriver& d) {
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 4);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 4);
             Surface& area = BoxArea(d, QStringLiteral("picWindow"));
             EXPECT_EQ(area.Left(), 2);
             EXPECT_EQ(area.Top(), 4);
@@ -85,7 +85,7 @@ TEST(cHelpBox, ModifiedKeysDoNothing) {
         // Ctrl+C is no PgDn here, Shift+Space no Space, Ctrl+M no Enter.
         d.Vk('C', 2).Vk(Vk::Space, 1).Vk(Vk::Escape, 1).Vk(Vk::Escape, 2).Vk(Vk::Return).Vk('Q');
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 4);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 4);
             EXPECT_TRUE(BoxArea(d, QStringLiteral("picWindow"))
                             .RowText(0)
                             .endsWith(QStringLiteral("─ 1/2頁 ─╮")));

@@ -70,7 +70,7 @@ TEST(cInputBox, PathBoxLayoutAndCaret) {
         EXPECT_EQ(a.Top(), 25 - 11);
         EXPECT_EQ(a.Columns(), 70);
         EXPECT_EQ(a.Rows(), 9);
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_EQ(Cells(a, 0, 0, 16), QStringLiteral("╭── ﾌｧｲﾙの複写 ─"));
         EXPECT_EQ(a.At(4, 0).fore, Colors::Yellow);
         EXPECT_EQ(Cells(a, 2, 0, 10), QStringLiteral("│ 複写先: "));
@@ -91,7 +91,7 @@ TEST(cInputBox, PathBoxLayoutAndCaret) {
     });
     d.Vk(Vk::Escape);
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
         EXPECT_EQ(d.Screen().GetCaret().column, -1);
         EXPECT_FALSE(InputArea(d).Visible());
     });
@@ -156,16 +156,16 @@ TEST(cInputBox, MacroBoxRulerAndPlaceholderHelp) {
         EXPECT_EQ(Cells(a, 7, 57 - 13, 13), QStringLiteral("↓:マクロ命令"));
     });
     d.Vk(Vk::Down).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 6);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 6);
         EXPECT_TRUE(d.Screen().Find(QStringLiteral("picMessageBox"))->Visible());
         EXPECT_EQ(d.Screen().GetCaret().column, -1);
     });
     d.Type(QStringLiteral("zz")).Vk('Q');  // the help box has them, not the line
     d.Vk(Vk::Escape).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_EQ(d.Screen().GetCaret().column, 2 + 2 + 2);
     });
-    d.Vk('X', 2).Then([&] { EXPECT_EQ(d.Main().InputMode, 6); });
+    d.Vk('X', 2).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 6); });
     d.Click(7 + 5, 3 + 5);  // a click in the help box (65 by 14 at 7, 3) closes it
     d.Type(QStringLiteral("y")).Vk(Vk::Return);
     ASSERT_TRUE(d.Start());
@@ -317,7 +317,7 @@ TEST(cInputBox, UpOpensTheHistoryOnlyForPathsAndCommands) {
             answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
                                               QStringLiteral("old"), type);
         });
-        d.Vk(Vk::Up).Then([&] { EXPECT_EQ(d.Main().InputMode, 12) << type; }).Vk(Vk::Return);
+        d.Vk(Vk::Up).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 12) << type; }).Vk(Vk::Return);
         ASSERT_TRUE(d.Start());
         if (type == 1)
             EXPECT_EQ(answer, QStringLiteral("/from/history"));
@@ -346,12 +346,12 @@ TEST(cInputBox, EnterOnAnEmptyPathOpensTheTree) {
     d.Vk(Vk::Return).Then([&] {
         ASSERT_EQ(calls.size(), 1);
         EXPECT_EQ(calls[0], title + QStringLiteral("|複写先のパスを指定してください.|/srv"));
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_EQ(FieldText(d).trimmed(), QString());
         treeAnswer = QStringLiteral(" /srv/data ");
     });
     d.Vk(Vk::Return).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 12);  // still open: the chosen path waits for Enter
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);  // still open: the chosen path waits for Enter
         EXPECT_EQ(FieldText(d).trimmed(), QStringLiteral("/srv/data"));
     });
     d.Vk(Vk::Return);
@@ -470,10 +470,10 @@ TEST(cInputBox, NestedBoxesRestoreTheScreenBeneath) {
                                           QStringLiteral("/typed"), 1);
         EXPECT_EQ(d.Screen().Compose(), beforeInput);
         EXPECT_EQ(d.Screen().Text(), textBeforeInput);
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Vk(Vk::Up).Then([&] {
-        modeInHistory = d.Main().InputMode;
+        modeInHistory = d.Main().CurrentInputMode();
         EXPECT_TRUE(d.Screen().Text().contains(QStringLiteral("stub list")));
         EXPECT_EQ(d.Screen().GetCaret().column, -1);  // no caret while the field is disabled
     });
@@ -501,17 +501,17 @@ TEST(cInputBox, ThreeDeepRestoresEveryModeAndPicture) {
             beforeInput = d.Screen().Compose();
             cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 5);
             EXPECT_EQ(d.Screen().Compose(), beforeInput);
-            modes.push_back(d.Main().InputMode);
+            modes.push_back(d.Main().CurrentInputMode());
         };
         outer.Show({});
         EXPECT_EQ(d.Screen().Compose(), beforeOuter);
-        modes.push_back(d.Main().InputMode);
+        modes.push_back(d.Main().CurrentInputMode());
     });
     d.Vk('M').Then([&] { beforeHelp = d.Screen().Compose(); });
-    d.Vk(Vk::Down).Then([&] { modes.push_back(d.Main().InputMode); });
+    d.Vk(Vk::Down).Then([&] { modes.push_back(d.Main().CurrentInputMode()); });
     d.Vk(Vk::Escape).Then([&] {
         EXPECT_EQ(d.Screen().Compose(), beforeHelp);
-        modes.push_back(d.Main().InputMode);
+        modes.push_back(d.Main().CurrentInputMode());
     });
     d.Vk(Vk::Return).Vk(Vk::Escape);
     ASSERT_TRUE(d.Start());
@@ -530,7 +530,7 @@ TEST(cInputBox, BoxOverABoxInTheSameAreaPutsItBack) {
             cMsgBox(d.Main()).Show(QStringLiteral("over it"), 0);
             EXPECT_EQ(d.Screen().Compose(), beforeMessage);
             EXPECT_TRUE(d.Screen().Text().contains(QStringLiteral("stub list")));
-            modeAfterMessage = d.Main().InputMode;
+            modeAfterMessage = d.Main().CurrentInputMode();
         };
         stub.Show({});
         EXPECT_EQ(d.Screen().Compose(), beforeStub);

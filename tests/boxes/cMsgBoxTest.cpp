@@ -33,10 +33,10 @@ void PlayAnswerCase(const AnswerCase& c) {
         cMsgBox box(d.Main());
         box.EnterDisabled = c.enterDisabled;
         answer = box.Show(QStringLiteral("prompt"), c.style, QStringLiteral("title"));
-        EXPECT_EQ(d.Main().InputMode, 0) << c.name;
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0) << c.name;
         EXPECT_EQ(d.Screen().Compose(), before) << c.name;
     });
-    d.Then([&] { modeInside = d.Main().InputMode; });
+    d.Then([&] { modeInside = d.Main().CurrentInputMode(); });
     for (const KeyStep& k : c.keys) d.Vk(k.vk, k.shift);
     ASSERT_TRUE(d.Start()) << c.name;
     EXPECT_EQ(modeInside, 13) << c.name;
@@ -78,7 +78,7 @@ TEST(cMsgBox, EnterDisabledLeavesTheBoxOpen) {
         box.EnterDisabled = true;
         answer = box.Show(QStringLiteral("delete?"), 4, {});
     });
-    d.Vk(Vk::Return).Then([&] { openAfterEnter = d.Main().InputMode == 13; }).Vk('Y');
+    d.Vk(Vk::Return).Then([&] { openAfterEnter = d.Main().CurrentInputMode() == 13; }).Vk('Y');
     ASSERT_TRUE(d.Start());
     EXPECT_TRUE(openAfterEnter);
     EXPECT_EQ(answer, 6);

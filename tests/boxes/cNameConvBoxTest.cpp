@@ -14,7 +14,7 @@ int Answer(const std::function<void(HeadlessDriver&)>& steps) {
     int answer = -1;
     d.Then([&] {
         answer = cNameConvBox(d.Main()).Show(QStringLiteral("ﾀｸﾞﾌｧｲﾙ"));
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
     EXPECT_TRUE(d.Start());
@@ -50,7 +50,7 @@ TEST(cNameConvBox, KeysAnswer) {
 TEST(cNameConvBox, DrawsBothChoicesAndTakesNoClicks) {
     EXPECT_EQ(Answer([](HeadlessDriver& d) {
                   d.Then([&d] {
-                      EXPECT_EQ(d.Main().InputMode, 21);
+                      EXPECT_EQ(d.Main().CurrentInputMode(), 21);
                       Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
                       EXPECT_EQ(area.Left(), 16);
                       EXPECT_EQ(area.Top(), 8);

@@ -54,10 +54,10 @@ TEST(cPathHistoryBox, DrawsPageOneWithTheCursorOnTheFirstEntry) {
                 .ok());
         cPathHistoryBox box(d.Main());
         box.Show();
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Then([&] {
-        mode = d.Main().InputMode;
+        mode = d.Main().CurrentInputMode();
         Surface& area = BoxArea(d, QStringLiteral("picWindow"));
         EXPECT_EQ(area.Left(), 11);
         EXPECT_EQ(area.Top(), 25 - 22);

@@ -16,7 +16,7 @@ QString Answer(const QString& order, const std::function<void(HeadlessDriver&)>&
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
         answer = cSortOrderBox(d.Main()).Show(order);
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
     EXPECT_TRUE(d.Start());
@@ -82,7 +82,7 @@ TEST(cSortOrderBox, KeysChooseKeyThenDirection) {
 TEST(cSortOrderBox, DrawsTheLevels) {
     Answer(QStringLiteral("S"), [](HeadlessDriver& d) {
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 20);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 20);
             Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
             EXPECT_EQ(area.Left(), 16);
             EXPECT_EQ(area.Top(), 8);

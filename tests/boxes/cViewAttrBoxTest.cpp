@@ -24,7 +24,7 @@ Outcome Play(const std::function<void(HeadlessDriver&)>& steps, bool english = f
         out.accepted = cViewAttrBox(d.Main()).Show();
         out.system = d.Main().settings().ViewSystem;
         out.hidden = d.Main().settings().ViewHidden;
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
     EXPECT_TRUE(d.Start());
@@ -70,7 +70,7 @@ TEST(cViewAttrBox, KeypadEnterFromTheWindowDoesNotAcceptButTheMainEnterDoes) {
 TEST(cViewAttrBox, DrawsTheStatesInBothLanguages) {
     Play([](HeadlessDriver& d) {
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 27);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 27);
             Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
             EXPECT_EQ(area.Columns(), 31);
             EXPECT_EQ(area.Rows(), 8);

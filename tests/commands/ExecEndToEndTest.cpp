@@ -134,7 +134,7 @@ TEST_F(ExecEndToEnd, EditNoticesTheChangeAndReadsTheListAgain) {
     };
     CursorOn(d, "a.txt");
     d.Vk('E').Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_TRUE(d.Screen().Text().contains("a.txt"));
     });
     d.Vk(Vk::Return);
@@ -151,7 +151,7 @@ TEST_F(ExecEndToEnd, RunAndExecuteStartTypedCommandsInTheListDirectory) {
     d.WriteSettings(kSettled);
     CursorOn(d, "a b.txt");
     d.Vk('R').Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_EQ(d.Main().Frame().CommandHead(), 2);
     });
     d.Vk(Vk::Home).Type("tool ").Vk(Vk::Return);
@@ -231,10 +231,10 @@ TEST_F(ExecEndToEnd, F2OpensTheMacroBoxWithTheCursorName) {
     d.WriteSettings(kSettled);
     CursorOn(d, "sub");
     d.Vk(113).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 5);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 5);
         EXPECT_TRUE(d.Screen().Text().contains("ｶﾚﾝﾄﾌｧｲﾙ:sub/"));
     });
-    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 

@@ -187,7 +187,7 @@ void HeadlessDriver::PlayNext() {
         QTimer::singleShot(0, [this] { PlayNext(); });
         return;
     }
-    if (waitOutBusyWork_ && start_ && start_->MainWindow() && Main().InputMode == InputMode::Busy) {
+    if (waitOutBusyWork_ && start_ && start_->MainWindow() && Main().CurrentInputMode() == InputMode::Busy) {
         if (!context_.background.WaitIdle()) {
             ADD_FAILURE() << "long work did not end in time";
             context_.loops.AbortAll();
