@@ -193,18 +193,24 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
         if (!QDir().mkpath(dir)) {
             cMsgBox error(host_.Box());
             error.Show(LoadMessage(1337), cMsgBox::Critical, LoadMessage(1164));
-            host_.ShowCommandHead(0);
+            host_.List().ShowCommandHead(0);
             return {};
         }
-        host_.AddPathHistory(dir);
+        host_.List().AddPathHistory(dir);
         return dir;
     }
 }
 
+std::optional<ListItem> ArchiveCommands::CursorFile() const {
+    std::optional<ListItem> entry = host_.List().CursorEntry();
+    if (entry && entry->IsParent()) return std::nullopt;
+    return entry;
+}
+
 QString ArchiveCommands::SingleForm(const QString& type,
-                                    const ArchiveViewHost::ListEntry& e) const {
+                                    const ListItem& e) const {
     const Settings& s = host_.Box().settings();
-    const QString& n = e.name;
+    const QString n = e.PathName();
     const bool zip7 = type == u"ZIP" && s.Use7Zip;
     if (!e.directory) {
         if (type == u"LHA" || type == u"TAR" || (type == u"ZIP" && !zip7))
@@ -219,10 +225,10 @@ QString ArchiveCommands::SingleForm(const QString& type,
     return ArcCommand::Quote(n + QStringLiteral("/*"));
 }
 
-QString ArchiveCommands::TaggedForm(const QString& type, const ArchiveViewHost::ListEntry& e,
+QString ArchiveCommands::TaggedForm(const QString& type, const ListItem& e,
                                     int tarVersion) const {
     const Settings& s = host_.Box().settings();
-    const QString& n = e.name;
+    const QString n = e.PathName();
     const bool zip7 = type == u"ZIP" && s.Use7Zip;
     if (type == u"LHA" || (type == u"ZIP" && !zip7)) return ArcCommand::EscapeArcName(n, type);
     if (type == u"TAR") {
@@ -275,9 +281,9 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
         return false;
     }
     tool->Prepare();
-    const auto cursor = host_.CursorFile();
-    const QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
-    QList<ArchiveViewHost::ListEntry> entries = tagged;
+    const auto cursor = CursorFile();
+    const QList<ListItem> tagged = host_.List().TaggedEntries();
+    QList<ListItem> entries = tagged;
     if (entries.isEmpty() && cursor) entries << *cursor;
     if (entries.isEmpty()) return false;
     QString option = move && type == u"ZIP" ? s.ZipPackExOption : PackExOption(s, type);
@@ -370,7 +376,7 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     if (move) {
         // Only now that the archive is in place and tested good do the originals go.
         for (const auto& e : entries) {
-            const QString path = currentDir_ + u'/' + e.name;
+            const QString path = currentDir_ + u'/' + e.PathName();
             if (e.directory)
                 QDir(path).removeRecursively();
             else
@@ -384,9 +390,9 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
 
 void ArchiveCommands::Compress(bool move) {
     Settings& s = settings();
-    currentDir_ = host_.CurrentDirectory();
-    const auto cursor = host_.CursorFile();
-    const QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
+    currentDir_ = host_.List().CurrentDirectory();
+    const auto cursor = CursorFile();
+    const QList<ListItem> tagged = host_.List().TaggedEntries();
     if (!cursor && tagged.isEmpty()) return;
     if (s.ArcMode < 0 || s.ArcMode > 9) {
         Warn(LoadMessage(kMsgNoCompressType));
@@ -398,13 +404,13 @@ void ArchiveCommands::Compress(bool move) {
         return Warn(LoadMessage(kMsgNoMoveType));
     const QString subject =
         !tagged.isEmpty() ? LoadMessage(kMsgTagFiles)
-                          : cursor->name + (cursor->directory ? QStringLiteral("/") : QString());
+                          : cursor->PathName() + (cursor->directory ? QStringLiteral("/") : QString());
     const QString title = LoadMessage(move ? 1053 : 1031, true) + QStringLiteral("  ") + type +
                           QStringLiteral("  [") + subject + u']';
     cInputBox nameBox(host_.Box());
     const QString typed =
         nameBox
-            .Show(title, LoadMessage(1191), tagged.isEmpty() && !move ? cursor->name : QString(), 4)
+            .Show(title, LoadMessage(1191), tagged.isEmpty() && !move ? cursor->PathName() : QString(), 4)
             .trimmed();
     if (typed.isEmpty()) return;
     const QString outDir = AskDirectory(title, title, 1462);
@@ -420,31 +426,31 @@ void ArchiveCommands::Compress(bool move) {
         if (host_.Box().Context().dialogs->MessageBox(ask) != MsgAnswer::Yes) return;
         QFile::remove(archive);
     }
-    host_.SetStatus(LoadMessage(move ? 1190 : 1189));
+    host_.List().ShowStatus(LoadMessage(move ? 1190 : 1189));
     QString line, output;
     const bool ran = Pack(type, archive, move, line, output);
-    host_.SetStatus({});
+    host_.List().ShowStatus({});
     if (!ran) return;
     cArcResult result(host_.Box());
     result.Show(line + kCrLf + output + kCrLf + LoadMessage(kMsgHitAnyKey));
-    host_.Reread();
+    host_.List().Reread(true);
 }
 
 // ---- extract --------------------------------------------------------------------------------
 
 void ArchiveCommands::Extract() {
-    currentDir_ = host_.CurrentDirectory();
-    const auto cursor = host_.CursorFile();
-    QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
+    currentDir_ = host_.List().CurrentDirectory();
+    const auto cursor = CursorFile();
+    QList<ListItem> tagged = host_.List().TaggedEntries();
     if (!cursor && tagged.isEmpty()) return;
     if (tagged.isEmpty() && cursor->directory) return;
     const QString title =
         tagged.isEmpty()
-            ? cursor->name + QStringLiteral("   [") + LoadMessage(1158, true) + u']'
+            ? cursor->PathName() + QStringLiteral("   [") + LoadMessage(1158, true) + u']'
             : LoadMessage(kMsgTagFiles) + QStringLiteral("  [") + LoadMessage(1158, true) + u']';
     const QString dest = AskDirectory(title, LoadMessage(1158, true), 1463);
     if (dest.isEmpty()) return;
-    QList<ArchiveViewHost::ListEntry> files = tagged;
+    QList<ListItem> files = tagged;
     if (files.isEmpty()) files << *cursor;
     QString result;
     {
@@ -452,7 +458,7 @@ void ArchiveCommands::Extract() {
         ArchiveProgress progress(host_.Box(), LoadMessage(1158) + QStringLiteral(" ") + dest);
         for (const auto& file : files) {
             if (file.directory || progress.Aborted()) continue;
-            const QString path = currentDir_ + u'/' + file.name;
+            const QString path = currentDir_ + u'/' + file.PathName();
             ArchiveClassifier classifier(host_.Libraries(), {settings().Use7Zip, settings().RKPath});
             NubarOperations ops(host_, path, classifier.GetArchiveType(path), currentDir_);
             ops.progress = &progress;
@@ -466,18 +472,18 @@ void ArchiveCommands::Extract() {
         cArcResult box(host_.Box());
         box.Show(result + kCrLf + LoadMessage(kMsgHitAnyKey));
     }
-    host_.Reread();
+    host_.List().Reread(true);
 }
 
 // ---- ish ------------------------------------------------------------------------------------
 
 void ArchiveCommands::MakeIsh() {
-    currentDir_ = host_.CurrentDirectory();
-    const auto cursor = host_.CursorFile();
-    const QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
+    currentDir_ = host_.List().CurrentDirectory();
+    const auto cursor = CursorFile();
+    const QList<ListItem> tagged = host_.List().TaggedEntries();
     if (!cursor && tagged.isEmpty()) return;
     if (tagged.isEmpty() && cursor->directory) return;
-    const QString subject = tagged.isEmpty() ? cursor->name : LoadMessage(kMsgTagFiles);
+    const QString subject = tagged.isEmpty() ? cursor->PathName() : LoadMessage(kMsgTagFiles);
     const QString dir =
         AskDirectory(LoadMessage(1150, true) + QStringLiteral("  [") + subject + u']',
                      LoadMessage(1150, true), 1462);
@@ -487,10 +493,10 @@ void ArchiveCommands::MakeIsh() {
         return Warn(cIsh::SetName(mode) + LoadMessage(kMsgNotFound));
     cIsh ish(host_.Libraries(), mode == 1 ? 1 : 0);
     if (ish.Running()) return Warn(cIsh::SetName(mode) + LoadMessage(kMsgBusy));
-    QList<ArchiveViewHost::ListEntry> files = tagged;
+    QList<ListItem> files = tagged;
     if (files.isEmpty()) files << *cursor;
     for (const auto& file : files) {
-        const QString path = currentDir_ + u'/' + file.name;
+        const QString path = currentDir_ + u'/' + file.PathName();
         if (ish.ArchiveDLL == 0) {
             ish.SetCommandLine(settings().IshOption + QStringLiteral(" /F=") + dir +
                                QStringLiteral("/ ") + path);
@@ -505,5 +511,5 @@ void ArchiveCommands::MakeIsh() {
     if (!tagged.isEmpty()) host_.Box().Context().beep();
     cArcResult box(host_.Box());
     box.Show(ish.OutPut() + kCrLf + LoadMessage(kMsgHitAnyKey) + kCrLf);
-    host_.Reread();
+    host_.List().Reread(true);
 }

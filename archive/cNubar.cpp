@@ -70,7 +70,7 @@ cNubar::~cNubar() = default;
 
 bool cNubar::Show(const QString& archive) {
     archive_ = archive;
-    currentDir_ = host_.CurrentDirectory();
+    currentDir_ = host_.List().CurrentDirectory();
     const Settings& s = Main().settings();
     ArchiveClassifier classifier(host_.Libraries(), {s.Use7Zip, s.RKPath});
     type_ = classifier.GetArchiveType(archive_);

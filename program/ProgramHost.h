@@ -15,6 +15,7 @@
 #include "host/ExecEnvironment.h"
 #include "host/FileOperationEvents.h"
 #include "platform/Result.h"
+#include "program/FileListRole.h"
 #include "screen/FileEntry.h"
 
 class ExtLinkTable;
@@ -23,32 +24,20 @@ class TimeStampEditor;
 class Trash;
 struct Settings;
 
-// One entry of the file list as the file commands use it.
-struct ListItem {
-    QString name;       // as shown
-    QByteArray native;  // the name's bytes on disk
-    bool directory = false;
-    QString attributes;  // "RHSADCE" with "-" for each absent attribute
-};
-
-class ProgramHost {
+// The file list's own part is the file-list role, which the archive view shares.
+class ProgramHost : public FileListRole {
   public:
     virtual ~ProgramHost() = default;
 
     virtual const Settings& CurrentSettings() const = 0;
     virtual QString LoadMessage(int id, bool fullWidth = false) const = 0;
 
-    // --- The file list ---
-    // The list's directory, as DecodePath gives it.
-    virtual QString CurrentDirectory() const = 0;
+    // --- The file list, besides the file-list role ---
     // A path the user typed: relative to the list's directory; the program's host also takes
     // drive letters ("C:\\tmp") and "~". Empty, after telling the user, when the path names a
     // drive letter that no volume has.
     virtual QString ResolveTypedPath(const QString& typed) const = 0;
     virtual bool ListEmpty() const = 0;
-    // The cursor entry (".." included) and the tagged entries in list order.
-    virtual std::optional<ListItem> CursorEntry() const = 0;
-    virtual QList<ListItem> TaggedEntries() const = 0;
     // The cursor entry as the table holds it (none for an empty list) and its full path.
     virtual std::optional<FileEntry> CursorFile() = 0;
     virtual QString CursorPath() = 0;
@@ -58,14 +47,8 @@ class ProgramHost {
     // the cursor on the first entry; to the parent with the cursor on the directory left.
     virtual void EnterDirectory(const QString& path) = 0;
     virtual void GoParent() = 0;
-    // Reads the directory again, the cursor at the same position or on the first entry.
-    virtual void Reread(bool keepCursor) = 0;
 
     // --- The screen ---
-    // The command head with the command of this message active (0: none active).
-    virtual void ShowCommandHead(int messageId) = 0;
-    // The bottom status line; an empty text gives back the normal one.
-    virtual void ShowStatus(const QString& text) = 0;
     // Sets the input mode and returns the one it replaces.
     virtual int SwapInputMode(int mode) = 0;
     // While a transfer runs (mode 25), Esc sets *flag; nullptr ends the watch.
@@ -81,7 +64,6 @@ class ProgramHost {
                              int type, bool* cancelled = nullptr) = 0;
     virtual QString DirectoryTree(const QString& title, const QString& message,
                                   const QString& startPath) = 0;
-    virtual void AddPathHistory(const QString& path) = 0;
     virtual void AddCommandHistory(const QString& line) = 0;
     // cMsgBox: style 4 Yes/No, 16 critical; answers 1 key, 6 Yes, 7 No.
     virtual int MsgBox(const QString& prompt, int style, const QString& title,

@@ -23,11 +23,12 @@
 namespace {
 
 // The archive layer's host on the main window, for one archive command (and the views nested
-// in it).
+// in it): the file list, the viewer and program starts are the program host's.
 class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
   public:
-    explicit MainArchiveHost(frmMain& main)
+    MainArchiveHost(frmMain& main, ProgramHost& program)
         : main_(main),
+          program_(program),
           // The archiver programs we ship (the self-extractor stub) lie beside our libraries.
           libraries_(main.Context().env.libraryDir,
                      SearchPath::FromEnvironment(main.Context().env.libraryDir)) {}
@@ -45,7 +46,7 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     }
 
     void View(const QString& path, const QString& title, int view) override {
-        MainProgramHost(main_).View(path, title, view);
+        program_.View(path, title, view);
     }
 
     void RunAndWait(const QString& program, const QString& file,
@@ -54,34 +55,11 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         if (!program.trimmed().isEmpty()) line.AddText(program.trimmed() + u' ');
         line.AddValue(file);
         if (!parameters.trimmed().isEmpty()) line.AddText(u' ' + parameters.trimmed());
-        RunCommand(MainProgramHost(main_).Environment(), line, true);
+        RunCommand(program_.Environment(), line, true);
     }
 
-    QString CurrentDirectory() override { return main_.ListDirectory(); }
+    FileListRole& List() override { return program_; }
 
-    void Reread() override { main_.Directory().Refresh(std::max(1, main_.List().ActiveFile())); }
-
-    std::optional<ListEntry> CursorFile() override {
-        const int active = main_.List().ActiveFile();
-        if (active < 1 || active > main_.Table().FileCount()) return std::nullopt;
-        const FileEntry& e = main_.Table().Entry(active);
-        if (e.IsParent()) return std::nullopt;
-        return ListEntry{e.PathName(), e.IsDirectory()};
-    }
-
-    QList<ListEntry> TaggedFiles() override {
-        QList<ListEntry> tagged;
-        FileTable& table = main_.Table();
-        for (int i = 1; i <= table.FileCount(); ++i) {
-            if (!table.Tagged(i)) continue;
-            const FileEntry e = table.Entry(i);
-            if (e.tag && !e.IsParent()) tagged << ListEntry{e.PathName(), e.IsDirectory()};
-        }
-        return tagged;
-    }
-
-    void SetStatus(const QString& text) override { MainProgramHost(main_).ShowStatus(text); }
-    void ShowCommandHead(int messageId) override { MainProgramHost(main_).ShowCommandHead(messageId); }
     QString AskPassword() override {
         if (!main_.Context().createPasswordForm) return {};
         auto form = main_.Context().createPasswordForm();
@@ -90,12 +68,9 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         return form->Show({m(1470), m(1471), m(1472), m(1473), m(1474), m(1475), m(1476)});
     }
 
-    void AddPathHistory(const QString& path) override {
-        if (main_.Context().boxes.addPathHistory) main_.Context().boxes.addPathHistory(main_, path);
-    }
-
   private:
     frmMain& main_;
+    ProgramHost& program_;
     ArchiverLibraries libraries_;
 };
 
@@ -113,8 +88,8 @@ bool ViewOpens(frmMain& main, const QString& path) {
     return classifier.IsSupportedArchive(extension);
 }
 
-void OpenArchive(frmMain& main, const QString& path) {
-    MainArchiveHost host(main);
+void OpenArchive(frmMain& main, ProgramHost& program, const QString& path) {
+    MainArchiveHost host(main, program);
     cNubar view(host);
     view.Show(path);
 }
@@ -124,14 +99,16 @@ void OpenAtStart(frmMain& main) {
     const QString path = main.StartDirectory() + u'/' + main.StartFile();
     if (!main.settings().UseNubar || !ViewOpens(main, path)) return;
     // The window is up and its list read: the view waits in a loop of its own from here.
-    OpenArchive(main, path);
+    MainProgramHost program(main);
+    OpenArchive(main, program, path);
     if (!main.Closed()) main.Directory().Refresh(std::max(1, main.List().ActiveFile()));
 }
 
 void InstallKeys(frmMain& main) {
     auto command = [&main](void (ArchiveCommands::*run)()) {
         return [&main, run](int) {
-            MainArchiveHost host(main);
+            MainProgramHost program(main);
+            MainArchiveHost host(main, program);
             ArchiveCommands commands(host);
             (commands.*run)();
         };
@@ -142,11 +119,13 @@ void InstallKeys(frmMain& main) {
     keys.SetHandler(ListCommand::MakeIsh, command(&ArchiveCommands::MakeIsh));
     keys.SetHandler(ListCommand::Extract, command(&ArchiveCommands::Extract));
     keys.SetHandler(ListCommand::Compress, [&main](int) {
-        MainArchiveHost host(main);
+        MainProgramHost program(main);
+        MainArchiveHost host(main, program);
         ArchiveCommands(host).Compress(false);
     });
     keys.SetHandler(ListCommand::CompressMove, [&main](int) {
-        MainArchiveHost host(main);
+        MainProgramHost program(main);
+        MainArchiveHost host(main, program);
         ArchiveCommands(host).Compress(true);
     });
 }

@@ -43,8 +43,14 @@ bool WriteStoredZip(const QString& archive,
 
 }  // namespace ArchiveFixtures
 
-class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
+class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier, public FileListRole {
   public:
+    // The list entries a test sets: a name (bytes as its UTF-8) and whether it is a directory.
+    struct ListEntry {
+        QString name;
+        bool directory = false;
+    };
+
     FakeArchiveHost(BoxHost& box, const QString& libraryDir)
         : box_(box), libraries_(libraryDir, SearchPath({}, libraryDir)) {}
 
@@ -60,11 +66,19 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         runs << program + u'|' + file + u'|' + parameters;
         if (onRun) onRun(file);
     }
-    QString CurrentDirectory() override { return currentDir; }
-    void Reread() override { ++rereads; }
-    std::optional<ListEntry> CursorFile() override { return cursor; }
-    QList<ListEntry> TaggedFiles() override { return tagged; }
-    void SetStatus(const QString& text) override { statuses << text; }
+    FileListRole& List() override { return *this; }
+    QString CurrentDirectory() const override { return currentDir; }
+    void Reread(bool) override { ++rereads; }
+    std::optional<ListItem> CursorEntry() const override {
+        if (!cursor) return std::nullopt;
+        return ItemOf(*cursor);
+    }
+    QList<ListItem> TaggedEntries() const override {
+        QList<ListItem> items;
+        for (const ListEntry& e : tagged) items << ItemOf(e);
+        return items;
+    }
+    void ShowStatus(const QString& text) override { statuses << text; }
     void ShowCommandHead(int) override {}
     void AddPathHistory(const QString& path) override { history << path; }
     QString AskPassword() override {
@@ -92,6 +106,8 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     int rereads = 0;
 
   private:
+    static ListItem ItemOf(const ListEntry& e) { return ListItem{e.name, e.name.toUtf8(), e.directory, {}}; }
+
     BoxHost& box_;
     ArchiverLibraries libraries_;
 };
