@@ -57,6 +57,8 @@ class BoxHost {
 
     // The directory the file list shows; empty before the first read.
     virtual QString ListDirectory() const = 0;
+    // The mask the file list shows its files by.
+    virtual QString ListMask() const = 0;
     // The sort order in force, which may be "X" (per-directory orders).
     virtual QString SortOrderInForce() const = 0;
     virtual void SetSortOrderInForce(const QString& order) = 0;

@@ -202,6 +202,8 @@ void frmMain::WaitOutTitle() {
 
 QString frmMain::ListDirectory() const { return fileTable_->GetCurDir(); }
 
+QString frmMain::ListMask() const { return directory_->MaskFile(); }
+
 void frmMain::PushKeyReceiver(KeyReceiver* receiver) { receivers_.push_back(receiver); }
 
 void frmMain::PopKeyReceiver(KeyReceiver* receiver) {

@@ -74,6 +74,7 @@ public:
     int CurrentInputMode() const override { return inputMode_; }
     void SetInputMode(int mode) override { inputMode_ = mode; }
     QString ListDirectory() const override;
+    QString ListMask() const override;
     QString SortOrderInForce() const override { return sortOrderInForce_; }
     void SetSortOrderInForce(const QString& order) override { sortOrderInForce_ = order; }
     // The screen frame: command head, information panel, status line and clock.
