@@ -5,13 +5,12 @@
 #include "grid/TextCells.h"
 #include "grid/Vk.h"
 #include "platform/VolumeTable.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
 
-void TwoVolumes(HeadlessDriver& d) {
+void TwoVolumes(FakeBoxHost& d) {
     Volume root;
     root.mountPoint = QStringLiteral("/");
     root.fsType = QStringLiteral("ext4");
@@ -34,7 +33,7 @@ void TwoVolumes(HeadlessDriver& d) {
 }
 
 TEST(cDriveInfoBox, AsksForTheDriveThenShowsItsProperties) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     TwoVolumes(d);
     bool returned = false;
     d.Then([&] {
@@ -73,12 +72,12 @@ TEST(cDriveInfoBox, AsksForTheDriveThenShowsItsProperties) {
     });
     // Other keys leave it open; Enter closes it.
     d.Vk('A').Vk(Vk::Space).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 18); }).Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_TRUE(returned);
 }
 
 TEST(cDriveInfoBox, EnglishRows) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.WriteSettings(SettingsWith(QStringLiteral("Japanese=False\r\n")));
     TwoVolumes(d);
     d.Then([&] { cDriveInfoBox(d.Main()).Show(QStringLiteral("/media/usb")); });
@@ -95,12 +94,12 @@ TEST(cDriveInfoBox, EnglishRows) {
         EXPECT_EQ(line(13), QStringLiteral("File Encryption        :         Yes"));
     });
     d.Click(30, 10);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 TEST(cDriveInfoBox, CancelOrADriveWithoutVolumeShowsNothing) {
     for (int key : {static_cast<int>(Vk::Escape), static_cast<int>('Q')}) {
-        HeadlessDriver d;
+        FakeBoxHost d;
         TwoVolumes(d);
         bool shown = false;
         d.Then([&] {
@@ -109,14 +108,14 @@ TEST(cDriveInfoBox, CancelOrADriveWithoutVolumeShowsNothing) {
             shown = true;
         });
         d.Vk(key);
-        ASSERT_TRUE(d.Start());
+        ASSERT_TRUE(d.Run());
         EXPECT_TRUE(shown);
         EXPECT_FALSE(BoxArea(d, QStringLiteral("picMessageBox")).Visible());
     }
 }
 
 TEST(cDriveInfoBox, AVolumeThatDoesNotAnswerShowsWhatTheMountTableKnows) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     TwoVolumes(d);
     d.Volumes().SetReady(u'D', false);
     d.Then([&] { cDriveInfoBox(d.Main()).Show(QStringLiteral("D:")); });
@@ -128,7 +127,7 @@ TEST(cDriveInfoBox, AVolumeThatDoesNotAnswerShowsWhatTheMountTableKnows) {
         EXPECT_EQ(line(12), QStringLiteral("圧縮サポート                 :"));
     });
     d.Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 TEST(cDriveInfoBox, ValuesFormatSerialsAndKeepWideNumbersWhole) {
@@ -160,7 +159,7 @@ TEST(cDriveInfoBox, ValuesFormatSerialsAndKeepWideNumbersWhole) {
 }
 
 TEST(cDriveInfoBox, AThirteenDigitSizeIsShownWhole) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     TwoVolumes(d);
     d.Volumes().SetSpace(u'D', DiskSpace{1'234'567'890'123ULL, 1, 1});
     d.Then([&] { cDriveInfoBox(d.Main()).Show(QStringLiteral("D:")); });
@@ -169,7 +168,7 @@ TEST(cDriveInfoBox, AThirteenDigitSizeIsShownWhole) {
         EXPECT_TRUE(area.RowText(7).contains(QStringLiteral(":1234567890123 ﾊﾞｲﾄ")));
     });
     d.Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 }  // namespace
