@@ -177,7 +177,7 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
     for (;;) {
         QString dir;
         if (settings().SkipPath) {
-            const auto& tree = host_.Box().Context().boxes.directoryTree;
+            const auto& tree = host_.Box().Services().directoryTree;
             if (tree) dir = tree(host_.Box(), treeTitle, LoadMessage(1151), currentDir_);
         } else {
             cInputBox box(host_.Box());
@@ -333,7 +333,7 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
                                       ? ResponseFile::Encoding::Utf8
                                       : ResponseFile::Encoding::SystemLines;
             response =
-                ResponseFile::Make(host_.Box().Context().tempDir, forms.join(kCrLf), encoding);
+                ResponseFile::Make(host_.Box().WorkDirectory(), forms.join(kCrLf), encoding);
             if (!response.IsValid()) {
                 QFile::remove(staging);
                 Warn(LoadMessage(kMsgResponseFailed));
@@ -383,7 +383,7 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
                 QFile::remove(path);
         }
     }
-    host_.Box().Context().beep();
+    host_.Box().Beep();
     line = LoadMessage(move ? 1190 : 1189);
     return true;
 }
@@ -423,7 +423,7 @@ void ArchiveCommands::Compress(bool move) {
         ask.icon = MsgIcon::Warning;
         ask.buttons = MsgButtons::YesNo;
         ask.defaultButton = 1;
-        if (host_.Box().Context().dialogs->MessageBox(ask) != MsgAnswer::Yes) return;
+        if (host_.Box().Dialogs().MessageBox(ask) != MsgAnswer::Yes) return;
         QFile::remove(archive);
     }
     host_.List().ShowStatus(LoadMessage(move ? 1190 : 1189));
@@ -468,7 +468,7 @@ void ArchiveCommands::Extract() {
     }
     if (!result.contains(kCrLf) && result.contains(u'\n')) result.replace(u'\n', kCrLf);
     if (!result.isEmpty()) {
-        host_.Box().Context().beep();
+        host_.Box().Beep();
         cArcResult box(host_.Box());
         box.Show(result + kCrLf + LoadMessage(kMsgHitAnyKey));
     }
@@ -508,7 +508,7 @@ void ArchiveCommands::MakeIsh() {
         }
         if (ish.ReturnCode() != 0) break;
     }
-    if (!tagged.isEmpty()) host_.Box().Context().beep();
+    if (!tagged.isEmpty()) host_.Box().Beep();
     cArcResult box(host_.Box());
     box.Show(ish.OutPut() + kCrLf + LoadMessage(kMsgHitAnyKey) + kCrLf);
     host_.List().Reread(true);

@@ -162,8 +162,7 @@ void NubarOperations::RetryWithPassword(ArcTool& tool) {
 bool NubarOperations::OpenMember(const QString& storedName, const QString& program, bool edit,
                                  const QString& parameters) {
     putBackResult.clear();
-    AppContext& context = host_.Box().Context();
-    WorkDirectory work(context.tempDir, context.env.exeBaseName);
+    WorkDirectory work(host_.Box().WorkDirectory(), host_.Box().Env().exeBaseName);
     if (!work.IsValid()) {
         Warn(LoadMessage(kMsgNoWorkDir));
         return false;
@@ -267,7 +266,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     QString list;
     if (!members) {
         if (type_ == u"CAB") {
-            response = ResponseFile::Make(host_.Box().Context().tempDir, QStringLiteral("*"),
+            response = ResponseFile::Make(host_.Box().WorkDirectory(), QStringLiteral("*"),
                                           ResponseFile::Encoding::SystemLines);
             if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
@@ -285,7 +284,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
         if (kept.size() == 1 && members->size() == 1) {
             list = kept.first();
         } else {
-            response = ResponseFile::Make(host_.Box().Context().tempDir, kept.join(kCrLf),
+            response = ResponseFile::Make(host_.Box().WorkDirectory(), kept.join(kCrLf),
                                           ResponseEncoding(type_, zip7));
             if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
@@ -360,7 +359,7 @@ bool NubarOperations::Delete(const QStringList& members) {
     if (members.size() > 1) {
         QStringList names;
         for (const QString& name : members) names << ArcCommand::EscapeArcName(name, type_);
-        response = ResponseFile::Make(host_.Box().Context().tempDir, names.join(kCrLf),
+        response = ResponseFile::Make(host_.Box().WorkDirectory(), names.join(kCrLf),
                                       ResponseEncoding(type_, zip7));
         if (!response.IsValid()) {
             Warn(LoadMessage(kMsgResponseFailed));
@@ -377,7 +376,7 @@ bool NubarOperations::Delete(const QStringList& members) {
     tool->Command(*line, true);
     const int code = tool->ReturnCode();
     if (code == 0) {
-        host_.Box().Context().beep();
+        host_.Box().Beep();
     } else {
         Warn(ArcErrorText(code, library, FindArchiveType(type_)->label));
     }
@@ -400,7 +399,7 @@ void NubarOperations::SelfExtract() {
         if (!line) return;
         tool->Command(*line);
         if (tool->ReturnCode() != 0) Warn(ArcErrorText(tool->ReturnCode(), library, label));
-        host_.Box().Context().beep();
+        host_.Box().Beep();
     };
     if (type_ == u"LHA") return run(ArchiverLib::UnLha32, QStringLiteral("Lzh"));
     if (type_ == u"CAB") return run(ArchiverLib::Cab32, QStringLiteral("Cab"));
@@ -412,7 +411,7 @@ void NubarOperations::SelfExtract() {
             return Warn(LoadMessage(kMsgSfxNeeds).arg(s.ZipSfxExOption));
         c7zip sevenZip(host_.Libraries(), &host_.Notifier());
         if (sevenZip.BuildSfxFile(s.ZipSfxExOption, archive_))
-            host_.Box().Context().beep();
+            host_.Box().Beep();
         else
             Warn(LoadMessage(kMsgSfxFailed));
         return;
@@ -429,7 +428,7 @@ void NubarOperations::SelfExtract() {
         tool->Command(*line, true);
         if (tool->ReturnCode() != 0)
             Warn(ArcErrorText(tool->ReturnCode(), ArchiverLib::Zip32J, QStringLiteral("Zip")));
-        host_.Box().Context().beep();
+        host_.Box().Beep();
         return;
     }
     Warn(LoadMessage(kMsgNoSfx));

@@ -79,7 +79,7 @@ bool cNubar::Show(const QString& archive) {
         *this, Area(), [this] { return Geometry(); }, [this] { return BackColor(); });
     list_->onCursor = [this](int index) { DrawDetail(index); };
     if (Reload()) {
-        clockTimer_ = Main().Context().clock->StartTimer(1000, [this] { DrawClock(); });
+        clockTimer_ = Main().clock().StartTimer(1000, [this] { DrawClock(); });
         Wait();
     } else {
         Close();
@@ -262,7 +262,7 @@ void cNubar::DrawKeyHelp() {
 }
 
 void cNubar::DrawClock() {
-    const QString text = ScreenFrame::ClockText(Main().Context().clock->Now());
+    const QString text = ScreenFrame::ClockText(Main().clock().Now());
     const int column = Screen().Columns() - TextCells(text) - 5;
     Area().DrawText(column, 0, text, Main().settings().ColorDateTime, BackColor());
 }
@@ -557,7 +557,7 @@ void cNubar::SelfExtract() {
 void cNubar::ExtractMembers() {
     QString destination;
     if (Main().settings().SkipPath) {
-        const auto& tree = Main().Context().boxes.directoryTree;
+        const auto& tree = Main().Services().directoryTree;
         if (tree) destination = tree(Main(), LoadMessage(1176), LoadMessage(1185), currentDir_);
     } else {
         cInputBox box(Main());
@@ -680,7 +680,7 @@ void cNubar::ShowMenu(int member, int column, int row) {
 
 // ---- tool tips and drops ------------------------------------------------------------------
 
-DesktopHost* cNubar::Desktop() { return Main().Context().desktop; }
+DesktopHost* cNubar::Desktop() { return Main().Desktop(); }
 
 int cNubar::ZoneAt(int column, int row) const {
     const int w = Screen().Columns(), h = Screen().Rows();

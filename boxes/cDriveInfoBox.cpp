@@ -79,7 +79,7 @@ void cDriveInfoBox::Show(const QString& path) {
         drive = ask.Show(LoadMessage(1071, true), LoadMessage(1168), path);
     }
     if (drive.isEmpty()) return;
-    VolumeTable* volumes = Main().Context().volumes;
+    VolumeTable* volumes = Main().Volumes();
     if (!volumes) return;
     const std::optional<Volume> volume = volumes->VolumeByLetter(drive.at(0));
     // A letter with no volume behind it has no root to look at.

@@ -17,7 +17,7 @@ constexpr int kErrorCaption = 1402;
 
 void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
     const QString current = main.ListDirectory();
-    VolumeTable* volumes = main.Context().volumes;
+    VolumeTable* volumes = main.Volumes();
     // Only a directory on a volume can be searched: that is where the search starts and stays.
     const std::optional<Volume> volume = volumes ? volumes->VolumeOf(current) : std::nullopt;
     if (current.isEmpty() || !volume) return;
@@ -49,5 +49,5 @@ void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
     none.text = main.LoadMessage(kNotFound);
     none.caption = main.LoadMessage(kErrorCaption);
     none.buttons = MsgButtons::Ok;
-    main.Context().dialogs->MessageBox(none);
+    main.Dialogs().MessageBox(none);
 }

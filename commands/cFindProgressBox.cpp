@@ -68,7 +68,7 @@ bool cFindProgressBox::AskAbout(const FindHit& hit) {
     ask.caption = LoadMessage(kFindTitle) + QStringLiteral("  [") + hit.fileName + QLatin1Char(']');
     ask.buttons = MsgButtons::YesNoCancel;
     ask.icon = MsgIcon::Question;
-    const MsgAnswer answer = Main().Context().dialogs->MessageBox(ask);
+    const MsgAnswer answer = Main().Dialogs().MessageBox(ask);
     if (answer == MsgAnswer::Yes) outcome_.goTo = hit;
     return answer == MsgAnswer::No;
 }

@@ -64,12 +64,12 @@ cDirectory::cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrde
     : main_(main), table_(table), list_(list), sortOrders_(sortOrders) {}
 
 QString cDirectory::ResolvePath(const QString& text) const {
-    VolumeTable* volumes = main_.Context().volumes;
+    VolumeTable* volumes = main_.Volumes();
     QString p = volumes ? volumes->FromDriveLetterPath(text) : text;
     if (p == QLatin1String("~") || p.startsWith(QLatin1String("~/")))
-        p = main_.Context().env.homeDir + p.mid(1);
+        p = main_.Env().homeDir + p.mid(1);
     if (!p.startsWith(QLatin1Char('/'))) {
-        const QString base = table_.GetCurDir().isEmpty() ? main_.Context().env.currentDir
+        const QString base = table_.GetCurDir().isEmpty() ? main_.Env().currentDir
                                                           : table_.GetCurDir();
         p = base + QLatin1Char('/') + p;
     }
@@ -78,7 +78,7 @@ QString cDirectory::ResolvePath(const QString& text) const {
 
 QString cDirectory::FallbackDirectory() const {
     QString p = table_.GetCurDir();
-    if (p.isEmpty()) p = main_.Context().env.currentDir;
+    if (p.isEmpty()) p = main_.Env().currentDir;
     while (!p.isEmpty() && p != QLatin1String("/") && !CanEnter(p)) p = ParentOf(p);
     return p.isEmpty() ? QStringLiteral("/") : p;
 }
@@ -86,12 +86,12 @@ QString cDirectory::FallbackDirectory() const {
 bool cDirectory::AtDriveRoot() const {
     const QString& cur = table_.GetCurDir();
     if (cur == QLatin1String("/")) return true;
-    VolumeTable* volumes = main_.Context().volumes;
+    VolumeTable* volumes = main_.Volumes();
     return volumes && volumes->IsDriveRoot(cur);
 }
 
 bool cDirectory::DriveCheck(const QString& drive) {
-    VolumeTable* volumes = main_.Context().volumes;
+    VolumeTable* volumes = main_.Volumes();
     if (!volumes) return true;
     const bool letter = IsDriveForm(drive);
     for (;;) {
@@ -114,13 +114,13 @@ bool cDirectory::DriveCheck(const QString& drive) {
         ask.icon = MsgIcon::Stop;
         ask.buttons = MsgButtons::RetryCancel;
         ask.defaultButton = 1;
-        if (main_.Context().dialogs->MessageBox(ask) != MsgAnswer::Retry) return false;
+        if (main_.Dialogs().MessageBox(ask) != MsgAnswer::Retry) return false;
     }
 }
 
 bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
     if (reading_) return false;
-    VolumeTable* volumes = main_.Context().volumes;
+    VolumeTable* volumes = main_.Volumes();
     const QString current = table_.GetCurDir();
     QString next, refused;
     int refusal = 0;
@@ -180,7 +180,7 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
                     QString::fromLocal8Bit(std::strerror(refusal));
         tell.caption = main_.settings().Title;
         tell.icon = MsgIcon::Stop;
-        main_.Context().dialogs->MessageBox(tell);
+        main_.Dialogs().MessageBox(tell);
     }
     return true;
 }
@@ -204,14 +204,14 @@ std::optional<int> cDirectory::ReadWaiting() {
     // The worker owns its request and result: after a close it may finish long after this
     // window is gone.
     auto result = std::make_shared<FileTable::ReadResult>();
-    std::function<void()> work = [request, result, hook = main_.Context().beforeListing] {
+    std::function<void()> work = [request, result, hook = main_.BeforeListing()] {
         if (hook) hook();
         *result = FileTable::List(request);
     };
     reading_ = true;
     modeBeforeRead_ = main_.CurrentInputMode();
     main_.SetInputMode(InputMode::Busy);
-    const bool finished = main_.Context().background.Run(std::move(work));
+    const bool finished = main_.Background().Run(std::move(work));
     main_.SetInputMode(modeBeforeRead_);
     reading_ = false;
     if (!finished) return std::nullopt;

@@ -64,7 +64,7 @@ QString cTreeWindow::Show(const QString& title, const QString& message, const QS
     DrawWindow(title);
 
     // The volume of the start path, and where on it the cursor starts.
-    VolumeTable* volumes = Main().Context().volumes;
+    VolumeTable* volumes = Main().Volumes();
     Volume volume;
     volume.letter = QLatin1Char('C');
     volume.mountPoint = QStringLiteral("/");
@@ -95,7 +95,7 @@ QString cTreeWindow::FolderDialog(const QString& title, const QString& message,
     request.prompt = message;
     request.startPath = startPath;
     request.includeFiles = Main().settings().TreeViewFile;
-    std::optional<QString> chosen = Main().Context().dialogs->BrowseForFolder(request);
+    std::optional<QString> chosen = Main().Dialogs().BrowseForFolder(request);
     if (!chosen) return startPath;
     QString path = *chosen;
     // A file stands for its directory.
@@ -221,11 +221,11 @@ void cTreeWindow::Build(const Volume& volume, bool readCache) {
 }
 
 QString cTreeWindow::CachePath() {
-    AppContext& context = Main().Context();
-    if (context.settingDir.isEmpty() || letter_.isNull()) return {};
-    const QString base =
-        context.env.exeBaseName.isEmpty() ? QStringLiteral("Tarvik") : context.env.exeBaseName;
-    return TreeCacheFile::PathFor(context.settingDir, letter_, base);
+    const QString settingDir = Main().SettingDirectory();
+    if (settingDir.isEmpty() || letter_.isNull()) return {};
+    const QString& name = Main().Env().exeBaseName;
+    const QString base = name.isEmpty() ? QStringLiteral("Tarvik") : name;
+    return TreeCacheFile::PathFor(settingDir, letter_, base);
 }
 
 // A file that cannot be read, or a line that is not "depth blank path", is reported; the tree
@@ -256,7 +256,7 @@ void cTreeWindow::ShowCacheError(const QString& description, int code) {
                    QString::number(static_cast<uint>(code), 16).toUpper();
     request.caption = Main().settings().Title;
     request.icon = MsgIcon::Warning;
-    Main().Context().dialogs->MessageBox(request);
+    Main().Dialogs().MessageBox(request);
 }
 
 void cTreeWindow::Scan() {
@@ -267,13 +267,12 @@ void cTreeWindow::Scan() {
     request.viewHidden = Main().settings().ViewHidden;
     request.viewSystem = Main().settings().ViewSystem;
     request.limit = Limit;
-    std::function<void()> beforeListing = Main().Context().beforeListing;
+    std::function<void()> beforeListing = Main().BeforeListing();
     DrawCount(0);
-    if (Clock* clock = Main().Context().clock)
-        countTimer_ = clock->StartTimer(kCountIntervalMs, [this, state] {
-            DrawCount(state->progress.load(std::memory_order_relaxed));
-        });
-    const bool finished = Main().Context().background.Run([state, request, beforeListing] {
+    countTimer_ = Main().clock().StartTimer(kCountIntervalMs, [this, state] {
+        DrawCount(state->progress.load(std::memory_order_relaxed));
+    });
+    const bool finished = Main().Background().Run([state, request, beforeListing] {
         if (beforeListing) beforeListing();
         state->result = TreeScan::Run(request, state->cancel, &state->progress);
     });
@@ -423,7 +422,7 @@ void cTreeWindow::OnClosing() {
 }
 
 void cTreeWindow::ChangeDrive(QChar letter) {
-    VolumeTable* volumes = Main().Context().volumes;
+    VolumeTable* volumes = Main().Volumes();
     if (!volumes) return;
     std::optional<Volume> volume = volumes->VolumeByLetter(letter);
     if (!volume || !volumes->IsReady(volume->mountPoint)) return;
@@ -458,7 +457,7 @@ void cTreeWindow::WriteCache() {
 }
 
 void cTreeWindow::PopUp(int column, int row) {
-    DesktopHost* desktop = Main().Context().desktop;
+    DesktopHost* desktop = Main().Desktop();
     if (!desktop || !Main().Window()) return;
     constexpr int kCopyTree = 1;
     MenuItem copy;

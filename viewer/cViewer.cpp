@@ -210,7 +210,7 @@ auto cViewer::OpenOnWorker(Opener open) -> Result<Opened<T>> {
     // The open and the first read run on the worker: a file on a dead mount must not freeze
     // the window. Given up when the program closes, the worker keeps what it made.
     auto result = std::make_shared<std::optional<Result<Opened<T>>>>();
-    const bool finished = Main().Context().background.Run(
+    const bool finished = Main().Background().Run(
         [result, open = std::move(open)]() mutable { result->emplace(open()); },
         BackgroundTask::WhenClosing::GiveUp);
     if (!finished || !result->has_value()) return Error{QString(), ECANCELED};
@@ -231,7 +231,7 @@ void cViewer::Warn(const QString& text) {
     request.text = QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     request.caption = Main().settings().Title;
     request.icon = MsgIcon::Warning;
-    if (SystemDialogs* dialogs = Main().Context().dialogs) dialogs->MessageBox(request);
+    Main().Dialogs().MessageBox(request);
 }
 
 void cViewer::DrawPage() {
@@ -296,7 +296,7 @@ int64_t cViewer::FindOnWorker(const QString& text, int64_t from, bool forward) {
     Surface& area = Area();
     area.DrawText(0, Screen().Rows() - 2, texts_.PleaseWait(), Colors::Yellow,
                   Main().settings().ColorBack);
-    const bool finished = Main().Context().background.Run(
+    const bool finished = Main().Background().Run(
         [owned, stop, hit, text, from, forward] {
             *hit = owned->Find(text, from, forward, stop.get());
         },

@@ -20,7 +20,7 @@ TEST(cCmdHistoryBox, ShowsCommandLinesCutToSixtyCells) {
     bool editorCalled = false;
     d.Context().boxes.editFile = [&](BoxHost&, const QString&) { return editorCalled = true; };
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".HIS")),
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".HIS")),
                                    {longLine, QStringLiteral("ls -l")}))
                         .ok());
         cCmdHistoryBox box(d.Main());
@@ -49,7 +49,7 @@ TEST(cCmdHistoryBox, AddCmdHistoryKeepsFortyFiveMostRecentFirst) {
             cCmdHistoryBox(d.Main()).AddCmdHistory(QStringLiteral("cmd %1").arg(i));
         cCmdHistoryBox(d.Main()).AddCmdHistory(QStringLiteral("cmd 30"));
         cCmdHistoryBox(d.Main()).AddCmdHistory(QStringLiteral("   "));
-        auto lines = ReadListFile(ListFilePath(d.Main().Context(), QStringLiteral(".HIS")));
+        auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".HIS")));
         ASSERT_TRUE(lines);
         ASSERT_EQ(lines->size(), 45);
         EXPECT_EQ(lines->at(0), QStringLiteral("cmd 30"));

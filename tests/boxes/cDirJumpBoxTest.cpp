@@ -32,7 +32,7 @@ Outcome Play(const QStringList& slotLines, const std::function<void(HeadlessDriv
     Outcome run;
     QString file;
     d.Then([&] {
-        file = ListFilePath(d.Main().Context(), QStringLiteral(".JMP"));
+        file = ListFilePath(d.Main(), QStringLiteral(".JMP"));
         EXPECT_TRUE((WriteListFile(file, slotLines)).ok());
         cDirJumpBox box(d.Main());
         run.answer = box.Show();
@@ -183,7 +183,7 @@ TEST(cDirJumpBox, WithoutAFileTheDefaultsAreWritten) {
     HeadlessDriver d;
     QString file;
     d.Then([&] {
-        file = ListFilePath(d.Main().Context(), QStringLiteral(".JMP"));
+        file = ListFilePath(d.Main(), QStringLiteral(".JMP"));
         QFile::remove(file);
         cDirJumpBox box(d.Main());
         EXPECT_EQ(box.List().Slots(), JumpList::DefaultSlots(d.Main().Context().env));

@@ -16,7 +16,7 @@ void FourVolumes(FakeBoxHost& d) {
         v.mountPoint = QString::fromLatin1(mount);
         volumes << v;
     }
-    d.Volumes().SetVolumes(volumes);
+    d.Volumes()->SetVolumes(volumes);
 }
 
 const QString kPrompt = QStringLiteral("ドライブ名を指定して下さい.");

@@ -20,8 +20,8 @@ void TwoVolumes(FakeBoxHost& d) {
     usb.label = QStringLiteral("USBメモリ");
     usb.serial = 0x1A2B03C4;
     usb.type = DriveType::Removable;
-    d.Volumes().SetVolumes({root, usb});
-    d.Volumes().SetSpace(u'D', DiskSpace{16'000'000'000ULL, 9'000'000'000ULL, 8'500'000'000ULL});
+    d.Volumes()->SetVolumes({root, usb});
+    d.Volumes()->SetSpace(u'D', DiskSpace{16'000'000'000ULL, 9'000'000'000ULL, 8'500'000'000ULL});
     VolumeDetails details;
     details.fileSystem = QStringLiteral("vfat");
     details.bytesPerSector = 512;
@@ -29,7 +29,7 @@ void TwoVolumes(FakeBoxHost& d) {
     details.totalClusters = 488'000;
     details.compression = false;
     details.encryption = true;
-    d.Volumes().SetDetails(u'D', details);
+    d.Volumes()->SetDetails(u'D', details);
 }
 
 TEST(cDriveInfoBox, AsksForTheDriveThenShowsItsProperties) {
@@ -117,7 +117,7 @@ TEST(cDriveInfoBox, CancelOrADriveWithoutVolumeShowsNothing) {
 TEST(cDriveInfoBox, AVolumeThatDoesNotAnswerShowsWhatTheMountTableKnows) {
     FakeBoxHost d;
     TwoVolumes(d);
-    d.Volumes().SetReady(u'D', false);
+    d.Volumes()->SetReady(u'D', false);
     d.Then([&] { cDriveInfoBox(d.Main()).Show(QStringLiteral("D:")); });
     d.Vk(Vk::Return).Then([&] {
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
@@ -161,7 +161,7 @@ TEST(cDriveInfoBox, ValuesFormatSerialsAndKeepWideNumbersWhole) {
 TEST(cDriveInfoBox, AThirteenDigitSizeIsShownWhole) {
     FakeBoxHost d;
     TwoVolumes(d);
-    d.Volumes().SetSpace(u'D', DiskSpace{1'234'567'890'123ULL, 1, 1});
+    d.Volumes()->SetSpace(u'D', DiskSpace{1'234'567'890'123ULL, 1, 1});
     d.Then([&] { cDriveInfoBox(d.Main()).Show(QStringLiteral("D:")); });
     d.Vk(Vk::Return).Then([&] {
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));

@@ -35,7 +35,7 @@ QString Answer(const QStringList& entries, const std::vector<KeyStep>& keys) {
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
         EXPECT_TRUE(
-            (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), entries))
+            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), entries))
                 .ok());
         cPathHistoryBox box(d.Main());
         answer = box.Show();
@@ -50,7 +50,7 @@ TEST(cPathHistoryBox, DrawsPageOneWithTheCursorOnTheFirstEntry) {
     int mode = -1;
     d.Then([&] {
         EXPECT_TRUE(
-            (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), Entries(20)))
+            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), Entries(20)))
                 .ok());
         cPathHistoryBox box(d.Main());
         box.Show();
@@ -171,7 +171,7 @@ TEST(cPathHistoryBox, MouseSelectsRowsTurnsPagesAndCancels) {
         QString answer = QStringLiteral("<not shown>");
         d.Then([&] {
             EXPECT_TRUE(
-                (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), forty))
+                (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), forty))
                     .ok());
             cPathHistoryBox box(d.Main());
             answer = box.Show();
@@ -188,7 +188,7 @@ TEST(cPathHistoryBox, LongPathsAreShortenedInTheMiddle) {
     HeadlessDriver d;
     d.Then([&] {
         EXPECT_TRUE(
-            (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), {longPath}))
+            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), {longPath}))
                 .ok());
         cPathHistoryBox box(d.Main());
         box.Show();
@@ -206,7 +206,7 @@ TEST(cPathHistoryBox, TheFileIsWrittenAsUtf16WhenTheBoxGoes) {
     HeadlessDriver d;
     QString file;
     d.Then([&] {
-        file = ListFilePath(d.Main().Context(), QStringLiteral(".PHS"));
+        file = ListFilePath(d.Main(), QStringLiteral(".PHS"));
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(TextCodec::ToCp932(QStringLiteral("/作業\r\n\r\n/tmp\r\n")));
@@ -229,7 +229,7 @@ TEST(cPathHistoryBox, AddDirHistoryWritesAtOnce) {
     d.Then([&] {
         cPathHistoryBox(d.Main()).AddDirHistory(dir.path() + QStringLiteral("/"));
         cPathHistoryBox(d.Main()).AddDirHistory(dir.path() + QStringLiteral("/missing"));
-        auto lines = ReadListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")));
+        auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")));
         ASSERT_TRUE(lines);
         EXPECT_EQ(*lines, QStringList{dir.path()});
     });
@@ -247,7 +247,7 @@ TEST(cPathHistoryBox, ShiftEnterEditsTheFileAndClosesTheBox) {
         return true;
     };
     d.Then([&] {
-        file = ListFilePath(d.Main().Context(), QStringLiteral(".PHS"));
+        file = ListFilePath(d.Main(), QStringLiteral(".PHS"));
         EXPECT_TRUE((WriteListFile(file, {QStringLiteral("/before")})).ok());
         cPathHistoryBox box(d.Main());
         answer = box.Show();

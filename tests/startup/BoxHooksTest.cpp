@@ -24,7 +24,7 @@ TEST_F(BoxHooksTest, UpInAPathLineOpensThePathHistoryAboveTheInputBox) {
     QString answer = QStringLiteral("<not shown>");
     std::vector<Cell> underHistory;
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")),
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")),
                                    {QStringLiteral("/srv/one"), QStringLiteral("/srv/two")}))
                         .ok());
         answer = cInputBox(d.Main()).Show(QStringLiteral("複写"), QStringLiteral("先"), {},
@@ -70,7 +70,7 @@ TEST_F(BoxHooksTest, UpInACommandLineOpensTheCommandHistory) {
     HeadlessDriver d;
     QString answer;
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".HIS")),
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".HIS")),
                                    {QStringLiteral("make all")}))
                         .ok());
         answer = cInputBox(d.Main()).Show(QStringLiteral("実行"), QStringLiteral("p"), {},
@@ -96,7 +96,7 @@ TEST_F(BoxHooksTest, PathAnswersEnterThePathHistoryWhenTheDirectoryExists) {
     });
     d.Type(QStringLiteral("not-yet")).Vk(Vk::Return);
     ASSERT_TRUE(d.Start());
-    auto lines = ReadListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")));
+    auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")));
     ASSERT_TRUE(lines);
     EXPECT_EQ(*lines, QStringList{dir.path() + QStringLiteral("/work")});
 }

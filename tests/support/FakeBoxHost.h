@@ -14,6 +14,7 @@
 #include "config/Settings.h"
 #include "grid/TextScreen.h"
 #include "host/AppContext.h"
+#include "grid/LogViewWindow.h"
 #include "host/BoxHost.h"
 #include "platform/FakeVolumeTable.h"
 #include "platform/ManualClock.h"
@@ -45,12 +46,12 @@ class FakeBoxHost : public BoxHost {
     BoxHost& Main() { return *this; }
     QString Row(int row) { return screen_.RowText(row); }
     ManualClock& Clock() { return clock_; }
-    ScriptedDialogs& Dialogs() { return dialogs_; }
-    FakeVolumeTable& Volumes() { return volumes_; }
     void SetListDirectory(const QString& dir) { listDirectory_ = dir; }
 
+    // The services behind the roles, for tests that set one (a hook, a desktop).
+    AppContext& Context() { return context_; }
+
     // BoxHost
-    AppContext& Context() override { return context_; }
     Settings& settings() override { return settings_; }
     QString LoadMessage(int id, bool fullWidth = false) const override {
         return messages_.LoadMessage(id, fullWidth);
@@ -64,6 +65,21 @@ class FakeBoxHost : public BoxHost {
     void PopKeyReceiver(KeyReceiver* receiver) override;
     QString ListDirectory() const override { return listDirectory_; }
     QString ListMask() const override { return QStringLiteral("*.*"); }
+    ModalLoops& Loops() override { return context_.loops; }
+    BackgroundTask& Background() override { return context_.background; }
+    ::Clock& clock() override { return clock_; }
+    // The scripted dialogs and the volumes a test sets.
+    ScriptedDialogs& Dialogs() override { return dialogs_; }
+    FakeVolumeTable* Volumes() override { return &volumes_; }
+    DesktopHost* Desktop() override { return context_.desktop; }
+    BoxServices& Services() override { return context_.boxes; }
+    const Environment& Env() const override { return context_.env; }
+    QString SettingDirectory() const override { return context_.settingDir; }
+    QString WorkDirectory() const override { return context_.tempDir; }
+    void Beep() override { ++beeps_; }
+    std::unique_ptr<LogViewWindow> CreateLogView(const QString&, const QString&) override { return nullptr; }
+    std::function<void()> BeforeListing() const override { return {}; }
+    int Beeps() const { return beeps_; }
     QString SortOrderInForce() const override { return sortOrder_; }
     void SetSortOrderInForce(const QString& order) override { sortOrder_ = order; }
 
@@ -86,6 +102,7 @@ class FakeBoxHost : public BoxHost {
     QString listDirectory_;
     QString sortOrder_;
     std::deque<std::function<void()>> steps_;
+    int beeps_ = 0;
     bool playing_ = false;
     bool done_ = false;
 };
