@@ -29,7 +29,7 @@
 #include "boxes/cInputBox.h"
 #include "boxes/cMsgBox.h"
 #include "config/Settings.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
 
 namespace {

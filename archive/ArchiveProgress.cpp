@@ -5,7 +5,7 @@
 #include "config/InputMode.h"
 #include "grid/LogViewWindow.h"
 #include "grid/Vk.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 
 ArchiveProgress::ArchiveProgress(BoxHost& main, const QString& caption)
     : main_(main), savedMode_(main.CurrentInputMode()) {

@@ -24,7 +24,7 @@
 #include "archive/cZip.h"
 #include "config/Settings.h"
 #include "grid/WindowHost.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "boxes/cInputBox.h"
 
-#include "host/AppContext.h"
+#include "grid/WindowHost.h"
+#include "host/RoleHeaders.h"
 
 #include <QDir>
 #include <QFileInfo>

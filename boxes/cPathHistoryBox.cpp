@@ -1,6 +1,6 @@
 #include "boxes/cPathHistoryBox.h"
 
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 
 #include "grid/TextCells.h"
 

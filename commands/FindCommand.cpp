@@ -4,7 +4,7 @@
 #include "commands/cFindProgressBox.h"
 #include "config/Settings.h"
 #include "grid/SystemDialogs.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
 #include "platform/VolumeTable.h"
 

@@ -21,7 +21,7 @@
 #include "grid/TextScreen.h"
 #include "config/Version.h"
 #include "config/Settings.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 #include "config/InputMode.h"
 #include "host/BoxHost.h"
 

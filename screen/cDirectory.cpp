@@ -20,7 +20,7 @@
 #include "grid/TextCells.h"
 #include "grid/TextScreen.h"
 #include "config/Settings.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 #include "config/InputMode.h"
 #include "host/BoxHost.h"
 
