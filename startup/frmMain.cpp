@@ -118,7 +118,7 @@ void frmMain::Load() {
     window_->SetCaption(settings_.Title);
     if (settings_.AlphaMode) window_->SetOpacity(255);
     // From here the file list takes keys, beneath whatever is open already.
-    receivers_.insert(receivers_.begin(), listInput_.get());
+    receivers_.PushBottom(listInput_.get());
     frame_->StartClock();
 
     const bool skipTitle = settings_.SkipTitle || commandLine_.kind == CommandLine::Kind::NoTitle;
@@ -204,45 +204,26 @@ QString frmMain::ListDirectory() const { return fileTable_->GetCurDir(); }
 
 QString frmMain::ListMask() const { return directory_->MaskFile(); }
 
-void frmMain::PushKeyReceiver(KeyReceiver* receiver) { receivers_.push_back(receiver); }
-
-void frmMain::PopKeyReceiver(KeyReceiver* receiver) {
-    receivers_.erase(std::remove(receivers_.begin(), receivers_.end(), receiver), receivers_.end());
-}
-
-KeyReceiver* frmMain::ReceiverOfMode() const {
-    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
-        if ((*it)->Mode() == inputMode_) return *it;
-    return nullptr;
-}
-
-KeyReceiver* frmMain::NewestView() const {
-    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
-        if ((*it)->IsView()) return *it;
-    return nullptr;
-}
-
 void frmMain::OnKeyDown(const KeyEvent& key) {
     if (closed_) return;
     if (inputMode_ == InputMode::FileList && resizePending_) OnScreenResized();
-    if (KeyReceiver* receiver = ReceiverOfMode()) receiver->KeyDown(key);
+    if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->KeyDown(key);
 }
 
 void frmMain::OnTextInput(const QString& text) {
     if (closed_) return;
-    if (KeyReceiver* receiver = ReceiverOfMode()) receiver->TextInput(text);
+    if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->TextInput(text);
 }
 
 void frmMain::OnMouse(const MouseEvent& event) {
     if (closed_) return;
-    if (KeyReceiver* receiver = ReceiverOfMode()) receiver->Mouse(event);
+    if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->Mouse(event);
 }
 
 void frmMain::OnKeyUp(const KeyEvent& key) {
     if (closed_) return;
-    if (KeyReceiver* view = NewestView()) view->KeyUp(key);
-    const std::vector<KeyReceiver*> receivers = receivers_;
-    for (KeyReceiver* r : receivers)
+    if (KeyReceiver* view = receivers_.NewestView()) view->KeyUp(key);
+    for (KeyReceiver* r : receivers_.Entries())
         if (!closed_ && !r->IsView() && r->Mode() == inputMode_) r->KeyUp(key);
 }
 
@@ -252,29 +233,28 @@ void frmMain::OnActivate(bool active) {
     // us: the labels it showed go when the keyboard goes.
     if (closed_) return;
     if (!active)
-        if (KeyReceiver* view = NewestView()) view->KeyUp(KeyEvent{});
-    const std::vector<KeyReceiver*> receivers = receivers_;
-    for (KeyReceiver* r : receivers)
+        if (KeyReceiver* view = receivers_.NewestView()) view->KeyUp(KeyEvent{});
+    for (KeyReceiver* r : receivers_.Entries())
         if (!closed_) r->Activate(active);
 }
 
 void frmMain::OnMouseMove(int column, int row) {
     if (closed_) return;
-    if (KeyReceiver* view = NewestView()) view->PointerMove(column, row, false);
+    if (KeyReceiver* view = receivers_.NewestView()) view->PointerMove(column, row, false);
 }
 
 void frmMain::OnDragStart(int column, int row) {
     if (closed_) return;
-    if (KeyReceiver* view = NewestView()) view->PointerMove(column, row, true);
+    if (KeyReceiver* view = receivers_.NewestView()) view->PointerMove(column, row, true);
 }
 
 int frmMain::OnDragOver(const DragData& data) {
-    KeyReceiver* view = NewestView();
+    KeyReceiver* view = receivers_.NewestView();
     return view ? view->DragOver(data) : int(DropNone);
 }
 
 void frmMain::OnDrop(const DragData& data, int effect) {
-    if (KeyReceiver* view = NewestView()) view->Drop(data, effect);
+    if (KeyReceiver* view = receivers_.NewestView()) view->Drop(data, effect);
 }
 
 bool frmMain::OnCloseRequest() { return RequestClose(); }
@@ -283,8 +263,7 @@ void frmMain::OnScreenResized() {
     // Boxes and the viewer keep the size they were opened at; the new size is taken once the
     // file list is back in charge.
     if (closed_) return;
-    const bool boxOpen = std::any_of(receivers_.begin(), receivers_.end(),
-                                     [this](KeyReceiver* r) { return r != listInput_.get(); });
+    const bool boxOpen = receivers_.AnyBut(listInput_.get());
     if (inputMode_ != InputMode::FileList || boxOpen || titleShowing_ || directory_->Reading()) {
         resizePending_ = true;
         return;

@@ -7,6 +7,7 @@
 
 #include "grid/KeyEvent.h"
 #include "host/BoxHost.h"
+#include "host/ReceiverStack.h"
 #include "grid/TextScreen.h"
 #include "host/AppContext.h"
 #include "config/CommandLine.h"
@@ -70,8 +71,8 @@ public:
 
     // The one receiver stack: the file list's controller at the bottom, views and boxes push
     // themselves while they are open (see KeyReceiver for which event goes where).
-    void PushKeyReceiver(KeyReceiver* receiver) override;
-    void PopKeyReceiver(KeyReceiver* receiver) override;
+    void PushKeyReceiver(KeyReceiver* receiver) override { receivers_.Push(receiver); }
+    void PopKeyReceiver(KeyReceiver* receiver) override { receivers_.Pop(receiver); }
     int CurrentInputMode() const override { return inputMode_; }
     void SetInputMode(int mode) override { inputMode_ = mode; }
     QString ListDirectory() const override;
@@ -128,8 +129,6 @@ private:
     void DisconnectNetworkDrive();
     void WaitOutTitle();
     void WriteSettingsAtClose(bool tell);
-    KeyReceiver* ReceiverOfMode() const;
-    KeyReceiver* NewestView() const;
 
     AppContext& context_;
     CommandLine commandLine_;
@@ -142,7 +141,7 @@ private:
     QString viewerSearchText_;
     QString startDirectory_;
     QString startFile_;
-    std::vector<KeyReceiver*> receivers_;
+    ReceiverStack receivers_;
     bool titleShowing_ = false;
     qint64 titleShownAt_ = 0;
     bool closed_ = false;

@@ -62,36 +62,26 @@ void FakeBoxHost::ApplySettings() {
     screen_.Main().Clear();
 }
 
-void FakeBoxHost::PopKeyReceiver(KeyReceiver* receiver) {
-    receivers_.erase(std::remove(receivers_.begin(), receivers_.end(), receiver), receivers_.end());
-}
-
-KeyReceiver* FakeBoxHost::ReceiverOfMode() const {
-    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
-        if ((*it)->Mode() == inputMode_) return *it;
-    return nullptr;
-}
-
 FakeBoxHost& FakeBoxHost::Vk(int virtualKey, int shift) {
-    steps_.push_back([this, virtualKey, shift] {
-        if (KeyReceiver* receiver = ReceiverOfMode()) receiver->KeyDown(KeyEvent{virtualKey, shift, {}, false});
+    player_.Add([this, virtualKey, shift] {
+        if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->KeyDown(KeyEvent{virtualKey, shift, {}, false});
     });
     return *this;
 }
 
 FakeBoxHost& FakeBoxHost::Type(const QString& text) {
-    steps_.push_back([this, text] {
-        if (KeyReceiver* receiver = ReceiverOfMode()) receiver->TextInput(text);
+    player_.Add([this, text] {
+        if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->TextInput(text);
     });
     return *this;
 }
 
 void FakeBoxHost::Mouse(MouseEvent event) {
-    if (KeyReceiver* receiver = ReceiverOfMode()) receiver->Mouse(event);
+    if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->Mouse(event);
 }
 
 FakeBoxHost& FakeBoxHost::Click(int column, int row, int button, int shift) {
-    steps_.push_back([=, this] {
+    player_.Add([=, this] {
         Mouse(MouseEvent{MouseEvent::Press, column, row, button, shift, 0});
         Mouse(MouseEvent{MouseEvent::Release, column, row, button, shift, 0});
     });
@@ -99,7 +89,7 @@ FakeBoxHost& FakeBoxHost::Click(int column, int row, int button, int shift) {
 }
 
 FakeBoxHost& FakeBoxHost::DoubleClick(int column, int row) {
-    steps_.push_back([=, this] {
+    player_.Add([=, this] {
         for (MouseEvent::Kind kind : {MouseEvent::Press, MouseEvent::Release, MouseEvent::DoubleClick,
                                       MouseEvent::Release})
             Mouse(MouseEvent{kind, column, row, MouseEvent::Left, 0, 0});
@@ -108,47 +98,23 @@ FakeBoxHost& FakeBoxHost::DoubleClick(int column, int row) {
 }
 
 FakeBoxHost& FakeBoxHost::Wheel(int column, int row, int delta) {
-    steps_.push_back([=, this] {
+    player_.Add([=, this] {
         if (delta / 120 != 0) Mouse(MouseEvent{MouseEvent::Wheel, column, row, MouseEvent::NoButton, 0, delta / 120 * 120});
     });
     return *this;
 }
 
 FakeBoxHost& FakeBoxHost::Advance(qint64 ms) {
-    steps_.push_back([this, ms] { clock_.Advance(ms); });
+    player_.Add([this, ms] { clock_.Advance(ms); });
     return *this;
 }
 
 FakeBoxHost& FakeBoxHost::Then(std::function<void()> check) {
-    steps_.push_back(std::move(check));
+    player_.Add(std::move(check));
     return *this;
 }
 
-void FakeBoxHost::PlayNext() {
-    QCoreApplication::sendPostedEvents();
-    if (steps_.empty()) {
-        if (context_.loops.Depth() > 0) {
-            ADD_FAILURE() << "the steps ran out while " << context_.loops.Depth() << " modal wait(s) were open";
-            context_.loops.AbortAll();
-        }
-        done_ = true;
-        return;
-    }
-    auto step = std::move(steps_.front());
-    steps_.pop_front();
-    // Schedule the next step first: this one may open a modal wait that the next one answers.
-    QTimer::singleShot(0, [this] { PlayNext(); });
-    step();
-}
-
 bool FakeBoxHost::Run() {
-    if (playing_) return true;
-    playing_ = true;
-    done_ = false;
-    QEventLoop loop;
-    QTimer::singleShot(0, [this] { PlayNext(); });
-    while (!done_) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::sendPostedEvents();
-    playing_ = false;
+    player_.Run();
     return true;
 }

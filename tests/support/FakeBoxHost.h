@@ -16,9 +16,11 @@
 #include "host/AppContext.h"
 #include "grid/LogViewWindow.h"
 #include "host/BoxHost.h"
+#include "host/ReceiverStack.h"
 #include "platform/FakeVolumeTable.h"
 #include "platform/ManualClock.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StepPlayer.h"
 
 class FakeBoxHost : public BoxHost {
   public:
@@ -61,8 +63,8 @@ class FakeBoxHost : public BoxHost {
     bool Closed() const override { return false; }
     int CurrentInputMode() const override { return inputMode_; }
     void SetInputMode(int mode) override { inputMode_ = mode; }
-    void PushKeyReceiver(KeyReceiver* receiver) override { receivers_.push_back(receiver); }
-    void PopKeyReceiver(KeyReceiver* receiver) override;
+    void PushKeyReceiver(KeyReceiver* receiver) override { receivers_.Push(receiver); }
+    void PopKeyReceiver(KeyReceiver* receiver) override { receivers_.Pop(receiver); }
     QString ListDirectory() const override { return listDirectory_; }
     QString ListMask() const override { return QStringLiteral("*.*"); }
     ModalLoops& Loops() override { return context_.loops; }
@@ -85,9 +87,7 @@ class FakeBoxHost : public BoxHost {
 
   private:
     void ApplySettings();
-    KeyReceiver* ReceiverOfMode() const;
     void Mouse(MouseEvent event);
-    void PlayNext();
 
     QTemporaryDir root_;
     ManualClock clock_;
@@ -98,11 +98,9 @@ class FakeBoxHost : public BoxHost {
     MessageTable messages_;
     TextScreen screen_{80, 25};
     int inputMode_ = 0;
-    std::vector<KeyReceiver*> receivers_;
+    ReceiverStack receivers_;
     QString listDirectory_;
     QString sortOrder_;
-    std::deque<std::function<void()>> steps_;
     int beeps_ = 0;
-    bool playing_ = false;
-    bool done_ = false;
+    StepPlayer player_{context_.loops};
 };

@@ -15,6 +15,7 @@
 #include "startup/basTarvik.h"
 #include "support/FakeDesktop.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StepPlayer.h"
 
 class frmMain;
 class ScreenWindow;
@@ -75,7 +76,7 @@ public:
     int Beeps() const { return beeps_; }
 
   private:
-    void PlayNext();
+    bool HoldBack();
     QPointF CellCentre(int column, int row);
     void SendMouse(QEvent::Type type, int column, int row, Qt::MouseButton button,
                    Qt::KeyboardModifiers modifiers);
@@ -88,9 +89,7 @@ public:
     AppContext context_;
     std::unique_ptr<basTarvik> start_;
     ScreenWindow* window_ = nullptr;
-    std::deque<std::function<void()>> steps_;
-    bool playing_ = false;
-    bool done_ = false;
+    StepPlayer player_{context_.loops};
     bool stepsDuringReads_ = false;
     bool waitOutBusyWork_ = false;
     int beeps_ = 0;
