@@ -6,15 +6,14 @@
 #include "boxes/cPathHistoryBox.h"
 #include "grid/Vk.h"
 #include "platform/ListFile.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
 
 TEST(cCmdHistoryBox, ShowsCommandLinesCutToSixtyCells) {
     const QString longLine = QStringLiteral("make ") + QString(70, u'a');
-    HeadlessDriver d;
+    FakeBoxHost d;
     int mode = -1;
     QString answer;
     bool editorCalled = false;
@@ -36,14 +35,14 @@ TEST(cCmdHistoryBox, ShowsCommandLinesCutToSixtyCells) {
     });
     // Shift+Enter belongs to the path history only.
     d.Vk(Vk::Return, 1).Vk(Vk::Down).Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(mode, 8);
     EXPECT_FALSE(editorCalled);
     EXPECT_EQ(answer, QStringLiteral("ls -l"));
 }
 
 TEST(cCmdHistoryBox, AddCmdHistoryKeepsFortyFiveMostRecentFirst) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.Then([&] {
         for (int i = 1; i <= 46; ++i)
             cCmdHistoryBox(d.Main()).AddCmdHistory(QStringLiteral("cmd %1").arg(i));
@@ -57,7 +56,7 @@ TEST(cCmdHistoryBox, AddCmdHistoryKeepsFortyFiveMostRecentFirst) {
         EXPECT_EQ(lines->last(), QStringLiteral("cmd 2"));
         EXPECT_EQ(lines->count(QStringLiteral("cmd 30")), 1);
     });
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 }  // namespace
