@@ -12,6 +12,7 @@
 #include "config/SettingsFile.h"
 #include "grid/KeyEvent.h"
 #include "platform/ProfileFile.h"
+#include "startup/BoxHooks.h"
 
 FakeBoxHost::FakeBoxHost() {
     const QString base = root_.path();
@@ -115,6 +116,9 @@ FakeBoxHost& FakeBoxHost::Then(std::function<void()> check) {
 }
 
 bool FakeBoxHost::Run() {
+    // The boxes that boxes open (histories, the tree, the file questions), as the program wires
+    // them; a hook the test set stays.
+    InstallBoxHooks(context_);
     player_.Run();
     return true;
 }

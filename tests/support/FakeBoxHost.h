@@ -48,7 +48,8 @@ class FakeBoxHost : public BoxHost {
     BoxHost& Main() { return *this; }
     QString Row(int row) { return screen_.RowText(row); }
     ManualClock& Clock() { return clock_; }
-    void SetListDirectory(const QString& dir) { listDirectory_ = dir; }
+    // The directory the program starts in, which the list then shows.
+    void SetCurrentDir(const QString& dir) { context_.env.currentDir = listDirectory_ = dir; }
 
     // The services behind the roles, for tests that set one (a hook, a desktop).
     AppContext& Context() { return context_; }
