@@ -403,14 +403,16 @@ void ArchiveCommands::Compress(bool move) {
     if (move && type != u"LHA" && type != u"ZIP" && type != u"HKI")
         return Warn(LoadMessage(kMsgNoMoveType));
     const QString subject =
-        !tagged.isEmpty() ? LoadMessage(kMsgTagFiles)
-                          : cursor->PathName() + (cursor->directory ? QStringLiteral("/") : QString());
+        !tagged.isEmpty()
+            ? LoadMessage(kMsgTagFiles)
+            : cursor->PathName() + (cursor->directory ? QStringLiteral("/") : QString());
     const QString title = LoadMessage(move ? 1053 : 1031, true) + QStringLiteral("  ") + type +
                           QStringLiteral("  [") + subject + u']';
     cInputBox nameBox(host_.Box());
     const QString typed =
         nameBox
-            .Show(title, LoadMessage(1191), tagged.isEmpty() && !move ? cursor->PathName() : QString(), 4)
+            .Show(title, LoadMessage(1191),
+                  tagged.isEmpty() && !move ? cursor->PathName() : QString(), 4)
             .trimmed();
     if (typed.isEmpty()) return;
     const QString outDir = AskDirectory(title, title, 1462);

@@ -89,7 +89,8 @@ class BoxHost {
     virtual void Beep() = 0;
     // The output-capture progress window (caption, information line); nothing when the front
     // end has none.
-    virtual std::unique_ptr<LogViewWindow> CreateLogView(const QString& caption, const QString& info) = 0;
+    virtual std::unique_ptr<LogViewWindow> CreateLogView(const QString& caption,
+                                                         const QString& info) = 0;
     // Runs on the reading thread before each directory listing (tests hold a read there).
     virtual std::function<void()> BeforeListing() const = 0;
 

@@ -11,7 +11,8 @@ class ReceiverStack {
     void Push(KeyReceiver* receiver) { receivers_.push_back(receiver); }
     void PushBottom(KeyReceiver* receiver) { receivers_.insert(receivers_.begin(), receiver); }
     void Pop(KeyReceiver* receiver) {
-        receivers_.erase(std::remove(receivers_.begin(), receivers_.end(), receiver), receivers_.end());
+        receivers_.erase(std::remove(receivers_.begin(), receivers_.end(), receiver),
+                         receivers_.end());
     }
 
     // The newest entry of the input mode, and the newest view; nothing when there is none.
@@ -27,7 +28,8 @@ class ReceiverStack {
     }
     // Whether anything but `entry` is on the stack.
     bool AnyBut(const KeyReceiver* entry) const {
-        return std::any_of(receivers_.begin(), receivers_.end(), [entry](KeyReceiver* r) { return r != entry; });
+        return std::any_of(receivers_.begin(), receivers_.end(),
+                           [entry](KeyReceiver* r) { return r != entry; });
     }
     // A copy to go through while the entries may push and pop.
     std::vector<KeyReceiver*> Entries() const { return receivers_; }

@@ -7,7 +7,8 @@
 FileListInput::FileListInput(KeyDispatcher& keys) : keys_(keys) {}
 FileListInput::~FileListInput() = default;
 
-void FileListInput::Attach(std::shared_ptr<MouseCommands> mouse, std::shared_ptr<ChangeWatch> watch) {
+void FileListInput::Attach(std::shared_ptr<MouseCommands> mouse,
+                           std::shared_ptr<ChangeWatch> watch) {
     mouse_ = std::move(mouse);
     watch_ = std::move(watch);
 }
@@ -28,7 +29,9 @@ void FileListInput::PointerMove(int column, int row, bool dragStart) {
         mouse_->MouseMove(column, row);
 }
 
-int FileListInput::DragOver(const DragData& data) { return mouse_ ? mouse_->DragOver(data) : int(DropNone); }
+int FileListInput::DragOver(const DragData& data) {
+    return mouse_ ? mouse_->DragOver(data) : int(DropNone);
+}
 
 void FileListInput::Drop(const DragData& data, int effect) {
     if (mouse_) mouse_->Drop(data, effect);

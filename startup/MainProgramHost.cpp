@@ -310,7 +310,9 @@ bool MainProgramHost::ArchiveViewOpens(const QString& path) {
     return ArchiveCall::ViewOpens(main_, path);
 }
 
-void MainProgramHost::OpenArchive(const QString& path) { ArchiveCall::OpenArchive(main_, *this, path); }
+void MainProgramHost::OpenArchive(const QString& path) {
+    ArchiveCall::OpenArchive(main_, *this, path);
+}
 
 void MainProgramHost::View(const QString& path, const QString& title, int view) {
     ViewerCall::View(main_, path, title, view);

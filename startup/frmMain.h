@@ -88,7 +88,8 @@ public:
     QString SettingDirectory() const override { return context_.settingDir; }
     QString WorkDirectory() const override { return context_.tempDir; }
     void Beep() override { context_.beep(); }
-    std::unique_ptr<LogViewWindow> CreateLogView(const QString& caption, const QString& info) override {
+    std::unique_ptr<LogViewWindow> CreateLogView(const QString& caption,
+                                                 const QString& info) override {
         return context_.createLogView ? context_.createLogView(caption, info) : nullptr;
     }
     std::function<void()> BeforeListing() const override { return context_.beforeListing; }

@@ -106,7 +106,9 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier, public F
     int rereads = 0;
 
   private:
-    static ListItem ItemOf(const ListEntry& e) { return ListItem{e.name, e.name.toUtf8(), e.directory, {}}; }
+    static ListItem ItemOf(const ListEntry& e) {
+        return ListItem{e.name, e.name.toUtf8(), e.directory, {}};
+    }
 
     BoxHost& box_;
     ArchiverLibraries libraries_;

@@ -65,7 +65,8 @@ void FakeBoxHost::ApplySettings() {
 
 FakeBoxHost& FakeBoxHost::Vk(int virtualKey, int shift) {
     player_.Add([this, virtualKey, shift] {
-        if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->KeyDown(KeyEvent{virtualKey, shift, {}, false});
+        if (KeyReceiver* receiver = receivers_.OfMode(inputMode_))
+            receiver->KeyDown(KeyEvent{virtualKey, shift, {}, false});
     });
     return *this;
 }
@@ -91,8 +92,8 @@ FakeBoxHost& FakeBoxHost::Click(int column, int row, int button, int shift) {
 
 FakeBoxHost& FakeBoxHost::DoubleClick(int column, int row) {
     player_.Add([=, this] {
-        for (MouseEvent::Kind kind : {MouseEvent::Press, MouseEvent::Release, MouseEvent::DoubleClick,
-                                      MouseEvent::Release})
+        for (MouseEvent::Kind kind :
+             {MouseEvent::Press, MouseEvent::Release, MouseEvent::DoubleClick, MouseEvent::Release})
             Mouse(MouseEvent{kind, column, row, MouseEvent::Left, 0, 0});
     });
     return *this;
@@ -100,7 +101,9 @@ FakeBoxHost& FakeBoxHost::DoubleClick(int column, int row) {
 
 FakeBoxHost& FakeBoxHost::Wheel(int column, int row, int delta) {
     player_.Add([=, this] {
-        if (delta / 120 != 0) Mouse(MouseEvent{MouseEvent::Wheel, column, row, MouseEvent::NoButton, 0, delta / 120 * 120});
+        if (delta / 120 != 0)
+            Mouse(MouseEvent{MouseEvent::Wheel, column, row, MouseEvent::NoButton, 0,
+                             delta / 120 * 120});
     });
     return *this;
 }

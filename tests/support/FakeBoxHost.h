@@ -12,9 +12,9 @@
 
 #include "config/MessageTable.h"
 #include "config/Settings.h"
+#include "grid/LogViewWindow.h"
 #include "grid/TextScreen.h"
 #include "host/AppContext.h"
-#include "grid/LogViewWindow.h"
 #include "host/BoxHost.h"
 #include "host/ReceiverStack.h"
 #include "platform/FakeVolumeTable.h"
@@ -80,7 +80,9 @@ class FakeBoxHost : public BoxHost {
     QString SettingDirectory() const override { return context_.settingDir; }
     QString WorkDirectory() const override { return context_.tempDir; }
     void Beep() override { ++beeps_; }
-    std::unique_ptr<LogViewWindow> CreateLogView(const QString&, const QString&) override { return nullptr; }
+    std::unique_ptr<LogViewWindow> CreateLogView(const QString&, const QString&) override {
+        return nullptr;
+    }
     std::function<void()> BeforeListing() const override { return {}; }
     int Beeps() const { return beeps_; }
     QString SortOrderInForce() const override { return sortOrder_; }

@@ -17,7 +17,8 @@ void StepPlayer::PlayNext() {
     }
     if (steps_.empty()) {
         if (loops_.Depth() > 0) {
-            ADD_FAILURE() << "the steps ran out while " << loops_.Depth() << " modal wait(s) were open";
+            ADD_FAILURE() << "the steps ran out while " << loops_.Depth()
+                          << " modal wait(s) were open";
             loops_.AbortAll();
         }
         done_ = true;
