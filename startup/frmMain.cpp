@@ -21,6 +21,7 @@
 #include "screen/cDirectory.h"
 #include "startup/OstrumCall.h"
 #include "startup/basTarvik.h"
+#include "config/MessageOptionsOf.h"
 #include "config/SettingsFile.h"
 #include "startup/TitleScreen.h"
 
@@ -44,13 +45,7 @@ frmMain::frmMain(AppContext& context, CommandLine commandLine)
 
 frmMain::~frmMain() = default;
 
-void frmMain::ApplyMessageOptions() {
-    MessageOptions options;
-    options.Japanese = settings_.Japanese;
-    options.Title = settings_.Title;
-    options.NubarTitle = settings_.NubarTitle;
-    messages_.SetOptions(options);
-}
+void frmMain::ApplyMessageOptions() { messages_.SetOptions(MessageOptionsOf(settings_)); }
 
 void frmMain::Create() {
     settings_.ReadAll(*context_.settingsFile);

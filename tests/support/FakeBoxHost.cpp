@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "config/MessageOptionsOf.h"
 #include "config/SettingsFile.h"
 #include "grid/KeyEvent.h"
 #include "platform/ProfileFile.h"
@@ -52,11 +53,7 @@ void FakeBoxHost::WriteSettings(const QString& iniText) {
 }
 
 void FakeBoxHost::ApplySettings() {
-    MessageOptions options;
-    options.Japanese = settings_.Japanese;
-    options.Title = settings_.Title;
-    options.NubarTitle = settings_.NubarTitle;
-    messages_.SetOptions(options);
+    messages_.SetOptions(MessageOptionsOf(settings_));
     sortOrder_ = settings_.SortOrder;
     screen_.SetSize(std::max<int>(settings_.FormWidth, 1), std::max<int>(settings_.FormHeight, 1));
     screen_.Main().SetBackColor(settings_.ColorBack);
