@@ -5,6 +5,7 @@
 #include "boxes/cMsgBox.h"
 #include "grid/Vk.h"
 #include "startup/frmMain.h"
+#include "support/FakeBoxHost.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
 
@@ -49,8 +50,7 @@ TEST(cBox, KeyConventions) {
 }
 
 TEST(cBox, TitlesFollowTheConvention) {
-    HeadlessDriver d;
-    ASSERT_TRUE(d.Start());
+    FakeBoxHost d;
     EXPECT_EQ(cBox::BoxTitle(d.Main(), 1018, QStringLiteral("a.txt")),
               QStringLiteral("ファイルの複写  [a.txt]"));
     EXPECT_EQ(cBox::BoxTitle(d.Main(), 1018, cBox::TaggedSubject(d.Main())),
