@@ -14,6 +14,7 @@
 
 class BackgroundTask;
 class Clock;
+class FileSystem;
 class LogViewWindow;
 class ModalLoops;
 class SystemDialogs;
@@ -75,6 +76,8 @@ class BoxHost {
     virtual BackgroundTask& Background() = 0;
     virtual Clock& clock() = 0;
     virtual SystemDialogs& Dialogs() = 0;
+    // The file system program logic works on: the real one unless a test set a fake.
+    virtual FileSystem& Files() = 0;
     // The volumes; nothing when the program has no volume table.
     virtual VolumeTable* Volumes() = 0;
     // The clipboard, pop-up menus, tool tip and drags; nothing without a desktop.

@@ -7,5 +7,6 @@
 #include "platform/BackgroundTask.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
+#include "platform/FileSystem.h"
 #include "platform/ModalLoops.h"
 #include "platform/VolumeTable.h"

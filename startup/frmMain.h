@@ -81,6 +81,7 @@ public:
     BackgroundTask& Background() override { return context_.background; }
     Clock& clock() override { return *context_.clock; }
     SystemDialogs& Dialogs() override { return *context_.dialogs; }
+    FileSystem& Files() override { return *context_.files; }
     VolumeTable* Volumes() override { return context_.volumes; }
     DesktopHost* Desktop() override { return context_.desktop; }
     BoxServices& Services() override { return context_.boxes; }

@@ -74,6 +74,7 @@ class FakeBoxHost : public BoxHost {
     // The scripted dialogs and the volumes a test sets.
     ScriptedDialogs& Dialogs() override { return dialogs_; }
     FakeVolumeTable* Volumes() override { return &volumes_; }
+    FileSystem& Files() override { return *context_.files; }
     DesktopHost* Desktop() override { return context_.desktop; }
     BoxServices& Services() override { return context_.boxes; }
     const Environment& Env() const override { return context_.env; }
