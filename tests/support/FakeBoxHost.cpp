@@ -14,6 +14,7 @@
 #include "grid/KeyEvent.h"
 #include "platform/ProfileFile.h"
 #include "startup/BoxHooks.h"
+#include "support/RootVolume.h"
 
 FakeBoxHost::FakeBoxHost() {
     const QString base = root_.path();
@@ -28,11 +29,7 @@ FakeBoxHost::FakeBoxHost() {
     context_.tempDir = base;
     context_.clock = &clock_;
     context_.dialogs = &dialogs_;
-    Volume root;
-    root.letter = QLatin1Char('C');
-    root.mountPoint = QStringLiteral("/");
-    root.fsType = QStringLiteral("ext4");
-    volumes_.SetVolumes({root});
+    volumes_.SetVolumes({RootVolume()});
     context_.volumes = &volumes_;
     listDirectory_ = context_.env.currentDir;
     ApplySettings();
@@ -102,16 +99,6 @@ FakeBoxHost& FakeBoxHost::Wheel(int column, int row, int delta) {
             Mouse(MouseEvent{MouseEvent::Wheel, column, row, MouseEvent::NoButton, 0,
                              delta / 120 * 120});
     });
-    return *this;
-}
-
-FakeBoxHost& FakeBoxHost::Advance(qint64 ms) {
-    player_.Add([this, ms] { clock_.Advance(ms); });
-    return *this;
-}
-
-FakeBoxHost& FakeBoxHost::Then(std::function<void()> check) {
-    player_.Add(std::move(check));
     return *this;
 }
 

@@ -22,7 +22,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/StepPlayer.h"
 
-class FakeBoxHost : public BoxHost {
+class FakeBoxHost : public BoxHost, public CommonSteps<FakeBoxHost> {
   public:
     FakeBoxHost();
     ~FakeBoxHost() override;
@@ -39,8 +39,6 @@ class FakeBoxHost : public BoxHost {
     FakeBoxHost& DoubleClick(int column, int row);
     // Wheel notches of 120; positive turns it forward.
     FakeBoxHost& Wheel(int column, int row, int delta);
-    FakeBoxHost& Advance(qint64 ms);
-    FakeBoxHost& Then(std::function<void()> check);
     // Plays the queued steps; fails the test if a box is still waiting when they run out.
     // True, as the whole program's start is, so tests read alike.
     bool Run();
@@ -48,6 +46,7 @@ class FakeBoxHost : public BoxHost {
     BoxHost& Main() { return *this; }
     QString Row(int row) { return screen_.RowText(row); }
     ManualClock& Clock() { return clock_; }
+    StepPlayer& Steps() { return player_; }
     // The directory the program starts in, which the list then shows.
     void SetCurrentDir(const QString& dir) { context_.env.currentDir = listDirectory_ = dir; }
 

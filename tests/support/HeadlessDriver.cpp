@@ -20,6 +20,7 @@
 #include "platform/ModalLoop.h"
 #include "screen/cDirectory.h"
 #include "startup/frmMain.h"
+#include "support/RootVolume.h"
 
 HeadlessDriver::HeadlessDriver() {
     player_.holdBack = [this] { return HoldBack(); };
@@ -41,11 +42,7 @@ HeadlessDriver::HeadlessDriver() {
     context_.clock = &clock_;
     context_.dialogs = &dialogs_;
     context_.desktop = &desktop_;
-    Volume root;
-    root.letter = QLatin1Char('C');
-    root.mountPoint = QStringLiteral("/");
-    root.fsType = QStringLiteral("ext4");
-    volumes_.SetVolumes({root});
+    volumes_.SetVolumes({RootVolume()});
     context_.volumes = &volumes_;
     context_.createWindow = [this](TextScreen& screen, ScreenEvents& events) -> std::unique_ptr<WindowHost> {
         auto window = std::make_unique<ScreenWindow>(screen, events);
@@ -146,16 +143,6 @@ HeadlessDriver& HeadlessDriver::Wheel(int column, int row, int delta) {
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&Window(), &event);
     });
-    return *this;
-}
-
-HeadlessDriver& HeadlessDriver::Advance(qint64 ms) {
-    player_.Add([this, ms] { clock_.Advance(ms); });
-    return *this;
-}
-
-HeadlessDriver& HeadlessDriver::Then(std::function<void()> check) {
-    player_.Add(std::move(check));
     return *this;
 }
 

@@ -21,7 +21,7 @@ class frmMain;
 class ScreenWindow;
 class TextScreen;
 
-class HeadlessDriver {
+class HeadlessDriver : public CommonSteps<HeadlessDriver> {
 public:
     HeadlessDriver();
     ~HeadlessDriver();
@@ -47,8 +47,6 @@ public:
     HeadlessDriver& DoubleClick(int column, int row);
     // Wheel notches of 120; positive turns it forward.
     HeadlessDriver& Wheel(int column, int row, int delta);
-    HeadlessDriver& Advance(qint64 ms);
-    HeadlessDriver& Then(std::function<void()> check);
     // Lets events run until `done` holds (work on other threads, notifications); fails the
     // test when it does not within `limitMs`.
     HeadlessDriver& Until(std::function<bool()> done, int limitMs = 20000);
@@ -66,6 +64,7 @@ public:
     TextScreen& Screen();
     QString Row(int row);
     ManualClock& Clock() { return clock_; }
+    StepPlayer& Steps() { return player_; }
     // Drives: C: is "/" unless a test sets other volumes.
     FakeVolumeTable& Volumes() { return volumes_; }
     ScriptedDialogs& Dialogs() { return dialogs_; }

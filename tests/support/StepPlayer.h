@@ -1,6 +1,7 @@
 #pragma once
 // Test steps played one per turn of whatever event loop is innermost, so a step can answer a
 // box that an earlier step opened. The test drivers queue their keys, clicks and checks here.
+#include <QtGlobal>
 #include <deque>
 #include <functional>
 
@@ -28,4 +29,22 @@ class StepPlayer {
     std::deque<std::function<void()>> steps_;
     bool playing_ = false;
     bool done_ = false;
+};
+
+// The steps every test driver has besides its own input: checks, and moves of the clock the
+// test holds. A driver gives its player as Steps() and its clock as Clock().
+template <typename Driver>
+class CommonSteps {
+  public:
+    Driver& Then(std::function<void()> check) {
+        Self().Steps().Add(std::move(check));
+        return Self();
+    }
+    Driver& Advance(qint64 ms) {
+        Self().Steps().Add([this, ms] { Self().Clock().Advance(ms); });
+        return Self();
+    }
+
+  private:
+    Driver& Self() { return static_cast<Driver&>(*this); }
 };
