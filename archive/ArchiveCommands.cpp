@@ -30,7 +30,7 @@
 #include "boxes/cMsgBox.h"
 #include "config/MessageIds.h"
 #include "config/Settings.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
 
 namespace {
@@ -157,7 +157,7 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
     for (;;) {
         QString dir;
         if (settings().SkipPath) {
-            const auto& tree = host_.Box().Context().boxes.directoryTree;
+            const auto& tree = host_.Box().Services().directoryTree;
             if (tree) dir = tree(host_.Box(), treeTitle, LoadMessage(Msg::SpecifyDirectoryOutput), currentDir_);
         } else {
             cInputBox box(host_.Box());
@@ -173,18 +173,24 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
         if (!QDir().mkpath(dir)) {
             cMsgBox error(host_.Box());
             error.Show(LoadMessage(Msg::CannotFindPath), cMsgBox::Critical, LoadMessage(Msg::Error));
-            host_.ShowCommandHead(0);
+            host_.List().ShowCommandHead(0);
             return {};
         }
-        host_.AddPathHistory(dir);
+        host_.List().AddPathHistory(dir);
         return dir;
     }
 }
 
+std::optional<ListItem> ArchiveCommands::CursorFile() const {
+    std::optional<ListItem> entry = host_.List().CursorEntry();
+    if (entry && entry->IsParent()) return std::nullopt;
+    return entry;
+}
+
 QString ArchiveCommands::SingleForm(const QString& type,
-                                    const ArchiveViewHost::ListEntry& e) const {
+                                    const ListItem& e) const {
     const Settings& s = host_.Box().settings();
-    const QString& n = e.name;
+    const QString n = e.PathName();
     const bool zip7 = type == u"ZIP" && s.Use7Zip;
     if (!e.directory) {
         if (type == u"LHA" || type == u"TAR" || (type == u"ZIP" && !zip7))
@@ -199,10 +205,10 @@ QString ArchiveCommands::SingleForm(const QString& type,
     return ArcCommand::Quote(n + QStringLiteral("/*"));
 }
 
-QString ArchiveCommands::TaggedForm(const QString& type, const ArchiveViewHost::ListEntry& e,
+QString ArchiveCommands::TaggedForm(const QString& type, const ListItem& e,
                                     int tarVersion) const {
     const Settings& s = host_.Box().settings();
-    const QString& n = e.name;
+    const QString n = e.PathName();
     const bool zip7 = type == u"ZIP" && s.Use7Zip;
     if (type == u"LHA" || (type == u"ZIP" && !zip7)) return ArcCommand::EscapeArcName(n, type);
     if (type == u"TAR") {
@@ -255,9 +261,9 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
         return false;
     }
     tool->Prepare();
-    const auto cursor = host_.CursorFile();
-    const QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
-    QList<ArchiveViewHost::ListEntry> entries = tagged;
+    const auto cursor = CursorFile();
+    const QList<ListItem> tagged = host_.List().TaggedEntries();
+    QList<ListItem> entries = tagged;
     if (entries.isEmpty() && cursor) entries << *cursor;
     if (entries.isEmpty()) return false;
     QString option = move && type == u"ZIP" ? s.ZipPackExOption : PackExOption(s, type);
@@ -307,7 +313,7 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
                                       ? ResponseFile::Encoding::Utf8
                                       : ResponseFile::Encoding::SystemLines;
             response =
-                ResponseFile::Make(host_.Box().Context().tempDir, forms.join(kCrLf), encoding);
+                ResponseFile::Make(host_.Box().WorkDirectory(), forms.join(kCrLf), encoding);
             if (!response.IsValid()) {
                 QFile::remove(staging);
                 Warn(LoadMessage(Msg::ResponseFailed));
@@ -350,23 +356,23 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     if (move) {
         // Only now that the archive is in place and tested good do the originals go.
         for (const auto& e : entries) {
-            const QString path = currentDir_ + u'/' + e.name;
+            const QString path = currentDir_ + u'/' + e.PathName();
             if (e.directory)
                 QDir(path).removeRecursively();
             else
                 QFile::remove(path);
         }
     }
-    host_.Box().Context().beep();
+    host_.Box().Beep();
     line = LoadMessage(move ? 1190 : 1189);
     return true;
 }
 
 void ArchiveCommands::Compress(bool move) {
     Settings& s = settings();
-    currentDir_ = host_.CurrentDirectory();
-    const auto cursor = host_.CursorFile();
-    const QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
+    currentDir_ = host_.List().CurrentDirectory();
+    const auto cursor = CursorFile();
+    const QList<ListItem> tagged = host_.List().TaggedEntries();
     if (!cursor && tagged.isEmpty()) return;
     if (s.ArcMode < 0 || s.ArcMode > 9) {
         Warn(LoadMessage(Msg::NoCompressType));
@@ -377,14 +383,16 @@ void ArchiveCommands::Compress(bool move) {
     if (move && type != u"LHA" && type != u"ZIP" && type != u"HKI")
         return Warn(LoadMessage(Msg::NoMoveType));
     const QString subject =
-        !tagged.isEmpty() ? LoadMessage(Msg::TagFiles)
-                          : cursor->name + (cursor->directory ? QStringLiteral("/") : QString());
+        !tagged.isEmpty()
+            ? LoadMessage(Msg::TagFiles)
+            : cursor->PathName() + (cursor->directory ? QStringLiteral("/") : QString());
     const QString title = LoadMessage(move ? 1053 : 1031, true) + QStringLiteral("  ") + type +
                           QStringLiteral("  [") + subject + u']';
     cInputBox nameBox(host_.Box());
     const QString typed =
         nameBox
-            .Show(title, LoadMessage(Msg::SpecifyCompressionFiles), tagged.isEmpty() && !move ? cursor->name : QString(), 4)
+            .Show(title, LoadMessage(Msg::SpecifyCompressionFiles),
+                  tagged.isEmpty() && !move ? cursor->PathName() : QString(), 4)
             .trimmed();
     if (typed.isEmpty()) return;
     const QString outDir = AskDirectory(title, title, Msg::MakeOutputDirectoryQuestion);
@@ -397,34 +405,34 @@ void ArchiveCommands::Compress(bool move) {
         ask.icon = MsgIcon::Warning;
         ask.buttons = MsgButtons::YesNo;
         ask.defaultButton = 1;
-        if (host_.Box().Context().dialogs->MessageBox(ask) != MsgAnswer::Yes) return;
+        if (host_.Box().Dialogs().MessageBox(ask) != MsgAnswer::Yes) return;
         QFile::remove(archive);
     }
-    host_.SetStatus(LoadMessage(move ? 1190 : 1189));
+    host_.List().ShowStatus(LoadMessage(move ? 1190 : 1189));
     QString line, output;
     const bool ran = Pack(type, archive, move, line, output);
-    host_.SetStatus({});
+    host_.List().ShowStatus({});
     if (!ran) return;
     cArcResult result(host_.Box());
     result.Show(line + kCrLf + output + kCrLf + LoadMessage(Msg::HitAnyKey));
-    host_.Reread();
+    host_.List().Reread(true);
 }
 
 // ---- extract --------------------------------------------------------------------------------
 
 void ArchiveCommands::Extract() {
-    currentDir_ = host_.CurrentDirectory();
-    const auto cursor = host_.CursorFile();
-    QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
+    currentDir_ = host_.List().CurrentDirectory();
+    const auto cursor = CursorFile();
+    QList<ListItem> tagged = host_.List().TaggedEntries();
     if (!cursor && tagged.isEmpty()) return;
     if (tagged.isEmpty() && cursor->directory) return;
     const QString title =
         tagged.isEmpty()
-            ? cursor->name + QStringLiteral("   [") + LoadMessage(Msg::ExtractTitle, true) + u']'
+            ? cursor->PathName() + QStringLiteral("   [") + LoadMessage(Msg::ExtractTitle, true) + u']'
             : LoadMessage(Msg::TagFiles) + QStringLiteral("  [") + LoadMessage(Msg::ExtractTitle, true) + u']';
     const QString dest = AskDirectory(title, LoadMessage(Msg::ExtractTitle, true), 1463);
     if (dest.isEmpty()) return;
-    QList<ArchiveViewHost::ListEntry> files = tagged;
+    QList<ListItem> files = tagged;
     if (files.isEmpty()) files << *cursor;
     QString result;
     {
@@ -432,7 +440,7 @@ void ArchiveCommands::Extract() {
         ArchiveProgress progress(host_.Box(), LoadMessage(Msg::ExtractTitle) + QStringLiteral(" ") + dest);
         for (const auto& file : files) {
             if (file.directory || progress.Aborted()) continue;
-            const QString path = currentDir_ + u'/' + file.name;
+            const QString path = currentDir_ + u'/' + file.PathName();
             ArchiveClassifier classifier(host_.Libraries(), {settings().Use7Zip, settings().RKPath});
             NubarOperations ops(host_, path, classifier.GetArchiveType(path), currentDir_);
             ops.progress = &progress;
@@ -442,22 +450,22 @@ void ArchiveCommands::Extract() {
     }
     if (!result.contains(kCrLf) && result.contains(u'\n')) result.replace(u'\n', kCrLf);
     if (!result.isEmpty()) {
-        host_.Box().Context().beep();
+        host_.Box().Beep();
         cArcResult box(host_.Box());
         box.Show(result + kCrLf + LoadMessage(Msg::HitAnyKey));
     }
-    host_.Reread();
+    host_.List().Reread(true);
 }
 
 // ---- ish ------------------------------------------------------------------------------------
 
 void ArchiveCommands::MakeIsh() {
-    currentDir_ = host_.CurrentDirectory();
-    const auto cursor = host_.CursorFile();
-    const QList<ArchiveViewHost::ListEntry> tagged = host_.TaggedFiles();
+    currentDir_ = host_.List().CurrentDirectory();
+    const auto cursor = CursorFile();
+    const QList<ListItem> tagged = host_.List().TaggedEntries();
     if (!cursor && tagged.isEmpty()) return;
     if (tagged.isEmpty() && cursor->directory) return;
-    const QString subject = tagged.isEmpty() ? cursor->name : LoadMessage(Msg::TagFiles);
+    const QString subject = tagged.isEmpty() ? cursor->PathName() : LoadMessage(Msg::TagFiles);
     const QString dir =
         AskDirectory(LoadMessage(Msg::CreateIshFiles, true) + QStringLiteral("  [") + subject + u']',
                      LoadMessage(Msg::CreateIshFiles, true), 1462);
@@ -467,10 +475,10 @@ void ArchiveCommands::MakeIsh() {
         return Warn(cIsh::SetName(mode) + LoadMessage(Msg::NotFoundSuffix));
     cIsh ish(host_.Libraries(), mode == 1 ? 1 : 0);
     if (ish.Running()) return Warn(cIsh::SetName(mode) + LoadMessage(Msg::Busy));
-    QList<ArchiveViewHost::ListEntry> files = tagged;
+    QList<ListItem> files = tagged;
     if (files.isEmpty()) files << *cursor;
     for (const auto& file : files) {
-        const QString path = currentDir_ + u'/' + file.name;
+        const QString path = currentDir_ + u'/' + file.PathName();
         if (ish.ArchiveDLL == 0) {
             ish.SetCommandLine(settings().IshOption + QStringLiteral(" /F=") + dir +
                                QStringLiteral("/ ") + path);
@@ -482,8 +490,8 @@ void ArchiveCommands::MakeIsh() {
         }
         if (ish.ReturnCode() != 0) break;
     }
-    if (!tagged.isEmpty()) host_.Box().Context().beep();
+    if (!tagged.isEmpty()) host_.Box().Beep();
     cArcResult box(host_.Box());
     box.Show(ish.OutPut() + kCrLf + LoadMessage(Msg::HitAnyKey) + kCrLf);
-    host_.Reread();
+    host_.List().Reread(true);
 }

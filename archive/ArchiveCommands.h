@@ -34,8 +34,10 @@ class ArchiveCommands {
     QString AskDirectory(const QString& title, const QString& treeTitle, int createPrompt);
     // Whether the compressor of a type is there; warns (the archiver box's texts) when not.
     bool CompressorFound(const QString& type, bool forBox);
-    QString SingleForm(const QString& type, const ArchiveViewHost::ListEntry& entry) const;
-    QString TaggedForm(const QString& type, const ArchiveViewHost::ListEntry& entry,
+    // The cursor entry unless it is the parent entry.
+    std::optional<ListItem> CursorFile() const;
+    QString SingleForm(const QString& type, const ListItem& entry) const;
+    QString TaggedForm(const QString& type, const ListItem& entry,
                        int tarVersion) const;
     // Packs into `archive`; returns the result line and fills `output`. False: refused before
     // anything was written (the warning is shown).

@@ -6,13 +6,11 @@
 #include "config/MessageIds.h"
 #include "grid/LogViewWindow.h"
 #include "grid/Vk.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 
 ArchiveProgress::ArchiveProgress(BoxHost& main, const QString& caption)
     : main_(main), savedMode_(main.CurrentInputMode()) {
-    AppContext& context = main_.Context();
-    if (context.createLogView && !caption.isEmpty())
-        window_ = context.createLogView(caption, main_.LoadMessage(Msg::JustMoment));
+    if (!caption.isEmpty()) window_ = main_.CreateLogView(caption, main_.LoadMessage(Msg::JustMoment));
     if (window_) window_->SetProgress(10);
     main_.PushKeyReceiver(this);
     main_.SetInputMode(InputMode::Busy);
@@ -41,7 +39,7 @@ bool ArchiveProgress::Step(const std::function<void()>& work) {
         });
         bar.start(200);
     }
-    main_.Context().background.Run(work, BackgroundTask::WhenClosing::Finish);
+    main_.Background().Run(work, BackgroundTask::WhenClosing::Finish);
     return true;
 }
 

@@ -7,24 +7,11 @@
 #include <functional>
 #include <optional>
 
-#include "grid/DesktopHost.h"
-#include "grid/KeyEvent.h"
+#include "program/FileListRole.h"
 
 class ArchiverLibraries;
 class ArchiveNotifier;
 class BoxHost;
-
-// What the window passes on to an open archive view besides its keys and clicks.
-class ArchiveViewInput {
-  public:
-    virtual ~ArchiveViewInput() = default;
-    virtual void OnKeyUp(const KeyEvent& key) = 0;
-    // The pointer moved to a cell of the text screen (tool tips).
-    virtual void OnPointerMove(int column, int row) = 0;
-    // Files dragged over the window: the effect the view would take (DropNone refuses).
-    virtual int OnDragOver(const DragData& data) = 0;
-    virtual void OnDrop(const DragData& data) = 0;
-};
 
 class ArchiveViewHost {
   public:
@@ -40,28 +27,8 @@ class ArchiveViewHost {
     // itself when `program` is empty, followed by the typed `parameters`, and waits for it.
     virtual void RunAndWait(const QString& program, const QString& file,
                             const QString& parameters) = 0;
-    // The directory the file list shows.
-    virtual QString CurrentDirectory() = 0;
-    // The newest view pushed receives key releases, pointer moves and drops until it is
-    // popped; with none the window's own handlers have them again.
-    virtual void PushViewInput(ArchiveViewInput* input) = 0;
-    virtual void PopViewInput(ArchiveViewInput* input) = 0;
-    // After the file list's directory changed under it (files extracted, archives made).
-    virtual void Reread() = 0;
-
-    // The file list as the archive commands see it.
-    struct ListEntry {
-        QString name;
-        bool directory = false;
-    };
-    // The cursor entry (nothing for an empty list or the parent entry) and the tagged entries
-    // in list order.
-    virtual std::optional<ListEntry> CursorFile() = 0;
-    virtual QList<ListEntry> TaggedFiles() = 0;
-    // The status text of the screen frame ("" clears it), the command head (0: none active).
-    virtual void SetStatus(const QString& text) = 0;
-    virtual void ShowCommandHead(int messageId) = 0;
-    virtual void AddPathHistory(const QString& path) = 0;
+    // The file list the archive commands work on and the view extracts into.
+    virtual FileListRole& List() = 0;
     // The password form; an empty text when cancelled. The caller clears the text after use.
     virtual QString AskPassword() = 0;
 };

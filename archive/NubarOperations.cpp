@@ -25,7 +25,7 @@
 #include "config/MessageIds.h"
 #include "config/Settings.h"
 #include "grid/WindowHost.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
 
 namespace {
@@ -137,8 +137,7 @@ void NubarOperations::RetryWithPassword(ArcTool& tool) {
 bool NubarOperations::OpenMember(const QString& storedName, const QString& program, bool edit,
                                  const QString& parameters) {
     putBackResult.clear();
-    AppContext& context = host_.Box().Context();
-    WorkDirectory work(context.tempDir, context.env.exeBaseName);
+    WorkDirectory work(host_.Box().WorkDirectory(), host_.Box().Env().exeBaseName);
     if (!work.IsValid()) {
         Warn(LoadMessage(Msg::NoWorkDir));
         return false;
@@ -242,7 +241,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     QString list;
     if (!members) {
         if (type_ == u"CAB") {
-            response = ResponseFile::Make(host_.Box().Context().tempDir, QStringLiteral("*"),
+            response = ResponseFile::Make(host_.Box().WorkDirectory(), QStringLiteral("*"),
                                           ResponseFile::Encoding::SystemLines);
             if (!response.IsValid()) return LoadMessage(Msg::ResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
@@ -260,7 +259,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
         if (kept.size() == 1 && members->size() == 1) {
             list = kept.first();
         } else {
-            response = ResponseFile::Make(host_.Box().Context().tempDir, kept.join(kCrLf),
+            response = ResponseFile::Make(host_.Box().WorkDirectory(), kept.join(kCrLf),
                                           ResponseEncoding(type_, zip7));
             if (!response.IsValid()) return LoadMessage(Msg::ResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
@@ -335,7 +334,7 @@ bool NubarOperations::Delete(const QStringList& members) {
     if (members.size() > 1) {
         QStringList names;
         for (const QString& name : members) names << ArcCommand::EscapeArcName(name, type_);
-        response = ResponseFile::Make(host_.Box().Context().tempDir, names.join(kCrLf),
+        response = ResponseFile::Make(host_.Box().WorkDirectory(), names.join(kCrLf),
                                       ResponseEncoding(type_, zip7));
         if (!response.IsValid()) {
             Warn(LoadMessage(Msg::ResponseFailed));
@@ -352,7 +351,7 @@ bool NubarOperations::Delete(const QStringList& members) {
     tool->Command(*line, true);
     const int code = tool->ReturnCode();
     if (code == 0) {
-        host_.Box().Context().beep();
+        host_.Box().Beep();
     } else {
         Warn(ArcErrorText(code, library, FindArchiveType(type_)->label));
     }
@@ -375,7 +374,7 @@ void NubarOperations::SelfExtract() {
         if (!line) return;
         tool->Command(*line);
         if (tool->ReturnCode() != 0) Warn(ArcErrorText(tool->ReturnCode(), library, label));
-        host_.Box().Context().beep();
+        host_.Box().Beep();
     };
     if (type_ == u"LHA") return run(ArchiverLib::UnLha32, QStringLiteral("Lzh"));
     if (type_ == u"CAB") return run(ArchiverLib::Cab32, QStringLiteral("Cab"));
@@ -387,7 +386,7 @@ void NubarOperations::SelfExtract() {
             return Warn(LoadMessage(Msg::SfxNeeds).arg(s.ZipSfxExOption));
         c7zip sevenZip(host_.Libraries(), &host_.Notifier());
         if (sevenZip.BuildSfxFile(s.ZipSfxExOption, archive_))
-            host_.Box().Context().beep();
+            host_.Box().Beep();
         else
             Warn(LoadMessage(Msg::SfxFailed));
         return;
@@ -404,7 +403,7 @@ void NubarOperations::SelfExtract() {
         tool->Command(*line, true);
         if (tool->ReturnCode() != 0)
             Warn(ArcErrorText(tool->ReturnCode(), ArchiverLib::Zip32J, QStringLiteral("Zip")));
-        host_.Box().Context().beep();
+        host_.Box().Beep();
         return;
     }
     Warn(LoadMessage(Msg::NoSfx));

@@ -65,7 +65,7 @@ cNubar::~cNubar() = default;
 
 bool cNubar::Show(const QString& archive) {
     archive_ = archive;
-    currentDir_ = host_.CurrentDirectory();
+    currentDir_ = host_.List().CurrentDirectory();
     const Settings& s = Main().settings();
     ArchiveClassifier classifier(host_.Libraries(), {s.Use7Zip, s.RKPath});
     type_ = classifier.GetArchiveType(archive_);
@@ -73,16 +73,14 @@ bool cNubar::Show(const QString& archive) {
     list_ = std::make_unique<PagedList>(
         *this, Area(), [this] { return Geometry(); }, [this] { return BackColor(); });
     list_->onCursor = [this](int index) { DrawDetail(index); };
-    host_.PushViewInput(this);
     if (Reload()) {
-        clockTimer_ = Main().Context().clock->StartTimer(1000, [this] { DrawClock(); });
+        clockTimer_ = Main().clock().StartTimer(1000, [this] { DrawClock(); });
         Wait();
     } else {
         Close();
         Wait();
     }
     clockTimer_.reset();
-    host_.PopViewInput(this);
     if (tipZone_ != kNoTip)
         if (DesktopHost* desktop = Desktop()) desktop->SetToolTip({});
     if (WindowHost* window = Main().Window()) window->SetCaption(s.Title);
@@ -259,7 +257,7 @@ void cNubar::DrawKeyHelp() {
 }
 
 void cNubar::DrawClock() {
-    const QString text = ScreenFrame::ClockText(Main().Context().clock->Now());
+    const QString text = ScreenFrame::ClockText(Main().clock().Now());
     const int column = Screen().Columns() - TextCells(text) - 5;
     Area().DrawText(column, 0, text, Main().settings().ColorDateTime, BackColor());
 }
@@ -554,7 +552,7 @@ void cNubar::SelfExtract() {
 void cNubar::ExtractMembers() {
     QString destination;
     if (Main().settings().SkipPath) {
-        const auto& tree = Main().Context().boxes.directoryTree;
+        const auto& tree = Main().Services().directoryTree;
         if (tree) destination = tree(Main(), LoadMessage(Msg::ExtractFiles), LoadMessage(Msg::SpecifyDirectoryExtract), currentDir_);
     } else {
         cInputBox box(Main());
@@ -677,7 +675,7 @@ void cNubar::ShowMenu(int member, int column, int row) {
 
 // ---- tool tips and drops ------------------------------------------------------------------
 
-DesktopHost* cNubar::Desktop() { return Main().Context().desktop; }
+DesktopHost* cNubar::Desktop() { return Main().Desktop(); }
 
 int cNubar::ZoneAt(int column, int row) const {
     const int w = Screen().Columns(), h = Screen().Rows();

@@ -17,7 +17,7 @@ namespace HostArea {
 inline const QString Nubar = QStringLiteral("picNubar");
 }
 
-class cNubar : public cBox, public PagedListSource, private ArchiveViewInput {
+class cNubar : public cBox, public PagedListSource {
   public:
     explicit cNubar(ArchiveViewHost& host);
     ~cNubar() override;
@@ -29,6 +29,17 @@ class cNubar : public cBox, public PagedListSource, private ArchiveViewInput {
     const NubarTable& Table() const { return table_; }
     int Cursor() const { return list_ ? list_->Active() : 0; }
     const QString& ArchiveType() const { return type_; }
+
+    // A view: it has the window's key releases, pointer moves and drops while it is the newest.
+    bool IsView() const override { return true; }
+    void KeyUp(const KeyEvent&) override { KeyUp(); }
+    void PointerMove(int column, int row, bool dragStart) override {
+        if (!dragStart) OnPointerMove(column, row);
+    }
+    int DragOver(const DragData& data) override { return OnDragOver(data); }
+    void Drop(const DragData& data, int effect) override {
+        if (effect != DropNone) OnDrop(data);
+    }
 
   protected:
     void KeyDown(const KeyEvent& key) override;
@@ -43,11 +54,9 @@ class cNubar : public cBox, public PagedListSource, private ArchiveViewInput {
     bool SetTagged(int index, bool state) override;
 
   private:
-    // ArchiveViewInput
-    void OnKeyUp(const KeyEvent&) override { KeyUp(); }
-    void OnPointerMove(int column, int row) override;
-    int OnDragOver(const DragData& data) override;
-    void OnDrop(const DragData& data) override;
+    void OnPointerMove(int column, int row);
+    int OnDragOver(const DragData& data);
+    void OnDrop(const DragData& data);
 
     void Command(int keyCode, int shift);
     // Lists the archive again and draws everything; false when it has no members.

@@ -3,11 +3,13 @@
 // ("Tarvik.PHS", "Tarvik.HIS", "Tarvik.JMP", ...).
 #include <QString>
 
-#include "host/AppContext.h"
+#include "host/BoxHost.h"
+#include "platform/Environment.h"
 
-inline QString ListFilePath(const AppContext& context, const QString& extension) {
-    const QString dir = context.settingDir.isEmpty() ? context.env.programDir : context.settingDir;
-    const QString base =
-        context.env.exeBaseName.isEmpty() ? QStringLiteral("Tarvik") : context.env.exeBaseName;
+inline QString ListFilePath(const BoxHost& host, const QString& extension) {
+    const QString settingDir = host.SettingDirectory();
+    const Environment& env = host.Env();
+    const QString dir = settingDir.isEmpty() ? env.programDir : settingDir;
+    const QString base = env.exeBaseName.isEmpty() ? QStringLiteral("Tarvik") : env.exeBaseName;
     return dir + u'/' + base + extension;
 }

@@ -6,7 +6,7 @@
 #include "grid/TextCells.h"
 
 cBox::cBox(BoxHost& main, int mode, const QString& hostArea)
-    : main_(main), mode_(mode), area_(&HostSurface(main.Screen(), hostArea)), loop_(main.Context().loops) {}
+    : main_(main), mode_(mode), area_(&HostSurface(main.Screen(), hostArea)), loop_(main.Loops()) {}
 
 cBox::~cBox() { Restore(); }
 

@@ -43,7 +43,7 @@
 #include "config/InputMode.h"
 #include "config/MessageTable.h"
 #include "config/Settings.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
 
 // The main window's drawing areas that boxes are shown in.

@@ -15,8 +15,8 @@ constexpr int kRightEnd = 73;
 
 cDirJumpBox::cDirJumpBox(BoxHost& main)
     : cBox(main, InputMode::DirJump, HostArea::Window),
-      list_(ListFilePath(main.Context(), QStringLiteral(".JMP")),
-            JumpList::DefaultSlots(main.Context().env)) {
+      list_(ListFilePath(main, QStringLiteral(".JMP")),
+            JumpList::DefaultSlots(main.Env())) {
     insertDeleteKeys_ = true;
 }
 
@@ -70,7 +70,7 @@ void cDirJumpBox::Choose(int slot) {
 void cDirJumpBox::EditSlot() {
     QString current = list_.Slot(selected_);
     if (current.isEmpty()) current = Main().ListDirectory();
-    if (current.isEmpty()) current = Main().Context().env.currentDir;
+    if (current.isEmpty()) current = Main().Env().currentDir;
     cInputBox input(Main());
     const QString answer =
         input.Show(LoadMessage(Msg::JumpSlotTitle), LoadMessage(Msg::JumpSlotPrompt), current,

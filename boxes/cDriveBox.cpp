@@ -13,7 +13,7 @@ constexpr int kNumpad0 = 0x60;
 cDriveBox::cDriveBox(BoxHost& main) : cBox(main, InputMode::DriveBox, HostArea::MessageBox) {}
 
 QString cDriveBox::Show(const QString& title, const QString& prompt, const QString& defaultPath) {
-    VolumeTable* volumes = Main().Context().volumes;
+    VolumeTable* volumes = Main().Volumes();
     last_ = u'C';
     if (volumes) {
         const QList<Volume> all = volumes->Volumes();

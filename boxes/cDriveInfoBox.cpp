@@ -80,7 +80,7 @@ void cDriveInfoBox::Show(const QString& path) {
         drive = ask.Show(LoadMessage(Msg::DiskInformation, true), LoadMessage(Msg::DriveInfoPrompt), path);
     }
     if (drive.isEmpty()) return;
-    VolumeTable* volumes = Main().Context().volumes;
+    VolumeTable* volumes = Main().Volumes();
     if (!volumes) return;
     const std::optional<Volume> volume = volumes->VolumeByLetter(drive.at(0));
     // A letter with no volume behind it has no root to look at.

@@ -17,7 +17,7 @@ constexpr int kRightEnd = 63;  // page mark and hints end here
 cHistoryBox::cHistoryBox(BoxHost& main, int mode, int titleMessage, const QString& extension,
                          HistoryList::Kind kind)
     : cBox(main, mode, HostArea::Window),
-      list_(ListFilePath(main.Context(), extension), kind),
+      list_(ListFilePath(main, extension), kind),
       titleMessage_(titleMessage) {}
 
 QString cHistoryBox::Show() {

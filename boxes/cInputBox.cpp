@@ -1,7 +1,8 @@
 #include "boxes/cInputBox.h"
 
 #include "config/MessageIds.h"
-#include "host/AppContext.h"
+#include "grid/WindowHost.h"
+#include "host/RoleHeaders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -124,7 +125,7 @@ QString cInputBox::Show(const QString& title, const QString& prompt, const QStri
 }
 
 QString cInputBox::CurrentDirectory() {
-    return Main().Context().boxes.currentDirectory(Main());
+    return Main().Services().currentDirectory(Main());
 }
 
 QString cInputBox::AbsolutePath(const QString& typed, const QString& currentDir,
@@ -211,13 +212,13 @@ void cInputBox::OnMouse(const MouseEvent& event) {
 }
 
 bool cInputBox::RefuseUnknownDrive(BoxHost& main, const QString& text) {
-    VolumeTable* volumes = main.Context().volumes;
+    VolumeTable* volumes = main.Volumes();
     if (!volumes || !volumes->NamesUnknownDrive(text)) return false;
     MsgRequest tell;
     tell.text = main.LoadMessage(Msg::NoSuchDrive).arg(text[0].toUpper());
     tell.caption = main.settings().Title;
     tell.icon = MsgIcon::Stop;
-    main.Context().dialogs->MessageBox(tell);
+    main.Dialogs().MessageBox(tell);
     return true;
 }
 
@@ -232,10 +233,10 @@ void cInputBox::Enter() {
         // The screen shows drives as letters: C:\tmp\x is that volume's directory, not a
         // name beside the list.
         if (RefuseUnknownDrive(Main(), line)) return;  // the line stays to be mended
-        VolumeTable* volumes = Main().Context().volumes;
+        VolumeTable* volumes = Main().Volumes();
         const QString typed = volumes ? volumes->FromDriveLetterPath(line) : line;
-        result_ = AbsolutePath(typed, CurrentDirectory(), Main().Context().env.homeDir);
-        if (!result_.isEmpty()) Main().Context().boxes.addPathHistory(Main(), result_);
+        result_ = AbsolutePath(typed, CurrentDirectory(), Main().Env().homeDir);
+        if (!result_.isEmpty()) Main().Services().addPathHistory(Main(), result_);
     }
     Close();
 }
@@ -248,7 +249,7 @@ void cInputBox::Cancel() {
 }
 
 void cInputBox::OpenHistory() {
-    const BoxServices& boxes = Main().Context().boxes;
+    const BoxServices& boxes = Main().Services();
     const auto& hook = type_ == Path ? boxes.pathHistory : boxes.commandHistory;
     txtInput.SetEnabled(false);
     const QString line = hook(Main());
@@ -300,7 +301,7 @@ bool cInputBox::TreeFor(const QString& title, QString& treeTitle, QString& treeM
 
 void cInputBox::OpenTree() {
     QString treeTitle, treeMessage;
-    const auto& tree = Main().Context().boxes.directoryTree;
+    const auto& tree = Main().Services().directoryTree;
     if (!tree || !TreeFor(title_, treeTitle, treeMessage)) return;
     txtInput.SetEnabled(false);
     const QString path = tree(Main(), treeTitle, treeMessage, CurrentDirectory());

@@ -1,7 +1,7 @@
 #include "boxes/cPathHistoryBox.h"
 
 #include "config/MessageIds.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 
 #include "grid/TextCells.h"
 
@@ -14,7 +14,7 @@ void cPathHistoryBox::OnShiftEnter() {
     // The editor gets the list as the box shows it, so an old ANSI file opens as it will be kept.
     // Unwritten, the editor shows the file as it was, which is what is kept.
     (void)List().Save();
-    if (Main().Context().boxes.editFile(Main(), List().FilePath())) List().Reload();
+    if (Main().Services().editFile(Main(), List().FilePath())) List().Reload();
     Answer(QString());
 }
 

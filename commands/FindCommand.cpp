@@ -5,13 +5,13 @@
 #include "config/MessageIds.h"
 #include "config/Settings.h"
 #include "grid/SystemDialogs.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
 #include "platform/VolumeTable.h"
 
 void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
     const QString current = main.ListDirectory();
-    VolumeTable* volumes = main.Context().volumes;
+    VolumeTable* volumes = main.Volumes();
     // Only a directory on a volume can be searched: that is where the search starts and stays.
     const std::optional<Volume> volume = volumes ? volumes->VolumeOf(current) : std::nullopt;
     if (current.isEmpty() || !volume) return;
@@ -43,5 +43,5 @@ void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
     none.text = main.LoadMessage(Msg::FindNotFound);
     none.caption = main.LoadMessage(Msg::ErrorCaption);
     none.buttons = MsgButtons::Ok;
-    main.Context().dialogs->MessageBox(none);
+    main.Dialogs().MessageBox(none);
 }

@@ -5,7 +5,6 @@
 #include "config/MessageIds.h"
 #include "grid/SystemDialogs.h"
 #include "grid/Vk.h"
-#include "host/AppContext.h"
 
 namespace {
 constexpr int kNameColumns = 28;
@@ -26,7 +25,7 @@ cFindProgressBox::Outcome cFindProgressBox::Show(const FindRequest& request) {
     Area().SetForeColor(BoxColors::Text);
     Area().Locate(2, 3);
     Area().PrintPath(request.searchPath, kNameColumns);
-    job_ = std::make_unique<FindJob>(*Main().Context().files, request, [this] {
+    job_ = std::make_unique<FindJob>(Main().Files(), request, [this] {
         QMetaObject::invokeMethod(
             &receiver_, [this] { Poll(); }, Qt::QueuedConnection);
     });
@@ -64,7 +63,7 @@ bool cFindProgressBox::AskAbout(const FindHit& hit) {
     ask.caption = LoadMessage(Msg::FindTitle) + QStringLiteral("  [") + hit.fileName + QLatin1Char(']');
     ask.buttons = MsgButtons::YesNoCancel;
     ask.icon = MsgIcon::Question;
-    const MsgAnswer answer = Main().Context().dialogs->MessageBox(ask);
+    const MsgAnswer answer = Main().Dialogs().MessageBox(ask);
     if (answer == MsgAnswer::Yes) outcome_.goTo = hit;
     return answer == MsgAnswer::No;
 }

@@ -15,6 +15,7 @@
 #include "host/ExecEnvironment.h"
 #include "host/FileOperationEvents.h"
 #include "platform/Result.h"
+#include "program/FileListRole.h"
 #include "screen/FileEntry.h"
 
 class ExtLinkTable;
@@ -23,65 +24,17 @@ class TimeStampEditor;
 class Trash;
 struct Settings;
 
-// One entry of the file list as the file commands use it.
-struct ListItem {
-    QString name;       // as shown
-    QByteArray native;  // the name's bytes on disk
-    bool directory = false;
-    QString attributes;  // "RHSADCE" with "-" for each absent attribute
-};
-
-class ProgramHost {
+// The boxes and questions a command asks the user with.
+class ProgramPrompts {
   public:
-    virtual ~ProgramHost() = default;
+    virtual ~ProgramPrompts() = default;
 
-    virtual const Settings& CurrentSettings() const = 0;
-    virtual QString LoadMessage(int id, bool fullWidth = false) const = 0;
-
-    // --- The file list ---
-    // The list's directory, as DecodePath gives it.
-    virtual QString CurrentDirectory() const = 0;
-    // A path the user typed: relative to the list's directory; the program's host also takes
-    // drive letters ("C:\\tmp") and "~". Empty, after telling the user, when the path names a
-    // drive letter that no volume has.
-    virtual QString ResolveTypedPath(const QString& typed) const = 0;
-    virtual bool ListEmpty() const = 0;
-    // The cursor entry (".." included) and the tagged entries in list order.
-    virtual std::optional<ListItem> CursorEntry() const = 0;
-    virtual QList<ListItem> TaggedEntries() const = 0;
-    // The cursor entry as the table holds it (none for an empty list) and its full path.
-    virtual std::optional<FileEntry> CursorFile() = 0;
-    virtual QString CursorPath() = 0;
-    // The values macros expand from.
-    virtual MacroValues Values() = 0;
-    // Directory changes (with the sort-order rule of directory changes): into a directory with
-    // the cursor on the first entry; to the parent with the cursor on the directory left.
-    virtual void EnterDirectory(const QString& path) = 0;
-    virtual void GoParent() = 0;
-    // Reads the directory again, the cursor at the same position or on the first entry.
-    virtual void Reread(bool keepCursor) = 0;
-
-    // --- The screen ---
-    // The command head with the command of this message active (0: none active).
-    virtual void ShowCommandHead(int messageId) = 0;
-    // The bottom status line; an empty text gives back the normal one.
-    virtual void ShowStatus(const QString& text) = 0;
-    // Sets the input mode and returns the one it replaces.
-    virtual int SwapInputMode(int mode) = 0;
-    // While a transfer runs (mode 25), Esc sets *flag; nullptr ends the watch.
-    virtual void WatchEsc(bool* flag) = 0;
-    virtual void Beep() = 0;
-    // The program is closing: a running transfer stops before its next file.
-    virtual bool Closing() const = 0;
-
-    // --- Boxes ---
     // The input box of a type (1 to 5): the trimmed answer or an empty text; cancelled tells Esc
     // apart.
     virtual QString InputBox(const QString& title, const QString& prompt, const QString& text,
                              int type, bool* cancelled = nullptr) = 0;
     virtual QString DirectoryTree(const QString& title, const QString& message,
                                   const QString& startPath) = 0;
-    virtual void AddPathHistory(const QString& path) = 0;
     virtual void AddCommandHistory(const QString& line) = 0;
     // cMsgBox: style 4 Yes/No, 16 critical; answers 1 key, 6 Yes, 7 No.
     virtual int MsgBox(const QString& prompt, int style, const QString& title,
@@ -99,8 +52,22 @@ class ProgramHost {
     // The result box with a program's output.
     virtual void ShowResult(const QString& text) = 0;
     virtual SystemDialogs& Dialogs() = 0;
+};
 
-    // --- Work and the system ---
+// The input mode, Esc and the beep while a command works, long work beside the window, and
+// the system calls a command makes.
+class ProgramWork {
+  public:
+    virtual ~ProgramWork() = default;
+
+    // Sets the input mode and returns the one it replaces.
+    virtual int SwapInputMode(int mode) = 0;
+    // While a transfer runs (mode 25), Esc sets *flag; nullptr ends the watch.
+    virtual void WatchEsc(bool* flag) = 0;
+    virtual void Beep() = 0;
+    // The program is closing: a running transfer stops before its next file.
+    virtual bool Closing() const = 0;
+
     // Long work runs in the background while window events go on.
     virtual void RunLong(const std::function<void()>& work) = 0;
     virtual void DoEvents() = 0;
@@ -110,17 +77,57 @@ class ProgramHost {
     // The volume holding path: its name, and setting it.
     virtual QString VolumeLabel(const QString& path) = 0;
     virtual Result<void> SetVolumeLabel(const QString& path, const QString& label) = 0;
+};
 
-    // --- Starting programs ---
+// Starting programs: their environment, the extension links and the macro file.
+class ProgramStarting {
+  public:
+    virtual ~ProgramStarting() = default;
+
     virtual ExecEnvironment Environment() = 0;
     virtual ExtLinkTable& ExtLinks() = 0;
     // The macro file: "<settingDir>/<exeBaseName>.MCR".
     virtual QString MacroFilePath() = 0;
+};
 
-    // --- The other parts of the program ---
+// The ways to the other parts of the program.
+class ProgramFeatures {
+  public:
+    virtual ~ProgramFeatures() = default;
+
     // The archive view for a file of a type it opens; whether it could.
     virtual bool ArchiveViewOpens(const QString& path) = 0;
     virtual void OpenArchive(const QString& path) = 0;
     // The built-in viewer; returns when it closes.
     virtual void View(const QString& path, const QString& title, int view) = 0;
+};
+
+// The program as a command sees it: the file-list role, which the archive view shares, and the
+// roles above.
+class ProgramHost : public FileListRole,
+                    public ProgramPrompts,
+                    public ProgramWork,
+                    public ProgramStarting,
+                    public ProgramFeatures {
+  public:
+    virtual ~ProgramHost() = default;
+
+    virtual const Settings& CurrentSettings() const = 0;
+    virtual QString LoadMessage(int id, bool fullWidth = false) const = 0;
+
+    // --- The file list, besides the file-list role ---
+    // A path the user typed: relative to the list's directory; the program's host also takes
+    // drive letters ("C:\\tmp") and "~". Empty, after telling the user, when the path names a
+    // drive letter that no volume has.
+    virtual QString ResolveTypedPath(const QString& typed) const = 0;
+    virtual bool ListEmpty() const = 0;
+    // The cursor entry as the table holds it (none for an empty list) and its full path.
+    virtual std::optional<FileEntry> CursorFile() = 0;
+    virtual QString CursorPath() = 0;
+    // The values macros expand from.
+    virtual MacroValues Values() = 0;
+    // Directory changes (with the sort-order rule of directory changes): into a directory with
+    // the cursor on the first entry; to the parent with the cursor on the directory left.
+    virtual void EnterDirectory(const QString& path) = 0;
+    virtual void GoParent() = 0;
 };

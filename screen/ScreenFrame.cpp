@@ -22,7 +22,7 @@
 #include "grid/TextScreen.h"
 #include "config/Version.h"
 #include "config/Settings.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 #include "config/InputMode.h"
 #include "host/BoxHost.h"
 
@@ -232,7 +232,7 @@ void ScreenFrame::ShowMask() {
 void ScreenFrame::ShowPathFields(const QString& path) {
     Surface& s = Screen();
     const int w = W();
-    VolumeTable* volumes = main_.Context().volumes;
+    VolumeTable* volumes = main_.Volumes();
     QString label;
     bool root = false;
     uint64_t freeBytes = 0;
@@ -431,7 +431,7 @@ void ScreenFrame::StatusLine(const QString& text, int form) {
 QStringList ScreenFrame::MacroLabels(bool ctrl) {
     if (macroLabels_) return macroLabels_(ctrl);
     const QString path =
-        ExtLinkTable::FilePath(main_.Context().settingDir, main_.Context().env.exeBaseName);
+        ExtLinkTable::FilePath(main_.SettingDirectory(), main_.Env().exeBaseName);
     if (!QFileInfo::exists(path)) return {};
     return ExtLinkTable::Load(path).FunctionKeyLabels(ctrl);
 }
@@ -440,7 +440,7 @@ QStringList ScreenFrame::MacroLabels(bool ctrl) {
 
 void ScreenFrame::StartClock() {
     DrawClock();
-    timer_ = main_.Context().clock->StartTimer(1000, [this] { Tick(); });
+    timer_ = main_.clock().StartTimer(1000, [this] { Tick(); });
 }
 
 void ScreenFrame::StopClock() { timer_.reset(); }
@@ -448,7 +448,7 @@ void ScreenFrame::StopClock() { timer_.reset(); }
 void ScreenFrame::DrawClock() {
     Surface* clock = main_.Screen().Find(kClockPanel);
     if (!clock) return;
-    const QDateTime now = main_.Context().clock->Now();
+    const QDateTime now = main_.clock().Now();
     clock->Clear();
     clock->DrawText(0, 0, ClockText(now), main_.settings().ColorDateTime, -1);
     if (main_.settings().ToolTipMode > 0) {

@@ -20,7 +20,7 @@
 #include "grid/TextCells.h"
 #include "grid/TextScreen.h"
 #include "config/Settings.h"
-#include "host/AppContext.h"
+#include "host/RoleHeaders.h"
 #include "config/InputMode.h"
 #include "host/BoxHost.h"
 
@@ -65,12 +65,12 @@ cDirectory::cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrde
     : main_(main), table_(table), list_(list), sortOrders_(sortOrders), fs_(fs) {}
 
 QString cDirectory::ResolvePath(const QString& text) const {
-    VolumeTable* volumes = main_.Context().volumes;
+    VolumeTable* volumes = main_.Volumes();
     QString p = volumes ? volumes->FromDriveLetterPath(text) : text;
     if (p == QLatin1String("~") || p.startsWith(QLatin1String("~/")))
-        p = main_.Context().env.homeDir + p.mid(1);
+        p = main_.Env().homeDir + p.mid(1);
     if (!p.startsWith(QLatin1Char('/'))) {
-        const QString base = table_.GetCurDir().isEmpty() ? main_.Context().env.currentDir
+        const QString base = table_.GetCurDir().isEmpty() ? main_.Env().currentDir
                                                           : table_.GetCurDir();
         p = base + QLatin1Char('/') + p;
     }
@@ -79,7 +79,7 @@ QString cDirectory::ResolvePath(const QString& text) const {
 
 QString cDirectory::FallbackDirectory() const {
     QString p = table_.GetCurDir();
-    if (p.isEmpty()) p = main_.Context().env.currentDir;
+    if (p.isEmpty()) p = main_.Env().currentDir;
     while (!p.isEmpty() && p != QLatin1String("/") && !CanEnter(fs_, p)) p = ParentOf(p);
     return p.isEmpty() ? QStringLiteral("/") : p;
 }
@@ -87,12 +87,12 @@ QString cDirectory::FallbackDirectory() const {
 bool cDirectory::AtDriveRoot() const {
     const QString& cur = table_.GetCurDir();
     if (cur == QLatin1String("/")) return true;
-    VolumeTable* volumes = main_.Context().volumes;
+    VolumeTable* volumes = main_.Volumes();
     return volumes && volumes->IsDriveRoot(cur);
 }
 
 bool cDirectory::DriveCheck(const QString& drive) {
-    VolumeTable* volumes = main_.Context().volumes;
+    VolumeTable* volumes = main_.Volumes();
     if (!volumes) return true;
     const bool letter = IsDriveForm(drive);
     for (;;) {
@@ -115,13 +115,13 @@ bool cDirectory::DriveCheck(const QString& drive) {
         ask.icon = MsgIcon::Stop;
         ask.buttons = MsgButtons::RetryCancel;
         ask.defaultButton = 1;
-        if (main_.Context().dialogs->MessageBox(ask) != MsgAnswer::Retry) return false;
+        if (main_.Dialogs().MessageBox(ask) != MsgAnswer::Retry) return false;
     }
 }
 
 bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
     if (reading_) return false;
-    VolumeTable* volumes = main_.Context().volumes;
+    VolumeTable* volumes = main_.Volumes();
     const QString current = table_.GetCurDir();
     QString next, refused;
     int refusal = 0;
@@ -181,7 +181,7 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
                     QString::fromLocal8Bit(std::strerror(refusal));
         tell.caption = main_.settings().Title;
         tell.icon = MsgIcon::Stop;
-        main_.Context().dialogs->MessageBox(tell);
+        main_.Dialogs().MessageBox(tell);
     }
     return true;
 }
@@ -205,14 +205,14 @@ std::optional<int> cDirectory::ReadWaiting() {
     // The worker owns its request and result: after a close it may finish long after this
     // window is gone.
     auto result = std::make_shared<FileTable::ReadResult>();
-    std::function<void()> work = [request, result, hook = main_.Context().beforeListing] {
+    std::function<void()> work = [request, result, hook = main_.BeforeListing()] {
         if (hook) hook();
         *result = FileTable::List(request);
     };
     reading_ = true;
     modeBeforeRead_ = main_.CurrentInputMode();
     main_.SetInputMode(InputMode::Busy);
-    const bool finished = main_.Context().background.Run(std::move(work));
+    const bool finished = main_.Background().Run(std::move(work));
     main_.SetInputMode(modeBeforeRead_);
     reading_ = false;
     if (!finished) return std::nullopt;
@@ -256,7 +256,7 @@ void cDirectory::SetMaskFile(const QString& mask) {
 }
 
 void cDirectory::UseDirectorySortOrder() {
-    if (!main_.settings().KeepSortOrder) main_.SortOrderInForce() = QStringLiteral("X");
+    if (!main_.settings().KeepSortOrder) main_.SetSortOrderInForce(QStringLiteral("X"));
 }
 
 void cDirectory::PlaceCursorOn(const QString& fileName) {

@@ -24,17 +24,15 @@
 namespace {
 
 // The archive layer's host on the main window, for one archive command (and the views nested
-// in it).
+// in it): the file list, the viewer and program starts are the program host's.
 class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
   public:
-    explicit MainArchiveHost(frmMain& main)
+    MainArchiveHost(frmMain& main, ProgramHost& program)
         : main_(main),
+          program_(program),
           // The archiver programs we ship (the self-extractor stub) lie beside our libraries.
           libraries_(main.Context().env.libraryDir,
                      SearchPath::FromEnvironment(main.Context().env.libraryDir)) {}
-    ~MainArchiveHost() override {
-        if (!inputs_.empty()) Restore();
-    }
 
     BoxHost& Box() override { return main_; }
     const ArchiverLibraries& Libraries() override { return libraries_; }
@@ -49,7 +47,7 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     }
 
     void View(const QString& path, const QString& title, int view) override {
-        MainProgramHost(main_).View(path, title, view);
+        program_.View(path, title, view);
     }
 
     void RunAndWait(const QString& program, const QString& file,
@@ -58,64 +56,11 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         if (!program.trimmed().isEmpty()) line.AddText(program.trimmed() + u' ');
         line.AddValue(file);
         if (!parameters.trimmed().isEmpty()) line.AddText(u' ' + parameters.trimmed());
-        RunCommand(MainProgramHost(main_).Environment(), line, true);
+        RunCommand(program_.Environment(), line, true);
     }
 
-    QString CurrentDirectory() override { return main_.ListDirectory(); }
+    FileListRole& List() override { return program_; }
 
-    // A stack: the newest view has the window's key releases, pointer moves and drops; the
-    // file list's handlers come back when the last one leaves.
-    void PushViewInput(ArchiveViewInput* input) override {
-        if (inputs_.empty()) {
-            savedKeyUp_ = main_.KeyUpHandler();
-            savedMove_ = main_.MouseMoveHandler;
-            savedDragOver_ = main_.DragOverHandler;
-            savedDrop_ = main_.DropHandler;
-            main_.SetKeyUpHandler([this](const KeyEvent& key) {
-                if (!inputs_.empty()) inputs_.back()->OnKeyUp(key);
-            });
-            main_.MouseMoveHandler = [this](int column, int row, bool dragStart) {
-                if (!dragStart && !inputs_.empty()) inputs_.back()->OnPointerMove(column, row);
-            };
-            main_.DragOverHandler = [this](const DragData& data) {
-                return inputs_.empty() ? int(DropNone) : inputs_.back()->OnDragOver(data);
-            };
-            main_.DropHandler = [this](const DragData& data, int effect) {
-                if (!inputs_.empty() && effect != DropNone) inputs_.back()->OnDrop(data);
-            };
-        }
-        inputs_.push_back(input);
-    }
-
-    void PopViewInput(ArchiveViewInput* input) override {
-        if (inputs_.empty() || inputs_.back() != input) return;
-        inputs_.pop_back();
-        if (inputs_.empty()) Restore();
-    }
-
-    void Reread() override { main_.Directory().Refresh(std::max(1, main_.List().ActiveFile())); }
-
-    std::optional<ListEntry> CursorFile() override {
-        const int active = main_.List().ActiveFile();
-        if (active < 1 || active > main_.Table().FileCount()) return std::nullopt;
-        const FileEntry& e = main_.Table().Entry(active);
-        if (e.IsParent()) return std::nullopt;
-        return ListEntry{e.PathName(), e.IsDirectory()};
-    }
-
-    QList<ListEntry> TaggedFiles() override {
-        QList<ListEntry> tagged;
-        FileTable& table = main_.Table();
-        for (int i = 1; i <= table.FileCount(); ++i) {
-            if (!table.Tagged(i)) continue;
-            const FileEntry e = table.Entry(i);
-            if (e.tag && !e.IsParent()) tagged << ListEntry{e.PathName(), e.IsDirectory()};
-        }
-        return tagged;
-    }
-
-    void SetStatus(const QString& text) override { MainProgramHost(main_).ShowStatus(text); }
-    void ShowCommandHead(int messageId) override { MainProgramHost(main_).ShowCommandHead(messageId); }
     QString AskPassword() override {
         if (!main_.Context().createPasswordForm) return {};
         auto form = main_.Context().createPasswordForm();
@@ -124,25 +69,10 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         return form->Show({m(Msg::InputPassword), m(Msg::Password), m(Msg::Confirm), m(Msg::PasswordBlank), m(Msg::EnterPassword), m(Msg::EnterPasswordAgain), m(Msg::PasswordMismatch)});
     }
 
-    void AddPathHistory(const QString& path) override {
-        if (main_.Context().boxes.addPathHistory) main_.Context().boxes.addPathHistory(main_, path);
-    }
-
   private:
-    void Restore() {
-        main_.SetKeyUpHandler(savedKeyUp_);
-        main_.MouseMoveHandler = savedMove_;
-        main_.DragOverHandler = savedDragOver_;
-        main_.DropHandler = savedDrop_;
-    }
-
     frmMain& main_;
+    ProgramHost& program_;
     ArchiverLibraries libraries_;
-    std::vector<ArchiveViewInput*> inputs_;
-    std::function<void(const KeyEvent&)> savedKeyUp_;
-    std::function<void(int, int, bool)> savedMove_;
-    std::function<int(const DragData&)> savedDragOver_;
-    std::function<void(const DragData&, int)> savedDrop_;
 };
 
 }  // namespace
@@ -159,25 +89,27 @@ bool ViewOpens(frmMain& main, const QString& path) {
     return classifier.IsSupportedArchive(extension);
 }
 
-void OpenArchive(frmMain& main, const QString& path) {
-    MainArchiveHost host(main);
+void OpenArchive(frmMain& main, ProgramHost& program, const QString& path) {
+    MainArchiveHost host(main, program);
     cNubar view(host);
     view.Show(path);
 }
 
 void OpenAtStart(frmMain& main) {
-    if (main.Command().kind != CommandLine::Kind::Path || main.StartFile.isEmpty()) return;
-    const QString path = main.StartDirectory + u'/' + main.StartFile;
+    if (main.Command().kind != CommandLine::Kind::Path || main.StartFile().isEmpty()) return;
+    const QString path = main.StartDirectory() + u'/' + main.StartFile();
     if (!main.settings().UseNubar || !ViewOpens(main, path)) return;
     // The window is up and its list read: the view waits in a loop of its own from here.
-    OpenArchive(main, path);
+    MainProgramHost program(main);
+    OpenArchive(main, program, path);
     if (!main.Closed()) main.Directory().Refresh(std::max(1, main.List().ActiveFile()));
 }
 
 void InstallKeys(frmMain& main) {
     auto command = [&main](void (ArchiveCommands::*run)()) {
         return [&main, run](int) {
-            MainArchiveHost host(main);
+            MainProgramHost program(main);
+            MainArchiveHost host(main, program);
             ArchiveCommands commands(host);
             (commands.*run)();
         };
@@ -188,11 +120,13 @@ void InstallKeys(frmMain& main) {
     keys.SetHandler(ListCommand::MakeIsh, command(&ArchiveCommands::MakeIsh));
     keys.SetHandler(ListCommand::Extract, command(&ArchiveCommands::Extract));
     keys.SetHandler(ListCommand::Compress, [&main](int) {
-        MainArchiveHost host(main);
+        MainProgramHost program(main);
+        MainArchiveHost host(main, program);
         ArchiveCommands(host).Compress(false);
     });
     keys.SetHandler(ListCommand::CompressMove, [&main](int) {
-        MainArchiveHost host(main);
+        MainProgramHost program(main);
+        MainArchiveHost host(main, program);
         ArchiveCommands(host).Compress(true);
     });
 }

@@ -3,6 +3,7 @@
 // side of the archive layer's host, and the keys of the file list that work on archives.
 #include <QString>
 
+class ProgramHost;
 class frmMain;
 
 namespace ArchiveCall {
@@ -10,8 +11,9 @@ namespace ArchiveCall {
 // Whether the archive view opens a file of this name (by its extension, with the libraries
 // present).
 bool ViewOpens(frmMain& main, const QString& path);
-// Runs the archive view on a file; the file list is read again by the caller.
-void OpenArchive(frmMain& main, const QString& path);
+// Runs the archive view on a file over the program host's file list; the list is read again by
+// the caller.
+void OpenArchive(frmMain& main, ProgramHost& program, const QString& path);
 // An archive named on the command line opens once the window is up.
 void OpenAtStart(frmMain& main);
 // The file list's archive keys: compress, compress and move, extract, the archiver box, the ish

@@ -22,7 +22,7 @@ void InstallBoxHooks(AppContext& context) {
     BoxServices& boxes = context.boxes;
     SetIfUnset(boxes.currentDirectory, [](BoxHost& main) {
         const QString dir = main.ListDirectory();
-        return dir.isEmpty() ? main.Context().env.currentDir : dir;
+        return dir.isEmpty() ? main.Env().currentDir : dir;
     });
     SetIfUnset(boxes.pathHistory, [](BoxHost& main) { return cPathHistoryBox(main).Show(); });
     SetIfUnset(boxes.commandHistory, [](BoxHost& main) { return cCmdHistoryBox(main).Show(); });

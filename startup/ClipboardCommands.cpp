@@ -104,7 +104,7 @@ void PasteFromClipboard(frmMain& main) {
 }
 
 void StartDrag(frmMain& main) {
-    if (main.InputMode != InputMode::FileList) return;
+    if (main.CurrentInputMode() != InputMode::FileList) return;
     const QStringList paths = SelectedPaths(main);
     DesktopHost* desktop = DesktopOf(main);
     if (paths.isEmpty() || !desktop) return;
@@ -112,13 +112,13 @@ void StartDrag(frmMain& main) {
 }
 
 int DragOver(frmMain& main, const DragData& data) {
-    if (main.InputMode != InputMode::FileList) return DropNone;
+    if (main.CurrentInputMode() != InputMode::FileList) return DropNone;
     if (!ClipboardFormats::Parse(data.formats)) return DropNone;
     return EffectFor(data.shift, data.proposed);
 }
 
 void Drop(frmMain& main, const DragData& data, int effect, int button) {
-    if (main.InputMode != InputMode::FileList) return;
+    if (main.CurrentInputMode() != InputMode::FileList) return;
     const auto list = ClipboardFormats::Parse(data.formats);
     if (list) {
         effect = EffectFor(data.shift, effect);

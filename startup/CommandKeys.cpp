@@ -92,15 +92,17 @@ void InstallBoxCommands(frmMain& main, KeyDispatcher& keys) {
 
 void InstallCommandKeys(frmMain& main) {
     InstallBoxHooks(main.Context());
-    // Shift+Enter in the path history edits its file with the configured editor.
-    if (!main.Context().boxes.editFile)
-        main.Context().boxes.editFile = [](BoxHost& box, const QString& file) {
-            // The program's only box host is its main window.
-            auto& m = dynamic_cast<frmMain&>(box);
-            MainProgramHost host(m);
-            EditorSettings editor{m.settings().Editor, false};
+    // Shift+Enter in the path history edits its file with the configured editor, started as
+    // this window starts programs. The services outlive the window: its hook goes when it closes.
+    BoxServices& boxes = main.Context().boxes;
+    if (!boxes.editFile) {
+        boxes.editFile = [&main](BoxHost&, const QString& file) {
+            MainProgramHost host(main);
+            EditorSettings editor{main.settings().Editor, false};
             return EditFile(host.Environment(), editor, host.Values(), file, false, 1);
         };
+        main.AddAtClose([&boxes] { boxes.editFile = nullptr; });
+    }
     main.Exec().Install(main);
     KeyDispatcher& keys = main.Keys();
     InstallFileCommands(main, keys);

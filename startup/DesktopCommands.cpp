@@ -12,6 +12,7 @@
 #include "screen/SortOrderList.h"
 #include "screen/cDirectory.h"
 #include "startup/ChangeWatch.h"
+#include "startup/FileListInput.h"
 #include "startup/KeyDispatcher.h"
 #include "startup/MouseCommands.h"
 #include "startup/frmMain.h"
@@ -39,7 +40,7 @@ void WriteSortResult(frmMain& main) {
         return;
     main.Frame().StatusLine(main.LoadMessage(Msg::PleaseWait), 0);
     // With "X" in force the order the list was sorted by is the one to keep.
-    QString order = main.CurrentSortOrder;
+    QString order = main.SortOrderInForce();
     if (order == QLatin1String("X")) order = main.Table().UsedSortOrder();
     if (!order.isEmpty() && order != QLatin1String("X"))
         main.SortOrders().Record(main.ListDirectory(), order);
@@ -59,16 +60,10 @@ void InstallDesktopCommands(frmMain& main) {
     keys.SetHandler(ListCommand::WriteSortResult, [&main](int) { WriteSortResult(main); });
 
     auto mouse = std::make_shared<MouseCommands>(main);
-    main.SetMouseDispatcher([mouse](const MouseEvent& event) { mouse->Mouse(event); });
     keys.SetHandler(ListCommand::PopUpMenu, [mouse](int) { mouse->PopUpMenuForCursor(); });
-    main.MouseMoveHandler = [mouse](int column, int row, bool dragStart) {
-        dragStart ? mouse->DragStart(column, row) : mouse->MouseMove(column, row);
-    };
-    main.DragOverHandler = [mouse](const DragData& data) { return mouse->DragOver(data); };
-    main.DropHandler = [mouse](const DragData& data, int effect) { mouse->Drop(data, effect); };
 
     auto watch = std::make_shared<ChangeWatch>(main, std::make_unique<InotifyChangeNotify>());
-    main.AfterLoad.push_back([watch] { watch->Enable(); });
-    main.AtClose.push_back([watch] { watch->Disable(); });
-    main.ActivateHandler = [watch](bool active) { watch->Activated(active); };
+    main.AddAfterLoad([watch] { watch->Enable(); });
+    main.AddAtClose([watch] { watch->Disable(); });
+    main.ListInput().Attach(mouse, watch);
 }

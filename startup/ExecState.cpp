@@ -12,7 +12,7 @@ void ExecState::Install(frmMain& main) {
     links = ExtLinkTable::Load(ExtLinkPath(main));
     // The status line shows the live table's labels while Shift or Ctrl is held.
     main.Frame().SetMacroLabels([this](bool ctrl) { return links.FunctionKeyLabels(ctrl); });
-    main.AtClose.push_back([this, &main] {
+    main.AddAtClose([this, &main] {
         running.LoopEndAll();
         // Unwritten at close, the old table stays; the settings' own failure is what is told.
         (void)links.Save(ExtLinkPath(main));

@@ -165,11 +165,6 @@ void KeyDispatcher::KeyUp(const KeyEvent&) {
     main_.Frame().StatusLine(QString(), ScreenFrame::Normal);
 }
 
-void KeyDispatcher::Install() {
-    main_.SetDispatcher([this](const KeyEvent& key) { KeyDown(key); });
-    main_.SetKeyUpHandler([this](const KeyEvent& key) { KeyUp(key); });
-}
-
 bool KeyDispatcher::HasCursor() const {
     const int active = main_.List().ActiveFile();
     return active >= 1 && active <= main_.Table().FileCount();

@@ -101,9 +101,6 @@ class KeyDispatcher {
 
     explicit KeyDispatcher(frmMain& main);
 
-    // Installs itself as the handler of keys in input mode 0 and of key releases.
-    void Install();
-
     void KeyDown(const KeyEvent& key);
     void KeyUp(const KeyEvent& key);
 

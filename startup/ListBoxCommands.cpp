@@ -99,10 +99,10 @@ void DriveBox(frmMain& main) {
 
 void SortOrder(frmMain& main) {
     const QString shown =
-        main.settings().KeepSortOrder ? main.CurrentSortOrder : QStringLiteral("n");
+        main.settings().KeepSortOrder ? main.SortOrderInForce() : QStringLiteral("n");
     const QString order = cSortOrderBox(main).Show(shown);
     if (order.isEmpty()) return;
-    main.CurrentSortOrder = order;
+    main.SetSortOrderInForce(order);
     main.Directory().Refresh(1);
 }
 

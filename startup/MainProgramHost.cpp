@@ -101,8 +101,8 @@ void MainProgramHost::ShowStatus(const QString& text) {
 }
 
 int MainProgramHost::SwapInputMode(int mode) {
-    const int previous = main_.InputMode;
-    main_.InputMode = mode;
+    const int previous = main_.CurrentInputMode();
+    main_.SetInputMode(mode);
     return previous;
 }
 
@@ -174,11 +174,11 @@ FileErrorAnswer MainProgramHost::ErrorPrompt(const QString& text) {
 // becomes 25 for the time (a copy or move has set it already).
 class MainProgramHost::BusyMode {
   public:
-    explicit BusyMode(frmMain& main) : main_(main), previous_(main.InputMode) {
-        if (previous_ == InputMode::FileList) main_.InputMode = InputMode::Busy;
+    explicit BusyMode(frmMain& main) : main_(main), previous_(main.CurrentInputMode()) {
+        if (previous_ == InputMode::FileList) main_.SetInputMode(InputMode::Busy);
     }
     ~BusyMode() {
-        if (previous_ == InputMode::FileList) main_.InputMode = InputMode::FileList;
+        if (previous_ == InputMode::FileList) main_.SetInputMode(InputMode::FileList);
     }
 
   private:
@@ -288,11 +288,12 @@ MacroValues MainProgramHost::Values() {
     return v;
 }
 
-void MainProgramHost::EnterDirectory(const QString&) {
-    main_.Directory().OpenDirectory(main_.List().ActiveFile());
+void MainProgramHost::EnterDirectory(const QString& path) {
+    main_.Directory().UseDirectorySortOrder();
+    main_.Directory().ChangeDirectory(path, 1);
 }
 
-void MainProgramHost::GoParent() { main_.Directory().OpenDirectory(main_.List().ActiveFile()); }
+void MainProgramHost::GoParent() { main_.Directory().ParentDirectory(); }
 
 void MainProgramHost::AddCommandHistory(const QString& line) {
     cCmdHistoryBox(main_).AddCmdHistory(line);
@@ -312,7 +313,9 @@ bool MainProgramHost::ArchiveViewOpens(const QString& path) {
     return ArchiveCall::ViewOpens(main_, path);
 }
 
-void MainProgramHost::OpenArchive(const QString& path) { ArchiveCall::OpenArchive(main_, path); }
+void MainProgramHost::OpenArchive(const QString& path) {
+    ArchiveCall::OpenArchive(main_, *this, path);
+}
 
 void MainProgramHost::View(const QString& path, const QString& title, int view) {
     ViewerCall::View(main_, path, title, view);

@@ -92,7 +92,7 @@ int MouseCommands::HeadKey(int hit) {
 }
 
 int MouseCommands::HitTest(int column, int row) const {
-    if (main_.InputMode != InputMode::FileList) return Nothing;
+    if (main_.CurrentInputMode() != InputMode::FileList) return Nothing;
     TextScreen& screen = const_cast<frmMain&>(main_).Screen();
     const int w = screen.Columns(), h = screen.Rows();
     if (row == 0) {
@@ -127,7 +127,7 @@ void MouseCommands::Key(int code, int shift) {
 }
 
 void MouseCommands::Mouse(const MouseEvent& event) {
-    if (main_.InputMode != InputMode::FileList || main_.Closed()) return;
+    if (main_.CurrentInputMode() != InputMode::FileList || main_.Closed()) return;
     switch (event.kind) {
         case MouseEvent::Press:
             if (event.button == MouseEvent::Left)
@@ -148,7 +148,7 @@ void MouseCommands::Mouse(const MouseEvent& event) {
         case MouseEvent::Wheel: {
             // Each notch moves once; with a modifier held the key has no command.
             const int notches = event.wheelDelta / 120;
-            for (int i = 0; i < std::abs(notches) && main_.InputMode == InputMode::FileList; ++i)
+            for (int i = 0; i < std::abs(notches) && main_.CurrentInputMode() == InputMode::FileList; ++i)
                 Key(notches > 0 ? 38 : 40, event.shift);
             break;
         }
@@ -231,7 +231,7 @@ void MouseCommands::ShowMenu(int entry, int column, int row) {
     if (chosen != 0 && !main_.Closed()) RunItem(chosen);
     if (main_.Closed() || main_.ListDirectory() != directory) return;
     if (entry >= 1 && previous >= 1 && previous <= main_.Table().FileCount() &&
-        main_.InputMode == InputMode::FileList)
+        main_.CurrentInputMode() == InputMode::FileList)
         list.SetActiveFile(previous);
 }
 
@@ -383,7 +383,7 @@ void MouseCommands::DragStart(int column, int row) {
 void MouseCommands::MouseMove(int column, int row) {
     DesktopHost* desktop = ClipboardCommands::DesktopOf(main_);
     if (!desktop || main_.settings().ToolTipMode <= 0) return;
-    if (main_.InputMode != InputMode::FileList) {
+    if (main_.CurrentInputMode() != InputMode::FileList) {
         if (lastTip_ != NoTarget) desktop->SetToolTip(QString());
         lastTip_ = NoTarget;
         return;

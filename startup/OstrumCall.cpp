@@ -68,7 +68,7 @@ void OstrumCall::Customise(frmMain& main) {
         settings.FormLeft = static_cast<float>(position->x());
         settings.FormTop = static_cast<float>(position->y());
     }
-    settings.SortOrder = main.CurrentSortOrder;
+    settings.SortOrder = main.SortOrderInForce();
     // The dialog reads the settings from the file and writes them there: one that cannot be
     // written now would lose every change made in it.
     if (auto written =
@@ -94,9 +94,9 @@ void OstrumCall::Customise(frmMain& main) {
     const Settings before = settings;
     settings.ReadAll(file, before);
     if (!settings.KeepSortOrder)
-        main.CurrentSortOrder = QStringLiteral("X");
-    else if (main.CurrentSortOrder == QStringLiteral("X"))
-        main.CurrentSortOrder = settings.SortOrder;
+        main.SetSortOrderInForce(QStringLiteral("X"));
+    else if (main.SortOrderInForce() == QStringLiteral("X"))
+        main.SetSortOrderInForce(settings.SortOrder);
     main.ApplyMessageOptions();
     main.SetUpTextScreen();
     if (window) {

@@ -13,12 +13,6 @@ namespace {
 // The command head item of the tree command.
 constexpr int kTreeHead = 3;
 
-// The file panel follows the file list's mask.
-QString MaskOf(BoxHost& host) {
-    auto* main = dynamic_cast<frmMain*>(&host);
-    return main ? main->Directory().MaskFile() : QStringLiteral("*.*");
-}
-
 }  // namespace
 
 namespace TreeCall {
@@ -27,7 +21,8 @@ void InstallTreeHook(AppContext& context) {
     if (context.boxes.directoryTree) return;
     context.boxes.directoryTree = [](BoxHost& host, const QString& title, const QString& message,
                                      const QString& startPath) {
-        return cTreeWindow(host, MaskOf(host)).Show(title, message, startPath, true, true);
+        // The file panel follows the file list's mask.
+        return cTreeWindow(host, host.ListMask()).Show(title, message, startPath, true, true);
     };
 }
 

@@ -44,11 +44,11 @@ class MainViewerHost : public ViewerHost {
 namespace ViewerCall {
 void View(frmMain& main, const QString& path, const QString& title, int view) {
     MainViewerHost host(main);
-    ViewerSearchMemory memory{main.ViewerSearchText};
+    ViewerSearchMemory memory{main.ViewerSearchText()};
     {
         cViewer viewer(main, host, memory);
         viewer.Show(title, path, view);
     }
-    main.ViewerSearchText = memory.text;
+    main.SetViewerSearchText(memory.text);
 }
 }  // namespace ViewerCall

@@ -8,6 +8,7 @@
 #include "startup/ArchiveCall.h"
 #include "startup/CommandKeys.h"
 #include "startup/ExecState.h"
+#include "startup/FileListInput.h"
 #include "startup/MainProgramHost.h"
 #include "platform/ModalLoop.h"
 #include "platform/NativePath.h"
@@ -21,6 +22,7 @@
 #include "screen/cDirectory.h"
 #include "startup/OstrumCall.h"
 #include "startup/basTarvik.h"
+#include "config/MessageOptionsOf.h"
 #include "config/SettingsFile.h"
 #include "startup/TitleScreen.h"
 
@@ -35,7 +37,8 @@ frmMain::frmMain(AppContext& context, CommandLine commandLine)
                                               *context.files)),
       frame_(std::make_unique<ScreenFrame>(*this)),
       keys_(std::make_unique<KeyDispatcher>(*this)),
-      exec_(std::make_unique<ExecState>()) {
+      exec_(std::make_unique<ExecState>()),
+      listInput_(std::make_unique<FileListInput>(*keys_)) {
     frame_->AttachList(fileList_.get());
     fileList_->SetObserver(frame_.get());
     frame_->SetRefresh([this] { directory_->Refresh(std::max(fileList_->ActiveFile(), 1)); });
@@ -44,25 +47,19 @@ frmMain::frmMain(AppContext& context, CommandLine commandLine)
 
 frmMain::~frmMain() = default;
 
-void frmMain::ApplyMessageOptions() {
-    MessageOptions options;
-    options.Japanese = settings_.Japanese;
-    options.Title = settings_.Title;
-    options.NubarTitle = settings_.NubarTitle;
-    messages_.SetOptions(options);
-}
+void frmMain::ApplyMessageOptions() { messages_.SetOptions(MessageOptionsOf(settings_)); }
 
 void frmMain::Create() {
     settings_.ReadAll(*context_.settingsFile);
-    CurrentSortOrder = settings_.SortOrder;
-    if (!settings_.KeepSortOrder) CurrentSortOrder = QStringLiteral("X");
+    sortOrderInForce_ = settings_.SortOrder;
+    if (!settings_.KeepSortOrder) sortOrderInForce_ = QStringLiteral("X");
     ApplyMessageOptions();
 
     const QString sortOrderFile = context_.settingDir + QLatin1Char('/') + context_.env.exeBaseName +
                                   QStringLiteral(".SOD");
     sortOrders_->Read(sortOrderFile);
     // An unwritten sort-order file keeps the old one; the settings' failure is what is told.
-    AtClose.push_back([this, sortOrderFile] { (void)sortOrders_->Save(sortOrderFile); });
+    AddAtClose([this, sortOrderFile] { (void)sortOrders_->Save(sortOrderFile); });
     InstallCommandKeys(*this);
     keys_->SetHandler(ListCommand::SettingsDialog,
                       [this, ostrum = std::make_shared<OstrumCall>(context_)](int) { ostrum->Customise(*this); });
@@ -117,7 +114,8 @@ void frmMain::Load() {
     window_->SetBackground(settings_.ColorBack);
     window_->SetCaption(settings_.Title);
     if (settings_.AlphaMode) window_->SetOpacity(255);
-    keys_->Install();
+    // From here the file list takes keys, beneath whatever is open already.
+    receivers_.PushBottom(listInput_.get());
     frame_->StartClock();
 
     const bool skipTitle = settings_.SkipTitle || commandLine_.kind == CommandLine::Kind::NoTitle;
@@ -135,15 +133,15 @@ void frmMain::Load() {
     if (commandLine_.kind == CommandLine::Kind::Empty) ConnectNetworkDrive();
     ResolveStartDirectory();
     directory_->SetMaskFile(settings_.MaskFile);
-    directory_->Start(StartDirectory, StartFile);
+    directory_->Start(startDirectory_, startFile_);
     if (titleShowing_ && !closed_) WaitOutTitle();
-    for (auto& loaded : AfterLoad) if (!closed_) loaded();
+    for (auto& loaded : afterLoad_) if (!closed_) loaded();
     ArchiveCall::OpenAtStart(*this);
 }
 
 void frmMain::ResolveStartDirectory() {
-    StartDirectory = context_.env.currentDir;
-    StartFile.clear();
+    startDirectory_ = context_.env.currentDir;
+    startFile_.clear();
     if (commandLine_.kind != CommandLine::Kind::Path) return;
     const QString& p = commandLine_.path;
     if (p.startsWith(QStringLiteral("\\\\")) || p.startsWith(QStringLiteral("//"))) return;
@@ -155,11 +153,11 @@ void frmMain::ResolveStartDirectory() {
     struct stat st;
     if (context_.files->Stat(EncodePath(absolute).constData(), &st) != 0) return;
     if (S_ISDIR(st.st_mode)) {
-        StartDirectory = absolute;
+        startDirectory_ = absolute;
     } else {
         const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
-        StartDirectory = slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
-        StartFile = absolute.mid(slash + 1);
+        startDirectory_ = slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
+        startFile_ = absolute.mid(slash + 1);
     }
 }
 
@@ -201,60 +199,59 @@ void frmMain::WaitOutTitle() {
 
 QString frmMain::ListDirectory() const { return fileTable_->GetCurDir(); }
 
-void frmMain::PushKeyReceiver(KeyReceiver* receiver) { receivers_.push_back(receiver); }
-
-void frmMain::PopKeyReceiver(KeyReceiver* receiver) {
-    receivers_.erase(std::remove(receivers_.begin(), receivers_.end(), receiver), receivers_.end());
-}
+QString frmMain::ListMask() const { return directory_->MaskFile(); }
 
 void frmMain::OnKeyDown(const KeyEvent& key) {
     if (closed_) return;
-    if (InputMode == InputMode::FileList) {
-        if (resizePending_) OnScreenResized();
-        if (dispatcher_) dispatcher_(key);
-        return;
-    }
-    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
-        if ((*it)->Mode() == InputMode) {
-            (*it)->KeyDown(key);
-            return;
-        }
+    if (inputMode_ == InputMode::FileList && resizePending_) OnScreenResized();
+    if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->KeyDown(key);
 }
 
 void frmMain::OnTextInput(const QString& text) {
-    if (closed_ || InputMode == InputMode::FileList) return;
-    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
-        if ((*it)->Mode() == InputMode) {
-            (*it)->TextInput(text);
-            return;
-        }
+    if (closed_) return;
+    if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->TextInput(text);
 }
 
 void frmMain::OnMouse(const MouseEvent& event) {
     if (closed_) return;
-    if (InputMode == InputMode::FileList) {
-        if (mouseDispatcher_) mouseDispatcher_(event);
-        return;
-    }
-    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it)
-        if ((*it)->Mode() == InputMode) {
-            (*it)->Mouse(event);
-            return;
-        }
+    if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->Mouse(event);
 }
 
 void frmMain::OnKeyUp(const KeyEvent& key) {
-    if (!closed_ && keyUp_) keyUp_(key);
-    for (KeyReceiver* r : receivers_)
-        if (!closed_ && r->Mode() == InputMode) r->KeyUp(key);
+    if (closed_) return;
+    if (KeyReceiver* view = receivers_.NewestView()) view->KeyUp(key);
+    for (KeyReceiver* r : receivers_.Entries())
+        if (!closed_ && !r->IsView() && r->Mode() == inputMode_) r->KeyUp(key);
 }
 
 void frmMain::OnActivate(bool active) {
     // Fading follows the clock's timer (ScreenFrame::Tick), one step per second at most.
     // A Shift or Ctrl released while a dialog or another window has the keyboard never reaches
     // us: the labels it showed go when the keyboard goes.
-    if (!active && !closed_ && keyUp_) keyUp_(KeyEvent{});
-    if (!closed_ && ActivateHandler) ActivateHandler(active);
+    if (closed_) return;
+    if (!active)
+        if (KeyReceiver* view = receivers_.NewestView()) view->KeyUp(KeyEvent{});
+    for (KeyReceiver* r : receivers_.Entries())
+        if (!closed_) r->Activate(active);
+}
+
+void frmMain::OnMouseMove(int column, int row) {
+    if (closed_) return;
+    if (KeyReceiver* view = receivers_.NewestView()) view->PointerMove(column, row, false);
+}
+
+void frmMain::OnDragStart(int column, int row) {
+    if (closed_) return;
+    if (KeyReceiver* view = receivers_.NewestView()) view->PointerMove(column, row, true);
+}
+
+int frmMain::OnDragOver(const DragData& data) {
+    KeyReceiver* view = receivers_.NewestView();
+    return view ? view->DragOver(data) : int(DropNone);
+}
+
+void frmMain::OnDrop(const DragData& data, int effect) {
+    if (KeyReceiver* view = receivers_.NewestView()) view->Drop(data, effect);
 }
 
 bool frmMain::OnCloseRequest() { return RequestClose(); }
@@ -263,7 +260,8 @@ void frmMain::OnScreenResized() {
     // Boxes and the viewer keep the size they were opened at; the new size is taken once the
     // file list is back in charge.
     if (closed_) return;
-    if (InputMode != InputMode::FileList || !receivers_.empty() || titleShowing_ || directory_->Reading()) {
+    const bool boxOpen = receivers_.AnyBut(listInput_.get());
+    if (inputMode_ != InputMode::FileList || boxOpen || titleShowing_ || directory_->Reading()) {
         resizePending_ = true;
         return;
     }
@@ -275,7 +273,7 @@ void frmMain::OnScreenResized() {
 bool frmMain::RequestClose(bool ask) {
     if (closed_) return true;
     // A directory read leaves nothing behind: what counts is the mode it interrupted.
-    const int mode = directory_->Reading() ? directory_->ModeBeforeRead() : InputMode;
+    const int mode = directory_->Reading() ? directory_->ModeBeforeRead() : inputMode_;
     if (ask && mode != InputMode::FileList) {
         MsgRequest ask;
         ask.text = QStringLiteral(
@@ -293,7 +291,7 @@ bool frmMain::RequestClose(bool ask) {
     // Ended without asking (a hang-up, a signal), nobody may be there to read a message.
     WriteSettingsAtClose(ask);
     DisconnectNetworkDrive();
-    for (auto& save : AtClose) save();
+    for (auto& save : atClose_) save();
     if (!context_.instance || !context_.instance->OtherInstanceRunning())
         RemoveLeftoverWorkFiles(context_.tempDir, context_.env.exeBaseName);
     if (window_) window_->CloseWindow();
@@ -307,7 +305,7 @@ void frmMain::WriteSettingsAtClose(bool tell) {
         settings_.FormLeft = static_cast<float>(position->x());
         settings_.FormTop = static_cast<float>(position->y());
     }
-    settings_.SortOrder = CurrentSortOrder;
+    settings_.SortOrder = sortOrderInForce_;
     const auto written = settings_.WriteAtClose(*context_.settingsFile, position.has_value(),
                                                 context_.env.programDir);
     if (!written && tell && context_.dialogs) {

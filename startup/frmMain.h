@@ -7,6 +7,7 @@
 
 #include "grid/KeyEvent.h"
 #include "host/BoxHost.h"
+#include "host/ReceiverStack.h"
 #include "grid/TextScreen.h"
 #include "host/AppContext.h"
 #include "config/CommandLine.h"
@@ -14,6 +15,7 @@
 #include "config/MessageTable.h"
 #include "config/Settings.h"
 
+class FileListInput;
 class FileTable;
 class FileList;
 class KeyDispatcher;
@@ -46,59 +48,69 @@ public:
     bool OnCloseRequest() override;
     void OnScreenResized() override;
     void OnEndNow() override { RequestClose(false); }
-    void OnMouseMove(int column, int row) override { if (!closed_ && MouseMoveHandler) MouseMoveHandler(column, row, false); }
-    void OnDragStart(int column, int row) override { if (!closed_ && MouseMoveHandler) MouseMoveHandler(column, row, true); }
-    int OnDragOver(const DragData& data) override { return DragOverHandler ? DragOverHandler(data) : 0; }
-    void OnDrop(const DragData& data, int effect) override { if (DropHandler) DropHandler(data, effect); }
+    void OnMouseMove(int column, int row) override;
+    void OnDragStart(int column, int row) override;
+    int OnDragOver(const DragData& data) override;
+    void OnDrop(const DragData& data, int effect) override;
 
     // Program-wide state.
-    AppContext& Context() override { return context_; }
+    // The services, for the start routine's wiring; the blocks get their roles below.
+    AppContext& Context() { return context_; }
     Settings& settings() override { return settings_; }
     const MessageTable& Messages() const { return messages_; }
     QString LoadMessage(int id, bool fullWidth = false) const override { return messages_.LoadMessage(id, fullWidth); }
     TextScreen& Screen() override { return screen_; }
     WindowHost* Window() override { return window_.get(); }
     const CommandLine& Command() const { return commandLine_; }
-    int InputMode = ::InputMode::FileList;
-    // The sort order in force, which may be "X" (per-directory orders).
-    QString CurrentSortOrder;
     // The viewer's last search text, shared by every viewer opened in this run.
-    QString ViewerSearchText;
+    const QString& ViewerSearchText() const { return viewerSearchText_; }
+    void SetViewerSearchText(const QString& text) { viewerSearchText_ = text; }
     // Where the file list starts, and the file the cursor goes to there (empty for none).
-    QString StartDirectory;
-    QString StartFile;
+    const QString& StartDirectory() const { return startDirectory_; }
+    const QString& StartFile() const { return startFile_; }
 
-    // Boxes push themselves while they wait; keys go to the top one whose mode is in force.
-    void PushKeyReceiver(KeyReceiver* receiver) override;
-    void PopKeyReceiver(KeyReceiver* receiver) override;
-    int CurrentInputMode() const override { return InputMode; }
-    void SetInputMode(int mode) override { InputMode = mode; }
+    // The one receiver stack: the file list's controller at the bottom, views and boxes push
+    // themselves while they are open (see KeyReceiver for which event goes where).
+    void PushKeyReceiver(KeyReceiver* receiver) override { receivers_.Push(receiver); }
+    void PopKeyReceiver(KeyReceiver* receiver) override { receivers_.Pop(receiver); }
+    int CurrentInputMode() const override { return inputMode_; }
+    void SetInputMode(int mode) override { inputMode_ = mode; }
     QString ListDirectory() const override;
-    QString& SortOrderInForce() override { return CurrentSortOrder; }
-    // Handler of file-list keys (input mode 0).
-    void SetDispatcher(std::function<void(const KeyEvent&)> dispatcher) { dispatcher_ = std::move(dispatcher); }
-    // Handler of the file list's mouse events (input mode 0).
-    void SetMouseDispatcher(std::function<void(const MouseEvent&)> dispatcher) { mouseDispatcher_ = std::move(dispatcher); }
+    QString ListMask() const override;
+    ModalLoops& Loops() override { return context_.loops; }
+    BackgroundTask& Background() override { return context_.background; }
+    Clock& clock() override { return *context_.clock; }
+    SystemDialogs& Dialogs() override { return *context_.dialogs; }
+    FileSystem& Files() override { return *context_.files; }
+    VolumeTable* Volumes() override { return context_.volumes; }
+    DesktopHost* Desktop() override { return context_.desktop; }
+    BoxServices& Services() override { return context_.boxes; }
+    const Environment& Env() const override { return context_.env; }
+    QString SettingDirectory() const override { return context_.settingDir; }
+    QString WorkDirectory() const override { return context_.tempDir; }
+    void Beep() override { context_.beep(); }
+    std::unique_ptr<LogViewWindow> CreateLogView(const QString& caption,
+                                                 const QString& info) override {
+        return context_.createLogView ? context_.createLogView(caption, info) : nullptr;
+    }
+    std::function<void()> BeforeListing() const override { return context_.beforeListing; }
+    QString SortOrderInForce() const override { return sortOrderInForce_; }
+    void SetSortOrderInForce(const QString& order) override { sortOrderInForce_ = order; }
     // The screen frame: command head, information panel, status line and clock.
     ScreenFrame& Frame() { return *frame_; }
     // The file list's key table.
     KeyDispatcher& Keys() { return *keys_; }
-    // Every key release, whatever the input mode.
-    void SetKeyUpHandler(std::function<void(const KeyEvent&)> handler) { keyUp_ = std::move(handler); }
-    const std::function<void(const KeyEvent&)>& KeyUpHandler() const { return keyUp_; }
+    // The bottom entry of the receiver stack.
+    FileListInput& ListInput() { return *listInput_; }
 
     // Sets the message-table options from the settings (after reading them).
     void ApplyMessageOptions();
     // Font, cell size, screen size and glyph strip from the settings.
     void SetUpTextScreen();
-    // Later subsystems register what they save at close (extension links, sort orders).
-    std::vector<std::function<void()>> AtClose;
-    // What runs once the window has loaded; files dragged over and dropped; focus changes.
-    std::vector<std::function<void()>> AfterLoad;
-    std::function<void(int column, int row, bool dragStart)> MouseMoveHandler;
-    std::function<int(const DragData&)> DragOverHandler;
-    std::function<void(const DragData&, int)> DropHandler;
-    std::function<void(bool)> ActivateHandler;
+    // Later subsystems register what they save at close (extension links, sort orders) and what
+    // runs once the window has loaded.
+    void AddAtClose(std::function<void()> save) { atClose_.push_back(std::move(save)); }
+    void AddAfterLoad(std::function<void()> loaded) { afterLoad_.push_back(std::move(loaded)); }
     // Whether the title screen is showing.
     bool TitleShowing() const { return titleShowing_; }
 
@@ -126,9 +138,12 @@ private:
     MessageTable messages_;
     TextScreen screen_;
     std::unique_ptr<WindowHost> window_;
-    std::vector<KeyReceiver*> receivers_;
-    std::function<void(const KeyEvent&)> dispatcher_;
-    std::function<void(const MouseEvent&)> mouseDispatcher_;
+    int inputMode_ = InputMode::FileList;
+    QString sortOrderInForce_;
+    QString viewerSearchText_;
+    QString startDirectory_;
+    QString startFile_;
+    ReceiverStack receivers_;
     bool titleShowing_ = false;
     qint64 titleShownAt_ = 0;
     bool closed_ = false;
@@ -141,5 +156,7 @@ private:
     std::unique_ptr<ScreenFrame> frame_;
     std::unique_ptr<KeyDispatcher> keys_;
     std::unique_ptr<ExecState> exec_;
-    std::function<void(const KeyEvent&)> keyUp_;
+    std::unique_ptr<FileListInput> listInput_;
+    std::vector<std::function<void()>> atClose_;
+    std::vector<std::function<void()>> afterLoad_;
 };

@@ -67,7 +67,7 @@ QString cTreeWindow::Show(const QString& title, const QString& message, const QS
     DrawWindow(title);
 
     // The volume of the start path, and where on it the cursor starts.
-    VolumeTable* volumes = Main().Context().volumes;
+    VolumeTable* volumes = Main().Volumes();
     Volume volume;
     volume.letter = QLatin1Char('C');
     volume.mountPoint = QStringLiteral("/");
@@ -98,12 +98,12 @@ QString cTreeWindow::FolderDialog(const QString& title, const QString& message,
     request.prompt = message;
     request.startPath = startPath;
     request.includeFiles = Main().settings().TreeViewFile;
-    std::optional<QString> chosen = Main().Context().dialogs->BrowseForFolder(request);
+    std::optional<QString> chosen = Main().Dialogs().BrowseForFolder(request);
     if (!chosen) return startPath;
     QString path = *chosen;
     // A file stands for its directory.
     struct stat st {};
-    if (!path.isEmpty() && Main().Context().files->Stat(EncodePath(path).constData(), &st) == 0 &&
+    if (!path.isEmpty() && Main().Files().Stat(EncodePath(path).constData(), &st) == 0 &&
         !S_ISDIR(st.st_mode))
         path = QFileInfo(path).path();
     return path;
@@ -226,11 +226,11 @@ void cTreeWindow::Build(const Volume& volume, bool readCache) {
 }
 
 QString cTreeWindow::CachePath() {
-    AppContext& context = Main().Context();
-    if (context.settingDir.isEmpty() || letter_.isNull()) return {};
-    const QString base =
-        context.env.exeBaseName.isEmpty() ? QStringLiteral("Tarvik") : context.env.exeBaseName;
-    return TreeCacheFile::PathFor(context.settingDir, letter_, base);
+    const QString settingDir = Main().SettingDirectory();
+    if (settingDir.isEmpty() || letter_.isNull()) return {};
+    const QString& name = Main().Env().exeBaseName;
+    const QString base = name.isEmpty() ? QStringLiteral("Tarvik") : name;
+    return TreeCacheFile::PathFor(settingDir, letter_, base);
 }
 
 // A file that cannot be read, or a line that is not "depth blank path", is reported; the tree
@@ -261,7 +261,7 @@ void cTreeWindow::ShowCacheError(const QString& description, int code) {
                    QString::number(static_cast<uint>(code), 16).toUpper();
     request.caption = Main().settings().Title;
     request.icon = MsgIcon::Warning;
-    Main().Context().dialogs->MessageBox(request);
+    Main().Dialogs().MessageBox(request);
 }
 
 void cTreeWindow::Scan() {
@@ -272,14 +272,13 @@ void cTreeWindow::Scan() {
     request.viewHidden = Main().settings().ViewHidden;
     request.viewSystem = Main().settings().ViewSystem;
     request.limit = Limit;
-    std::function<void()> beforeListing = Main().Context().beforeListing;
-    FileSystem* files = Main().Context().files;
+    std::function<void()> beforeListing = Main().BeforeListing();
+    FileSystem* files = &Main().Files();
     DrawCount(0);
-    if (Clock* clock = Main().Context().clock)
-        countTimer_ = clock->StartTimer(kCountIntervalMs, [this, state] {
-            DrawCount(state->progress.load(std::memory_order_relaxed));
-        });
-    const bool finished = Main().Context().background.Run([state, request, beforeListing, files] {
+    countTimer_ = Main().clock().StartTimer(kCountIntervalMs, [this, state] {
+        DrawCount(state->progress.load(std::memory_order_relaxed));
+    });
+    const bool finished = Main().Background().Run([state, request, beforeListing, files] {
         if (beforeListing) beforeListing();
         state->result = TreeScan::Run(*files, request, state->cancel, &state->progress);
     });
@@ -309,7 +308,7 @@ void cTreeWindow::ShowPath(const QString& path) {
     Area().SetForeColor(BoxColors::Text);
     std::vector<PanelFile> files;
     if (TreeFileView && (path == RootPath() || list_.IndexOf(path) >= 0)) {
-        Result<std::vector<PanelFile>> listed = TreeFilePanel::List(*Main().Context().files, path, mask_);
+        Result<std::vector<PanelFile>> listed = TreeFilePanel::List(Main().Files(), path, mask_);
         if (listed) files = std::move(*listed);
     }
     TreeDrawing::DrawFilePanel(*panel_, files, Main().settings().ColorNomal,
@@ -430,7 +429,7 @@ void cTreeWindow::OnClosing() {
 }
 
 void cTreeWindow::ChangeDrive(QChar letter) {
-    VolumeTable* volumes = Main().Context().volumes;
+    VolumeTable* volumes = Main().Volumes();
     if (!volumes) return;
     std::optional<Volume> volume = volumes->VolumeByLetter(letter);
     if (!volume || !volumes->IsReady(volume->mountPoint)) return;
@@ -465,7 +464,7 @@ void cTreeWindow::WriteCache() {
 }
 
 void cTreeWindow::PopUp(int column, int row) {
-    DesktopHost* desktop = Main().Context().desktop;
+    DesktopHost* desktop = Main().Desktop();
     if (!desktop || !Main().Window()) return;
     constexpr int kCopyTree = 1;
     MenuItem copy;

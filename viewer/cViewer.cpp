@@ -144,7 +144,7 @@ void cViewer::LoadText() {
     const int rows = Screen().Rows();
     TextDocument::Layout layout{Screen().Columns(), state_->TabWidth(), rows - 2};
     std::weak_ptr<ProgressLink> weak = link_;
-    auto doc = OpenOnWorker<TextDocument>([files = Main().Context().files, path = path_, layout, weak] {
+    auto doc = OpenOnWorker<TextDocument>([files = &Main().Files(), path = path_, layout, weak] {
         return TextDocument::Open(*files, path, layout, [weak] {
             if (auto link = weak.lock()) link->Post();
         });
@@ -165,7 +165,7 @@ void cViewer::LoadDump() {
     state_->SetModel(nullptr);
     renderer_.ClearPage();
     auto doc = OpenOnWorker<DumpDocument>(
-        [files = Main().Context().files, path = path_] { return DumpDocument::Open(*files, path); });
+        [files = &Main().Files(), path = path_] { return DumpDocument::Open(*files, path); });
     if (!doc) {
         if (doc.error().code == ReadOnlyFile::kNotRegularFile) {
             ViewError(doc.error());
@@ -187,7 +187,7 @@ void cViewer::LoadPicture() {
     state_->SetModel(nullptr);
     renderer_.ClearPage();
     auto image = OpenOnWorker<QImage>(
-        [files = Main().Context().files, path = path_, back = Main().settings().ColorBack,
+        [files = &Main().Files(), path = path_, back = Main().settings().ColorBack,
          invalid = texts_.PictureInvalid()] {
             return ViewerPicture::Load(*files, path, back, invalid);
         });
@@ -212,7 +212,7 @@ auto cViewer::OpenOnWorker(Opener open) -> Result<Opened<T>> {
     // The open and the first read run on the worker: a file on a dead mount must not freeze
     // the window. Given up when the program closes, the worker keeps what it made.
     auto result = std::make_shared<std::optional<Result<Opened<T>>>>();
-    const bool finished = Main().Context().background.Run(
+    const bool finished = Main().Background().Run(
         [result, open = std::move(open)]() mutable { result->emplace(open()); },
         BackgroundTask::WhenClosing::GiveUp);
     if (!finished || !result->has_value()) return Error{QString(), ECANCELED};
@@ -233,7 +233,7 @@ void cViewer::Warn(const QString& text) {
     request.text = QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     request.caption = Main().settings().Title;
     request.icon = MsgIcon::Warning;
-    if (SystemDialogs* dialogs = Main().Context().dialogs) dialogs->MessageBox(request);
+    Main().Dialogs().MessageBox(request);
 }
 
 void cViewer::DrawPage() {
@@ -298,7 +298,7 @@ int64_t cViewer::FindOnWorker(const QString& text, int64_t from, bool forward) {
     Surface& area = Area();
     area.DrawText(0, Screen().Rows() - 2, texts_.PleaseWait(), Colors::Yellow,
                   Main().settings().ColorBack);
-    const bool finished = Main().Context().background.Run(
+    const bool finished = Main().Background().Run(
         [owned, stop, hit, text, from, forward] {
             *hit = owned->Find(text, from, forward, stop.get());
         },

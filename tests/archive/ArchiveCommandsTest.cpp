@@ -236,7 +236,7 @@ TEST_F(ArchiveCommandsTest, EscStopsALongExtractionBetweenMembers) {
         EXPECT_EQ(QFileInfo(out + u'/' + name).size(), name == u"big00.bin" ? 48 << 20 : 1 << 16)
             << name.toStdString();
     EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).isEmpty());
-    EXPECT_EQ(d.Main().InputMode, 0);
+    EXPECT_EQ(d.Main().CurrentInputMode(), 0);
 }
 
 TEST_F(ArchiveCommandsTest, EscDuringALargeTarGzMemberSaysWhatReallyHappened) {
@@ -409,7 +409,7 @@ TEST_F(ArchiveCommandsTest, EscStopsCompressingTaggedFilesAndLeavesNothing) {
         << QDir(out).entryList(QDir::Files).join(u',');
     EXPECT_TRUE(QDir(out).entryList({"~tarvik-*"}, QDir::Files).isEmpty());
     EXPECT_EQ(QDir(src).entryList({"big*.bin"}, QDir::Files).size(), 64);
-    EXPECT_EQ(d.Main().InputMode, 0);
+    EXPECT_EQ(d.Main().CurrentInputMode(), 0);
 }
 
 TEST_F(ArchiveCommandsTest, AnEncryptionSwitchWithoutAPasswordAsksForOne) {

@@ -43,8 +43,14 @@ bool WriteStoredZip(const QString& archive,
 
 }  // namespace ArchiveFixtures
 
-class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
+class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier, public FileListRole {
   public:
+    // The list entries a test sets: a name (bytes as its UTF-8) and whether it is a directory.
+    struct ListEntry {
+        QString name;
+        bool directory = false;
+    };
+
     FakeArchiveHost(BoxHost& box, const QString& libraryDir)
         : box_(box), libraries_(libraryDir, SearchPath({}, libraryDir)) {}
 
@@ -60,17 +66,19 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         runs << program + u'|' + file + u'|' + parameters;
         if (onRun) onRun(file);
     }
-    QString CurrentDirectory() override { return currentDir; }
-    void PushViewInput(ArchiveViewInput* input) override { inputs.push_back(input); }
-    void PopViewInput(ArchiveViewInput* input) override {
-        if (!inputs.empty() && inputs.back() == input) inputs.pop_back();
+    FileListRole& List() override { return *this; }
+    QString CurrentDirectory() const override { return currentDir; }
+    void Reread(bool) override { ++rereads; }
+    std::optional<ListItem> CursorEntry() const override {
+        if (!cursor) return std::nullopt;
+        return ItemOf(*cursor);
     }
-    // The open view's input (null when none is open).
-    ArchiveViewInput* Input() const { return inputs.empty() ? nullptr : inputs.back(); }
-    void Reread() override { ++rereads; }
-    std::optional<ListEntry> CursorFile() override { return cursor; }
-    QList<ListEntry> TaggedFiles() override { return tagged; }
-    void SetStatus(const QString& text) override { statuses << text; }
+    QList<ListItem> TaggedEntries() const override {
+        QList<ListItem> items;
+        for (const ListEntry& e : tagged) items << ItemOf(e);
+        return items;
+    }
+    void ShowStatus(const QString& text) override { statuses << text; }
     void ShowCommandHead(int) override {}
     void AddPathHistory(const QString& path) override { history << path; }
     QString AskPassword() override {
@@ -94,11 +102,14 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     QStringList runs;
     QStringList warnings;
     std::function<void(const QString& file)> onRun;
-    std::vector<ArchiveViewInput*> inputs;
     QString currentDir;
     int rereads = 0;
 
   private:
+    static ListItem ItemOf(const ListEntry& e) {
+        return ListItem{e.name, e.name.toUtf8(), e.directory, {}};
+    }
+
     BoxHost& box_;
     ArchiverLibraries libraries_;
 };

@@ -164,13 +164,13 @@ TEST_F(NubarEndToEnd, AnArchiveNamedAtStartOpensTheViewAndTheListComesBackOnIt) 
     int modeInView = -1, modeAfter = -1;
     QString row1, cursorFile, listDir, screen;
     d.Then([&] {
-        modeInView = d.Main().InputMode;
+        modeInView = d.Main().CurrentInputMode();
         row1 = d.Row(1);
         screen = d.Screen().Text();
     });
     d.Vk('Q');
     d.Then([&] {
-        modeAfter = d.Main().InputMode;
+        modeAfter = d.Main().CurrentInputMode();
         const int active = d.Main().List().ActiveFile();
         cursorFile = d.Main().Table().Entry(active).fileName;
         listDir = d.Main().ListDirectory();
@@ -194,7 +194,7 @@ TEST_F(NubarEndToEnd, WithoutUseNubarAnArchiveNamedAtStartIsOnlyTheCursorFile) {
     int mode = -1;
     QString cursorFile;
     d.Then([&] {
-        mode = d.Main().InputMode;
+        mode = d.Main().CurrentInputMode();
         cursorFile = d.Main().Table().Entry(d.Main().List().ActiveFile()).fileName;
     });
     ASSERT_TRUE(d.Start(Quoted(work + QStringLiteral("/first.lzh"))));
@@ -274,7 +274,7 @@ TEST_F(NubarEndToEnd, ThePopUpMenuActsOnTheMemberUnderThePointerAndPutsTheCursor
     d.Vk(Vk::Apps);                    // the application key: the cursor member (a.txt again)
     d.Click(40, 15, Qt::RightButton);  // below the members
     int modeAfter = -1;
-    d.Then([&] { modeAfter = d.Main().InputMode; });
+    d.Then([&] { modeAfter = d.Main().CurrentInputMode(); });
     ASSERT_TRUE(d.Start(Quoted(archive)));
     const auto& menus = d.Desktop().menus;
     ASSERT_EQ(menus.size(), 3u);
@@ -356,7 +356,7 @@ TEST_F(NubarEndToEnd, FilesDroppedOnTheViewAreAddedToTheArchive) {
     EXPECT_TRUE(rows.contains(QStringLiteral("new1    .txt"))) << rows;
     EXPECT_TRUE(rows.contains(QStringLiteral("new2    .txt"))) << rows;
     // The file list has its own drop handling back once the view is gone.
-    EXPECT_EQ(d.Main().InputMode, InputMode::FileList);
+    EXPECT_EQ(d.Main().CurrentInputMode(), InputMode::FileList);
 }
 
 TEST_F(NubarEndToEnd, TheClockKeepsGoingWhileTheViewIsOpen) {

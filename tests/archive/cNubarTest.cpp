@@ -47,7 +47,7 @@ struct NubarTest : ::testing::Test {
             viewPtr = &view;
             result = view.Show(archive);
             viewPtr = nullptr;
-            modeAfter = d.Main().InputMode;
+            modeAfter = d.Main().CurrentInputMode();
         });
     }
 
@@ -69,7 +69,7 @@ TEST_F(NubarTest, HeadBoxAndOneDetailedColumnForFewMembers) {
     QString title, row1, row2, members, keyHelp;
     int mode = -1;
     d.Then([&] {
-        mode = d.Main().InputMode;
+        mode = d.Main().CurrentInputMode();
         title = Row(0), row1 = Row(1), row2 = Row(2), keyHelp = Row(24);
         members = Row(4) + u'\n' + Row(5) + u'\n' + Row(6);
     });
@@ -248,7 +248,7 @@ TEST_F(NubarTest, DeleteRemovesTheMemberAndTestShowsTheLibraryOutput) {
     });
     d.Vk('T');
     int modeInResult = -1;
-    d.Then([&] { modeInResult = d.Main().InputMode; });
+    d.Then([&] { modeInResult = d.Main().CurrentInputMode(); });
     d.Vk(Vk::Space);
     d.Vk('L');
     QString listing;
@@ -350,7 +350,7 @@ TEST_F(NubarTest, MouseMovesTheCursorAndTheKeyHelpLineActsAsItsKeys) {
     d.Wheel(10, 10, 120);  // one notch away: Up
     d.Then([&] { cursors.push_back(viewPtr->Cursor()); });
     d.Click(5, 24);  // "F1:" opens the help box
-    d.Then([&] { helpMode = d.Main().InputMode; });
+    d.Then([&] { helpMode = d.Main().CurrentInputMode(); });
     d.Vk(Vk::Escape);
     d.Vk('Q');
     ASSERT_TRUE(d.Start());

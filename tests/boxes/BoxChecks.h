@@ -6,12 +6,14 @@
 #include "grid/Color.h"
 #include "grid/Surface.h"
 #include "grid/TextScreen.h"
-#include "support/HeadlessDriver.h"
+#include <stdexcept>
 
 // The default ColorBack.
 inline constexpr Color kBoxBack = 8323072;
 
-inline Surface& BoxArea(HeadlessDriver& d, const QString& name) {
+// `d` is a HeadlessDriver or a FakeBoxHost.
+template <typename Driver>
+Surface& BoxArea(Driver& d, const QString& name) {
     Surface* area = d.Screen().Find(name);
     if (!area) throw std::runtime_error("no host area " + name.toStdString());
     return *area;

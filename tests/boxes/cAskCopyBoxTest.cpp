@@ -4,8 +4,7 @@
 #include "boxes/cAskCopyBox.h"
 #include "boxes/cAskMoveBox.h"
 #include "grid/Vk.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -16,21 +15,21 @@ struct KeyStep {
 };
 
 template <typename Box>
-int Answer(const std::function<void(HeadlessDriver&)>& steps) {
-    HeadlessDriver d;
+int Answer(const std::function<void(FakeBoxHost&)>& steps) {
+    FakeBoxHost d;
     int answer = -1;
     d.Then([&] {
         Box box(d.Main());
         answer = box.Show();
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
-    EXPECT_TRUE(d.Start());
+    EXPECT_TRUE(d.Run());
     return answer;
 }
 
 int KeyAnswer(const std::vector<KeyStep>& keys) {
-    return Answer<cAskCopyBox>([&](HeadlessDriver& d) {
+    return Answer<cAskCopyBox>([&](FakeBoxHost& d) {
         for (const KeyStep& k : keys) d.Vk(k.vk, k.shift);
     });
 }
@@ -71,10 +70,10 @@ TEST(cAskCopyBox, KeysAnswer) {
 }
 
 TEST(cAskCopyBox, DrawsTheQuestionTheChoicesAndTheHints) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.Then([&] { cAskCopyBox(d.Main()).Show(); });
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 10);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 10);
         Surface& area = BoxArea(d, QStringLiteral("picWindow"));
         EXPECT_EQ(area.Left(), 16);
         EXPECT_EQ(area.Top(), 6);
@@ -104,37 +103,37 @@ TEST(cAskCopyBox, DrawsTheQuestionTheChoicesAndTheHints) {
         EXPECT_TRUE(Highlighted(area, 8, 5));
     });
     d.Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 TEST(cAskCopyBox, MouseClicksActAsLetters) {
     struct Case {
         const char* name;
-        std::function<void(HeadlessDriver&)> play;
+        std::function<void(FakeBoxHost&)> play;
         int answer;
     };
     // The box stands at column 16, row 6; choice rows are screen rows 10 to 13.
     const Case cases[] = {
-        {"a click on the C row", [](HeadlessDriver& d) { d.Click(30, 12); }, 3},
-        {"a click right of the text", [](HeadlessDriver& d) { d.Click(60, 11); }, 2},
+        {"a click on the C row", [](FakeBoxHost& d) { d.Click(30, 12); }, 3},
+        {"a click right of the text", [](FakeBoxHost& d) { d.Click(60, 11); }, 2},
         {"Shift and a click on the U row",
-         [](HeadlessDriver& d) { d.Click(30, 10, Qt::LeftButton, Qt::ShiftModifier); }, 11},
-        {"a click on the Esc hint", [](HeadlessDriver& d) { d.Click(16 + 11, 6 + 9); }, 0},
+         [](FakeBoxHost& d) { d.Click(30, 10, MouseEvent::Left, Shift::ShiftKey); }, 11},
+        {"a click on the Esc hint", [](FakeBoxHost& d) { d.Click(16 + 11, 6 + 9); }, 0},
         {"a click on the question does nothing",
-         [](HeadlessDriver& d) { d.Click(30, 8).Vk(Vk::Return); }, 1},
+         [](FakeBoxHost& d) { d.Click(30, 8).Vk(Vk::Return); }, 1},
         {"the wheel moves the selection",
-         [](HeadlessDriver& d) { d.Wheel(30, 8, -120).Vk(Vk::Return); }, 2},
-        {"the wheel wraps", [](HeadlessDriver& d) { d.Wheel(30, 8, 120).Vk(Vk::Return); }, 4},
+         [](FakeBoxHost& d) { d.Wheel(30, 8, -120).Vk(Vk::Return); }, 2},
+        {"the wheel wraps", [](FakeBoxHost& d) { d.Wheel(30, 8, 120).Vk(Vk::Return); }, 4},
     };
     for (const Case& c : cases) EXPECT_EQ(Answer<cAskCopyBox>(c.play), c.answer) << c.name;
 }
 
 TEST(cAskMoveBox, UsesTheMoveTextsAndItsOwnMode) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     int answer = -1;
     d.Then([&] { answer = cAskMoveBox(d.Main()).Show(); });
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 11);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 11);
         Surface& area = BoxArea(d, QStringLiteral("picWindow"));
         EXPECT_TRUE(
             area.RowText(2).contains(QStringLiteral("ファイルは既に存在します。移動しますか?")));
@@ -144,12 +143,12 @@ TEST(cAskMoveBox, UsesTheMoveTextsAndItsOwnMode) {
         EXPECT_TRUE(area.RowText(7).contains(QStringLiteral("N:移動しない")));
     });
     d.Vk('O', 1);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(answer, 12);
 }
 
 TEST(cAskMoveBox, EnglishTexts) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.WriteSettings(SettingsWith(QStringLiteral("Japanese=False\r\n")));
     d.Then([&] { cAskMoveBox(d.Main()).Show(); });
     d.Then([&] {
@@ -162,7 +161,7 @@ TEST(cAskMoveBox, EnglishTexts) {
         EXPECT_EQ(area.RowText(9).indexOf(QStringLiteral("Shift+:All")) + 10, 38);
     });
     d.Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 #include "boxes/cAttrBox.h"
 #include "grid/TextCells.h"
 #include "grid/Vk.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -17,15 +16,15 @@ QString StateRow(const QString& label, const char* old, const char* now) {
            QStringLiteral("│");
 }
 
-QString Answer(const QString& attributes, const std::function<void(HeadlessDriver&)>& steps) {
-    HeadlessDriver d;
+QString Answer(const QString& attributes, const std::function<void(FakeBoxHost&)>& steps) {
+    FakeBoxHost d;
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
         answer = cAttrBox(d.Main()).Show(QStringLiteral("属性の変更  [a.txt]"), attributes);
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
-    EXPECT_TRUE(d.Start());
+    EXPECT_TRUE(d.Run());
     return answer;
 }
 
@@ -78,7 +77,7 @@ TEST(cAttrBox, KeysEditTheFirstFourLetters) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Answer(c.given,
-                         [&](HeadlessDriver& d) {
+                         [&](FakeBoxHost& d) {
                              for (auto [vk, shift] : c.keys) d.Vk(vk, shift);
                          }),
                   c.answer)
@@ -87,9 +86,9 @@ TEST(cAttrBox, KeysEditTheFirstFourLetters) {
 }
 
 TEST(cAttrBox, DrawsOldAndNewStates) {
-    Answer(QStringLiteral("R--A-"), [](HeadlessDriver& d) {
+    Answer(QStringLiteral("R--A-"), [](FakeBoxHost& d) {
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 3);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 3);
             Surface& area = BoxArea(d, QStringLiteral("picWindow"));
             EXPECT_EQ(area.Left(), 18);
             EXPECT_EQ(area.Top(), 7);
@@ -124,25 +123,25 @@ TEST(cAttrBox, DrawsOldAndNewStates) {
 TEST(cAttrBox, MouseSwitchesStatesAndAnswers) {
     struct Case {
         const char* name;
-        std::function<void(HeadlessDriver&)> play;
+        std::function<void(FakeBoxHost&)> play;
         QString answer;
     };
     // The box stands at column 18, row 7: edited states at screen columns 50 to 52, rows 10 to 13.
     const Case cases[] = {
         {"a click on hidden's state, then Enter",
-         [](HeadlessDriver& d) { d.Click(51, 11).Vk(Vk::Return); }, QStringLiteral("RH-A-")},
+         [](FakeBoxHost& d) { d.Click(51, 11).Vk(Vk::Return); }, QStringLiteral("RH-A-")},
         {"a click selects that row",
-         [](HeadlessDriver& d) { d.Click(52, 12).Vk(Vk::Right).Vk(Vk::Return); },
+         [](FakeBoxHost& d) { d.Click(52, 12).Vk(Vk::Right).Vk(Vk::Return); },
          QStringLiteral("R--A-")},
         {"a click beside the state does nothing",
-         [](HeadlessDriver& d) { d.Click(49, 11).Click(53, 11).Vk(Vk::Return); },
+         [](FakeBoxHost& d) { d.Click(49, 11).Click(53, 11).Vk(Vk::Return); },
          QStringLiteral("R--A-")},
-        {"a click on the Esc hint", [](HeadlessDriver& d) { d.Click(18 + 19, 7 + 8); }, QString()},
-        {"a right click", [](HeadlessDriver& d) { d.Click(30, 9, Qt::RightButton); }, QString()},
+        {"a click on the Esc hint", [](FakeBoxHost& d) { d.Click(18 + 19, 7 + 8); }, QString()},
+        {"a right click", [](FakeBoxHost& d) { d.Click(30, 9, MouseEvent::Right); }, QString()},
         {"a double click on a label is Enter",
-         [](HeadlessDriver& d) { d.Click(51, 10).DoubleClick(30, 9); }, QStringLiteral("---A-")},
+         [](FakeBoxHost& d) { d.Click(51, 10).DoubleClick(30, 9); }, QStringLiteral("---A-")},
         {"the wheel moves the selection",
-         [](HeadlessDriver& d) { d.Wheel(30, 9, -120).Vk(Vk::Right).Vk(Vk::Return); },
+         [](FakeBoxHost& d) { d.Wheel(30, 9, -120).Vk(Vk::Right).Vk(Vk::Return); },
          QStringLiteral("RH-A-")},
     };
     for (const Case& c : cases)
@@ -150,7 +149,7 @@ TEST(cAttrBox, MouseSwitchesStatesAndAnswers) {
 }
 
 TEST(cAttrBox, EnglishLabels) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.WriteSettings(SettingsWith(QStringLiteral("Japanese=False\r\n")));
     d.Then([&] {
         cAttrBox(d.Main()).Show(QStringLiteral("Change attributes  [a]"), QStringLiteral("-----"));
@@ -163,7 +162,7 @@ TEST(cAttrBox, EnglishLabels) {
         EXPECT_TRUE(area.RowText(8).contains(QStringLiteral("Esc:Cancel")));
     });
     d.Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 }  // namespace

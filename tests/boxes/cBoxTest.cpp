@@ -5,6 +5,7 @@
 #include "boxes/cMsgBox.h"
 #include "grid/Vk.h"
 #include "startup/frmMain.h"
+#include "support/FakeBoxHost.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
 
@@ -49,8 +50,7 @@ TEST(cBox, KeyConventions) {
 }
 
 TEST(cBox, TitlesFollowTheConvention) {
-    HeadlessDriver d;
-    ASSERT_TRUE(d.Start());
+    FakeBoxHost d;
     EXPECT_EQ(cBox::BoxTitle(d.Main(), 1018, QStringLiteral("a.txt")),
               QStringLiteral("ファイルの複写  [a.txt]"));
     EXPECT_EQ(cBox::BoxTitle(d.Main(), 1018, cBox::TaggedSubject(d.Main())),
@@ -67,11 +67,11 @@ TEST(cBox, ClosingTheProgramEndsTheWaitingBoxes) {
         cInputBox box(d.Main());
         line = box.Show(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("text"), 2);
         cancelled = box.CancelButton;
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Then([&] {
         message = cMsgBox(d.Main()).Show(QStringLiteral("inner"), 4);
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
     });
     d.Then([&] {
         d.Dialogs().Answer(MsgAnswer::Yes);  // the forced-close question

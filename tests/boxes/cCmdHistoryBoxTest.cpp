@@ -6,28 +6,27 @@
 #include "boxes/cPathHistoryBox.h"
 #include "grid/Vk.h"
 #include "platform/ListFile.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
 
 TEST(cCmdHistoryBox, ShowsCommandLinesCutToSixtyCells) {
     const QString longLine = QStringLiteral("make ") + QString(70, u'a');
-    HeadlessDriver d;
+    FakeBoxHost d;
     int mode = -1;
     QString answer;
     bool editorCalled = false;
     d.Context().boxes.editFile = [&](BoxHost&, const QString&) { return editorCalled = true; };
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".HIS")),
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".HIS")),
                                    {longLine, QStringLiteral("ls -l")}))
                         .ok());
         cCmdHistoryBox box(d.Main());
         answer = box.Show();
     });
     d.Then([&] {
-        mode = d.Main().InputMode;
+        mode = d.Main().CurrentInputMode();
         Surface& area = BoxArea(d, QStringLiteral("picWindow"));
         EXPECT_TRUE(area.RowText(0).startsWith(QStringLiteral("╭── コマンド・ヒストリー ─")))
             << area.RowText(0).toStdString();
@@ -36,20 +35,20 @@ TEST(cCmdHistoryBox, ShowsCommandLinesCutToSixtyCells) {
     });
     // Shift+Enter belongs to the path history only.
     d.Vk(Vk::Return, 1).Vk(Vk::Down).Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(mode, 8);
     EXPECT_FALSE(editorCalled);
     EXPECT_EQ(answer, QStringLiteral("ls -l"));
 }
 
 TEST(cCmdHistoryBox, AddCmdHistoryKeepsFortyFiveMostRecentFirst) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.Then([&] {
         for (int i = 1; i <= 46; ++i)
             cCmdHistoryBox(d.Main()).AddCmdHistory(QStringLiteral("cmd %1").arg(i));
         cCmdHistoryBox(d.Main()).AddCmdHistory(QStringLiteral("cmd 30"));
         cCmdHistoryBox(d.Main()).AddCmdHistory(QStringLiteral("   "));
-        auto lines = ReadListFile(ListFilePath(d.Main().Context(), QStringLiteral(".HIS")));
+        auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".HIS")));
         ASSERT_TRUE(lines);
         ASSERT_EQ(lines->size(), 45);
         EXPECT_EQ(lines->at(0), QStringLiteral("cmd 30"));
@@ -57,7 +56,7 @@ TEST(cCmdHistoryBox, AddCmdHistoryKeepsFortyFiveMostRecentFirst) {
         EXPECT_EQ(lines->last(), QStringLiteral("cmd 2"));
         EXPECT_EQ(lines->count(QStringLiteral("cmd 30")), 1);
     });
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 }  // namespace

@@ -8,8 +8,7 @@
 #include "grid/TextCells.h"
 #include "grid/Vk.h"
 #include "platform/ListFile.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -27,19 +26,19 @@ struct Outcome {
 
 // Shows the jump box over the slots and plays the queued steps; returns the answer and the
 // file as written when the box went.
-Outcome Play(const QStringList& slotLines, const std::function<void(HeadlessDriver&)>& steps) {
-    HeadlessDriver d;
+Outcome Play(const QStringList& slotLines, const std::function<void(FakeBoxHost&)>& steps) {
+    FakeBoxHost d;
     Outcome run;
     QString file;
     d.Then([&] {
-        file = ListFilePath(d.Main().Context(), QStringLiteral(".JMP"));
+        file = ListFilePath(d.Main(), QStringLiteral(".JMP"));
         EXPECT_TRUE((WriteListFile(file, slotLines)).ok());
         cDirJumpBox box(d.Main());
         run.answer = box.Show();
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
-    EXPECT_TRUE(d.Start());
+    EXPECT_TRUE(d.Run());
     if (auto lines = ReadListFile(file)) run.written = *lines;
     return run;
 }
@@ -48,9 +47,9 @@ TEST(cDirJumpBox, DrawsTheTenSlotsWithTheFirstSelected) {
     QStringList lines = Slots();
     lines[1] = QStringLiteral("/a/") + QString(80, u'b') + QStringLiteral("/end");
     const QString longPath = lines[1];
-    Play(lines, [&](HeadlessDriver& d) {
+    Play(lines, [&](FakeBoxHost& d) {
         d.Then([&d, longPath] {
-            EXPECT_EQ(d.Main().InputMode, 14);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 14);
             Surface& area = BoxArea(d, QStringLiteral("picWindow"));
             EXPECT_EQ(area.Left(), 2);
             EXPECT_EQ(area.Top(), 5);
@@ -97,7 +96,7 @@ TEST(cDirJumpBox, KeysChooseSlots) {
         {"Shift+F3 does nothing", {{Vk::F1 + 2, 1}, {Vk::Return, 0}}, lines[0]},
     };
     for (const Case& c : cases) {
-        const Outcome run = Play(lines, [&](HeadlessDriver& d) {
+        const Outcome run = Play(lines, [&](FakeBoxHost& d) {
             for (auto [vk, shift] : c.keys) d.Vk(vk, shift);
         });
         EXPECT_EQ(run.answer, c.answer) << c.name;
@@ -107,7 +106,7 @@ TEST(cDirJumpBox, KeysChooseSlots) {
 
 TEST(cDirJumpBox, DelEmptiesTheSelectedSlotWithoutAQuestion) {
     for (int del : {static_cast<int>(Vk::Delete), static_cast<int>('G')}) {
-        const Outcome run = Play(Slots(), [&](HeadlessDriver& d) {
+        const Outcome run = Play(Slots(), [&](FakeBoxHost& d) {
             d.Vk(Vk::Down).Vk(del, del == 'G' ? 2 : 0).Then([&d] {
                 EXPECT_EQ(BoxArea(d, QStringLiteral("picWindow")).RowText(3).mid(8, 66),
                           QString(66, u' '));
@@ -123,19 +122,19 @@ TEST(cDirJumpBox, DelEmptiesTheSelectedSlotWithoutAQuestion) {
 
 TEST(cDirJumpBox, InsEditsTheSlotInAnInputBox) {
     // An empty slot offers the current directory; an answer replaces the slot.
-    const Outcome run = Play(Slots(), [](HeadlessDriver& d) {
+    const Outcome run = Play(Slots(), [](FakeBoxHost& d) {
         d.Vk(Vk::Up).Vk(Vk::Insert).Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 12);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 12);
             Surface& input = BoxArea(d, QStringLiteral("picInputWindow"));
             EXPECT_TRUE(input.RowText(0).contains(QStringLiteral("ジャンプ・ディレクトリの登録")));
             EXPECT_TRUE(
                 input.RowText(2).contains(QStringLiteral("ディレクトリ名を指定してください.")));
-            EXPECT_TRUE(input.RowText(4).contains(d.Main().Context().env.currentDir));
+            EXPECT_TRUE(input.RowText(4).contains(d.Main().Env().currentDir));
             // The jump box stays drawn beneath.
             EXPECT_TRUE(BoxArea(d, QStringLiteral("picWindow")).Visible());
         });
         d.Vk(Vk::End).Type(QStringLiteral("/sub")).Vk(Vk::Return).Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 14);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 14);
         });
         d.Vk(Vk::Return);
     });
@@ -147,8 +146,8 @@ TEST(cDirJumpBox, InsEditsTheSlotInAnInputBox) {
 }
 
 TEST(cDirJumpBox, EscInTheInputBoxKeepsTheSlot) {
-    const Outcome run = Play(Slots(), [](HeadlessDriver& d) {
-        d.Vk('V', 2).Then([&d] { EXPECT_EQ(d.Main().InputMode, 12); });
+    const Outcome run = Play(Slots(), [](FakeBoxHost& d) {
+        d.Vk('V', 2).Then([&d] { EXPECT_EQ(d.Main().CurrentInputMode(), 12); });
         d.Vk(Vk::Escape).Vk(Vk::Return);
     });
     EXPECT_EQ(run.answer, Slots()[0]);
@@ -159,19 +158,19 @@ TEST(cDirJumpBox, MouseActsAsFunctionKeysAndHints) {
     const QStringList lines = Slots();
     struct Case {
         const char* name;
-        std::function<void(HeadlessDriver&)> play;
+        std::function<void(FakeBoxHost&)> play;
         QString answer;
     };
     // The box stands at column 2, row 5; slot n is on screen row 6 + n.
     const int hintRow = 5 + 13, esc = 2 + 73 - 30;
     const Case cases[] = {
-        {"a click on slot 4", [](HeadlessDriver& d) { d.Click(30, 10); }, lines[3]},
-        {"a click on the Esc hint", [&](HeadlessDriver& d) { d.Click(esc + 1, hintRow); },
+        {"a click on slot 4", [](FakeBoxHost& d) { d.Click(30, 10); }, lines[3]},
+        {"a click on the Esc hint", [&](FakeBoxHost& d) { d.Click(esc + 1, hintRow); },
          QString()},
         {"a click on the Del hint",
-         [&](HeadlessDriver& d) { d.Click(esc + 22, hintRow).Vk(Vk::Return); }, QString()},
+         [&](FakeBoxHost& d) { d.Click(esc + 22, hintRow).Vk(Vk::Return); }, QString()},
         {"the wheel moves the selection",
-         [](HeadlessDriver& d) {
+         [](FakeBoxHost& d) {
              d.Wheel(30, 10, -120).Wheel(30, 10, -120).Wheel(30, 10, 120).Vk(Vk::Return);
          },
          lines[1]},
@@ -180,17 +179,17 @@ TEST(cDirJumpBox, MouseActsAsFunctionKeysAndHints) {
 }
 
 TEST(cDirJumpBox, WithoutAFileTheDefaultsAreWritten) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     QString file;
     d.Then([&] {
-        file = ListFilePath(d.Main().Context(), QStringLiteral(".JMP"));
+        file = ListFilePath(d.Main(), QStringLiteral(".JMP"));
         QFile::remove(file);
         cDirJumpBox box(d.Main());
-        EXPECT_EQ(box.List().Slots(), JumpList::DefaultSlots(d.Main().Context().env));
+        EXPECT_EQ(box.List().Slots(), JumpList::DefaultSlots(d.Main().Env()));
         box.Show();
     });
     d.Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     auto lines = ReadListFile(file);
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->size(), 10);

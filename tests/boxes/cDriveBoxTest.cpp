@@ -3,35 +3,34 @@
 #include "boxes/BoxChecks.h"
 #include "boxes/cDriveBox.h"
 #include "grid/Vk.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
 
 // C: to F:.
-void FourVolumes(HeadlessDriver& d) {
+void FourVolumes(FakeBoxHost& d) {
     QList<Volume> volumes;
     for (const char* mount : {"/", "/media/d", "/media/e", "/media/f"}) {
         Volume v;
         v.mountPoint = QString::fromLatin1(mount);
         volumes << v;
     }
-    d.Volumes().SetVolumes(volumes);
+    d.Volumes()->SetVolumes(volumes);
 }
 
 const QString kPrompt = QStringLiteral("ドライブ名を指定して下さい.");
 
-QString Answer(const QString& defaultPath, const std::function<void(HeadlessDriver&)>& steps) {
-    HeadlessDriver d;
+QString Answer(const QString& defaultPath, const std::function<void(FakeBoxHost&)>& steps) {
+    FakeBoxHost d;
     FourVolumes(d);
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
         answer = cDriveBox(d.Main()).Show(QStringLiteral("装置の変更"), kPrompt, defaultPath);
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
-    EXPECT_TRUE(d.Start());
+    EXPECT_TRUE(d.Run());
     return answer;
 }
 
@@ -97,7 +96,7 @@ TEST(cDriveBox, KeysWrapAndAnswerAtOnce) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Answer(c.start,
-                         [&](HeadlessDriver& d) {
+                         [&](FakeBoxHost& d) {
                              for (auto [vk, shift] : c.keys) d.Vk(vk, shift);
                          }),
                   c.answer)
@@ -106,9 +105,9 @@ TEST(cDriveBox, KeysWrapAndAnswerAtOnce) {
 }
 
 TEST(cDriveBox, DrawsTheRangeThePromptAndTheLetter) {
-    Answer(QStringLiteral("D:"), [](HeadlessDriver& d) {
+    Answer(QStringLiteral("D:"), [](FakeBoxHost& d) {
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 2);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 2);
             Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
             const int width = 27 + 15;  // the prompt takes 27 cells
             EXPECT_EQ(area.Columns(), width);
@@ -135,7 +134,7 @@ TEST(cDriveBox, DrawsTheRangeThePromptAndTheLetter) {
 }
 
 TEST(cDriveBox, TheAnsweredLetterIsDrawnBeforeTheBoxCloses) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     FourVolumes(d);
     d.Then([&] {
         EXPECT_EQ(cDriveBox(d.Main()).Show(QStringLiteral("t"), QStringLiteral("p"),
@@ -146,11 +145,11 @@ TEST(cDriveBox, TheAnsweredLetterIsDrawnBeforeTheBoxCloses) {
         EXPECT_EQ(area.At(5 + 1 + 4, 2).ch, U'Q');
     });
     d.Vk('Q');
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 TEST(cDriveBox, EnglishHintStandsOneColumnLeft) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.WriteSettings(SettingsWith(QStringLiteral("Japanese=False\r\n")));
     d.Then([&] {
         cDriveBox(d.Main()).Show(QStringLiteral("Log disk"),
@@ -163,25 +162,25 @@ TEST(cDriveBox, EnglishHintStandsOneColumnLeft) {
         EXPECT_TRUE(area.RowText(0).contains(QStringLiteral("Log disk  < A: - C: >")));
     });
     d.Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 TEST(cDriveBox, MouseCancelsConfirmsAndTurns) {
     struct Case {
         const char* name;
-        std::function<void(HeadlessDriver&)> play;
+        std::function<void(FakeBoxHost&)> play;
         QString answer;
     };
     // The box is 42 by 7 at column 19, row 9.
     const Case cases[] = {
-        {"a click on the Esc hint", [](HeadlessDriver& d) { d.Click(19 + 16, 9 + 4); }, QString()},
-        {"a right click", [](HeadlessDriver& d) { d.Click(25, 11, Qt::RightButton); }, QString()},
-        {"a double click", [](HeadlessDriver& d) { d.DoubleClick(25, 11); }, QStringLiteral("D:")},
+        {"a click on the Esc hint", [](FakeBoxHost& d) { d.Click(19 + 16, 9 + 4); }, QString()},
+        {"a right click", [](FakeBoxHost& d) { d.Click(25, 11, MouseEvent::Right); }, QString()},
+        {"a double click", [](FakeBoxHost& d) { d.DoubleClick(25, 11); }, QStringLiteral("D:")},
         {"the wheel",
-         [](HeadlessDriver& d) { d.Wheel(25, 11, -120).Wheel(25, 11, -120).Vk(Vk::Return); },
+         [](FakeBoxHost& d) { d.Wheel(25, 11, -120).Wheel(25, 11, -120).Vk(Vk::Return); },
          QStringLiteral("F:")},
         {"a left click elsewhere does nothing",
-         [](HeadlessDriver& d) { d.Click(25, 11).Vk(Vk::Return); }, QStringLiteral("D:")},
+         [](FakeBoxHost& d) { d.Click(25, 11).Vk(Vk::Return); }, QStringLiteral("D:")},
     };
     for (const Case& c : cases) EXPECT_EQ(Answer(QStringLiteral("D:"), c.play), c.answer) << c.name;
 }

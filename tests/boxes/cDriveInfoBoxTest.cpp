@@ -5,13 +5,12 @@
 #include "grid/TextCells.h"
 #include "grid/Vk.h"
 #include "platform/VolumeTable.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
 
-void TwoVolumes(HeadlessDriver& d) {
+void TwoVolumes(FakeBoxHost& d) {
     Volume root;
     root.mountPoint = QStringLiteral("/");
     root.fsType = QStringLiteral("ext4");
@@ -21,8 +20,8 @@ void TwoVolumes(HeadlessDriver& d) {
     usb.label = QStringLiteral("USBメモリ");
     usb.serial = 0x1A2B03C4;
     usb.type = DriveType::Removable;
-    d.Volumes().SetVolumes({root, usb});
-    d.Volumes().SetSpace(u'D', DiskSpace{16'000'000'000ULL, 9'000'000'000ULL, 8'500'000'000ULL});
+    d.Volumes()->SetVolumes({root, usb});
+    d.Volumes()->SetSpace(u'D', DiskSpace{16'000'000'000ULL, 9'000'000'000ULL, 8'500'000'000ULL});
     VolumeDetails details;
     details.fileSystem = QStringLiteral("vfat");
     details.bytesPerSector = 512;
@@ -30,26 +29,26 @@ void TwoVolumes(HeadlessDriver& d) {
     details.totalClusters = 488'000;
     details.compression = false;
     details.encryption = true;
-    d.Volumes().SetDetails(u'D', details);
+    d.Volumes()->SetDetails(u'D', details);
 }
 
 TEST(cDriveInfoBox, AsksForTheDriveThenShowsItsProperties) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     TwoVolumes(d);
     bool returned = false;
     d.Then([&] {
         cDriveInfoBox(d.Main()).Show(QStringLiteral("/media/usb/photos"));
         returned = true;
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 2);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 2);
         Surface& ask = BoxArea(d, QStringLiteral("picMessageBox"));
         EXPECT_TRUE(ask.RowText(0).contains(QStringLiteral("ディスク情報の表示  < A: - D: >")));
         EXPECT_TRUE(ask.RowText(2).contains(QStringLiteral("ドライブ名を指定して下さい.    D")));
     });
     d.Vk(Vk::Return).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 18);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 18);
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
         EXPECT_EQ(area.Columns(), 57);
         EXPECT_EQ(area.Rows(), 16);
@@ -72,13 +71,13 @@ TEST(cDriveInfoBox, AsksForTheDriveThenShowsItsProperties) {
         EXPECT_FALSE(returned);
     });
     // Other keys leave it open; Enter closes it.
-    d.Vk('A').Vk(Vk::Space).Then([&] { EXPECT_EQ(d.Main().InputMode, 18); }).Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
+    d.Vk('A').Vk(Vk::Space).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 18); }).Vk(Vk::Return);
+    ASSERT_TRUE(d.Run());
     EXPECT_TRUE(returned);
 }
 
 TEST(cDriveInfoBox, EnglishRows) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.WriteSettings(SettingsWith(QStringLiteral("Japanese=False\r\n")));
     TwoVolumes(d);
     d.Then([&] { cDriveInfoBox(d.Main()).Show(QStringLiteral("/media/usb")); });
@@ -95,30 +94,30 @@ TEST(cDriveInfoBox, EnglishRows) {
         EXPECT_EQ(line(13), QStringLiteral("File Encryption        :         Yes"));
     });
     d.Click(30, 10);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 TEST(cDriveInfoBox, CancelOrADriveWithoutVolumeShowsNothing) {
     for (int key : {static_cast<int>(Vk::Escape), static_cast<int>('Q')}) {
-        HeadlessDriver d;
+        FakeBoxHost d;
         TwoVolumes(d);
         bool shown = false;
         d.Then([&] {
             cDriveInfoBox(d.Main()).Show(QStringLiteral("/"));
-            EXPECT_EQ(d.Main().InputMode, 0);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 0);
             shown = true;
         });
         d.Vk(key);
-        ASSERT_TRUE(d.Start());
+        ASSERT_TRUE(d.Run());
         EXPECT_TRUE(shown);
         EXPECT_FALSE(BoxArea(d, QStringLiteral("picMessageBox")).Visible());
     }
 }
 
 TEST(cDriveInfoBox, AVolumeThatDoesNotAnswerShowsWhatTheMountTableKnows) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     TwoVolumes(d);
-    d.Volumes().SetReady(u'D', false);
+    d.Volumes()->SetReady(u'D', false);
     d.Then([&] { cDriveInfoBox(d.Main()).Show(QStringLiteral("D:")); });
     d.Vk(Vk::Return).Then([&] {
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
@@ -128,7 +127,7 @@ TEST(cDriveInfoBox, AVolumeThatDoesNotAnswerShowsWhatTheMountTableKnows) {
         EXPECT_EQ(line(12), QStringLiteral("圧縮サポート                 :"));
     });
     d.Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 TEST(cDriveInfoBox, ValuesFormatSerialsAndKeepWideNumbersWhole) {
@@ -160,16 +159,16 @@ TEST(cDriveInfoBox, ValuesFormatSerialsAndKeepWideNumbersWhole) {
 }
 
 TEST(cDriveInfoBox, AThirteenDigitSizeIsShownWhole) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     TwoVolumes(d);
-    d.Volumes().SetSpace(u'D', DiskSpace{1'234'567'890'123ULL, 1, 1});
+    d.Volumes()->SetSpace(u'D', DiskSpace{1'234'567'890'123ULL, 1, 1});
     d.Then([&] { cDriveInfoBox(d.Main()).Show(QStringLiteral("D:")); });
     d.Vk(Vk::Return).Then([&] {
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
         EXPECT_TRUE(area.RowText(7).contains(QStringLiteral(":1234567890123 ﾊﾞｲﾄ")));
     });
     d.Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 }  // namespace

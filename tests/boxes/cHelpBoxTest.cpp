@@ -3,33 +3,32 @@
 #include "boxes/BoxChecks.h"
 #include "boxes/cHelpBox.h"
 #include "grid/Vk.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
 
 constexpr Color kGrey = 0x808080;
 
-void Play(const std::function<void(HeadlessDriver&)>& steps, const QString& settings = {}) {
-    HeadlessDriver d;
+void Play(const std::function<void(FakeBoxHost&)>& steps, const QString& settings = {}) {
+    FakeBoxHost d;
     if (!settings.isEmpty()) d.WriteSettings(SettingsWith(settings));
     bool closed = false;
     d.Then([&] {
         cHelpBox(d.Main()).Show();
         closed = true;
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
         EXPECT_FALSE(BoxArea(d, QStringLiteral("picWindow")).Visible());
     });
     steps(d);
-    EXPECT_TRUE(d.Start());
+    EXPECT_TRUE(d.Run());
     EXPECT_TRUE(closed);
 }
 
 TEST(cHelpBox, SpaceTurnsThePagesAndEscCloses) {
-    Play([](HeadlessDriver& d) {
+    Play([](FakeBoxHost& d) {
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 4);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 4);
             Surface& area = BoxArea(d, QStringLiteral("picWindow"));
             EXPECT_EQ(area.Left(), 2);
             EXPECT_EQ(area.Top(), 4);
@@ -81,11 +80,11 @@ TEST(cHelpBox, SpaceTurnsThePagesAndEscCloses) {
 }
 
 TEST(cHelpBox, ModifiedKeysDoNothing) {
-    Play([](HeadlessDriver& d) {
+    Play([](FakeBoxHost& d) {
         // Ctrl+C is no PgDn here, Shift+Space no Space, Ctrl+M no Enter.
         d.Vk('C', 2).Vk(Vk::Space, 1).Vk(Vk::Escape, 1).Vk(Vk::Escape, 2).Vk(Vk::Return).Vk('Q');
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 4);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 4);
             EXPECT_TRUE(BoxArea(d, QStringLiteral("picWindow"))
                             .RowText(0)
                             .endsWith(QStringLiteral("─ 1/2頁 ─╮")));
@@ -96,7 +95,7 @@ TEST(cHelpBox, ModifiedKeysDoNothing) {
 
 TEST(cHelpBox, HintsAreClickable) {
     // The box stands at column 2, row 4; its hints on screen row 23.
-    Play([](HeadlessDriver& d) {
+    Play([](FakeBoxHost& d) {
         d.Click(2 + 63, 23).Then([&d] {
             EXPECT_TRUE(BoxArea(d, QStringLiteral("picWindow"))
                             .RowText(0)
@@ -113,7 +112,7 @@ TEST(cHelpBox, HintsAreClickable) {
 
 TEST(cHelpBox, EnglishDescriptionsKeepTheLabels) {
     Play(
-        [](HeadlessDriver& d) {
+        [](FakeBoxHost& d) {
             d.Then([&d] {
                 Surface& area = BoxArea(d, QStringLiteral("picWindow"));
                 EXPECT_TRUE(

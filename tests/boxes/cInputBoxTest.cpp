@@ -8,6 +8,7 @@
 #include "boxes/cMsgBox.h"
 #include "grid/Vk.h"
 #include "startup/frmMain.h"
+#include "support/FakeBoxHost.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
 
@@ -42,7 +43,8 @@ class cStubListBox : public cBox {
     QString answer_, result_;
 };
 
-Surface& InputArea(HeadlessDriver& d) { return *d.Screen().Find(QStringLiteral("picInputWindow")); }
+template <typename Driver>
+Surface& InputArea(Driver& d) { return *d.Screen().Find(QStringLiteral("picInputWindow")); }
 
 // `width` cells of a row from `column` on, read back as text.
 QString Cells(const Surface& a, int row, int column, int width) {
@@ -53,13 +55,14 @@ QString Cells(const Surface& a, int row, int column, int width) {
 }
 
 // The field's cells (66 wide for types 1 to 3) read back as text.
-QString FieldText(HeadlessDriver& d, int column = 2, int row = 4, int width = 66) {
+template <typename Driver>
+QString FieldText(Driver& d, int column = 2, int row = 4, int width = 66) {
     return Cells(InputArea(d), row, column, width);
 }
 }  // namespace
 
 TEST(cInputBox, PathBoxLayoutAndCaret) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.Then([&] {
         cInputBox(d.Main()).Show(QStringLiteral("ﾌｧｲﾙの複写"), QStringLiteral("複写先:"),
                                  QStringLiteral("/tmp"), 1);
@@ -70,7 +73,7 @@ TEST(cInputBox, PathBoxLayoutAndCaret) {
         EXPECT_EQ(a.Top(), 25 - 11);
         EXPECT_EQ(a.Columns(), 70);
         EXPECT_EQ(a.Rows(), 9);
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_EQ(Cells(a, 0, 0, 16), QStringLiteral("╭── ﾌｧｲﾙの複写 ─"));
         EXPECT_EQ(a.At(4, 0).fore, Colors::Yellow);
         EXPECT_EQ(Cells(a, 2, 0, 10), QStringLiteral("│ 複写先: "));
@@ -91,11 +94,11 @@ TEST(cInputBox, PathBoxLayoutAndCaret) {
     });
     d.Vk(Vk::Escape);
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
         EXPECT_EQ(d.Screen().GetCaret().column, -1);
         EXPECT_FALSE(InputArea(d).Visible());
     });
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 TEST(cInputBox, GeometryOfEveryType) {
@@ -114,7 +117,7 @@ TEST(cInputBox, GeometryOfEveryType) {
         {5, 2, 13, 76, 10, 2, 5, 72, 7, "Esc:中断", 19},
     };
     for (const Case& c : cases) {
-        HeadlessDriver d;
+        FakeBoxHost d;
         d.Then([&] {
             cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, c.type);
         });
@@ -138,12 +141,12 @@ TEST(cInputBox, GeometryOfEveryType) {
             EXPECT_EQ(a.At(promptColumn, 2).ch, U'P') << c.type;
         });
         d.Vk(Vk::Escape);
-        ASSERT_TRUE(d.Start());
+        ASSERT_TRUE(d.Run());
     }
 }
 
 TEST(cInputBox, MacroBoxRulerAndPlaceholderHelp) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     QString answer;
     d.Then([&] {
         answer = cInputBox(d.Main()).Show(QStringLiteral("M"), QStringLiteral("P"),
@@ -156,19 +159,19 @@ TEST(cInputBox, MacroBoxRulerAndPlaceholderHelp) {
         EXPECT_EQ(Cells(a, 7, 57 - 13, 13), QStringLiteral("↓:マクロ命令"));
     });
     d.Vk(Vk::Down).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 6);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 6);
         EXPECT_TRUE(d.Screen().Find(QStringLiteral("picMessageBox"))->Visible());
         EXPECT_EQ(d.Screen().GetCaret().column, -1);
     });
     d.Type(QStringLiteral("zz")).Vk('Q');  // the help box has them, not the line
     d.Vk(Vk::Escape).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_EQ(d.Screen().GetCaret().column, 2 + 2 + 2);
     });
-    d.Vk('X', 2).Then([&] { EXPECT_EQ(d.Main().InputMode, 6); });
+    d.Vk('X', 2).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 6); });
     d.Click(7 + 5, 3 + 5);  // a click in the help box (65 by 14 at 7, 3) closes it
     d.Type(QStringLiteral("y")).Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(answer, QStringLiteral("x y"));
 }
 
@@ -224,7 +227,7 @@ TEST(cInputBox, PathAnswersAreAbsoluteAndEnterTheHistory) {
         {QStringLiteral("~other"), root.path() + QStringLiteral("/base/~other")},
     };
     for (const Case& c : cases) {
-        HeadlessDriver d;
+        FakeBoxHost d;
         d.SetCurrentDir(root.path() + QStringLiteral("/base"));
         QStringList history;
         d.Context().boxes.addPathHistory = [&](BoxHost&, const QString& p) { history << p; };
@@ -236,7 +239,7 @@ TEST(cInputBox, PathAnswersAreAbsoluteAndEnterTheHistory) {
             cancelled = box.CancelButton;
         });
         d.Vk(Vk::Return);
-        ASSERT_TRUE(d.Start());
+        ASSERT_TRUE(d.Run());
         QString expected = c.expected;
         expected.replace(QStringLiteral("<home>"), d.Context().env.homeDir);
         EXPECT_EQ(answer, expected) << c.typed.toStdString();
@@ -246,7 +249,7 @@ TEST(cInputBox, PathAnswersAreAbsoluteAndEnterTheHistory) {
 }
 
 TEST(cInputBox, EscCancelsAndEmptyEnterDoesNot) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     int historyCalls = 0;
     d.Context().boxes.addPathHistory = [&](BoxHost&, const QString&) { ++historyCalls; };
     QString first = QStringLiteral("x"), second = QStringLiteral("x");
@@ -259,7 +262,7 @@ TEST(cInputBox, EscCancelsAndEmptyEnterDoesNot) {
         secondCancelled = box.CancelButton;
     });
     d.Vk(Vk::Escape).Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(first, QString());
     EXPECT_TRUE(firstCancelled);
     EXPECT_EQ(historyCalls, 0);
@@ -280,7 +283,7 @@ TEST(cInputBox, CommandLineDefaults) {
                  {"plain", "plain", 0},
                  {"sub/", "sub/", 0}};
     for (const Case& c : cases) {
-        HeadlessDriver d;
+        FakeBoxHost d;
         const QString home = d.Context().env.homeDir;
         QFile tool(home + QStringLiteral("/tool")), plain(home + QStringLiteral("/plain"));
         ASSERT_TRUE(tool.open(QIODevice::WriteOnly) && plain.open(QIODevice::WriteOnly));
@@ -296,14 +299,14 @@ TEST(cInputBox, CommandLineDefaults) {
             EXPECT_EQ(d.Screen().GetCaret().column, 3 + 2 + c.caret) << c.text;
         });
         d.Vk(Vk::Escape);
-        ASSERT_TRUE(d.Start());
+        ASSERT_TRUE(d.Run());
     }
 }
 
 TEST(cInputBox, UpOpensTheHistoryOnlyForPathsAndCommands) {
     int pathCalls = 0, commandCalls = 0;
     for (int type : {1, 2, 3, 4, 5}) {
-        HeadlessDriver d;
+        FakeBoxHost d;
         d.Context().boxes.pathHistory = [&](BoxHost&) {
             ++pathCalls;
             return QStringLiteral("/from/history");
@@ -317,8 +320,8 @@ TEST(cInputBox, UpOpensTheHistoryOnlyForPathsAndCommands) {
             answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
                                               QStringLiteral("old"), type);
         });
-        d.Vk(Vk::Up).Then([&] { EXPECT_EQ(d.Main().InputMode, 12) << type; }).Vk(Vk::Return);
-        ASSERT_TRUE(d.Start());
+        d.Vk(Vk::Up).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 12) << type; }).Vk(Vk::Return);
+        ASSERT_TRUE(d.Run());
         if (type == 1)
             EXPECT_EQ(answer, QStringLiteral("/from/history"));
         else
@@ -329,7 +332,7 @@ TEST(cInputBox, UpOpensTheHistoryOnlyForPathsAndCommands) {
 }
 
 TEST(cInputBox, EnterOnAnEmptyPathOpensTheTree) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.SetCurrentDir(QStringLiteral("/srv"));
     QStringList calls;
     QString treeAnswer;
@@ -346,23 +349,23 @@ TEST(cInputBox, EnterOnAnEmptyPathOpensTheTree) {
     d.Vk(Vk::Return).Then([&] {
         ASSERT_EQ(calls.size(), 1);
         EXPECT_EQ(calls[0], title + QStringLiteral("|複写先のパスを指定してください.|/srv"));
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_EQ(FieldText(d).trimmed(), QString());
         treeAnswer = QStringLiteral(" /srv/data ");
     });
     d.Vk(Vk::Return).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 12);  // still open: the chosen path waits for Enter
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);  // still open: the chosen path waits for Enter
         EXPECT_EQ(FieldText(d).trimmed(), QStringLiteral("/srv/data"));
     });
     d.Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(calls.size(), 2);
     EXPECT_EQ(answer, QStringLiteral("/srv/data"));
 }
 
 TEST(cInputBox, TreeTitlesAndMessages) {
-    HeadlessDriver d;
-    ASSERT_TRUE(d.Start());
+    FakeBoxHost d;
+    ASSERT_TRUE(d.Run());
     cInputBox box(d.Main());
     struct Case {
         QString title;
@@ -401,30 +404,30 @@ TEST(cInputBox, MouseOnHintsFieldAndBox) {
     int historyCalls = 0;
     struct Case {
         const char* name;
-        std::function<void(HeadlessDriver&)> act;
+        std::function<void(FakeBoxHost&)> act;
         const char* answer;
         bool cancelled;
     } cases[] = {
         // The box lies at (3, 14); its hint row is screen row 20.
-        {"click on Esc", [](HeadlessDriver& d) { d.Click(3 + 16, 20); }, "", true},
-        {"click on the last cell of Esc:中断", [](HeadlessDriver& d) { d.Click(3 + 23, 20); }, "",
+        {"click on Esc", [](FakeBoxHost& d) { d.Click(3 + 16, 20); }, "", true},
+        {"click on the last cell of Esc:中断", [](FakeBoxHost& d) { d.Click(3 + 23, 20); }, "",
          true},
-        {"click next to the hint", [](HeadlessDriver& d) { d.Click(3 + 24, 20).Vk(Vk::Return); },
+        {"click next to the hint", [](FakeBoxHost& d) { d.Click(3 + 24, 20).Vk(Vk::Return); },
          "/abc", false},
-        {"right click anywhere", [](HeadlessDriver& d) { d.Click(3 + 60, 15, Qt::RightButton); },
+        {"right click anywhere", [](FakeBoxHost& d) { d.Click(3 + 60, 15, MouseEvent::Right); },
          "", true},
         {"right click outside does nothing",
-         [](HeadlessDriver& d) { d.Click(1, 1, Qt::RightButton).Vk(Vk::Return); }, "/abc", false},
-        {"double click is Enter", [](HeadlessDriver& d) { d.DoubleClick(3 + 30, 16); }, "/abc",
+         [](FakeBoxHost& d) { d.Click(1, 1, MouseEvent::Right).Vk(Vk::Return); }, "/abc", false},
+        {"double click is Enter", [](FakeBoxHost& d) { d.DoubleClick(3 + 30, 16); }, "/abc",
          false},
         {"click in the field moves the caret",
-         [](HeadlessDriver& d) { d.Click(3 + 2 + 2, 18).Type(QStringLiteral("X")).Vk(Vk::Return); },
+         [](FakeBoxHost& d) { d.Click(3 + 2 + 2, 18).Type(QStringLiteral("X")).Vk(Vk::Return); },
          "/aXbc", false},
-        {"click on the history hint", [](HeadlessDriver& d) { d.Click(3 + 50, 20).Vk(Vk::Return); },
+        {"click on the history hint", [](FakeBoxHost& d) { d.Click(3 + 50, 20).Vk(Vk::Return); },
          "/abc", false},
     };
     for (const auto& c : cases) {
-        HeadlessDriver d;
+        FakeBoxHost d;
         d.Context().boxes.pathHistory = [&](BoxHost&) {
             ++historyCalls;
             return QString();
@@ -437,7 +440,7 @@ TEST(cInputBox, MouseOnHintsFieldAndBox) {
             cancelled = box.CancelButton;
         });
         c.act(d);
-        ASSERT_TRUE(d.Start()) << c.name;
+        ASSERT_TRUE(d.Run()) << c.name;
         EXPECT_EQ(answer, QString::fromUtf8(c.answer)) << c.name;
         EXPECT_EQ(cancelled, c.cancelled) << c.name;
     }
@@ -445,7 +448,7 @@ TEST(cInputBox, MouseOnHintsFieldAndBox) {
 }
 
 TEST(cInputBox, NestedBoxesRestoreTheScreenBeneath) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     std::vector<Cell> beforeInput, beforeHistory;
     QString textBeforeInput, textBeforeHistory;
     TextScreen::Caret caretBeforeHistory;
@@ -470,10 +473,10 @@ TEST(cInputBox, NestedBoxesRestoreTheScreenBeneath) {
                                           QStringLiteral("/typed"), 1);
         EXPECT_EQ(d.Screen().Compose(), beforeInput);
         EXPECT_EQ(d.Screen().Text(), textBeforeInput);
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Vk(Vk::Up).Then([&] {
-        modeInHistory = d.Main().InputMode;
+        modeInHistory = d.Main().CurrentInputMode();
         EXPECT_TRUE(d.Screen().Text().contains(QStringLiteral("stub list")));
         EXPECT_EQ(d.Screen().GetCaret().column, -1);  // no caret while the field is disabled
     });
@@ -484,14 +487,14 @@ TEST(cInputBox, NestedBoxesRestoreTheScreenBeneath) {
         EXPECT_EQ(FieldText(d).trimmed(), QStringLiteral("/typed"));
     });
     d.Vk(Vk::Up).Vk(Vk::Return).Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(modeInHistory, 7);
     EXPECT_EQ(answer, QStringLiteral("/picked"));
 }
 
 TEST(cInputBox, ThreeDeepRestoresEveryModeAndPicture) {
     // A box in picWindow opens a macro-line input box, which opens the placeholder help.
-    HeadlessDriver d;
+    FakeBoxHost d;
     std::vector<int> modes;
     std::vector<Cell> beforeOuter, beforeInput, beforeHelp;
     d.Then([&] {
@@ -501,25 +504,25 @@ TEST(cInputBox, ThreeDeepRestoresEveryModeAndPicture) {
             beforeInput = d.Screen().Compose();
             cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 5);
             EXPECT_EQ(d.Screen().Compose(), beforeInput);
-            modes.push_back(d.Main().InputMode);
+            modes.push_back(d.Main().CurrentInputMode());
         };
         outer.Show({});
         EXPECT_EQ(d.Screen().Compose(), beforeOuter);
-        modes.push_back(d.Main().InputMode);
+        modes.push_back(d.Main().CurrentInputMode());
     });
     d.Vk('M').Then([&] { beforeHelp = d.Screen().Compose(); });
-    d.Vk(Vk::Down).Then([&] { modes.push_back(d.Main().InputMode); });
+    d.Vk(Vk::Down).Then([&] { modes.push_back(d.Main().CurrentInputMode()); });
     d.Vk(Vk::Escape).Then([&] {
         EXPECT_EQ(d.Screen().Compose(), beforeHelp);
-        modes.push_back(d.Main().InputMode);
+        modes.push_back(d.Main().CurrentInputMode());
     });
     d.Vk(Vk::Return).Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(modes, (std::vector<int>{6, 12, 5, 0}));
 }
 
 TEST(cInputBox, BoxOverABoxInTheSameAreaPutsItBack) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     std::vector<Cell> beforeStub, beforeMessage;
     int modeAfterMessage = -1;
     d.Then([&] {
@@ -530,14 +533,14 @@ TEST(cInputBox, BoxOverABoxInTheSameAreaPutsItBack) {
             cMsgBox(d.Main()).Show(QStringLiteral("over it"), 0);
             EXPECT_EQ(d.Screen().Compose(), beforeMessage);
             EXPECT_TRUE(d.Screen().Text().contains(QStringLiteral("stub list")));
-            modeAfterMessage = d.Main().InputMode;
+            modeAfterMessage = d.Main().CurrentInputMode();
         };
         stub.Show({});
         EXPECT_EQ(d.Screen().Compose(), beforeStub);
     });
     d.Vk('M').Then([&] { EXPECT_FALSE(d.Screen().Text().contains(QStringLiteral("stub list"))); });
     d.Vk(Vk::Space).Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(modeAfterMessage, 2);
 }
 
@@ -564,7 +567,7 @@ TEST(cInputBox, PasteAndCopyThroughTheClipboard) {
 }
 
 TEST(cInputBox, RelativePathsFollowTheListsDirectory) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.Context().boxes.currentDirectory = [](BoxHost&) { return QStringLiteral("/srv/list"); };
     QString answer;
     d.Then([&] {
@@ -572,15 +575,21 @@ TEST(cInputBox, RelativePathsFollowTheListsDirectory) {
                                           QStringLiteral("sub"), 1);
     });
     d.Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(answer, QStringLiteral("/srv/list/sub"));
 }
 
 TEST(cInputBox, CharactersOfKeysWithoutACodeStillType) {
     HeadlessDriver d;
     QString answer;
-    int dispatched = 0;
-    d.Then([&] { d.Main().SetDispatcher([&](const KeyEvent&) { ++dispatched; }); });
+    // A receiver of the file list's keys above the list's own.
+    struct Counter : KeyReceiver {
+        int dispatched = 0;
+        int Mode() const override { return InputMode::FileList; }
+        void KeyDown(const KeyEvent&) override { ++dispatched; }
+    } counter;
+    int& dispatched = counter.dispatched;
+    d.Then([&] { d.Main().PushKeyReceiver(&counter); });
     // Outside the input line such a key is nothing at all.
     d.Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ä"));
     d.Then([&] {

@@ -4,6 +4,7 @@
 #include "config/Version.h"
 #include "grid/Vk.h"
 #include "startup/frmMain.h"
+#include "support/FakeBoxHost.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
 
@@ -25,7 +26,7 @@ struct AnswerCase {
 // Opens a message box from a step, plays the keys into it and checks the answer; a key that
 // should close nothing is followed by Esc (Yes/No) so the test still ends.
 void PlayAnswerCase(const AnswerCase& c) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     int answer = -1, modeInside = -1;
     std::vector<Cell> before;
     d.Then([&] {
@@ -33,12 +34,12 @@ void PlayAnswerCase(const AnswerCase& c) {
         cMsgBox box(d.Main());
         box.EnterDisabled = c.enterDisabled;
         answer = box.Show(QStringLiteral("prompt"), c.style, QStringLiteral("title"));
-        EXPECT_EQ(d.Main().InputMode, 0) << c.name;
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0) << c.name;
         EXPECT_EQ(d.Screen().Compose(), before) << c.name;
     });
-    d.Then([&] { modeInside = d.Main().InputMode; });
+    d.Then([&] { modeInside = d.Main().CurrentInputMode(); });
     for (const KeyStep& k : c.keys) d.Vk(k.vk, k.shift);
-    ASSERT_TRUE(d.Start()) << c.name;
+    ASSERT_TRUE(d.Run()) << c.name;
     EXPECT_EQ(modeInside, 13) << c.name;
     EXPECT_EQ(answer, c.answer) << c.name;
 }
@@ -70,7 +71,7 @@ TEST(cMsgBox, KeysAnswerTheBox) {
 }
 
 TEST(cMsgBox, EnterDisabledLeavesTheBoxOpen) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     int answer = -1;
     bool openAfterEnter = false;
     d.Then([&] {
@@ -78,12 +79,13 @@ TEST(cMsgBox, EnterDisabledLeavesTheBoxOpen) {
         box.EnterDisabled = true;
         answer = box.Show(QStringLiteral("delete?"), 4, {});
     });
-    d.Vk(Vk::Return).Then([&] { openAfterEnter = d.Main().InputMode == 13; }).Vk('Y');
-    ASSERT_TRUE(d.Start());
+    d.Vk(Vk::Return).Then([&] { openAfterEnter = d.Main().CurrentInputMode() == 13; }).Vk('Y');
+    ASSERT_TRUE(d.Run());
     EXPECT_TRUE(openAfterEnter);
     EXPECT_EQ(answer, 6);
 }
 
+// The whole program: the row read runs on into the screen frame's edge.
 TEST(cMsgBox, LayoutOnA100By30Screen) {
     HeadlessDriver d;
     d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
@@ -138,7 +140,7 @@ TEST(cMsgBox, StylesColourThePromptAndEmptyTitleKeepsTheFrame) {
                  {16 | 32, Colors::Red},
                  {4 | 16, Colors::Red}};
     for (const Case& c : cases) {
-        HeadlessDriver d;
+        FakeBoxHost d;
         d.Then([&] { cMsgBox(d.Main()).Show(QStringLiteral("abcd"), c.style, {}); });
         d.Then([&] {
             Surface* area = d.Screen().Find(QStringLiteral("picMessageBox"));
@@ -154,12 +156,12 @@ TEST(cMsgBox, StylesColourThePromptAndEmptyTitleKeepsTheFrame) {
             }
         });
         d.Vk(Vk::Escape);
-        ASSERT_TRUE(d.Start());
+        ASSERT_TRUE(d.Run());
     }
 }
 
 TEST(cMsgBox, EnglishButtonsAndFreshBoxStartsOnYes) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
                                    "\r\nNotDLLVersionCheck=True\r\nJapanese=False\r\n"));
     int first = -1, second = -1;
@@ -173,7 +175,7 @@ TEST(cMsgBox, EnglishButtonsAndFreshBoxStartsOnYes) {
     d.Vk(Vk::Right).Vk(Vk::Return);
     d.Then([&] { second = cMsgBox(d.Main()).Show(QStringLiteral("two"), 4); });
     d.Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(first, 7);
     EXPECT_EQ(second, 6);
 }
@@ -182,31 +184,31 @@ TEST(cMsgBox, MouseClicksAndWheel) {
     struct Case {
         const char* name;
         int style;
-        std::function<void(HeadlessDriver&)> act;
+        std::function<void(FakeBoxHost&)> act;
         int answer;
     } cases[] = {
-        {"click on Y", 4, [](HeadlessDriver& d) { d.Click(18 + 12, 9 + 4); }, 6},
-        {"click on the last cell of Y", 4, [](HeadlessDriver& d) { d.Click(18 + 17, 9 + 4); }, 6},
-        {"click on N", 4, [](HeadlessDriver& d) { d.Click(18 + 25, 9 + 4); }, 7},
+        {"click on Y", 4, [](FakeBoxHost& d) { d.Click(18 + 12, 9 + 4); }, 6},
+        {"click on the last cell of Y", 4, [](FakeBoxHost& d) { d.Click(18 + 17, 9 + 4); }, 6},
+        {"click on N", 4, [](FakeBoxHost& d) { d.Click(18 + 25, 9 + 4); }, 7},
         {"click between the buttons does nothing", 4,
-         [](HeadlessDriver& d) { d.Click(18 + 20, 9 + 4).Vk('Y'); }, 6},
+         [](FakeBoxHost& d) { d.Click(18 + 20, 9 + 4).Vk('Y'); }, 6},
         {"wheel toggles then Enter", 4,
-         [](HeadlessDriver& d) { d.Wheel(5, 5, -120).Vk(Vk::Return); }, 7},
+         [](FakeBoxHost& d) { d.Wheel(5, 5, -120).Vk(Vk::Return); }, 7},
         {"wheel twice comes back", 4,
-         [](HeadlessDriver& d) { d.Wheel(5, 5, -120).Wheel(5, 5, 120).Vk(Vk::Return); }, 6},
+         [](FakeBoxHost& d) { d.Wheel(5, 5, -120).Wheel(5, 5, 120).Vk(Vk::Return); }, 6},
         {"click on row 4 closes an any-key box", 0,
-         [](HeadlessDriver& d) { d.Click(18 + 2, 9 + 4); }, 1},
+         [](FakeBoxHost& d) { d.Click(18 + 2, 9 + 4); }, 1},
         {"click elsewhere leaves an any-key box open", 0,
-         [](HeadlessDriver& d) { d.Click(18 + 2, 9 + 2).Click(1, 1).Vk(Vk::Space); }, 1},
+         [](FakeBoxHost& d) { d.Click(18 + 2, 9 + 2).Click(1, 1).Vk(Vk::Space); }, 1},
         {"right click is no answer", 4,
-         [](HeadlessDriver& d) { d.Click(18 + 12, 9 + 4, Qt::RightButton).Vk('N'); }, 7},
+         [](FakeBoxHost& d) { d.Click(18 + 12, 9 + 4, MouseEvent::Right).Vk('N'); }, 7},
     };
     for (const auto& c : cases) {
-        HeadlessDriver d;
+        FakeBoxHost d;
         int answer = -1;
         d.Then([&] { answer = cMsgBox(d.Main()).Show(QStringLiteral("click"), c.style); });
         c.act(d);
-        ASSERT_TRUE(d.Start()) << c.name;
+        ASSERT_TRUE(d.Run()) << c.name;
         EXPECT_EQ(answer, c.answer) << c.name;
     }
 }

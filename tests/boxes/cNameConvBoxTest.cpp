@@ -3,21 +3,20 @@
 #include "boxes/BoxChecks.h"
 #include "boxes/cNameConvBox.h"
 #include "grid/Vk.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
 
-int Answer(const std::function<void(HeadlessDriver&)>& steps) {
-    HeadlessDriver d;
+int Answer(const std::function<void(FakeBoxHost&)>& steps) {
+    FakeBoxHost d;
     int answer = -1;
     d.Then([&] {
         answer = cNameConvBox(d.Main()).Show(QStringLiteral("ﾀｸﾞﾌｧｲﾙ"));
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
-    EXPECT_TRUE(d.Start());
+    EXPECT_TRUE(d.Run());
     return answer;
 }
 
@@ -39,7 +38,7 @@ TEST(cNameConvBox, KeysAnswer) {
         {"Ctrl+X is Down", {{'X', 2}, {'M', 2}}, 2},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Answer([&](HeadlessDriver& d) {
+        EXPECT_EQ(Answer([&](FakeBoxHost& d) {
                       for (auto [vk, shift] : c.keys) d.Vk(vk, shift);
                   }),
                   c.answer)
@@ -48,9 +47,9 @@ TEST(cNameConvBox, KeysAnswer) {
 }
 
 TEST(cNameConvBox, DrawsBothChoicesAndTakesNoClicks) {
-    EXPECT_EQ(Answer([](HeadlessDriver& d) {
+    EXPECT_EQ(Answer([](FakeBoxHost& d) {
                   d.Then([&d] {
-                      EXPECT_EQ(d.Main().InputMode, 21);
+                      EXPECT_EQ(d.Main().CurrentInputMode(), 21);
                       Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
                       EXPECT_EQ(area.Left(), 16);
                       EXPECT_EQ(area.Top(), 8);
@@ -66,7 +65,7 @@ TEST(cNameConvBox, DrawsBothChoicesAndTakesNoClicks) {
                       EXPECT_FALSE(Highlighted(area, 8, 4));
                   });
                   // Clicks do nothing, not even on the Esc hint; the wheel switches.
-                  d.Click(16 + 21, 8 + 6).Click(16 + 10, 8 + 4).Click(30, 12, Qt::RightButton);
+                  d.Click(16 + 21, 8 + 6).Click(16 + 10, 8 + 4).Click(30, 12, MouseEvent::Right);
                   d.Wheel(30, 12, -120).Then([&d] {
                       Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
                       EXPECT_FALSE(Highlighted(area, 8, 2));

@@ -11,8 +11,7 @@
 #include "grid/Vk.h"
 #include "platform/ListFile.h"
 #include "platform/TextCodec.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -31,33 +30,33 @@ struct KeyStep {
 
 // Shows the path history over `entries` and plays the keys; returns the answer.
 QString Answer(const QStringList& entries, const std::vector<KeyStep>& keys) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
         EXPECT_TRUE(
-            (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), entries))
+            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), entries))
                 .ok());
         cPathHistoryBox box(d.Main());
         answer = box.Show();
     });
     for (const KeyStep& k : keys) d.Vk(k.vk, k.shift);
-    EXPECT_TRUE(d.Start());
+    EXPECT_TRUE(d.Run());
     return answer;
 }
 
 TEST(cPathHistoryBox, DrawsPageOneWithTheCursorOnTheFirstEntry) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     int mode = -1;
     d.Then([&] {
         EXPECT_TRUE(
-            (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), Entries(20)))
+            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), Entries(20)))
                 .ok());
         cPathHistoryBox box(d.Main());
         box.Show();
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Then([&] {
-        mode = d.Main().InputMode;
+        mode = d.Main().CurrentInputMode();
         Surface& area = BoxArea(d, QStringLiteral("picWindow"));
         EXPECT_EQ(area.Left(), 11);
         EXPECT_EQ(area.Top(), 25 - 22);
@@ -80,7 +79,7 @@ TEST(cPathHistoryBox, DrawsPageOneWithTheCursorOnTheFirstEntry) {
         EXPECT_FALSE(Highlighted(area, 46, 18));
     });
     d.Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(mode, 7);
 }
 
@@ -144,40 +143,40 @@ TEST(cPathHistoryBox, MouseSelectsRowsTurnsPagesAndCancels) {
     const QStringList forty = Entries(40);
     struct Case {
         const char* name;
-        std::function<void(HeadlessDriver&)> play;
+        std::function<void(FakeBoxHost&)> play;
         QString answer;
     };
     // The box stands at column 11, row 3: entry row r is screen row 5 + r - 1.
     const Case cases[] = {
-        {"a click on row 5", [](HeadlessDriver& d) { d.Click(20, 9); }, forty[4]},
-        {"a click on an empty cell of the row", [](HeadlessDriver& d) { d.Click(70, 5); },
+        {"a click on row 5", [](FakeBoxHost& d) { d.Click(20, 9); }, forty[4]},
+        {"a click on an empty cell of the row", [](FakeBoxHost& d) { d.Click(70, 5); },
          forty[0]},
-        {"PgDn hint then row 1", [](HeadlessDriver& d) { d.Click(11 + 44, 3 + 18).Click(20, 5); },
+        {"PgDn hint then row 1", [](FakeBoxHost& d) { d.Click(11 + 44, 3 + 18).Click(20, 5); },
          forty[15]},
-        {"PgUp hint on page 1", [](HeadlessDriver& d) { d.Click(11 + 56, 3 + 18).Vk(Vk::Return); },
+        {"PgUp hint on page 1", [](FakeBoxHost& d) { d.Click(11 + 56, 3 + 18).Vk(Vk::Return); },
          forty[0]},
-        {"right click", [](HeadlessDriver& d) { d.Click(20, 9, Qt::RightButton); }, QString()},
+        {"right click", [](FakeBoxHost& d) { d.Click(20, 9, MouseEvent::Right); }, QString()},
         {"wheel back twice",
-         [](HeadlessDriver& d) { d.Wheel(20, 9, -120).Wheel(20, 9, -120).Vk(Vk::Return); },
+         [](FakeBoxHost& d) { d.Wheel(20, 9, -120).Wheel(20, 9, -120).Vk(Vk::Return); },
          forty[2]},
         {"wheel back then forward",
-         [](HeadlessDriver& d) { d.Wheel(20, 9, -120).Wheel(20, 9, 120).Vk(Vk::Return); },
+         [](FakeBoxHost& d) { d.Wheel(20, 9, -120).Wheel(20, 9, 120).Vk(Vk::Return); },
          forty[0]},
         {"a click on the frame does nothing",
-         [](HeadlessDriver& d) { d.Click(11, 9).Vk(Vk::Escape); }, QString()},
+         [](FakeBoxHost& d) { d.Click(11, 9).Vk(Vk::Escape); }, QString()},
     };
     for (const Case& c : cases) {
-        HeadlessDriver d;
+        FakeBoxHost d;
         QString answer = QStringLiteral("<not shown>");
         d.Then([&] {
             EXPECT_TRUE(
-                (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), forty))
+                (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), forty))
                     .ok());
             cPathHistoryBox box(d.Main());
             answer = box.Show();
         });
         c.play(d);
-        ASSERT_TRUE(d.Start());
+        ASSERT_TRUE(d.Run());
         EXPECT_EQ(answer, c.answer) << c.name;
     }
 }
@@ -185,10 +184,10 @@ TEST(cPathHistoryBox, MouseSelectsRowsTurnsPagesAndCancels) {
 TEST(cPathHistoryBox, LongPathsAreShortenedInTheMiddle) {
     const QString longPath =
         QStringLiteral("/very/long/") + QString(60, u'x') + QStringLiteral("/last");
-    HeadlessDriver d;
+    FakeBoxHost d;
     d.Then([&] {
         EXPECT_TRUE(
-            (WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")), {longPath}))
+            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), {longPath}))
                 .ok());
         cPathHistoryBox box(d.Main());
         box.Show();
@@ -199,14 +198,14 @@ TEST(cPathHistoryBox, LongPathsAreShortenedInTheMiddle) {
         EXPECT_TRUE(area.RowText(2).mid(3, 61).trimmed().endsWith(QStringLiteral(".../last")));
     });
     d.Vk(Vk::Escape);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 TEST(cPathHistoryBox, TheFileIsWrittenAsUtf16WhenTheBoxGoes) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     QString file;
     d.Then([&] {
-        file = ListFilePath(d.Main().Context(), QStringLiteral(".PHS"));
+        file = ListFilePath(d.Main(), QStringLiteral(".PHS"));
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(TextCodec::ToCp932(QStringLiteral("/作業\r\n\r\n/tmp\r\n")));
@@ -215,7 +214,7 @@ TEST(cPathHistoryBox, TheFileIsWrittenAsUtf16WhenTheBoxGoes) {
         EXPECT_EQ(box.Show(), QStringLiteral("/作業"));
     });
     d.Vk(Vk::Return);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -224,20 +223,20 @@ TEST(cPathHistoryBox, TheFileIsWrittenAsUtf16WhenTheBoxGoes) {
 }
 
 TEST(cPathHistoryBox, AddDirHistoryWritesAtOnce) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     QTemporaryDir dir;
     d.Then([&] {
         cPathHistoryBox(d.Main()).AddDirHistory(dir.path() + QStringLiteral("/"));
         cPathHistoryBox(d.Main()).AddDirHistory(dir.path() + QStringLiteral("/missing"));
-        auto lines = ReadListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")));
+        auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")));
         ASSERT_TRUE(lines);
         EXPECT_EQ(*lines, QStringList{dir.path()});
     });
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
 }
 
 TEST(cPathHistoryBox, ShiftEnterEditsTheFileAndClosesTheBox) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     QString file, edited;
     QString answer = QStringLiteral("<not shown>");
     d.Context().boxes.editFile = [&](BoxHost&, const QString& path) {
@@ -247,7 +246,7 @@ TEST(cPathHistoryBox, ShiftEnterEditsTheFileAndClosesTheBox) {
         return true;
     };
     d.Then([&] {
-        file = ListFilePath(d.Main().Context(), QStringLiteral(".PHS"));
+        file = ListFilePath(d.Main(), QStringLiteral(".PHS"));
         EXPECT_TRUE((WriteListFile(file, {QStringLiteral("/before")})).ok());
         cPathHistoryBox box(d.Main());
         answer = box.Show();
@@ -255,7 +254,7 @@ TEST(cPathHistoryBox, ShiftEnterEditsTheFileAndClosesTheBox) {
                   (QStringList{QStringLiteral("/edited"), QStringLiteral("/by hand")}));
     });
     d.Vk(Vk::Return, 1);
-    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.Run());
     EXPECT_EQ(edited, file);
     EXPECT_EQ(answer, QString());
     auto lines = ReadListFile(file);

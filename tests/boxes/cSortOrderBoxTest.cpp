@@ -3,23 +3,22 @@
 #include "boxes/BoxChecks.h"
 #include "boxes/cSortOrderBox.h"
 #include "grid/Vk.h"
-#include "startup/frmMain.h"
-#include "support/HeadlessDriver.h"
+#include "support/FakeBoxHost.h"
 #include "support/QtPrinters.h"
 
 namespace {
 
-QString Answer(const QString& order, const std::function<void(HeadlessDriver&)>& steps,
+QString Answer(const QString& order, const std::function<void(FakeBoxHost&)>& steps,
                const QString& settings = {}) {
-    HeadlessDriver d;
+    FakeBoxHost d;
     if (!settings.isEmpty()) d.WriteSettings(SettingsWith(settings));
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
         answer = cSortOrderBox(d.Main()).Show(order);
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
-    EXPECT_TRUE(d.Start());
+    EXPECT_TRUE(d.Run());
     return answer;
 }
 
@@ -71,7 +70,7 @@ TEST(cSortOrderBox, KeysChooseKeyThenDirection) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Answer(c.order,
-                         [&](HeadlessDriver& d) {
+                         [&](FakeBoxHost& d) {
                              for (int vk : c.keys) d.Vk(vk);
                          }),
                   c.answer)
@@ -80,9 +79,9 @@ TEST(cSortOrderBox, KeysChooseKeyThenDirection) {
 }
 
 TEST(cSortOrderBox, DrawsTheLevels) {
-    Answer(QStringLiteral("S"), [](HeadlessDriver& d) {
+    Answer(QStringLiteral("S"), [](FakeBoxHost& d) {
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 20);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 20);
             Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
             EXPECT_EQ(area.Left(), 16);
             EXPECT_EQ(area.Top(), 8);
@@ -122,7 +121,7 @@ TEST(cSortOrderBox, DrawsTheLevels) {
 TEST(cSortOrderBox, EnglishItems) {
     Answer(
         QStringLiteral("D"),
-        [](HeadlessDriver& d) {
+        [](FakeBoxHost& d) {
             d.Then([&d] {
                 Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
                 EXPECT_TRUE(area.RowText(0).startsWith(QStringLiteral("╭── Sort files ─")));
@@ -144,20 +143,20 @@ TEST(cSortOrderBox, EnglishItems) {
 TEST(cSortOrderBox, MouseClicksItems) {
     struct Case {
         const char* name;
-        std::function<void(HeadlessDriver&)> play;
+        std::function<void(FakeBoxHost&)> play;
         QString answer;
     };
     // The box stands at column 16, row 8: key line on screen row 10, directions on row 12.
     const Case cases[] = {
         {"E then the descending item",
-         [](HeadlessDriver& d) { d.Click(16 + 12, 10).Click(16 + 13, 12); }, QStringLiteral("E")},
+         [](FakeBoxHost& d) { d.Click(16 + 12, 10).Click(16 + 13, 12); }, QStringLiteral("E")},
         {"D then the ascending item",
-         [](HeadlessDriver& d) { d.Click(16 + 31, 10).Click(16 + 4, 12); }, QStringLiteral("d")},
-        {"X", [](HeadlessDriver& d) { d.Click(16 + 40, 10); }, QStringLiteral("X")},
+         [](FakeBoxHost& d) { d.Click(16 + 31, 10).Click(16 + 4, 12); }, QStringLiteral("d")},
+        {"X", [](FakeBoxHost& d) { d.Click(16 + 40, 10); }, QStringLiteral("X")},
         {"key items do nothing on level 2",
-         [](HeadlessDriver& d) { d.Vk(Vk::Return).Click(16 + 40, 10).Vk(Vk::Return); },
+         [](FakeBoxHost& d) { d.Vk(Vk::Return).Click(16 + 40, 10).Vk(Vk::Return); },
          QStringLiteral("n")},
-        {"the Esc hint", [](HeadlessDriver& d) { d.Click(16 + 21, 8 + 6); }, QString()},
+        {"the Esc hint", [](FakeBoxHost& d) { d.Click(16 + 21, 8 + 6); }, QString()},
     };
     for (const Case& c : cases) EXPECT_EQ(Answer(QStringLiteral("n"), c.play), c.answer) << c.name;
 }

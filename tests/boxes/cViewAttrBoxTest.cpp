@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "boxes/BoxChecks.h"
 #include "boxes/cViewAttrBox.h"
 #include "grid/Vk.h"
 #include "startup/frmMain.h"
+#include "support/FakeBoxHost.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
 
@@ -15,8 +18,14 @@ struct Outcome {
     bool hidden = false;
 };
 
-Outcome Play(const std::function<void(HeadlessDriver&)>& steps, bool english = false) {
-    HeadlessDriver d;
+// The box on the box fake, or in the whole program where the window's key mapping counts.
+bool Started(FakeBoxHost& d) { return d.Run(); }
+bool Started(HeadlessDriver& d) { return d.Start(); }
+
+template <typename Driver = FakeBoxHost>
+Outcome Play(const std::type_identity_t<std::function<void(Driver&)>>& steps,
+             bool english = false) {
+    Driver d;
     d.WriteSettings(SettingsWith(QStringLiteral("ViewSystem=False\r\nViewHidden=True\r\n") +
                                  (english ? QStringLiteral("Japanese=False\r\n") : QString())));
     Outcome out;
@@ -24,10 +33,10 @@ Outcome Play(const std::function<void(HeadlessDriver&)>& steps, bool english = f
         out.accepted = cViewAttrBox(d.Main()).Show();
         out.system = d.Main().settings().ViewSystem;
         out.hidden = d.Main().settings().ViewHidden;
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
-    EXPECT_TRUE(d.Start());
+    EXPECT_TRUE(Started(d));
     return out;
 }
 
@@ -48,7 +57,7 @@ TEST(cViewAttrBox, KeysSwitchAndAccept) {
          {false, false, true}},
     };
     for (const Case& c : cases) {
-        const Outcome out = Play([&](HeadlessDriver& d) {
+        const Outcome out = Play([&](FakeBoxHost& d) {
             for (int vk : c.keys) d.Vk(vk);
         });
         EXPECT_EQ(out.accepted, c.outcome.accepted) << c.name;
@@ -58,19 +67,19 @@ TEST(cViewAttrBox, KeysSwitchAndAccept) {
 }
 
 TEST(cViewAttrBox, KeypadEnterFromTheWindowDoesNotAcceptButTheMainEnterDoes) {
-    Outcome out = Play([](HeadlessDriver& d) {
+    Outcome out = Play<HeadlessDriver>([](HeadlessDriver& d) {
         d.Key(Qt::Key_Right).Key(Qt::Key_Enter, Qt::KeypadModifier).Key(Qt::Key_Escape);
     });
     EXPECT_FALSE(out.accepted);
-    out = Play([](HeadlessDriver& d) { d.Key(Qt::Key_Right).Key(Qt::Key_Return); });
+    out = Play<HeadlessDriver>([](HeadlessDriver& d) { d.Key(Qt::Key_Right).Key(Qt::Key_Return); });
     EXPECT_TRUE(out.accepted);
     EXPECT_TRUE(out.system);
 }
 
 TEST(cViewAttrBox, DrawsTheStatesInBothLanguages) {
-    Play([](HeadlessDriver& d) {
+    Play([](FakeBoxHost& d) {
         d.Then([&d] {
-            EXPECT_EQ(d.Main().InputMode, 27);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 27);
             Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
             EXPECT_EQ(area.Columns(), 31);
             EXPECT_EQ(area.Rows(), 8);
@@ -86,7 +95,7 @@ TEST(cViewAttrBox, DrawsTheStatesInBothLanguages) {
         d.Vk(Vk::Escape);
     });
     Play(
-        [](HeadlessDriver& d) {
+        [](FakeBoxHost& d) {
             d.Then([&d] {
                 Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
                 EXPECT_EQ(area.Columns(), 35);
@@ -104,29 +113,29 @@ TEST(cViewAttrBox, DrawsTheStatesInBothLanguages) {
 TEST(cViewAttrBox, MouseSwitchesRowsCancelsAndAccepts) {
     struct Case {
         const char* name;
-        std::function<void(HeadlessDriver&)> play;
+        std::function<void(FakeBoxHost&)> play;
         Outcome outcome;
         bool english = false;
     };
     // The Japanese box stands at column 24, row 8; the English one at column 22.
     const Case cases[] = {
         {"a click on the hidden row, then Enter",
-         [](HeadlessDriver& d) { d.Click(24 + 3, 11).Vk(Vk::Return); },
+         [](FakeBoxHost& d) { d.Click(24 + 3, 11).Vk(Vk::Return); },
          {true, false, false}},
         {"a click at the row's end",
-         [](HeadlessDriver& d) { d.Click(24 + 27, 10).Vk(Vk::Return); },
+         [](FakeBoxHost& d) { d.Click(24 + 27, 10).Vk(Vk::Return); },
          {true, true, true}},
         {"a click on the Esc hint",
-         [](HeadlessDriver& d) { d.Click(24 + 12, 13); },
+         [](FakeBoxHost& d) { d.Click(24 + 12, 13); },
          {false, false, true}},
         {"a click anywhere else accepts",
-         [](HeadlessDriver& d) { d.Click(24 + 3, 10).Click(24 + 28, 10); },
+         [](FakeBoxHost& d) { d.Click(24 + 3, 10).Click(24 + 28, 10); },
          {true, true, true}},
         {"a click on the frame accepts",
-         [](HeadlessDriver& d) { d.Click(24, 12); },
+         [](FakeBoxHost& d) { d.Click(24, 12); },
          {true, false, true}},
         {"English row columns 9 to 26",
-         [](HeadlessDriver& d) { d.Click(22 + 26, 11).Click(22 + 8, 10); },
+         [](FakeBoxHost& d) { d.Click(22 + 26, 11).Click(22 + 8, 10); },
          {true, false, false},
          true},
     };

@@ -134,7 +134,7 @@ TEST_F(ExecEndToEnd, EditNoticesTheChangeAndReadsTheListAgain) {
     };
     CursorOn(d, "a.txt");
     d.Vk('E').Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_TRUE(d.Screen().Text().contains("a.txt"));
     });
     d.Vk(Vk::Return);
@@ -151,7 +151,7 @@ TEST_F(ExecEndToEnd, RunAndExecuteStartTypedCommandsInTheListDirectory) {
     d.WriteSettings(kSettled);
     CursorOn(d, "a b.txt");
     d.Vk('R').Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_EQ(d.Main().Frame().CommandHead(), 2);
     });
     d.Vk(Vk::Home).Type("tool ").Vk(Vk::Return);
@@ -171,7 +171,7 @@ TEST_F(ExecEndToEnd, TypedLinesGoIntoTheCommandHistoryAndItsFileIsEditable) {
     d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled + "Editor=ed\r\n");
     QString historyFile;
-    d.Then([&] { historyFile = ListFilePath(d.Main().Context(), ".HIS"); });
+    d.Then([&] { historyFile = ListFilePath(d.Main(), ".HIS"); });
     d.Vk('X').Type("tool one").Vk(Vk::Return);
     d.Vk('X').Type("tool two").Vk(Vk::Return);
     d.Then([&] {
@@ -188,7 +188,7 @@ TEST_F(ExecEndToEnd, TypedLinesGoIntoTheCommandHistoryAndItsFileIsEditable) {
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
     ASSERT_EQ(runner.calls.size(), 4u);
     EXPECT_EQ(Started()[2], "tool one");
-    EXPECT_EQ(Started()[3], "ed " + ListFilePath(d.Main().Context(), ".PHS"));
+    EXPECT_EQ(Started()[3], "ed " + ListFilePath(d.Main(), ".PHS"));
 }
 
 TEST_F(ExecEndToEnd, FunctionKeyMacrosAndTheirFailures) {
@@ -231,10 +231,10 @@ TEST_F(ExecEndToEnd, F2OpensTheMacroBoxWithTheCursorName) {
     d.WriteSettings(kSettled);
     CursorOn(d, "sub");
     d.Vk(Vk::F2).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 5);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 5);
         EXPECT_TRUE(d.Screen().Text().contains("ｶﾚﾝﾄﾌｧｲﾙ:sub/"));
     });
-    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
 

@@ -150,7 +150,7 @@ TEST(FileCommandsEndToEnd, KeysRunTheCommands) {
     EXPECT_EQ(ReadFile(tree.PathOf("dst/a")), "a");
     EXPECT_FALSE(Exists(tree.PathOf("src/b")));
     EXPECT_EQ(d.Main().Table().FindEntry("b"), -1);
-    EXPECT_EQ(d.Main().InputMode, 0);
+    EXPECT_EQ(d.Main().CurrentInputMode(), 0);
 }
 
 TEST(FileCommandsEndToEnd, KeysDuringATransferStartNoOtherCommand) {
@@ -165,7 +165,7 @@ TEST(FileCommandsEndToEnd, KeysDuringATransferStartNoOtherCommand) {
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
     EXPECT_EQ(QDir(tree.PathOf("dst/d")).entryList(QDir::Files).size(), 10);
     EXPECT_TRUE(Exists(tree.PathOf("src/d/0")));
-    EXPECT_EQ(d.Main().InputMode, 0);
+    EXPECT_EQ(d.Main().CurrentInputMode(), 0);
 }
 
 TEST(FileCommandsEndToEnd, KeysDuringDeletionStartNoOtherCommand) {
@@ -178,7 +178,7 @@ TEST(FileCommandsEndToEnd, KeysDuringDeletionStartNoOtherCommand) {
     d.Vk('C');  // arrives between two deletions: no copy box opens
     ASSERT_TRUE(d.Start(Quoted(tree.PathOf("src"))));
     for (const char* n : {"f1", "f2", "f3"}) EXPECT_FALSE(Exists(tree.PathOf(QString("src/") + n)));
-    EXPECT_EQ(d.Main().InputMode, 0);
+    EXPECT_EQ(d.Main().CurrentInputMode(), 0);
 }
 
 }  // namespace

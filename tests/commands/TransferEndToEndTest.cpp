@@ -19,12 +19,12 @@ TEST(FileCommandsEndToEnd, CopyTaggedFilesThroughTheInputBox) {
         EXPECT_EQ(ReadFile(tree.PathOf("dst/a.txt")), "aa");
         EXPECT_EQ(ReadFile(tree.PathOf("dst/c.txt")), "cc");
         EXPECT_FALSE(Exists(tree.PathOf("dst/b.txt")));
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
         EXPECT_EQ(d.Main().List().ActiveFile(), d.Main().Table().FindEntry("b.txt"));
         EXPECT_EQ(d.Main().Frame().CommandHead(), 0);
     });
     d.Then([&] {
-        modeDuring = d.Main().InputMode;
+        modeDuring = d.Main().CurrentInputMode();
         EXPECT_EQ(d.Main().Frame().CommandHead(), 5);  // "複写" lit while asking
     });
     d.Type(tree.PathOf("dst"));
@@ -69,7 +69,7 @@ TEST(FileCommandsEndToEnd, EscWhileCopyingATreeStopsBeforeTheNextFile) {
         EXPECT_LT(copied.size(), 20);
         for (const QString& f : copied)
             EXPECT_EQ(ReadFile(tree.PathOf("dst/d/" + f)), QByteArray(100, 'x'));
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Type(tree.PathOf("dst")).Vk(Vk::Return);
     // Reaches the program between two files of the tree.
@@ -110,7 +110,7 @@ TEST(FileCommandsEndToEnd, EscDuringOneLargeFileFinishesIt) {
         EXPECT_EQ(QFileInfo(tree.PathOf("dst/big")).size(), 8 << 20);
         EXPECT_FALSE(Exists(tree.PathOf("dst/later")));
         EXPECT_EQ(QDir(tree.PathOf("dst")).entryList(QDir::Files | QDir::Hidden), QStringList{"big"});
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Type(tree.PathOf("dst")).Vk(Vk::Return);
     // The copy of the large file may outlast the key steps on a loaded machine.

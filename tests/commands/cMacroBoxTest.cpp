@@ -33,7 +33,7 @@ class cMacroBoxTest : public ::testing::Test {
         d.Then([this, &d, corner] {
             cMacroBox box(d.Main(), *host);
             box.Show(corner);
-            modeAfter = d.Main().InputMode;
+            modeAfter = d.Main().CurrentInputMode();
         });
         d.Then([this, &d] { screen = d.Screen().Text(); });
     }
@@ -49,7 +49,7 @@ TEST_F(cMacroBoxTest, ShowsTheFirstPageAndStartsByLetter) {
     int mode = -1;
     OpenBox(d);
     d.Then([&] {
-        mode = d.Main().InputMode;
+        mode = d.Main().CurrentInputMode();
         const QString text = d.Screen().Text();
         EXPECT_TRUE(text.contains("マクロの実行 [P1]")) << text.toStdString();
         EXPECT_TRUE(text.contains("ｶﾚﾝﾄﾌｧｲﾙ:a b.txt"));
@@ -103,12 +103,12 @@ TEST_F(cMacroBoxTest, InsEditsTheSelectedEntryAndTheFileIsWrittenOnRelease) {
     QString help;
     OpenBox(d);
     d.Vk(Vk::Down).Vk(Vk::Down);  // C, empty
-    d.Vk(Vk::Insert).Then([&] { inputMode = d.Main().InputMode; });
+    d.Vk(Vk::Insert).Then([&] { inputMode = d.Main().CurrentInputMode(); });
     d.Vk(Vk::Down).Then([&] {
-        helpMode = d.Main().InputMode;
+        helpMode = d.Main().CurrentInputMode();
         help = d.Screen().Text();
     });
-    d.Vk(Vk::Escape).Then([&] { backMode = d.Main().InputMode; });
+    d.Vk(Vk::Escape).Then([&] { backMode = d.Main().CurrentInputMode(); });
     d.Type("New , tool $P").Vk(Vk::Return);
     d.Then([&] { EXPECT_TRUE(d.Screen().Text().contains("C:New , tool $P")); });
     d.Vk(Vk::Escape);
@@ -130,7 +130,7 @@ TEST_F(cMacroBoxTest, DelAsksAndEmptiesTheEntry) {
     int askMode = -1;
     OpenBox(d);
     d.Vk(Vk::Delete).Then([&] {
-        askMode = d.Main().InputMode;
+        askMode = d.Main().CurrentInputMode();
         EXPECT_TRUE(d.Screen().Text().contains("マクロを削除しますか?"));
     });
     d.Vk('N').Then([&] { EXPECT_TRUE(d.Screen().Text().contains("A:First")); });
@@ -186,7 +186,7 @@ TEST(cExtMacroBoxTest, ChoosesByFunctionKeyEnterOrNothing) {
             answer = box.Show(lines);
         });
         d.Then([&] {
-            mode = d.Main().InputMode;
+            mode = d.Main().CurrentInputMode();
             shown = d.Screen().Text();
         });
         for (auto [vk, shift] : c.keys) d.Vk(vk, shift);
@@ -210,10 +210,10 @@ TEST(cArcResultTest, ShowsTheLastLinesAndClosesOnAnyOtherKey) {
     d.Then([&] {
         cArcResult box(d.Main());
         box.Show(text);
-        modeAfter = d.Main().InputMode;
+        modeAfter = d.Main().CurrentInputMode();
     });
     d.Then([&] {
-        mode = d.Main().InputMode;
+        mode = d.Main().CurrentInputMode();
         bottom = d.Screen().RowText(d.Screen().Rows() - 1);
     });
     d.Vk(Vk::Up).Vk(Vk::Left).Then([&] { afterUp = d.Screen().RowText(d.Screen().Rows() - 1); });

@@ -128,7 +128,7 @@ TEST_F(DirectoryReadEndToEnd, TheWindowStaysLiveAndKeysStartNothingUntilTheListA
     });
     d.Then([&] {
         EXPECT_FALSE(d.Main().Directory().Reading());
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
         EXPECT_EQ(d.Context().loops.Depth(), 0);
         ASSERT_EQ(d.Main().Table().FileCount(), 3);
         EXPECT_EQ(d.Main().Table().Entry(2).fileName, QStringLiteral("one.txt"));
@@ -175,7 +175,7 @@ TEST_F(DirectoryReadEndToEnd, ABoxOpenUnderTheReadStillAsksAtClose) {
     d.StepsDuringReads(true);
     d.Then([this] { gate_->Arm(); });
     d.Then([&] {
-        d.Main().InputMode = 13;  // as if a box had started the read
+        d.Main().SetInputMode(13);  // as if a box had started the read
         d.Main().Directory().Refresh(1);
     });
     d.Then([&] {

@@ -40,7 +40,7 @@ TEST(FileListEndToEnd, StartsInTheDirectoryWithTheParentFirst) {
         EXPECT_EQ(FirstColumn(d, 7),
                   (QStringList{QStringLiteral("親 ﾃﾞｨﾚｸﾄﾘ"), "sub", ".pro", "archive.",
                                "FOO     .DOC", "FOO     .TXT", "foobarba.x"}));
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
@@ -234,7 +234,7 @@ TEST(FileListEndToEnd, PerDirectoryOrderFromTheSortResultFile) {
                               {tree.Path() + QStringLiteral(":s")})
                     .ok());
     d.Then([&] {
-        EXPECT_EQ(d.Main().CurrentSortOrder, QStringLiteral("X"));
+        EXPECT_EQ(d.Main().SortOrderInForce(), QStringLiteral("X"));
         EXPECT_EQ(FirstColumn(d, 4), (QStringList{"..", "b", "c", "a"}));
     });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));

@@ -176,7 +176,7 @@ TEST(NewUserFaults, TypedDriveLetterPathIsTheVolumesPath) {
     d.Vk('C').Type(QStringLiteral("Q:\\nothing")).Vk(Vk::Return).Then([&] {
         ASSERT_FALSE(d.Dialogs().shown.empty());
         EXPECT_EQ(d.Dialogs().shown.back().text, QStringLiteral("装置 Q: はありません."));
-        EXPECT_EQ(d.Main().InputMode, 12);  // the line stays to be mended
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);  // the line stays to be mended
     });
     d.Vk(Vk::Escape).Then([&] {
         EXPECT_EQ(QDir(tree.PathOf("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -164,11 +164,11 @@ TEST(ScreenFrameEndToEnd, DelayedRefreshAfterChangeNotices) {
     });
     d.Key(Qt::Key_Home).Key(Qt::Key_Home).Then([&] {
         EXPECT_EQ(d.Main().Table().MarkFileCount(), 0);
-        d.Main().InputMode = 12;
+        d.Main().SetInputMode(12);
     });
     d.Advance(3000).Then([&] {
         EXPECT_FALSE(listed("new3"));
-        d.Main().InputMode = 0;
+        d.Main().SetInputMode(0);
     });
     d.Advance(1000).Then([&] { EXPECT_TRUE(listed("new3")); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));

@@ -24,7 +24,7 @@ TEST_F(BoxHooksTest, UpInAPathLineOpensThePathHistoryAboveTheInputBox) {
     QString answer = QStringLiteral("<not shown>");
     std::vector<Cell> underHistory;
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")),
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")),
                                    {QStringLiteral("/srv/one"), QStringLiteral("/srv/two")}))
                         .ok());
         answer = cInputBox(d.Main()).Show(QStringLiteral("複写"), QStringLiteral("先"), {},
@@ -32,13 +32,13 @@ TEST_F(BoxHooksTest, UpInAPathLineOpensThePathHistoryAboveTheInputBox) {
     });
     d.Then([&] { underHistory = d.Screen().Compose(); });
     d.Vk(Vk::Up).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 7);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 7);
         EXPECT_TRUE(BoxArea(d, QStringLiteral("picInputWindow")).Visible());
         EXPECT_TRUE(BoxArea(d, QStringLiteral("picWindow")).Visible());
     });
     d.Vk(Vk::Down).Vk(Vk::Return).Then([&] {
         // Back in the input box with the chosen line, the screen as it was but for the field.
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_FALSE(BoxArea(d, QStringLiteral("picWindow")).Visible());
         EXPECT_TRUE(BoxArea(d, QStringLiteral("picInputWindow"))
                         .RowText(4)
@@ -47,7 +47,7 @@ TEST_F(BoxHooksTest, UpInAPathLineOpensThePathHistoryAboveTheInputBox) {
     d.Vk(Vk::Escape);
     ASSERT_TRUE(d.Start());
     EXPECT_EQ(answer, QString());
-    EXPECT_EQ(d.Main().InputMode, 0);
+    EXPECT_EQ(d.Main().CurrentInputMode(), 0);
 }
 
 TEST_F(BoxHooksTest, EscInTheHistoryRestoresTheScreenExactly) {
@@ -59,7 +59,7 @@ TEST_F(BoxHooksTest, EscInTheHistoryRestoresTheScreenExactly) {
     d.Then([&] { before = d.Screen().Compose(); });
     d.Vk(Vk::Up).Then([&] { EXPECT_NE(d.Screen().Compose(), before); });
     d.Vk(Vk::Escape).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_EQ(d.Screen().Compose(), before);
     });
     d.Vk(Vk::Escape);
@@ -70,13 +70,13 @@ TEST_F(BoxHooksTest, UpInACommandLineOpensTheCommandHistory) {
     HeadlessDriver d;
     QString answer;
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".HIS")),
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".HIS")),
                                    {QStringLiteral("make all")}))
                         .ok());
         answer = cInputBox(d.Main()).Show(QStringLiteral("実行"), QStringLiteral("p"), {},
                                           cInputBox::Command);
     });
-    d.Vk(Vk::Up).Then([&] { EXPECT_EQ(d.Main().InputMode, 8); });
+    d.Vk(Vk::Up).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 8); });
     d.Vk(Vk::Return).Vk(Vk::Return);
     ASSERT_TRUE(d.Start());
     EXPECT_EQ(answer, QStringLiteral("make all"));
@@ -96,7 +96,7 @@ TEST_F(BoxHooksTest, PathAnswersEnterThePathHistoryWhenTheDirectoryExists) {
     });
     d.Type(QStringLiteral("not-yet")).Vk(Vk::Return);
     ASSERT_TRUE(d.Start());
-    auto lines = ReadListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")));
+    auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")));
     ASSERT_TRUE(lines);
     EXPECT_EQ(*lines, QStringList{dir.path() + QStringLiteral("/work")});
 }

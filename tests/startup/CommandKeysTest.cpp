@@ -56,11 +56,11 @@ TEST(CommandKeys, EachBoxKeyOpensItsBoxAndEscLeavesTheListAsItWas) {
             before = Screen(d);
         });
         d.Vk(c.vk, c.shift).Then([&] {
-            EXPECT_NE(d.Main().InputMode, 0);
+            EXPECT_NE(d.Main().CurrentInputMode(), 0);
             EXPECT_TRUE(Screen(d).contains(QString::fromUtf8(c.title))) << Screen(d).toStdString();
         });
         d.Vk(Vk::Escape).Then([&] {
-            EXPECT_EQ(d.Main().InputMode, 0);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 0);
             // The clock may have moved on; the rest is exactly as before.
             EXPECT_EQ(Screen(d).mid(200), before.mid(200));
         });

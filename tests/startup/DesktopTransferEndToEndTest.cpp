@@ -41,7 +41,7 @@ class DesktopTransferTest : public ::testing::Test {
         ASSERT_TRUE(d.Start(Quoted(tree_.PathOf(dir))));
     }
     static bool Idle(HeadlessDriver& d) {
-        return d.Main().InputMode == 0 && !d.Main().Directory().Reading();
+        return d.Main().CurrentInputMode() == 0 && !d.Main().Directory().Reading();
     }
     static int Index(HeadlessDriver& d, const QString& name) {
         return d.Main().Table().FindEntry(name);

@@ -42,7 +42,7 @@ class FindEndToEndTest : public ::testing::Test {
         d.Vk('F').Type(pattern).Vk(Vk::Return);
     }
     static bool Idle(HeadlessDriver& d) {
-        return d.Main().InputMode == 0 && !d.Main().Directory().Reading();
+        return d.Main().CurrentInputMode() == 0 && !d.Main().Directory().Reading();
     }
     static int Questions(HeadlessDriver& d) {
         int n = 0;
@@ -122,9 +122,9 @@ TEST_F(FindEndToEndTest, SortOrderWrittenByWIsUsedByTheXOrderNextRun) {
     QByteArray sod;
     {
         HeadlessDriver d;
-        d.Then([&] { d.Main().CurrentSortOrder = QStringLiteral("s"); });
+        d.Then([&] { d.Main().SetSortOrderInForce(QStringLiteral("s")); });
         d.Vk('W').Vk('Y');
-        d.Then([&] { d.Main().CurrentSortOrder = QStringLiteral("N"); });
+        d.Then([&] { d.Main().SetSortOrderInForce(QStringLiteral("N")); });
         d.Vk('W').Vk('Y').Then([&] { d.Main().RequestClose(); });
         Start(d);
         QFile file(d.Context().settingDir + QStringLiteral("/Tarvik.SOD"));

@@ -237,10 +237,10 @@ TEST(KeyDispatch, DriveKeysRootAndHome) {
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree.PathOf("stick"));
         EXPECT_EQ(Active(d), 1);
     });
-    d.Then([&] { d.Main().CurrentSortOrder = QStringLiteral("s"); });
+    d.Then([&] { d.Main().SetSortOrderInForce(QStringLiteral("s")); });
     d.Key(Qt::Key_3).Then([&] {  // C:
         EXPECT_EQ(d.Main().Table().GetCurDir(), QStringLiteral("/"));
-        EXPECT_EQ(d.Main().CurrentSortOrder, QStringLiteral("X"));
+        EXPECT_EQ(d.Main().SortOrderInForce(), QStringLiteral("X"));
         EXPECT_EQ(d.Main().Frame().CommandHead(), 0);
     });
     d.Key(Qt::Key_4).Then([&] { EXPECT_EQ(d.Main().Table().GetCurDir(), tree.PathOf("stick")); });
@@ -332,10 +332,10 @@ TEST(KeyDispatch, CommandsOfLaterModulesDoNothingUntilInstalled) {
     });
     d.Key(Qt::Key_C).Then([&] { EXPECT_EQ(copies, 1); });
     // A box holds the keys: the list's table is not consulted.
-    d.Then([&] { d.Main().InputMode = 12; });
+    d.Then([&] { d.Main().SetInputMode(12); });
     d.Key(Qt::Key_C).Then([&] {
         EXPECT_EQ(copies, 1);
-        d.Main().InputMode = 0;
+        d.Main().SetInputMode(0);
     });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
@@ -414,12 +414,12 @@ TEST(KeyDispatch, EscAsksBeforeQuitting) {
     d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\n"));
     d.Key(Qt::Key_Escape).Then([&] {
         EXPECT_EQ(d.Main().Frame().CommandHead(), 10);
-        EXPECT_EQ(d.Main().InputMode, 13);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 13);
     });
     d.Vk('N').Then([&] {
         EXPECT_FALSE(d.Main().Closed());
         EXPECT_EQ(d.Main().Frame().CommandHead(), 0);
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Key(Qt::Key_Escape).Vk('Y').Then([&] { EXPECT_TRUE(d.Main().Closed()); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));

@@ -45,18 +45,18 @@ TEST_F(ListBoxCommandsTest, ChangeDirectoryTakesARelativePathAgainstTheList) {
     HeadlessDriver d;
     d.Then([&] { ListBoxCommands::ChangeDirectory(d.Main()); });
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
         EXPECT_TRUE(d.Screen()
                         .Find(QStringLiteral("picInputWindow"))
                         ->RowText(0)
                         .contains(QStringLiteral("カレント・ディレクトリの変更")));
     });
     d.Type(QStringLiteral("work/sub/..")).Vk(Vk::Return).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
         EXPECT_EQ(CurDir(d), tree_.PathOf(QStringLiteral("work")));
         EXPECT_EQ(d.Main().List().ActiveFile(), 1);
         // The path went into the history.
-        auto lines = ReadListFile(ListFilePath(d.Main().Context(), QStringLiteral(".PHS")));
+        auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")));
         ASSERT_TRUE(lines);
         EXPECT_EQ(lines->value(0), tree_.PathOf(QStringLiteral("work")));
     });
@@ -72,13 +72,13 @@ TEST_F(ListBoxCommandsTest, JumpGoesToTheChosenSlot) {
     tree_.CreateFiles({"one/", "two/x"});
     HeadlessDriver d;
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main().Context(), QStringLiteral(".JMP")),
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".JMP")),
                                    {tree_.PathOf(QStringLiteral("one")),
                                     tree_.PathOf(QStringLiteral("two"))}))
                         .ok());
         ListBoxCommands::DirectoryJump(d.Main());
     });
-    d.Then([&] { EXPECT_EQ(d.Main().InputMode, 14); });
+    d.Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 14); });
     d.Vk(Vk::F1 + 1).Then([&] {
         EXPECT_EQ(CurDir(d), tree_.PathOf(QStringLiteral("two")));
         EXPECT_EQ(d.Main().List().ActiveFile(), 1);
@@ -119,7 +119,7 @@ TEST_F(ListBoxCommandsTest, MakeDirectoryReportsAFileInTheWay) {
         ASSERT_EQ(d.Dialogs().shown.size(), 2u);
         EXPECT_EQ(d.Dialogs().shown[0].buttons, MsgButtons::AbortRetryIgnore);
         EXPECT_TRUE(d.Dialogs().shown[0].text.contains(QStringLiteral("blocker")));
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     Start(d);
 }
@@ -133,7 +133,7 @@ TEST_F(ListBoxCommandsTest, DriveBoxChangesToTheAnsweredDrive) {
     d.Volumes().SetVolumes({root, usb});
     d.Then([&] { ListBoxCommands::DriveBox(d.Main()); });
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 2);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 2);
         EXPECT_TRUE(d.Screen()
                         .Find(QStringLiteral("picMessageBox"))
                         ->RowText(0)
@@ -141,7 +141,7 @@ TEST_F(ListBoxCommandsTest, DriveBoxChangesToTheAnsweredDrive) {
     });
     d.Vk('D').Then([&] {
         EXPECT_EQ(CurDir(d), tree_.PathOf(QStringLiteral("usb")));
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     d.Then([&] { ListBoxCommands::DriveBox(d.Main()); });
     d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(CurDir(d), tree_.PathOf(QStringLiteral("usb"))); });
@@ -153,22 +153,22 @@ TEST_F(ListBoxCommandsTest, SortOrderAppliesTheAnswer) {
     HeadlessDriver d;
     d.Then([&] { ListBoxCommands::SortOrder(d.Main()); });
     d.Vk('E').Vk('D').Then([&] {
-        EXPECT_EQ(d.Main().CurrentSortOrder, QStringLiteral("E"));
+        EXPECT_EQ(d.Main().SortOrderInForce(), QStringLiteral("E"));
         EXPECT_EQ(d.Main().Table().FindEntry(QStringLiteral("a.txt")), 2);
     });
     d.Then([&] { ListBoxCommands::SortOrder(d.Main()); });
-    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().CurrentSortOrder, QStringLiteral("E")); });
+    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().SortOrderInForce(), QStringLiteral("E")); });
     Start(d);
 }
 
 TEST_F(ListBoxCommandsTest, SortOrderShowsNameWhenOrdersAreNotKept) {
     HeadlessDriver d;
     d.Then([&] {
-        EXPECT_EQ(d.Main().CurrentSortOrder, QStringLiteral("X"));
+        EXPECT_EQ(d.Main().SortOrderInForce(), QStringLiteral("X"));
         ListBoxCommands::SortOrder(d.Main());
     });
     d.Vk(Vk::Return).Vk(Vk::Return).Then([&] {
-        EXPECT_EQ(d.Main().CurrentSortOrder, QStringLiteral("n"));
+        EXPECT_EQ(d.Main().SortOrderInForce(), QStringLiteral("n"));
     });
     Start(d, QStringLiteral("KeepSortOrder=False\r\nSortOrder=D\r\n"));
 }
@@ -218,13 +218,13 @@ TEST_F(ListBoxCommandsTest, DriveInformationStartsOnTheListsDrive) {
     d.Then([&] { d.Main().Directory().ChangeDirectory(tree_.PathOf(QStringLiteral("usb")), 1); });
     d.Then([&] { ListBoxCommands::DriveInformation(d.Main()); });
     d.Vk(Vk::Return).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 18);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 18);
         EXPECT_TRUE(d.Screen()
                         .Find(QStringLiteral("picMessageBox"))
                         ->RowText(5)
                         .contains(QStringLiteral("STICK")));
     });
-    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     Start(d);
 }
 
@@ -232,13 +232,13 @@ TEST_F(ListBoxCommandsTest, HelpOpensOnPageOne) {
     HeadlessDriver d;
     d.Then([&] { ListBoxCommands::Help(d.Main()); });
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 4);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 4);
         EXPECT_TRUE(d.Screen()
                         .Find(QStringLiteral("picWindow"))
                         ->RowText(0)
                         .contains(QStringLiteral("1/2頁")));
     });
-    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     Start(d);
 }
 
@@ -250,16 +250,16 @@ TEST_F(ListBoxCommandsTest, FileCommandsAskThroughTheBoxes) {
     int letterCase = -1;
     d.Then([&] {
         overwrite = d.Context().boxes.askOverwrite(d.Main(), true);
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
-    d.Then([&] { EXPECT_EQ(d.Main().InputMode, 11); }).Vk('O', 1);
+    d.Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 11); }).Vk('O', 1);
     d.Then([&] {
         attributes =
             d.Context().boxes.attrBox(d.Main(), QStringLiteral("t"), QStringLiteral("----"));
     });
-    d.Then([&] { EXPECT_EQ(d.Main().InputMode, 3); }).Vk(Vk::Up).Vk(Vk::Right).Vk(Vk::Return);
+    d.Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 3); }).Vk(Vk::Up).Vk(Vk::Right).Vk(Vk::Return);
     d.Then([&] { letterCase = d.Context().boxes.nameConvBox(d.Main(), QStringLiteral("a.txt")); });
-    d.Then([&] { EXPECT_EQ(d.Main().InputMode, 21); }).Vk('L');
+    d.Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 21); }).Vk('L');
     Start(d);
     EXPECT_EQ(overwrite, 12);
     EXPECT_EQ(attributes, QStringLiteral("---A-"));

@@ -96,12 +96,12 @@ TEST_F(MouseEndToEndTest, ClicksMoveTheCursorAndPageAndRunHeadCommands) {
     d.Click(79, 12).Then([&] { EXPECT_EQ(d.Main().List().CurrentPage(), 2); });
     d.Click(0, 12).Then([&] { EXPECT_EQ(d.Main().List().CurrentPage(), 1); });
     // L in the English head line opens the drive box; column 24 is no item in Japanese.
-    d.Click(24, 0).Then([&] { EXPECT_EQ(d.Main().InputMode, 2); }).Vk(Vk::Escape);
+    d.Click(24, 0).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 2); }).Vk(Vk::Escape);
     d.Then([&] {
         d.Main().settings().Japanese = true;
         d.Main().ApplyMessageOptions();
     });
-    d.Click(24, 0).Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    d.Click(24, 0).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     Start(d);
 }
 

@@ -124,8 +124,8 @@ TEST(StartRoutine, StartingDirectoryFromTheCommandLine) {
                                          "\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n"));
         run.SetCurrentDir(home.path());
         ASSERT_TRUE(run.Start(row.line));
-        EXPECT_EQ(run.Main().StartDirectory, row.dir) << row.line.toStdString();
-        EXPECT_EQ(run.Main().StartFile, row.file) << row.line.toStdString();
+        EXPECT_EQ(run.Main().StartDirectory(), row.dir) << row.line.toStdString();
+        EXPECT_EQ(run.Main().StartFile(), row.file) << row.line.toStdString();
     }
 }
 
@@ -150,7 +150,7 @@ TEST(CloseRequest, WritesTheKeyboardSettings) {
 TEST(CloseRequest, AsksWhenABoxIsOpenAndNoCancels) {
     HeadlessDriver d;
     ASSERT_TRUE(d.Start());
-    d.Main().InputMode = 13;
+    d.Main().SetInputMode(13);
     d.Dialogs().Answer(MsgAnswer::No);
     EXPECT_FALSE(d.Main().RequestClose());
     ASSERT_EQ(d.Dialogs().shown.size(), 1u);
@@ -166,7 +166,7 @@ TEST(CloseRequest, KeepSortOrderOffSavesTheXOrder) {
         QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
                        "\r\nNotDLLVersionCheck=True\r\nKeepSortOrder=False\r\nSortOrder=e\r\n"));
     ASSERT_TRUE(d.Start());
-    EXPECT_EQ(d.Main().CurrentSortOrder, QStringLiteral("X"));
+    EXPECT_EQ(d.Main().SortOrderInForce(), QStringLiteral("X"));
     d.Main().RequestClose();
     EXPECT_EQ(Ini(d, "SortOrder"), QStringLiteral("X"));
 }
@@ -201,7 +201,7 @@ TEST(NetworkDrive, FailedConnectionIsReportedAndStartGoesOn) {
     EXPECT_EQ(d.Dialogs().shown[0].text,
               QStringLiteral("ネットワークドライブの接続に失敗しました。\rPath : \\\\nas\\data\rDrive : N"));
     EXPECT_EQ(d.Dialogs().shown[0].caption, QStringLiteral("ネットワークドライブの接続 - Tarvik Filer"));
-    EXPECT_EQ(d.Main().StartDirectory, d.Context().env.currentDir);
+    EXPECT_EQ(d.Main().StartDirectory(), d.Context().env.currentDir);
 }
 
 TEST(NetworkDrive, AnExistingDriveIsNotConnectedAgainAndIsDisconnectedAtClose) {

@@ -20,8 +20,10 @@
 #include "platform/ModalLoop.h"
 #include "screen/cDirectory.h"
 #include "startup/frmMain.h"
+#include "support/RootVolume.h"
 
 HeadlessDriver::HeadlessDriver() {
+    player_.holdBack = [this] { return HoldBack(); };
     const QString base = root_.path();
     QDir().mkpath(base + QStringLiteral("/program"));
     QDir().mkpath(base + QStringLiteral("/home"));
@@ -40,11 +42,7 @@ HeadlessDriver::HeadlessDriver() {
     context_.clock = &clock_;
     context_.dialogs = &dialogs_;
     context_.desktop = &desktop_;
-    Volume root;
-    root.letter = QLatin1Char('C');
-    root.mountPoint = QStringLiteral("/");
-    root.fsType = QStringLiteral("ext4");
-    volumes_.SetVolumes({root});
+    volumes_.SetVolumes({RootVolume()});
     context_.volumes = &volumes_;
     context_.createWindow = [this](TextScreen& screen, ScreenEvents& events) -> std::unique_ptr<WindowHost> {
         auto window = std::make_unique<ScreenWindow>(screen, events);
@@ -78,13 +76,13 @@ bool HeadlessDriver::Start(const QString& commandLine) {
     start_ = std::make_unique<basTarvik>(context_);
     // The start routine may wait (title screen); play queued steps meanwhile.
     bool up = false;
-    steps_.push_front([&] { up = start_->Main(commandLine); });
+    player_.AddFront([&] { up = start_->Main(commandLine); });
     Run();
     return up;
 }
 
 HeadlessDriver& HeadlessDriver::Key(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
-    steps_.push_back([this, qtKey, modifiers, text] {
+    player_.Add([this, qtKey, modifiers, text] {
         QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
         QCoreApplication::sendEvent(&Window(), &press);
         QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
@@ -94,12 +92,12 @@ HeadlessDriver& HeadlessDriver::Key(int qtKey, Qt::KeyboardModifiers modifiers, 
 }
 
 HeadlessDriver& HeadlessDriver::Vk(int virtualKey, int shift) {
-    steps_.push_back([this, virtualKey, shift] { Main().OnKeyDown(KeyEvent{virtualKey, shift, {}, false}); });
+    player_.Add([this, virtualKey, shift] { Main().OnKeyDown(KeyEvent{virtualKey, shift, {}, false}); });
     return *this;
 }
 
 HeadlessDriver& HeadlessDriver::Type(const QString& text) {
-    steps_.push_back([this, text] {
+    player_.Add([this, text] {
         QInputMethodEvent event;
         event.setCommitString(text);
         QCoreApplication::sendEvent(&Window(), &event);
@@ -121,7 +119,7 @@ void HeadlessDriver::SendMouse(QEvent::Type type, int column, int row, Qt::Mouse
 }
 
 HeadlessDriver& HeadlessDriver::Click(int column, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    steps_.push_back([=, this] {
+    player_.Add([=, this] {
         SendMouse(QEvent::MouseButtonPress, column, row, button, modifiers);
         SendMouse(QEvent::MouseButtonRelease, column, row, button, modifiers);
     });
@@ -129,7 +127,7 @@ HeadlessDriver& HeadlessDriver::Click(int column, int row, Qt::MouseButton butto
 }
 
 HeadlessDriver& HeadlessDriver::DoubleClick(int column, int row) {
-    steps_.push_back([=, this] {
+    player_.Add([=, this] {
         SendMouse(QEvent::MouseButtonPress, column, row, Qt::LeftButton, Qt::NoModifier);
         SendMouse(QEvent::MouseButtonRelease, column, row, Qt::LeftButton, Qt::NoModifier);
         SendMouse(QEvent::MouseButtonDblClick, column, row, Qt::LeftButton, Qt::NoModifier);
@@ -139,22 +137,12 @@ HeadlessDriver& HeadlessDriver::DoubleClick(int column, int row) {
 }
 
 HeadlessDriver& HeadlessDriver::Wheel(int column, int row, int delta) {
-    steps_.push_back([=, this] {
+    player_.Add([=, this] {
         const QPointF at = CellCentre(column, row);
         QWheelEvent event(at, Window().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&Window(), &event);
     });
-    return *this;
-}
-
-HeadlessDriver& HeadlessDriver::Advance(qint64 ms) {
-    steps_.push_back([this, ms] { clock_.Advance(ms); });
-    return *this;
-}
-
-HeadlessDriver& HeadlessDriver::Then(std::function<void()> check) {
-    steps_.push_back(std::move(check));
     return *this;
 }
 
@@ -169,58 +157,32 @@ HeadlessDriver& HeadlessDriver::Until(std::function<bool()> done, int limitMs) {
             return;
         }
         // Checked again after the events waiting now have run.
-        if (auto self = weak.lock()) steps_.push_front([self] { (*self)(); });
+        if (auto self = weak.lock()) player_.AddFront([self] { (*self)(); });
     };
-    steps_.push_back([check] { (*check)(); });
+    player_.Add([check] { (*check)(); });
     return *this;
 }
 
-void HeadlessDriver::PlayNext() {
-    // Let posted work (repaint notices, queued signals) settle before each step.
-    QCoreApplication::sendPostedEvents();
+bool HeadlessDriver::HoldBack() {
     if (!stepsDuringReads_ && start_ && start_->MainWindow() && Main().Directory().Reading()) {
         // The listing needs nothing from this thread; once it is done its wait ends.
         if (!context_.background.WaitIdle()) {
             ADD_FAILURE() << "a directory read did not end in time";
             context_.loops.AbortAll();
         }
-        QTimer::singleShot(0, [this] { PlayNext(); });
-        return;
+        return true;
     }
-    if (waitOutBusyWork_ && start_ && start_->MainWindow() && Main().InputMode == InputMode::Busy) {
+    if (waitOutBusyWork_ && start_ && start_->MainWindow() && Main().CurrentInputMode() == InputMode::Busy) {
         if (!context_.background.WaitIdle()) {
             ADD_FAILURE() << "long work did not end in time";
             context_.loops.AbortAll();
         }
-        QTimer::singleShot(0, [this] { PlayNext(); });
-        return;
+        return true;
     }
-    if (steps_.empty()) {
-        if (context_.loops.Depth() > 0) {
-            ADD_FAILURE() << "the steps ran out while " << context_.loops.Depth()
-                          << " modal wait(s) were open";
-            context_.loops.AbortAll();
-        }
-        done_ = true;
-        return;
-    }
-    auto step = std::move(steps_.front());
-    steps_.pop_front();
-    // Schedule the next step first: this one may open a nested loop that the next one answers.
-    QTimer::singleShot(0, [this] { PlayNext(); });
-    step();
+    return false;
 }
 
-void HeadlessDriver::Run() {
-    if (playing_) return;  // steps queued from inside a step join the running play
-    playing_ = true;
-    done_ = false;
-    QEventLoop loop;
-    QTimer::singleShot(0, [this] { PlayNext(); });
-    while (!done_) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::sendPostedEvents();
-    playing_ = false;
-}
+void HeadlessDriver::Run() { player_.Run(); }
 
 frmMain& HeadlessDriver::Main() { return *start_->MainWindow(); }
 

@@ -15,12 +15,13 @@
 #include "startup/basTarvik.h"
 #include "support/FakeDesktop.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StepPlayer.h"
 
 class frmMain;
 class ScreenWindow;
 class TextScreen;
 
-class HeadlessDriver {
+class HeadlessDriver : public CommonSteps<HeadlessDriver> {
 public:
     HeadlessDriver();
     ~HeadlessDriver();
@@ -46,8 +47,6 @@ public:
     HeadlessDriver& DoubleClick(int column, int row);
     // Wheel notches of 120; positive turns it forward.
     HeadlessDriver& Wheel(int column, int row, int delta);
-    HeadlessDriver& Advance(qint64 ms);
-    HeadlessDriver& Then(std::function<void()> check);
     // Lets events run until `done` holds (work on other threads, notifications); fails the
     // test when it does not within `limitMs`.
     HeadlessDriver& Until(std::function<bool()> done, int limitMs = 20000);
@@ -65,6 +64,7 @@ public:
     TextScreen& Screen();
     QString Row(int row);
     ManualClock& Clock() { return clock_; }
+    StepPlayer& Steps() { return player_; }
     // Drives: C: is "/" unless a test sets other volumes.
     FakeVolumeTable& Volumes() { return volumes_; }
     ScriptedDialogs& Dialogs() { return dialogs_; }
@@ -75,7 +75,7 @@ public:
     int Beeps() const { return beeps_; }
 
   private:
-    void PlayNext();
+    bool HoldBack();
     QPointF CellCentre(int column, int row);
     void SendMouse(QEvent::Type type, int column, int row, Qt::MouseButton button,
                    Qt::KeyboardModifiers modifiers);
@@ -88,9 +88,7 @@ public:
     AppContext context_;
     std::unique_ptr<basTarvik> start_;
     ScreenWindow* window_ = nullptr;
-    std::deque<std::function<void()>> steps_;
-    bool playing_ = false;
-    bool done_ = false;
+    StepPlayer player_{context_.loops};
     bool stepsDuringReads_ = false;
     bool waitOutBusyWork_ = false;
     int beeps_ = 0;

@@ -86,7 +86,7 @@ class TreeWindowTest : public ::testing::Test {
             window.Limit = limit;
             answer_ = window.Show(QStringLiteral("Title"), QStringLiteral("Pick one."), start);
             window_ = nullptr;
-            closedMode_ = d.Main().InputMode;
+            closedMode_ = d.Main().CurrentInputMode();
         });
     }
 
@@ -99,7 +99,7 @@ class TreeWindowTest : public ::testing::Test {
 TEST_F(TreeWindowTest, TKeyOpensOnTheCurrentDirectoryAndEnterChangesToTheChoice) {
     HeadlessDriver d;
     d.Vk('T').Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 1);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 1);
         EXPECT_TRUE(d.Row(3).contains(QStringLiteral("ディレクトリ・ツリーの表示")));
         EXPECT_EQ(Line(d, 0), Vol() + QLatin1Char('/'));
         // Tees for children with later siblings, corners for last children, vertical lines for
@@ -122,7 +122,7 @@ TEST_F(TreeWindowTest, TKeyOpensOnTheCurrentDirectoryAndEnterChangesToTheChoice)
     d.Vk(Vk::Down).Vk(Vk::Down).Vk(Vk::Down).Then(
         [&] { EXPECT_EQ(PathLine(d), Vol("Alpha/gamma")); });
     d.Vk(Vk::Return).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
         EXPECT_EQ(d.Main().Table().GetCurDir(), Vol("Alpha/gamma"));
         EXPECT_EQ(d.Screen().Find(QStringLiteral("picFileView"))->Visible(), false);
         EXPECT_EQ(d.Screen().Find(QStringLiteral("picTreeParent"))->Visible(), false);
@@ -457,9 +457,9 @@ TEST_F(TreeWindowTest, DriveKeysAndTheDriveBoxChangeTheVolume) {
         EXPECT_EQ(PathLine(d), Vol("Boot"));
         EXPECT_EQ(window_->CursorIndex(), 6);
     });
-    d.Vk('L').Then([&] { EXPECT_EQ(d.Main().InputMode, 2); });
+    d.Vk('L').Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 2); });
     d.Vk('E').Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 1);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 1);
         EXPECT_EQ(window_->Entries().Count(), 2);
     });
     d.Vk(Vk::Return).Then([&] { EXPECT_EQ(answer_, fx_.PathOf("other") + QLatin1Char('/')); });
@@ -509,13 +509,13 @@ TEST_F(TreeWindowTest, CopyDestinationPromptTakesItsPathFromTheTree) {
     HeadlessDriver d;
     d.Then([&] { Select(d.Main(), QStringLiteral("a.txt")); });
     d.Vk('C').Vk(Vk::Return).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 1);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 1);
         EXPECT_TRUE(d.Row(3).contains(d.Main().LoadMessage(Msg::CopyTitle, true)));
         EXPECT_TRUE(MessageLine(d).contains(QStringLiteral("複写先のパスを指定してください.")));
     });
     d.Vk('Z', Shift::ShiftKey).Vk(Vk::Return).Then([&] {
         // Back in the prompt, the chosen path waits for another Enter.
-        EXPECT_EQ(d.Main().InputMode, 12);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 12);
     });
     d.Vk(Vk::Return).Then([&] { EXPECT_TRUE(QFileInfo::exists(Vol("Zeta/a.txt"))); });
     Start(d, Vol());
@@ -524,7 +524,7 @@ TEST_F(TreeWindowTest, CopyDestinationPromptTakesItsPathFromTheTree) {
 TEST_F(TreeWindowTest, SkipPathOpensTheTreeAtOnce) {
     HeadlessDriver d;
     d.Then([&] { Select(d.Main(), QStringLiteral("a.txt")); });
-    d.Vk('M').Then([&] { EXPECT_EQ(d.Main().InputMode, 1); });
+    d.Vk('M').Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 1); });
     d.Vk('Z', Shift::ShiftKey).Vk(Vk::Return).Then([&] {
         EXPECT_TRUE(QFileInfo::exists(Vol("Zeta/a.txt")));
         EXPECT_FALSE(QFileInfo::exists(Vol("a.txt")));
@@ -563,14 +563,14 @@ TEST_F(TreeWindowTest, EscInTheTreeLeavesThePromptOpenAndEmptyInEnglishToo) {
     HeadlessDriver d;
     d.Then([&] { Select(d.Main(), QStringLiteral("a.txt")); });
     d.Vk('C').Type(QStringLiteral("   ")).Vk(Vk::Return).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 1);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 1);
         EXPECT_TRUE(d.Row(23).contains(
             QStringLiteral("Esc:Cancel  <:Top  >:Bottom  W:Write  R:Re-search  L:Log disk")));
         EXPECT_TRUE(d.Row(5).contains(QStringLiteral("List of files")));
     });
-    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().InputMode, 12); });
+    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 12); });
     d.Vk(Vk::Escape).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
         EXPECT_FALSE(QFileInfo::exists(Vol("Alpha/a.txt")));
     });
     // Keypad Enter and Ctrl+M choose like Enter.

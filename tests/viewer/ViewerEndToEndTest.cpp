@@ -106,7 +106,7 @@ TEST_F(ViewerEndToEnd, EachCharacterSetShowsItsText) {
         View(name, QStringLiteral("[EOF]"));
         d.Then([this, name] {
             SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(d.Main().InputMode, 19);
+            EXPECT_EQ(d.Main().CurrentInputMode(), 19);
             EXPECT_TRUE(d.Row(1).startsWith(QString::fromUtf8("吾輩は猫である。名前はまだ無い。")))
                 << d.Row(1).toStdString();
             EXPECT_TRUE(d.Row(2).startsWith(QString::fromUtf8("どこで生れたかとんと見当がつかぬ")));
@@ -115,7 +115,7 @@ TEST_F(ViewerEndToEnd, EachCharacterSetShowsItsText) {
             EXPECT_TRUE(d.Row(0).contains(QStringLiteral("View file  [") + name + u']'))
                 << d.Row(0).toStdString();
         });
-        d.Vk(Vk::Escape).Then([this] { EXPECT_EQ(d.Main().InputMode, 0); });
+        d.Vk(Vk::Escape).Then([this] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     }
     View("empty.txt", "[EOF]");
     d.Then([this] {
@@ -127,7 +127,7 @@ TEST_F(ViewerEndToEnd, EachCharacterSetShowsItsText) {
     d.Then([this] { EXPECT_TRUE(d.Row(1).startsWith("a")); });
     d.Vk(Vk::Escape);
     View("binary.bin", "[EOF]");
-    d.Vk(Vk::Escape).Then([this] { EXPECT_EQ(d.Main().InputMode, 0); });
+    d.Vk(Vk::Escape).Then([this] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     Start();
 }
 
@@ -184,7 +184,7 @@ TEST_F(ViewerEndToEnd, PagingEndHomeAndTheWheel) {
 TEST_F(ViewerEndToEnd, SearchBothWaysWithTheHighlightAndTheMessage) {
     Write("l.txt", Lines(200));
     View("l.txt", "/  201");
-    d.Vk('F').Then([&] { EXPECT_EQ(d.Main().InputMode, 12); });
+    d.Vk('F').Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 12); });
     d.Type("line 150").Vk(Vk::Return).Then([&] {
         EXPECT_EQ(Text(1), "line 150");
         EXPECT_TRUE(Highlighted(1));
@@ -218,9 +218,9 @@ TEST_F(ViewerEndToEnd, JumpBoxAnswers) {
     Write("l.txt", Lines(200));
     View("l.txt", "/  201");
     auto jump = [&](const QString& typed, const char* top) {
-        d.Vk('J').Then([&] { EXPECT_EQ(d.Main().InputMode, 28); });
+        d.Vk('J').Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 28); });
         d.Type(typed).Vk(Vk::Return).Then([this, top, typed] {
-            EXPECT_EQ(d.Main().InputMode, 19) << typed.toStdString();
+            EXPECT_EQ(d.Main().CurrentInputMode(), 19) << typed.toStdString();
             EXPECT_EQ(Text(1), QLatin1String(top))
                 << typed.toStdString() << ": " << d.Row(1).toStdString();
         });
@@ -231,16 +231,16 @@ TEST_F(ViewerEndToEnd, JumpBoxAnswers) {
     jump("*", "line 178");
     jump("999", "line 179");
     // Digits and a letter keep the box open; Esc leaves it without a jump.
-    d.Vk('J').Type("12a").Vk(Vk::Return).Then([&] { EXPECT_EQ(d.Main().InputMode, 28); });
+    d.Vk('J').Type("12a").Vk(Vk::Return).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 28); });
     d.Vk(Vk::Escape).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 19);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 19);
         EXPECT_EQ(Text(1), "line 179");
     });
     d.Vk(Vk::F1).Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 29);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 29);
         EXPECT_TRUE(d.Screen().Text().contains("Tab         : TEXT <-> HEX dump"));
     });
-    d.Vk(Vk::Escape).Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    d.Vk(Vk::Escape).Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     Start();
 }
 
@@ -301,13 +301,13 @@ TEST_F(ViewerEndToEnd, MissingOrUnreadableFile) {
         d.Main().List().SetActiveFile(d.Main().Table().FindEntry("gone.txt"));
     });
     d.Vk('V').Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 19);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 19);
         ASSERT_EQ(d.Dialogs().shown.size(), 1u);
         const QString text = d.Dialogs().shown[0].text;
         EXPECT_TRUE(text.contains("The file could not be viewed for the reason above. m(_ _)m"));
         EXPECT_TRUE(text.endsWith("FileName: " + tree.PathOf("gone.txt"))) << text.toStdString();
     });
-    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     // Through the entry the archive view uses, with a path that is no file.
     d.Then([&] { MainProgramHost(d.Main()).View(tree.PathOf("folder"), "View file  [folder]", 1); });
     d.Then([&] {
@@ -356,15 +356,15 @@ TEST_F(ViewerEndToEnd, EscAndSearchWhileLoading) {
     big += "needle\n";
     Write("big.txt", big);
     View("big.txt", "xxxxx");
-    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     // F while loading waits for the end of the load, then asks.
     View("big.txt", "xxxxx");
     d.Vk('F');
-    d.Until([&] { return d.Main().InputMode == 12; }, 60000);
+    d.Until([&] { return d.Main().CurrentInputMode() == 12; }, 60000);
     d.Type("needle").Vk(Vk::Return);
     d.Until([&] { return Text(kH - 3) == "needle"; }, 60000);
     d.Then([&] { EXPECT_TRUE(d.Row(kH - 2).startsWith("[EOF]")); });
-    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().InputMode, 0); });
+    d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     Start();
 }
 
@@ -405,7 +405,7 @@ TEST_F(ViewerEndToEnd, ShiftEnterEditsTheFileAndCloses) {
         EXPECT_EQ(runner.calls[0].spec.arguments, QStringList({tree.PathOf("e.txt")}));
     });
     d.Then([&] {
-        EXPECT_EQ(d.Main().InputMode, 0);
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
         EXPECT_TRUE(d.Window().isVisible());  // back once the editor ended
     });
     Start();

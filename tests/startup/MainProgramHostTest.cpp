@@ -1,0 +1,49 @@
+// The program host's directory changes, on the real file list.
+#include <gtest/gtest.h>
+
+#include "screen/FileList.h"
+#include "screen/FileTable.h"
+#include "startup/MainProgramHost.h"
+#include "startup/frmMain.h"
+#include "support/FixtureTree.h"
+#include "support/HeadlessDriver.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+const QString kSettled = QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                        "\r\nNotDLLVersionCheck=True\r\nSkipTitle=True\r\n");
+
+int IndexOf(frmMain& main, const QString& name) {
+    for (int i = 1; i <= main.Table().FileCount(); ++i)
+        if (main.Table().Entry(i).fileName == name) return i;
+    return 0;
+}
+
+}  // namespace
+
+TEST(MainProgramHostTest, EnterDirectoryGoesToThePathGivenWhereverTheCursorIs) {
+    FixtureTree tree;
+    tree.CreateFiles({QStringLiteral("alpha/inside-alpha"), QStringLiteral("beta/inside-beta"),
+                      QStringLiteral("gamma/deep/inside-deep")});
+    HeadlessDriver d;
+    d.WriteSettings(kSettled);
+    d.Then([&] {
+        frmMain& main = d.Main();
+        ASSERT_EQ(main.Table().GetCurDir(), tree.Path());
+        const int alpha = IndexOf(main, QStringLiteral("alpha"));
+        ASSERT_GT(alpha, 0);
+        main.List().SetActiveFile(alpha);
+        MainProgramHost host(main);
+        // Not the cursor entry: the directory named, with the cursor on its first entry.
+        host.EnterDirectory(tree.PathOf(QStringLiteral("gamma/deep")));
+        EXPECT_EQ(main.Table().GetCurDir(), tree.PathOf(QStringLiteral("gamma/deep")));
+        EXPECT_EQ(main.List().ActiveFile(), 1);
+        EXPECT_GT(IndexOf(main, QStringLiteral("inside-deep")), 0);
+        // Back up, with the cursor on the directory left.
+        host.GoParent();
+        EXPECT_EQ(main.Table().GetCurDir(), tree.PathOf(QStringLiteral("gamma")));
+        EXPECT_EQ(main.List().ActiveFile(), IndexOf(main, QStringLiteral("deep")));
+    });
+    ASSERT_TRUE(d.Start(QLatin1Char('"') + tree.Path() + QLatin1Char('"')));
+}
