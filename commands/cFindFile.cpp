@@ -44,18 +44,14 @@ class Patterns {
     bool Matches(const QByteArray& name) {
         if (all_) return true;
         if (patterns_.empty()) return false;
-        const qsizetype size = name.size();
-        bytes_.resize(static_cast<size_t>(size));
-        bool ascii = true;
-        for (qsizetype i = 0; i < size; ++i) {
-            const char c = name[i];
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                ascii = false;
-                break;
-            }
-            bytes_[i] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
-        }
+        const char* const begin = name.constData();
+        const char* const end = begin + name.size();
+        const bool ascii =
+            std::none_of(begin, end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         if (ascii && asciiPatterns_) {
+            bytes_.resize(static_cast<size_t>(end - begin));
+            std::transform(begin, end, bytes_.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
             for (const std::string& p : bytePatterns_)
                 if (MatchFoldedPattern<char>(bytes_, p)) return true;
             return false;
@@ -140,7 +136,8 @@ struct cFindFile::Walk {
             const QString childPath = DecodePath(childBytes);
             if (find.Searching) find.Searching(childPath);
             std::vector<Name> childNames;
-            ReadNames(fs, child.Get(), childNames);
+            NameArena arena;
+            ReadNames(fs, child.Get(), childNames, arena);
             Files(child.Get(), childBytes, childPath, childNames);
             if (Cancelled()) return;
             Subdirectories(child.Get(), childBytes, childNames);
@@ -163,7 +160,8 @@ void cFindFile::Search() {
     Walk walk{*this, fs_, Patterns(SearchFile)};
     if (!root.Valid() || !DeviceOf(fs_, root.Get(), &walk.device)) return;
     std::vector<Name> names;
-    ReadNames(fs_, root.Get(), names);
+    NameArena arena;
+    ReadNames(fs_, root.Get(), names, arena);
     walk.Files(root.Get(), rootBytes, searchPath_, names);
     if (SearchCancel.load()) return;
     walk.Subdirectories(root.Get(), rootBytes, names);

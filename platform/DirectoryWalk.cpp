@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -67,7 +68,23 @@ bool EntryRecords::Next(const char** name, unsigned char* type) {
     return true;
 }
 
-int ReadNames(FileSystem& fs, int fd, std::vector<Name>& names) {
+QByteArray NameArena::Keep(const char* s, size_t n) {
+    constexpr size_t kBlock = 16 * 1024;
+    if (n + 1 > left_) {
+        const size_t size = std::max(kBlock, n + 1);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        next_ = blocks_.back().get();
+        left_ = size;
+    }
+    char* kept = next_;
+    std::memcpy(kept, s, n);
+    kept[n] = 0;
+    next_ += n + 1;
+    left_ -= n + 1;
+    return QByteArray::fromRawData(kept, static_cast<qsizetype>(n));
+}
+
+int ReadNames(FileSystem& fs, int fd, std::vector<Name>& names, NameArena& arena) {
     alignas(8) char buffer[32768];
     for (;;) {
         const ssize_t n = fs.ReadEntries(fd, buffer, sizeof buffer);
@@ -78,7 +95,7 @@ int ReadNames(FileSystem& fs, int fd, std::vector<Name>& names) {
         unsigned char type;
         while (records.Next(&s, &type)) {
             if (s[0] == '.' && (s[1] == 0 || (s[1] == '.' && s[2] == 0))) continue;
-            names.push_back(Name{QByteArray(s), type});
+            names.push_back(Name{arena.Keep(s, std::strlen(s)), type});
         }
     }
 }

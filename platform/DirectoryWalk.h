@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <QByteArray>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -40,8 +41,23 @@ class Fd {
 enum class Kind : uint8_t { File, Directory, LinkToDirectory, OtherVolume };
 
 struct Name {
+    // NUL-terminated; it points into the NameArena it was read into, so it lives no longer
+    // than that (a QByteArray(bytes.constData(), bytes.size()) copy keeps it beyond).
     QByteArray bytes;
     unsigned char type;  // DT_* as the file system reported it (DT_UNKNOWN when it does not)
+};
+
+// Where ReadNames keeps the bytes of the names it reads: blocks that never move, so a directory
+// of many files costs a few allocations, not one for each name.
+class NameArena {
+  public:
+    // A NUL-terminated copy of the n bytes at s that stays where it is as long as the arena.
+    QByteArray Keep(const char* s, size_t n);
+
+  private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t left_ = 0;
+    char* next_ = nullptr;
 };
 
 // Opens a directory by path (following links, as the start of a walk may be one).
@@ -50,9 +66,10 @@ Fd OpenDirectory(FileSystem& fs, const QByteArray& path, int* error = nullptr);
 Fd OpenChild(FileSystem& fs, int dirFd, const char* name, int* error = nullptr);
 // The device of an open directory, to tell when a walk would leave its volume.
 bool DeviceOf(FileSystem& fs, int fd, dev_t* device);
-// Every name of the directory but "." and "..", in the order the file system returns them.
-// Returns 0 or the errno of a failed read (names read before it are kept).
-int ReadNames(FileSystem& fs, int fd, std::vector<Name>& names);
+// Every name of the directory but "." and "..", in the order the file system returns them,
+// their bytes kept in `arena`. Returns 0 or the errno of a failed read (names read before it
+// are kept).
+int ReadNames(FileSystem& fs, int fd, std::vector<Name>& names, NameArena& arena);
 // What an entry is, asking the file system only when the reported type does not tell: a
 // directory on another device or a mount root is OtherVolume.
 Kind Classify(FileSystem& fs, int dirFd, const Name& name, dev_t device);

@@ -27,7 +27,8 @@ class Walker {
 
     void Walk(int fd, int node) {
         std::vector<Name> names;
-        if (ReadNames(fs_, fd, names) != 0) ++result_.unreadable;
+        NameArena arena;
+        if (ReadNames(fs_, fd, names, arena) != 0) ++result_.unreadable;
         for (const Name& name : names) {
             if (stopped_) return;
             if (!request_.viewHidden && name.bytes.startsWith('.')) continue;

@@ -156,8 +156,11 @@ HeadlessDriver& HeadlessDriver::Until(std::function<bool()> done, int limitMs) {
             ADD_FAILURE() << "a condition did not hold within " << limitMs << " ms";
             return;
         }
-        // Checked again after the events waiting now have run.
-        if (auto self = weak.lock()) player_.AddFront([self] { (*self)(); });
+        // Checked again after the events waiting now have run, a moment later.
+        if (auto self = weak.lock()) {
+            player_.AddFront([self] { (*self)(); });
+            player_.PauseBeforeNext();
+        }
     };
     player_.Add([check] { (*check)(); });
     return *this;

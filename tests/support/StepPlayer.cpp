@@ -9,6 +9,11 @@
 #include "platform/ModalLoops.h"
 
 void StepPlayer::PlayNext() {
+    if (pauseNext_) {
+        pauseNext_ = false;
+        QTimer::singleShot(1, [this] { PlayNext(); });
+        return;
+    }
     // Let posted work (repaint notices, queued signals) settle before each step.
     QCoreApplication::sendPostedEvents();
     if (holdBack && holdBack()) {

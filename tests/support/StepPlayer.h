@@ -14,6 +14,9 @@ class StepPlayer {
     void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
     // Before every queued step.
     void AddFront(std::function<void()> step) { steps_.push_front(std::move(step)); }
+    // The next step waits a millisecond: a condition checked again and again then leaves the
+    // processor to the work it waits for instead of spinning beside it.
+    void PauseBeforeNext() { pauseNext_ = true; }
     // Asked before each step: true holds the steps back for one more turn (work they must not
     // run during).
     std::function<bool()> holdBack;
@@ -29,6 +32,7 @@ class StepPlayer {
     std::deque<std::function<void()>> steps_;
     bool playing_ = false;
     bool done_ = false;
+    bool pauseNext_ = false;
 };
 
 // The steps every test driver has besides its own input: checks, and moves of the clock the
