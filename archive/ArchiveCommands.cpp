@@ -57,16 +57,16 @@ constexpr int kMsgTestFailed = 1481;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString LibraryOf(const QString& type, const Settings& s) {
-    if (type == u"LHA") return ArchiverLib::UnLha32;
-    if (type == u"ZIP") return s.Use7Zip ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::Zip32J;
-    if (type == u"CAB") return ArchiverLib::Cab32;
-    if (type == u"TAR") return ArchiverLib::Tar32;
-    if (type == u"BGA") return ArchiverLib::Bga32;
-    if (type == u"YZ1") return ArchiverLib::Yz1;
-    if (type == u"7Z") return QStringLiteral("7-zip32.DLL");
-    if (type == u"RK") return ArchiverLib::Rk32;
-    if (type == u"GCA") return ArchiverLib::UnGCA32;
+QString LibraryOf(ArcType type, const Settings& s) {
+    if (type == ArcType::Lha) return ArchiverLib::UnLha32;
+    if (type == ArcType::Zip) return s.Use7Zip ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::Zip32J;
+    if (type == ArcType::Cab) return ArchiverLib::Cab32;
+    if (type == ArcType::Tar) return ArchiverLib::Tar32;
+    if (type == ArcType::Bga) return ArchiverLib::Bga32;
+    if (type == ArcType::Yz1) return ArchiverLib::Yz1;
+    if (type == ArcType::SevenZip) return QStringLiteral("7-zip32.DLL");
+    if (type == ArcType::Rk) return ArchiverLib::Rk32;
+    if (type == ArcType::Gca) return ArchiverLib::UnGCA32;
     return ArchiverLib::UnHki32;
 }
 
@@ -87,14 +87,14 @@ void ArchiveCommands::Warn(const QString& text) { host_.Notifier().Warning(text)
 
 // ---- the archiver box -----------------------------------------------------------------------
 
-bool ArchiveCommands::CompressorFound(const QString& type, bool forBox) {
+bool ArchiveCommands::CompressorFound(ArcType type, bool forBox) {
     const ArchiverLibraries& libs = host_.Libraries();
     const Settings& s = settings();
     auto missing = [&](const QString& name) {
         Warn(forBox ? name + LoadMessage(kMsgCannotCompress) : name + LoadMessage(kMsgNotFound));
         return false;
     };
-    if (type == u"ZIP") {
+    if (type == ArcType::Zip) {
         if (s.Use7Zip)
             return libs.IsFound(ArchiverLib::SevenZip32) || missing(QStringLiteral("7-zip32.DLL"));
         cZip zip(libs, &host_.Notifier());
@@ -103,12 +103,12 @@ bool ArchiveCommands::CompressorFound(const QString& type, bool forBox) {
                     : LoadMessage(kMsgZipMissing) + u'\r' + LoadMessage(kMsgLmZipMissing));
         return false;
     }
-    if (type == u"RK") {
+    if (type == ArcType::Rk) {
         const QString rk = s.RKPath.isEmpty() ? QStringLiteral("RK.EXE") : s.RKPath;
         if (!libs.IsProgramFound(rk)) return missing(rk);
         return forBox || libs.IsFound(ArchiverLib::Rk32) || missing(QStringLiteral("Rk32.DLL "));
     }
-    if (type == u"GCA") {
+    if (type == ArcType::Gca) {
         if (forBox)
             return libs.IsProgramFound(QStringLiteral("gcac.exe")) ||
                    missing(QStringLiteral("GCAC.EXE"));
@@ -116,7 +116,7 @@ bool ArchiveCommands::CompressorFound(const QString& type, bool forBox) {
             return true;
         return missing(QStringLiteral("GCAC.EXE または UnGCA32.DLL"));
     }
-    const QString library = type == u"7Z" ? QStringLiteral("7-zip32.DLL") : LibraryOf(type, s);
+    const QString library = type == ArcType::SevenZip ? QStringLiteral("7-zip32.DLL") : LibraryOf(type, s);
     return libs.IsFound(library) || missing(library);
 }
 
@@ -135,11 +135,11 @@ void ArchiveCommands::ChooseIshTool() {
 
 // ---- compress -------------------------------------------------------------------------------
 
-QString ArchiveCommands::ArchiveName(const QString& typed, const QString& type, const Settings& s) {
+QString ArchiveCommands::ArchiveName(const QString& typed, ArcType type, const Settings& s) {
     const QFileInfo info(typed);
     const QString extension = UpperExtension(typed);
     QString wanted, suffix;
-    if (type == u"TAR") {
+    if (type == ArcType::Tar) {
         const QString& x = s.TarPackExOption;
         if (x.contains(QStringLiteral("--bzip2=")))
             wanted = "BZ2", suffix = ".tar.bz2";
@@ -151,7 +151,7 @@ QString ArchiveCommands::ArchiveName(const QString& typed, const QString& type, 
             wanted = "LZMA", suffix = ".tar.lzma";
         else
             wanted = "TAR", suffix = ".tar";
-    } else if (type == u"BGA") {
+    } else if (type == ArcType::Bga) {
         if (s.BgaPackExOption.contains(QStringLiteral("-m1")))
             wanted = "GZA", suffix = ".GZA";
         else if (s.BgaPackExOption.contains(QStringLiteral("-m2")))
@@ -159,11 +159,13 @@ QString ArchiveCommands::ArchiveName(const QString& typed, const QString& type, 
         else
             return typed;
     } else {
-        static const QStringList types = {"LHA", "ZIP", "CAB", "YZ1", "7Z", "RK", "GCA", "HKI"};
-        static const QStringList exts = {"LZH", "ZIP", "CAB", "YZ1", "7Z", "RK", "GCA", "HKI"};
-        const int i = types.indexOf(type);
-        if (i < 0) return typed;
-        wanted = exts[i], suffix = u'.' + exts[i];
+        // The type's first extension of the table (LHA: "LZH").
+        static const QList<ArcType> named = {ArcType::Lha, ArcType::Zip,      ArcType::Cab,
+                                             ArcType::Yz1, ArcType::SevenZip, ArcType::Rk,
+                                             ArcType::Gca, ArcType::Hki};
+        const ArchiveTypeInfo* info = FindArchiveType(type);
+        if (!named.contains(type) || !info || info->extensions.isEmpty()) return typed;
+        wanted = info->extensions.first(), suffix = u'.' + wanted;
     }
     if (extension == wanted) return typed;
     const int dot = typed.lastIndexOf(u'.');
@@ -201,52 +203,52 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
     }
 }
 
-QString ArchiveCommands::SingleForm(const QString& type,
+QString ArchiveCommands::SingleForm(ArcType type,
                                     const ArchiveViewHost::ListEntry& e) const {
     const Settings& s = host_.Box().settings();
     const QString& n = e.name;
-    const bool zip7 = type == u"ZIP" && s.Use7Zip;
+    const bool zip7 = type == ArcType::Zip && s.Use7Zip;
     if (!e.directory) {
-        if (type == u"LHA" || type == u"TAR" || (type == u"ZIP" && !zip7))
+        if (type == ArcType::Lha || type == ArcType::Tar || (type == ArcType::Zip && !zip7))
             return ArcCommand::EscapeArcName(n, type);
         return ArcCommand::Quote(n);
     }
-    if (type == u"LHA" || (type == u"ZIP" && !zip7)) return ArcCommand::EscapeArcName(n, type);
-    if (type == u"TAR") return ArcCommand::EscapeArcName(n + QStringLiteral("/*.*"), type);
-    if (type == u"CAB" || type == u"BGA") return ArcCommand::Quote(n + QStringLiteral("/*.*"));
-    if (type == u"YZ1") return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*.*"));
-    if (type == u"GCA") return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*"));
+    if (type == ArcType::Lha || (type == ArcType::Zip && !zip7)) return ArcCommand::EscapeArcName(n, type);
+    if (type == ArcType::Tar) return ArcCommand::EscapeArcName(n + QStringLiteral("/*.*"), type);
+    if (type == ArcType::Cab || type == ArcType::Bga) return ArcCommand::Quote(n + QStringLiteral("/*.*"));
+    if (type == ArcType::Yz1) return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*.*"));
+    if (type == ArcType::Gca) return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*"));
     return ArcCommand::Quote(n + QStringLiteral("/*"));
 }
 
-QString ArchiveCommands::TaggedForm(const QString& type, const ArchiveViewHost::ListEntry& e,
+QString ArchiveCommands::TaggedForm(ArcType type, const ArchiveViewHost::ListEntry& e,
                                     int tarVersion) const {
     const Settings& s = host_.Box().settings();
     const QString& n = e.name;
-    const bool zip7 = type == u"ZIP" && s.Use7Zip;
-    if (type == u"LHA" || (type == u"ZIP" && !zip7)) return ArcCommand::EscapeArcName(n, type);
-    if (type == u"TAR") {
+    const bool zip7 = type == ArcType::Zip && s.Use7Zip;
+    if (type == ArcType::Lha || (type == ArcType::Zip && !zip7)) return ArcCommand::EscapeArcName(n, type);
+    if (type == ArcType::Tar) {
         const QString name = e.directory ? n + QStringLiteral("/*.*") : n;
         return tarVersion >= 229 ? name : ArcCommand::EscapeArcName(name, type);
     }
     if (!e.directory) return ArcCommand::Quote(n);
-    if (type == u"CAB" || type == u"BGA") return ArcCommand::Quote(n + QStringLiteral("/*.*"));
-    if (type == u"YZ1" || type == u"GCA") return ArcCommand::Quote(n);
+    if (type == ArcType::Cab || type == ArcType::Bga) return ArcCommand::Quote(n + QStringLiteral("/*.*"));
+    if (type == ArcType::Yz1 || type == ArcType::Gca) return ArcCommand::Quote(n);
     return ArcCommand::Quote(n + u'/') + u'*';
 }
 
-bool ArchiveCommands::TestArchive(const QString& type, const QString& archive) {
+bool ArchiveCommands::TestArchive(ArcType type, const QString& archive) {
     auto tool = ArcTool::Make(type, host_.Libraries(), &host_.Notifier(), settings());
     if (!tool) return false;
     tool->Prepare();
-    const auto line = ArcCommand::TestLine(type, type == u"ZIP" && settings().Use7Zip,
+    const auto line = ArcCommand::TestLine(type, type == ArcType::Zip && settings().Use7Zip,
                                            ArcCommand::Quote(archive));
     if (!line) return false;
     tool->Command(*line);
     return tool->ReturnCode() == 0;
 }
 
-bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool move, QString& line,
+bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QString& line,
                            QString& output) {
     const Settings& s = settings();
     if (!CompressorFound(type, false)) return false;
@@ -265,12 +267,12 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
         return false;
     }
     const bool exists = QFileInfo::exists(archive);
-    if (type == u"7Z" && exists && tool->SevenZip()->IsSolid(archive) &&
+    if (type == ArcType::SevenZip && exists && tool->SevenZip()->IsSolid(archive) &&
         tool->Wrapper().Version() * 1000 + tool->SevenZip()->SubVersion() < 9200002) {
         Warn(LoadMessage(kMsgSolidNoAdd));
         return false;
     }
-    if (type == u"GCA" && exists) {
+    if (type == ArcType::Gca && exists) {
         Warn(LoadMessage(kMsgGcaNoAdd));
         return false;
     }
@@ -280,10 +282,10 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     QList<ArchiveViewHost::ListEntry> entries = tagged;
     if (entries.isEmpty() && cursor) entries << *cursor;
     if (entries.isEmpty()) return false;
-    QString option = move && type == u"ZIP" ? s.ZipPackExOption : PackExOption(s, type);
+    QString option = move && type == ArcType::Zip ? s.ZipPackExOption : PackExOption(s, type);
     // Our libraries have no password dialog of their own: an encryption switch without a
     // password asks here, and the password goes to the library with the switch.
-    const bool zip7 = type == u"ZIP" && s.Use7Zip && !move;
+    const bool zip7 = type == ArcType::Zip && s.Use7Zip && !move;
     if (HasSwitchWord(option, BarePasswordSwitch(type, zip7))) {
         QString password = host_.AskPassword();
         if (password.isEmpty()) return false;
@@ -319,11 +321,11 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     } else {
         QStringList forms;
         for (const auto& e : entries) forms << TaggedForm(type, e, tarVersion);
-        if (type == u"GCA") {
+        if (type == ArcType::Gca) {
             list = forms.join(u' ');
         } else {
-            const auto encoding = type == u"LHA" ? ResponseFile::Encoding::Utf16
-                                  : (type == u"7Z" || (type == u"ZIP" && s.Use7Zip))
+            const auto encoding = type == ArcType::Lha ? ResponseFile::Encoding::Utf16
+                                  : (type == ArcType::SevenZip || (type == ArcType::Zip && s.Use7Zip))
                                       ? ResponseFile::Encoding::Utf8
                                       : ResponseFile::Encoding::SystemLines;
             response =
@@ -333,7 +335,7 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
                 Warn(LoadMessage(kMsgResponseFailed));
                 return false;
             }
-            list = ArcCommand::ResponseFileArgument(type, type == u"ZIP" && s.Use7Zip,
+            list = ArcCommand::ResponseFileArgument(type, type == ArcType::Zip && s.Use7Zip,
                                                     response.Path());
         }
     }
@@ -392,14 +394,14 @@ void ArchiveCommands::Compress(bool move) {
         Warn(LoadMessage(kMsgNoCompressType));
         return;
     }
-    const QString type = cArchiverBox::Types()[s.ArcMode];
-    if (move && type == u"ZIP" && s.Use7Zip) return Warn(LoadMessage(kMsgNoMove7Zip));
-    if (move && type != u"LHA" && type != u"ZIP" && type != u"HKI")
+    const ArcType type = cArchiverBox::Types()[s.ArcMode];
+    if (move && type == ArcType::Zip && s.Use7Zip) return Warn(LoadMessage(kMsgNoMove7Zip));
+    if (move && type != ArcType::Lha && type != ArcType::Zip && type != ArcType::Hki)
         return Warn(LoadMessage(kMsgNoMoveType));
     const QString subject =
         !tagged.isEmpty() ? LoadMessage(kMsgTagFiles)
                           : cursor->name + (cursor->directory ? QStringLiteral("/") : QString());
-    const QString title = LoadMessage(move ? 1053 : 1031, true) + QStringLiteral("  ") + type +
+    const QString title = LoadMessage(move ? 1053 : 1031, true) + QStringLiteral("  ") + ArcTypeName(type) +
                           QStringLiteral("  [") + subject + u']';
     cInputBox nameBox(host_.Box());
     const QString typed =
@@ -410,7 +412,7 @@ void ArchiveCommands::Compress(bool move) {
     const QString outDir = AskDirectory(title, title, 1462);
     if (outDir.isEmpty()) return;
     const QString archive = outDir + u'/' + QFileInfo(ArchiveName(typed, type, s)).fileName();
-    if (type == u"CAB" && QFileInfo::exists(archive)) {
+    if (type == ArcType::Cab && QFileInfo::exists(archive)) {
         MsgRequest ask;
         ask.text = LoadMessage(kMsgCabExists) + u'\r' + LoadMessage(kMsgCabRecreate);
         ask.caption = LoadMessage(kMsgCabTitle);

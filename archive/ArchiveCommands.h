@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "archive/ArchiveViewHost.h"
+#include "archive/ArchiveTypes.h"
 
 class ArcTool;
 class ArchiveProgress;
@@ -23,7 +24,7 @@ class ArchiveCommands {
 
     // The archive name for a typed name: the type's extension put on when the typed one is not
     // it (TAR and BGA by their extra options).
-    static QString ArchiveName(const QString& typed, const QString& type, const Settings& settings);
+    static QString ArchiveName(const QString& typed, ArcType type, const Settings& settings);
 
   private:
     Settings& settings();
@@ -33,15 +34,15 @@ class ArchiveCommands {
     // when nothing is to be done. `createPrompt` is the question before making it.
     QString AskDirectory(const QString& title, const QString& treeTitle, int createPrompt);
     // Whether the compressor of a type is there; warns (the archiver box's texts) when not.
-    bool CompressorFound(const QString& type, bool forBox);
-    QString SingleForm(const QString& type, const ArchiveViewHost::ListEntry& entry) const;
-    QString TaggedForm(const QString& type, const ArchiveViewHost::ListEntry& entry,
+    bool CompressorFound(ArcType type, bool forBox);
+    QString SingleForm(ArcType type, const ArchiveViewHost::ListEntry& entry) const;
+    QString TaggedForm(ArcType type, const ArchiveViewHost::ListEntry& entry,
                        int tarVersion) const;
     // Packs into `archive`; returns the result line and fills `output`. False: refused before
     // anything was written (the warning is shown).
-    bool Pack(const QString& type, const QString& archive, bool move, QString& line,
+    bool Pack(ArcType type, const QString& archive, bool move, QString& line,
               QString& output);
-    bool TestArchive(const QString& type, const QString& archive);
+    bool TestArchive(ArcType type, const QString& archive);
 
     ArchiveViewHost& host_;
     QString currentDir_;

@@ -83,18 +83,18 @@ int ViewModeFor(const QString& extension) {
     return 1;
 }
 
-ResponseFile::Encoding ResponseEncoding(const QString& type, bool zip7) {
-    if (type == u"LHA") return ResponseFile::Encoding::Utf16;
-    if (type == u"7Z" || (type == u"ZIP" && zip7)) return ResponseFile::Encoding::Utf8;
+ResponseFile::Encoding ResponseEncoding(ArcType type, bool zip7) {
+    if (type == ArcType::Lha) return ResponseFile::Encoding::Utf16;
+    if (type == ArcType::SevenZip || (type == ArcType::Zip && zip7)) return ResponseFile::Encoding::Utf8;
     return ResponseFile::Encoding::SystemLines;
 }
 
 // The command line with the password switch after its command word (before any "--").
-QString WithPassword(const QString& line, const QString& type, const QString& password) {
+QString WithPassword(const QString& line, ArcType type, const QString& password) {
     const int blank = line.indexOf(u' ');
     const QString word = blank < 0 ? line : line.left(blank);
     const QString rest = blank < 0 ? QString() : line.mid(blank);
-    return word + (type == u"ZIP" ? QStringLiteral(" -P") : QStringLiteral(" -p")) + password +
+    return word + (type == ArcType::Zip ? QStringLiteral(" -P") : QStringLiteral(" -p")) + password +
            rest;
 }
 
@@ -102,11 +102,11 @@ constexpr int kPasswordError = 0x800A;
 
 }  // namespace
 
-NubarOperations::NubarOperations(ArchiveViewHost& host, QString archive, QString type,
+NubarOperations::NubarOperations(ArchiveViewHost& host, QString archive, ArcType type,
                                  QString currentDir)
     : host_(host),
       archive_(std::move(archive)),
-      type_(std::move(type)),
+      type_(type),
       currentDir_(std::move(currentDir)) {}
 
 const Settings& NubarOperations::settings() const { return host_.Box().settings(); }
@@ -129,10 +129,10 @@ std::unique_ptr<ArcTool> NubarOperations::Tool() const {
 
 bool NubarOperations::LibraryFound(const QString& library) const {
     const ArchiverLibraries& libraries = host_.Libraries();
-    if (type_ == u"RK") return libraries.IsProgramFound(library);
-    if (type_ == u"ZIP" && !settings().Use7Zip)
+    if (type_ == ArcType::Rk) return libraries.IsProgramFound(library);
+    if (type_ == ArcType::Zip && !settings().Use7Zip)
         return libraries.IsFound(ArchiverLib::UnZip32) || libraries.IsFound(ArchiverLib::LMZip32);
-    if (type_ == u"RAR")
+    if (type_ == ArcType::Rar)
         return libraries.IsFound(ArchiverLib::UnRar32) && libraries.IsFound(ArchiverLib::UnRar);
     return libraries.IsFound(library);
 }
@@ -142,7 +142,7 @@ QString NubarOperations::QuotedArchive() const { return ArcCommand::Quote(archiv
 NubarOperations::~NubarOperations() { password_.fill(u'\0'); }
 
 QString NubarOperations::PasswordLine(ArcTool& tool) {
-    if (tool.ReturnCode() != kPasswordError || (type_ != u"ZIP" && type_ != u"7Z")) return {};
+    if (tool.ReturnCode() != kPasswordError || (type_ != ArcType::Zip && type_ != ArcType::SevenZip)) return {};
     if (!passwordAsked_) {
         passwordAsked_ = true;
         password_ = host_.AskPassword();
@@ -170,7 +170,7 @@ bool NubarOperations::OpenMember(const QString& storedName, const QString& progr
     }
     auto tool = Tool();
     if (!tool) return false;
-    if (type_ == u"ZIP" && !LibraryFound({})) return false;
+    if (type_ == ArcType::Zip && !LibraryFound({})) return false;
     tool->Extract(QuotedArchive(), ArcCommand::Quote(work.Path() + u'/'),
                   ArcCommand::EscapeArcName(storedName, type_), ArcCommand::kNoOption);
     RetryWithPassword(*tool);
@@ -209,11 +209,11 @@ bool NubarOperations::OpenMember(const QString& storedName, const QString& progr
 
 void NubarOperations::PutBack(const QString& workDir, const QString& storedName) {
     const QString lost = LoadMessage(kMsgTempDeleted) + kCrLf + LoadMessage(kMsgHitAnyKey);
-    if (type_ == u"ZIP" && settings().Use7Zip) {
+    if (type_ == ArcType::Zip && settings().Use7Zip) {
         putBackResult = LoadMessage(kMsgNoRestore7Zip) + kCrLf + lost;
         return;
     }
-    if (type_ != u"LHA" && type_ != u"BGA" && type_ != u"HKI" && type_ != u"ZIP") {
+    if (type_ != ArcType::Lha && type_ != ArcType::Bga && type_ != ArcType::Hki && type_ != ArcType::Zip) {
         putBackResult = LoadMessage(kMsgNoRestore) + kCrLf + lost;
         return;
     }
@@ -231,9 +231,9 @@ void NubarOperations::PutBack(const QString& workDir, const QString& storedName)
             QFile::remove(archive_);
             QFile::copy(backup, archive_);
         }
-        const QString library = type_ == u"LHA"   ? ArchiverLib::UnLha32
-                                : type_ == u"ZIP" ? ArchiverLib::UnZip32
-                                : type_ == u"BGA" ? ArchiverLib::Bga32
+        const QString library = type_ == ArcType::Lha   ? ArchiverLib::UnLha32
+                                : type_ == ArcType::Zip ? ArchiverLib::UnZip32
+                                : type_ == ArcType::Bga ? ArchiverLib::Bga32
                                                   : ArchiverLib::UnHki32;
         putBackResult = tool->OutPut() + kCrLf +
                         ArcErrorText(code, library, FindArchiveType(type_)->label) + kCrLf +
@@ -244,7 +244,7 @@ void NubarOperations::PutBack(const QString& workDir, const QString& storedName)
 }
 
 QString NubarOperations::ExtractFile(const QString& destination, const QStringList* members) {
-    if (type_.isEmpty() || type_ == u"ISH" || !FindArchiveType(type_))
+    if (type_ == ArcType::None || type_ == ArcType::Ish)
         return cIsh::Decode(host_.Libraries(), settings().IshMode, archive_, destination,
                             [this](int id) { return LoadMessage(id); });
     const ArchiveLibraryName lib = LibraryForType(settings(), type_);
@@ -254,19 +254,19 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     if (const QString entry = tool->Wrapper().MissingCommandEntry(); !entry.isEmpty())
         return EntryNotFound(entry, lib.library, u'\n');
     if (tool->Busy()) return lib.library + LoadMessage(kMsgBusy);
-    if (type_ == u"GCA") tool->Wrapper().CheckMode = 16;
+    if (type_ == ArcType::Gca) tool->Wrapper().CheckMode = 16;
     if (!tool->CheckArchive(archive_)) {
-        if (type_ == u"JAK") return archive_ + u'\n' + LoadMessage(kMsgNotJak);
-        return archive_ + u'\n' + LoadMessage(kMsgNotArchive).arg(type_);
+        if (type_ == ArcType::Jak) return archive_ + u'\n' + LoadMessage(kMsgNotJak);
+        return archive_ + u'\n' + LoadMessage(kMsgNotArchive).arg(ArcTypeName(type_));
     }
-    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
+    const bool zip7 = type_ == ArcType::Zip && settings().Use7Zip;
     QString dest = destination;
     while (dest.size() > 1 && dest.endsWith(u'/')) dest.chop(1);
     const QString d = ArcCommand::Quote(dest + u'/');
     ResponseFile response;
     QString list;
     if (!members) {
-        if (type_ == u"CAB") {
+        if (type_ == ArcType::Cab) {
             response = ResponseFile::Make(host_.Box().Context().tempDir, QStringLiteral("*"),
                                           ResponseFile::Encoding::SystemLines);
             if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
@@ -320,16 +320,16 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
 }
 
 bool NubarOperations::Delete(const QStringList& members) {
-    static const QStringList deletable = {"LHA", "ZIP", "BGA", "7Z", "HKI"};
-    if (!deletable.contains(type_)) {
+    const ArchiveTypeInfo* info = FindArchiveType(type_);
+    if (!info || !info->remove) {
         Warn(LoadMessage(kMsgNoDelete));
         return false;
     }
-    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
+    const bool zip7 = type_ == ArcType::Zip && settings().Use7Zip;
     auto tool = Tool();
     if (!tool) return false;
     QString library = LibraryForType(settings(), type_).library;
-    if (type_ == u"ZIP") {
+    if (type_ == ArcType::Zip) {
         library = zip7 ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::Zip32J;
         if (!zip7 && tool->Zip()->ZipVersion() == 0) {
             Warn(library + LoadMessage(kMsgNotFound));
@@ -402,12 +402,12 @@ void NubarOperations::SelfExtract() {
         if (tool->ReturnCode() != 0) Warn(ArcErrorText(tool->ReturnCode(), library, label));
         host_.Box().Context().beep();
     };
-    if (type_ == u"LHA") return run(ArchiverLib::UnLha32, QStringLiteral("Lzh"));
-    if (type_ == u"CAB") return run(ArchiverLib::Cab32, QStringLiteral("Cab"));
-    if (type_ == u"BGA") return run(ArchiverLib::Bga32, QStringLiteral("Bga"));
-    if (type_ == u"YZ1") return run(ArchiverLib::Yz1, QStringLiteral("YZ1"));
-    if (type_ == u"TAR") return Warn(LoadMessage(kMsgNoTarSfx).arg(s.Title));
-    if (type_ == u"ZIP" && s.Use7Zip) {
+    if (type_ == ArcType::Lha) return run(ArchiverLib::UnLha32, QStringLiteral("Lzh"));
+    if (type_ == ArcType::Cab) return run(ArchiverLib::Cab32, QStringLiteral("Cab"));
+    if (type_ == ArcType::Bga) return run(ArchiverLib::Bga32, QStringLiteral("Bga"));
+    if (type_ == ArcType::Yz1) return run(ArchiverLib::Yz1, ArcTypeName(type_));
+    if (type_ == ArcType::Tar) return Warn(LoadMessage(kMsgNoTarSfx).arg(s.Title));
+    if (type_ == ArcType::Zip && s.Use7Zip) {
         if (host_.Libraries().FindProgram(s.ZipSfxExOption).isEmpty())
             return Warn(LoadMessage(kMsgSfxNeeds).arg(s.ZipSfxExOption));
         c7zip sevenZip(host_.Libraries(), &host_.Notifier());
@@ -417,7 +417,7 @@ void NubarOperations::SelfExtract() {
             Warn(LoadMessage(kMsgSfxFailed));
         return;
     }
-    if (type_ == u"ZIP") {
+    if (type_ == ArcType::Zip) {
         cZip* zip = tool->Zip();
         if (zip->ZipVersion() == 0) return Warn(LoadMessage(kMsgSfxNoZip));
         if (zip->ZipRunning()) return Warn(ArchiverLib::Zip32J + LoadMessage(kMsgBusy));
@@ -441,8 +441,8 @@ QString NubarOperations::Test() {
         Warn(LoadMessage(kMsgNoTest));
         return {};
     }
-    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
-    if (type_ == u"ZIP" &&
+    const bool zip7 = type_ == ArcType::Zip && settings().Use7Zip;
+    if (type_ == ArcType::Zip &&
         !(zip7 ? host_.Libraries().IsFound(ArchiverLib::SevenZip32) : LibraryFound({})))
         return {};
     auto tool = Tool();
@@ -459,8 +459,8 @@ QString NubarOperations::List() {
         Warn(LoadMessage(kMsgNoList));
         return {};
     }
-    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
-    if (type_ == u"ZIP" && !zip7 && !LibraryFound({})) return {};
+    const bool zip7 = type_ == ArcType::Zip && settings().Use7Zip;
+    if (type_ == ArcType::Zip && !zip7 && !LibraryFound({})) return {};
     auto tool = Tool();
     if (!tool || tool->Busy()) return {};
     if (auto own = tool->OwnListing(archive_)) return *own;
@@ -472,7 +472,8 @@ QString NubarOperations::List() {
 
 bool NubarOperations::AddFiles(const QStringList& files) {
     if (files.isEmpty() || files.first().startsWith(QStringLiteral("//"))) return false;
-    static const QStringList addable = {"LHA", "ZIP", "TAR", "BGA", "7Z"};
+    static const QList<ArcType> addable = {ArcType::Lha, ArcType::Zip, ArcType::Tar, ArcType::Bga,
+                                           ArcType::SevenZip};
     if (!addable.contains(type_)) return false;
     auto tool = Tool();
     if (!tool) return false;

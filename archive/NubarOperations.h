@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include "archive/ArchiveTypes.h"
 
 class ArchiveProgress;
 class ArchiveViewHost;
@@ -15,7 +16,7 @@ struct Settings;
 class NubarOperations {
   public:
     // `archive` is the full path, `type` its archive type, `currentDir` the view's directory.
-    NubarOperations(ArchiveViewHost& host, QString archive, QString type, QString currentDir);
+    NubarOperations(ArchiveViewHost& host, QString archive, ArcType type, QString currentDir);
     ~NubarOperations();
     NubarOperations(const NubarOperations&) = default;
 
@@ -64,7 +65,7 @@ class NubarOperations {
 
     ArchiveViewHost& host_;
     QString archive_;
-    QString type_;
+    ArcType type_ = ArcType::None;
     QString currentDir_;
     // Asked at most once per operation and cleared with it.
     QString password_;

@@ -122,7 +122,7 @@ QString NubarTable::ShortLine(const NubarMember& m, int nameCells) {
     return PadCells(m.Base(), nameCells) + u'.' + PadCells(m.Extension(), 3);
 }
 
-QString NubarTable::DetailedLine(const NubarMember& m, const QString& type, int w, bool comma) {
+QString NubarTable::DetailedLine(const NubarMember& m, ArcType type, int w, bool comma) {
     auto size = [comma](std::int64_t value, int width) {
         // Negative: the archive keeps no size, so none is shown.
         if (value < 0) return QString(width, u' ');
@@ -138,12 +138,12 @@ QString NubarTable::DetailedLine(const NubarMember& m, const QString& type, int 
     const QString date =
         sep + (m.date.isValid() ? m.date.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss"))
                                 : QString(20, u' '));
-    if (type == u"LHA")
+    if (type == ArcType::Lha)
         return name(72, 3) + one + size(m.originalSize, 11) + one + size(m.compressedSize, 10) +
                date + sep + m.attr + sep + m.method + sep + m.CrcText();
-    if (type == u"CAB" || type == u"TAR" || type == u"YZ1" || type == u"7Z" || type == u"ISO")
+    if (type == ArcType::Cab || type == ArcType::Tar || type == ArcType::Yz1 || type == ArcType::SevenZip || type == ArcType::Iso)
         return name(60, 8) + sep + size(m.originalSize, 15) + date + sep + m.attr;
-    if (type == u"BGA")
+    if (type == ArcType::Bga)
         return name(70, 3) + one + size(m.originalSize, 11) + one + size(m.compressedSize, 10) +
                sep + QString::number(double(m.ratio), 'f', 1).rightJustified(8, u' ') + date + sep +
                PadCells(m.method, 7);

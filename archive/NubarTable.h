@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include "archive/ArchiveTypes.h"
 
 class ArcFiles;
 
@@ -52,7 +53,7 @@ class NubarTable {
     // The short form of the five-column layout: name in `nameCells`, ".", extension in 3.
     static QString ShortLine(const NubarMember& member, int nameCells);
     // The detailed line of a member for an archive type on a screen W columns wide.
-    static QString DetailedLine(const NubarMember& member, const QString& type, int screenWidth,
+    static QString DetailedLine(const NubarMember& member, ArcType type, int screenWidth,
                                 bool comma);
 
   private:

@@ -1,6 +1,7 @@
 #pragma once
 // The archiver box: which archive type new archives are made in (ArcMode 0 to 9).
 #include "boxes/cBox.h"
+#include "archive/ArchiveTypes.h"
 
 class cArchiverBox : public cBox {
   public:
@@ -8,7 +9,7 @@ class cArchiverBox : public cBox {
     // The chosen item (0 to 9), or -1 after Esc.
     int Show(int current);
 
-    static const QStringList& Types();
+    static const QList<ArcType>& Types();
     static constexpr int kWidth = 37;
     static constexpr int kHeight = 11;
 

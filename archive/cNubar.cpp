@@ -172,7 +172,7 @@ bool cNubar::Reload(const QString& cursorMember) {
     // What was read is shown, but not as if it were the whole, sound archive.
     if (damaged && !Main().Closed())
         host_.Notifier().Warning(LoadMessage(1809).arg(QStringLiteral("&H") + QString::number(damaged, 16).toUpper()) +
-                                 QStringLiteral("\r") + ArcErrorText(damaged, type_, type_));
+                                 QStringLiteral("\r") + ArcErrorText(damaged, ArcTypeName(type_), ArcTypeName(type_)));
     if (listed == 0 || Main().Closed()) {
         area.Clear();
         return false;
@@ -211,7 +211,7 @@ void cNubar::DrawHeadRow1() {
     area.DrawText(52, 1, LoadMessage(1094), Colors::Cyan, BackColor());
     const QString file = QFileInfo(archive_).fileName();
     area.DrawText(14, 1, LeftCells(QStringLiteral(": ") + file, 36), Colors::White, BackColor());
-    area.DrawText(62, 1, QStringLiteral(": ") + type_, Colors::White, BackColor());
+    area.DrawText(62, 1, QStringLiteral(": ") + ArcTypeName(type_), Colors::White, BackColor());
 }
 
 void cNubar::DrawHead() {
@@ -553,7 +553,7 @@ void cNubar::DeleteMembers() {
 void cNubar::SelfExtract() {
     if (!AskYesNo(1181, 1175)) return;
     Operations().SelfExtract();
-    if (type_ == u"ZIP" && !Main().settings().Use7Zip) Close();
+    if (type_ == ArcType::Zip && !Main().settings().Use7Zip) Close();
 }
 
 void cNubar::ExtractMembers() {

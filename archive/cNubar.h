@@ -28,7 +28,7 @@ class cNubar : public cBox, public PagedListSource, private ArchiveViewInput {
     // What the view shows, for its callers and tests.
     const NubarTable& Table() const { return table_; }
     int Cursor() const { return list_ ? list_->Active() : 0; }
-    const QString& ArchiveType() const { return type_; }
+    ArcType ArchiveType() const { return type_; }
 
   protected:
     void KeyDown(const KeyEvent& key) override;
@@ -93,7 +93,7 @@ class cNubar : public cBox, public PagedListSource, private ArchiveViewInput {
 
     ArchiveViewHost& host_;
     QString archive_;
-    QString type_;
+    ArcType type_ = ArcType::None;
     QString currentDir_;
     NubarTable table_;
     std::unique_ptr<PagedList> list_;

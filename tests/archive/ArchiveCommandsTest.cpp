@@ -48,7 +48,7 @@ struct ArchiveCommandsTest : ::testing::Test {
 
     // The stored names of an archive as our libraries list them.
     QStringList Members(const QString& type, const QString& archive) {
-        auto tool = ArcTool::Make(type, Host().Libraries(), &Host(), d.Main().settings());
+        auto tool = ArcTool::Make(ArcTypeOfName(type), Host().Libraries(), &Host(), d.Main().settings());
         QStringList names;
         if (!tool) return names;
         const int n = tool->Wrapper().SetArcFile(archive);
@@ -92,7 +92,7 @@ TEST(ArchiveName, TheTypesExtensionReplacesAnotherOne) {
         s.TarPackExOption = QString::fromLatin1(c.tarOption);
         s.BgaPackExOption = QString::fromLatin1(c.bgaOption);
         EXPECT_EQ(ArchiveCommands::ArchiveName(QString::fromLatin1(c.typed),
-                                               QString::fromLatin1(c.type), s),
+                                               ArcTypeOfName(QString::fromLatin1(c.type)), s),
                   QString::fromLatin1(c.expected))
             << c.typed << " " << c.type;
     }
@@ -131,7 +131,7 @@ TEST_F(ArchiveCommandsTest, TaggedFilesAndADirectoryGoIntoEachCreatableType) {
         SCOPED_TRACE(c.type);
         EXPECT_TRUE(results[i].contains(QStringLiteral("ファイルを圧縮します..."))) << results[i];
         const QString file = ArchiveCommands::ArchiveName(
-            QStringLiteral("pack"), QString::fromLatin1(c.type), d.Main().settings());
+            QStringLiteral("pack"), ArcTypeOfName(QString::fromLatin1(c.type)), d.Main().settings());
         EXPECT_TRUE(file.startsWith(QString::fromLatin1(c.file)));
         const QString archive = out + u'/' + QString::fromLatin1(c.type) + u'/' + file;
         ASSERT_TRUE(QFile::exists(archive))
@@ -360,7 +360,7 @@ TEST_F(ArchiveCommandsTest, EscStopsCompressingTaggedFilesAndLeavesNothing) {
     QList<Stopped> stopped;
     d.Then([&] {
         for (const char* type : {"ZIP", "LHA", "7Z", "TAR"}) {
-            auto tool = ArcTool::Make(QString::fromLatin1(type), Host().Libraries(), &Host(),
+            auto tool = ArcTool::Make(ArcTypeOfName(QString::fromLatin1(type)), Host().Libraries(), &Host(),
                                       d.Main().settings());
             if (!tool) continue;
             const std::atomic<bool> stop{true};

@@ -99,13 +99,14 @@ TEST(ArchiveWrappers, PackListExtractTestAndDeleteThroughTheRealLibraries) {
         EXPECT_EQ(ReadFile(out + QStringLiteral("/日本語.txt")), QByteArray("nihongo\n"));
         EXPECT_EQ(ReadFile(out + QStringLiteral("/sub/c.txt")), QByteArray("c\n"));
 
-        if (auto test = ArcCommand::TestLine(c.type, false, archive)) {
+        if (auto test = ArcCommand::TestLine(ArcTypeOfName(c.type), false, archive)) {
             wrapper->SetCommandLine(*test);
             EXPECT_EQ(wrapper->ReturnCode(), 0) << *test << wrapper->OutPut();
         }
         if (!c.deletes) continue;
-        const auto line = ArcCommand::DeleteOneLine(c.type, false, archive,
-                                                    ArcCommand::EscapeArcName("a.txt", c.type));
+        const auto line = ArcCommand::DeleteOneLine(
+            ArcTypeOfName(c.type), false, archive,
+            ArcCommand::EscapeArcName("a.txt", ArcTypeOfName(c.type)));
         ASSERT_TRUE(line.has_value());
         c.command(*wrapper, *line);
         EXPECT_EQ(wrapper->ReturnCode(), 0) << *line << wrapper->OutPut();
