@@ -1,12 +1,12 @@
 #include "archive/ArchiveCommands.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <cstdio>
 
 #include "archive/ArcErrorText.h"
 #include "archive/ArcTool.h"
@@ -31,6 +31,8 @@
 #include "config/Settings.h"
 #include "host/AppContext.h"
 #include "host/BoxHost.h"
+#include "platform/FileSystem.h"
+#include "platform/FileTransfer.h"
 
 namespace {
 
@@ -71,13 +73,30 @@ QString LibraryOf(ArcType type, const Settings& s) {
 }
 
 // POSIX rename replaces the target in one step: readers see the old archive or the new one.
-bool ReplaceFile(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+bool ReplaceFile(FileSystem& files, const QString& from, const QString& to) {
+    return files.Rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool Exists(FileSystem& files, const QString& path) {
+    struct stat st {};
+    return files.Stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool IsDirectory(FileSystem& files, const QString& path) {
+    struct stat st {};
+    return files.Stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removing a work file that is not there (or cannot go) leaves nothing the user must know of.
+void RemoveFile(FileSystem& files, const QString& path) {
+    (void)files.Unlink(QFile::encodeName(path).constData());
 }
 
 }  // namespace
 
 Settings& ArchiveCommands::settings() { return host_.Box().settings(); }
+
+FileSystem& ArchiveCommands::Files() { return *host_.Box().Context().files; }
 
 QString ArchiveCommands::LoadMessage(int id, bool fullWidth) {
     return host_.Box().LoadMessage(id, fullWidth);
@@ -189,10 +208,10 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
         if (dir.isEmpty()) return {};
         if (!dir.startsWith(u'/')) dir = QDir(currentDir_).absoluteFilePath(dir);
         dir = QDir::cleanPath(dir);
-        if (QFileInfo(dir).isDir()) return dir;
+        if (IsDirectory(Files(), dir)) return dir;
         cMsgBox ask(host_.Box());
         if (ask.Show(LoadMessage(createPrompt), cMsgBox::YesNo) != cMsgBox::Yes) continue;
-        if (!QDir().mkpath(dir)) {
+        if (!MakeDirectories(Files(), QFile::encodeName(dir))) {
             cMsgBox error(host_.Box());
             error.Show(LoadMessage(1337), cMsgBox::Critical, LoadMessage(1164));
             host_.ShowCommandHead(0);
@@ -266,7 +285,7 @@ bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QStr
         Warn(library + LoadMessage(kMsgBusy));
         return false;
     }
-    const bool exists = QFileInfo::exists(archive);
+    const bool exists = Exists(Files(), archive);
     if (type == ArcType::SevenZip && exists && tool->SevenZip()->IsSolid(archive) &&
         tool->Wrapper().Version() * 1000 + tool->SevenZip()->SubVersion() < 9200002) {
         Warn(LoadMessage(kMsgSolidNoAdd));
@@ -305,8 +324,8 @@ bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QStr
     const QFileInfo target(archive);
     const QString staging = target.absolutePath() + QStringLiteral("/~tarvik-") +
                             QString::number(::getpid()) + u'-' + target.fileName();
-    QFile::remove(staging);
-    if (exists && !QFile::copy(archive, staging)) {
+    RemoveFile(Files(), staging);
+    if (exists && !CopyEntry(Files(), QFile::encodeName(archive), QFile::encodeName(staging), false)) {
         Warn(archive + u'\n' + LoadMessage(kMsgCompressStopped));
         return false;
     }
@@ -329,9 +348,9 @@ bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QStr
                                       ? ResponseFile::Encoding::Utf8
                                       : ResponseFile::Encoding::SystemLines;
             response =
-                ResponseFile::Make(host_.Box().Context().tempDir, forms.join(kCrLf), encoding);
+                ResponseFile::Make(Files(), host_.Box().Context().tempDir, forms.join(kCrLf), encoding);
             if (!response.IsValid()) {
-                QFile::remove(staging);
+                RemoveFile(Files(), staging);
                 Warn(LoadMessage(kMsgResponseFailed));
                 return false;
             }
@@ -350,33 +369,30 @@ bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QStr
     progress.SetProgress(1, 1);
     const ArchiveTypeInfo* info = FindArchiveType(type);
     if (progress.Aborted()) {
-        QFile::remove(staging);
+        RemoveFile(Files(), staging);
         line = LoadMessage(kMsgCompressStopped);
         return true;
     }
     if (code != 0) {
-        QFile::remove(staging);
+        RemoveFile(Files(), staging);
         line = ArcErrorText(code, library, info ? info->label : QString());
         return true;
     }
     if (move && !TestArchive(type, staging)) {
-        QFile::remove(staging);
+        RemoveFile(Files(), staging);
         line = LoadMessage(kMsgTestFailed);
         return true;
     }
-    if (!ReplaceFile(staging, archive)) {
-        QFile::remove(staging);
+    if (!ReplaceFile(Files(), staging, archive)) {
+        RemoveFile(Files(), staging);
         line = archive + u'\n' + LoadMessage(kMsgCompressStopped);
         return true;
     }
     if (move) {
         // Only now that the archive is in place and tested good do the originals go.
         for (const auto& e : entries) {
-            const QString path = currentDir_ + u'/' + e.name;
-            if (e.directory)
-                QDir(path).removeRecursively();
-            else
-                QFile::remove(path);
+            // What cannot be removed stays where it was, as well as in the archive.
+            (void)RemoveTree(Files(), QFile::encodeName(currentDir_ + u'/' + e.name));
         }
     }
     host_.Box().Context().beep();
@@ -412,7 +428,7 @@ void ArchiveCommands::Compress(bool move) {
     const QString outDir = AskDirectory(title, title, 1462);
     if (outDir.isEmpty()) return;
     const QString archive = outDir + u'/' + QFileInfo(ArchiveName(typed, type, s)).fileName();
-    if (type == ArcType::Cab && QFileInfo::exists(archive)) {
+    if (type == ArcType::Cab && Exists(Files(), archive)) {
         MsgRequest ask;
         ask.text = LoadMessage(kMsgCabExists) + u'\r' + LoadMessage(kMsgCabRecreate);
         ask.caption = LoadMessage(kMsgCabTitle);
@@ -420,7 +436,7 @@ void ArchiveCommands::Compress(bool move) {
         ask.buttons = MsgButtons::YesNo;
         ask.defaultButton = 1;
         if (host_.Box().Context().dialogs->MessageBox(ask) != MsgAnswer::Yes) return;
-        QFile::remove(archive);
+        RemoveFile(Files(), archive);
     }
     host_.SetStatus(LoadMessage(move ? 1190 : 1189));
     QString line, output;

@@ -9,6 +9,7 @@
 #include "archive/ArchiveTypes.h"
 
 class ArcTool;
+class FileSystem;
 class ArchiveProgress;
 struct Settings;
 
@@ -28,6 +29,7 @@ class ArchiveCommands {
 
   private:
     Settings& settings();
+    FileSystem& Files();
     QString LoadMessage(int id, bool fullWidth = false);
     void Warn(const QString& text);
     // Asks for a directory (tree or input box) until it exists or the user gives up; empty

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <vector>
 
 #include "archive/ArcErrorText.h"
 #include "archive/ArcFiles.h"
@@ -26,6 +28,8 @@
 #include "grid/WindowHost.h"
 #include "host/AppContext.h"
 #include "host/BoxHost.h"
+#include "platform/FileSystem.h"
+#include "platform/FileTransfer.h"
 
 namespace {
 
@@ -63,13 +67,32 @@ struct FileState {
     bool operator==(const FileState&) const = default;
 };
 
-FileState StateOf(const QString& path) {
+// A regular file (links followed), as an extracted member must be.
+bool IsFile(FileSystem& files, const QString& path) {
+    struct stat st {};
+    return files.Stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+FileState StateOf(FileSystem& files, const QString& path) {
     FileState state;
-    state.written = QFileInfo(path).lastModified();
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (files.Stat(name.constData(), &st) == 0)
+        state.written = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                       st.st_mtim.tv_nsec / 1000000);
+    const int fd = files.OpenForReading(name.constData());
+    if (fd >= 0) {
         QCryptographicHash hash(QCryptographicHash::Sha256);
-        hash.addData(&file);
+        std::vector<char> buffer(1 << 16);
+        off_t at = 0;
+        for (;;) {
+            const ssize_t n = files.ReadAt(fd, buffer.data(), buffer.size(), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            hash.addData(QByteArrayView(buffer.data(), n));
+            at += n;
+        }
+        (void)files.Close(fd);
         state.digest = hash.result();
     }
     return state;
@@ -108,6 +131,8 @@ NubarOperations::NubarOperations(ArchiveViewHost& host, QString archive, ArcType
       archive_(std::move(archive)),
       type_(type),
       currentDir_(std::move(currentDir)) {}
+
+FileSystem& NubarOperations::Files() const { return *host_.Box().Context().files; }
 
 const Settings& NubarOperations::settings() const { return host_.Box().settings(); }
 
@@ -163,7 +188,7 @@ bool NubarOperations::OpenMember(const QString& storedName, const QString& progr
                                  const QString& parameters) {
     putBackResult.clear();
     AppContext& context = host_.Box().Context();
-    WorkDirectory work(context.tempDir, context.env.exeBaseName);
+    WorkDirectory work(Files(), context.tempDir, context.env.exeBaseName);
     if (!work.IsValid()) {
         Warn(LoadMessage(kMsgNoWorkDir));
         return false;
@@ -179,14 +204,14 @@ bool NubarOperations::OpenMember(const QString& storedName, const QString& progr
     QString file = work.Path() + u'/' + storedName;
     // Stored names never climb out of the work directory.
     if (!QDir::cleanPath(file).startsWith(work.Path() + u'/')) return false;
-    if (!QFileInfo(file).isFile()) file = work.Path() + u'/' + name;
-    if (!QFileInfo(file).isFile()) return false;
+    if (!IsFile(Files(), file)) file = work.Path() + u'/' + name;
+    if (!IsFile(Files(), file)) return false;
 
-    const FileState before = edit ? StateOf(file) : FileState{};
+    const FileState before = edit ? StateOf(Files(), file) : FileState{};
     bool result = false;
     if (!program.isEmpty()) {
         host_.RunAndWait(program, file, {});
-        if (QFileInfo(file).isFile() && !(StateOf(file) == before))
+        if (IsFile(Files(), file) && !(StateOf(Files(), file) == before))
             PutBack(work.Path(), storedName);
     } else if (edit) {
         host_.RunAndWait({}, file, parameters);
@@ -222,15 +247,16 @@ void NubarOperations::PutBack(const QString& workDir, const QString& storedName)
     if (tool->Zip() && tool->Zip()->ZipVersion() == 0) return;
     // The library rewrites the archive; a failure must leave the old one as it was.
     const QString backup = workDir + QStringLiteral("/.archive-before-edit");
-    const bool saved = QFile::copy(archive_, backup);
+    const bool saved =
+        CopyEntry(Files(), QFile::encodeName(archive_), QFile::encodeName(backup), false).ok();
     tool->Move(QuotedArchive(), ArcCommand::Quote(workDir + u'/'),
                ArcCommand::EscapeArcName(storedName, type_), ArcCommand::kNoOption, {});
     const int code = tool->ReturnCode();
     if (code != 0) {
-        if (saved) {
-            QFile::remove(archive_);
-            QFile::copy(backup, archive_);
-        }
+        // The copy replaces the archive only once whole: when it fails, what the library left
+        // stays, as it did when the old archive could not be put back before.
+        if (saved)
+            (void)CopyEntry(Files(), QFile::encodeName(backup), QFile::encodeName(archive_), true);
         const QString library = type_ == ArcType::Lha   ? ArchiverLib::UnLha32
                                 : type_ == ArcType::Zip ? ArchiverLib::UnZip32
                                 : type_ == ArcType::Bga ? ArchiverLib::Bga32
@@ -267,7 +293,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     QString list;
     if (!members) {
         if (type_ == ArcType::Cab) {
-            response = ResponseFile::Make(host_.Box().Context().tempDir, QStringLiteral("*"),
+            response = ResponseFile::Make(Files(), host_.Box().Context().tempDir, QStringLiteral("*"),
                                           ResponseFile::Encoding::SystemLines);
             if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
@@ -285,7 +311,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
         if (kept.size() == 1 && members->size() == 1) {
             list = kept.first();
         } else {
-            response = ResponseFile::Make(host_.Box().Context().tempDir, kept.join(kCrLf),
+            response = ResponseFile::Make(Files(), host_.Box().Context().tempDir, kept.join(kCrLf),
                                           ResponseEncoding(type_, zip7));
             if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
@@ -360,7 +386,7 @@ bool NubarOperations::Delete(const QStringList& members) {
     if (members.size() > 1) {
         QStringList names;
         for (const QString& name : members) names << ArcCommand::EscapeArcName(name, type_);
-        response = ResponseFile::Make(host_.Box().Context().tempDir, names.join(kCrLf),
+        response = ResponseFile::Make(Files(), host_.Box().Context().tempDir, names.join(kCrLf),
                                       ResponseEncoding(type_, zip7));
         if (!response.IsValid()) {
             Warn(LoadMessage(kMsgResponseFailed));
@@ -411,7 +437,7 @@ void NubarOperations::SelfExtract() {
         if (host_.Libraries().FindProgram(s.ZipSfxExOption).isEmpty())
             return Warn(LoadMessage(kMsgSfxNeeds).arg(s.ZipSfxExOption));
         c7zip sevenZip(host_.Libraries(), &host_.Notifier());
-        if (sevenZip.BuildSfxFile(s.ZipSfxExOption, archive_))
+        if (sevenZip.BuildSfxFile(Files(), s.ZipSfxExOption, archive_))
             host_.Box().Context().beep();
         else
             Warn(LoadMessage(kMsgSfxFailed));

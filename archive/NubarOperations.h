@@ -11,6 +11,7 @@
 class ArchiveProgress;
 class ArchiveViewHost;
 class ArcTool;
+class FileSystem;
 struct Settings;
 
 class NubarOperations {
@@ -49,6 +50,7 @@ class NubarOperations {
 
   private:
     const Settings& settings() const;
+    FileSystem& Files() const;
     QString LoadMessage(int id) const;
     void Warn(const QString& text) const;
     // The run-time error of a library without its command entry.

@@ -1,6 +1,7 @@
 #include "archive/cNubar.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include "grid/Vk.h"
 #include "grid/WindowHost.h"
 #include "platform/ClipboardFormats.h"
+#include "platform/FileSystem.h"
 #include "screen/ScreenFrame.h"
 #include "screen/SizeText.h"
 
@@ -228,7 +230,9 @@ void cNubar::DrawHead() {
     area.DrawText(14, 2, u':' + QString::number(table_.Count()).rightJustified(4, u' '),
                   Colors::White, back);
     DrawTagCount();
-    const qint64 size = QFileInfo(archive_).size();
+    struct stat st {};
+    const qint64 size =
+        Files().Stat(QFile::encodeName(archive_).constData(), &st) == 0 ? st.st_size : 0;
     area.DrawText(
         62, 2,
         QStringLiteral(": ") + SizeField(std::uint64_t(size), 9, 10, Main().settings().Comma),
@@ -547,7 +551,9 @@ void cNubar::DeleteMembers() {
     if (!AskYesNo(1182, 1174)) return;
     NubarOperations ops = Operations();
     ops.Delete(Chosen());
-    if (!QFileInfo::exists(archive_) || !Reload()) Close();
+    // Deleting the last member removes the archive, and the view goes with it.
+    struct stat st {};
+    if (Files().Stat(QFile::encodeName(archive_).constData(), &st) != 0 || !Reload()) Close();
 }
 
 void cNubar::SelfExtract() {
@@ -683,6 +689,8 @@ void cNubar::ShowMenu(int member, int column, int row) {
 // ---- tool tips and drops ------------------------------------------------------------------
 
 DesktopHost* cNubar::Desktop() { return Main().Context().desktop; }
+
+FileSystem& cNubar::Files() { return *Main().Context().files; }
 
 int cNubar::ZoneAt(int column, int row) const {
     const int w = Screen().Columns(), h = Screen().Rows();

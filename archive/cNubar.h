@@ -13,6 +13,7 @@
 #include "screen/PagedList.h"
 
 class DesktopHost;
+class FileSystem;
 namespace HostArea {
 inline const QString Nubar = QStringLiteral("picNubar");
 }
@@ -73,6 +74,7 @@ class cNubar : public cBox, public PagedListSource, private ArchiveViewInput {
     int ZoneAt(int column, int row) const;
     QString ToolTipFor(int zone);
     DesktopHost* Desktop();
+    FileSystem& Files();
     void Move(int index);
     void PageUp();
     void PageDown();

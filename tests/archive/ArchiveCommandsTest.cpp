@@ -15,6 +15,7 @@
 #include "archive/ArchiveCommands.h"
 #include "config/Settings.h"
 #include "grid/Vk.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
@@ -172,6 +173,40 @@ TEST_F(ArchiveCommandsTest, CompressAndMoveRemovesTheOriginalsOnlyAfterAGoodArch
     ASSERT_EQ(Host().warnings.size(), 1);
     EXPECT_EQ(Host().warnings[0],
               QStringLiteral("この形式での圧縮・移動は現バージョンでは出来ません。"));
+}
+
+// The finished archive cannot take the old one's name: the old archive stays as it was, the
+// work copy goes, and the result says the compression stopped.
+TEST_F(ArchiveCommandsTest, AnArchiveThatCannotTakeItsNameLeavesTheOldOneAndNoWorkFile) {
+    FakeFailingFileSystem files(*d.Context().files);
+    auto compress = [&](const char* name) {
+        d.Then([&, name] {
+            Host().tagged = {{QString::fromLatin1(name), false}};
+            d.Main().settings().ArcMode = 0;
+            ArchiveCommands(Host()).Compress(false);
+        });
+        d.Type(QStringLiteral("keep")).Vk(Vk::Return).Type(out).Vk(Vk::Return);
+    };
+    compress("one.txt");
+    d.Vk(Vk::Space);
+    FileSystem* real = nullptr;
+    d.Then([&] {
+        real = d.Context().files;
+        files.Fail(FakeFailingFileSystem::Renaming, QFile::encodeName(out), EIO);
+        d.Context().files = &files;
+    });
+    compress("two.txt");
+    QString result;
+    d.Then([&] {
+        result = d.Screen().Text();
+        d.Context().files = real;
+    });
+    d.Vk(Vk::Space);
+    ASSERT_TRUE(d.Start());
+    EXPECT_GE(files.Failures(), 1);
+    EXPECT_TRUE(result.contains(d.Main().LoadMessage(1480))) << result;
+    EXPECT_EQ(Members("LHA", out + QStringLiteral("/keep.LZH")), QStringList{"one.txt"});
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"keep.LZH"});
 }
 
 TEST_F(ArchiveCommandsTest, ExtractAnArchiveOfTheListIntoATypedDirectory) {
