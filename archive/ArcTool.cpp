@@ -111,8 +111,7 @@ class JackTool final : public ArcTool {
     explicit JackTool(std::unique_ptr<cJack> wrapper)
         : ArcTool(ArcType::Jak), wrapper_(std::move(wrapper)) {}
     ArchiverWrapper& Wrapper() override { return *wrapper_; }
-    bool Extract(const QString& archive, const QString& destination, const QString&,
-                 int) override {
+    bool Extract(const QString& archive, const QString& destination, const QString&, int) override {
         wrapper_->Extract(archive, destination);
         return true;
     }

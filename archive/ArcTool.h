@@ -41,8 +41,8 @@ class ArcTool {
     // `members` is the member list as the library takes it (names or "@" + response file),
     // `option` the library's mode number, `extraOption` the user's extra switches. False when
     // the type has no such operation (nothing is run then).
-    virtual bool Extract(const QString& archive, const QString& destination,
-                         const QString& members, int option) = 0;
+    virtual bool Extract(const QString& archive, const QString& destination, const QString& members,
+                         int option) = 0;
     virtual bool Pack(const QString& archive, const QString& source, const QString& members,
                       int option, const QString& extraOption);
     virtual bool Move(const QString& archive, const QString& source, const QString& members,

@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-#include "archive/ArchiverLibraries.h"
 #include "archive/ArchiveTypes.h"
+#include "archive/ArchiverLibraries.h"
 
 class ArchiveClassifier {
   public:

@@ -61,7 +61,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString LibraryOf(ArcType type, const Settings& s) {
     if (type == ArcType::Lha) return ArchiverLib::UnLha32;
-    if (type == ArcType::Zip) return s.Use7Zip ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::Zip32J;
+    if (type == ArcType::Zip)
+        return s.Use7Zip ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::Zip32J;
     if (type == ArcType::Cab) return ArchiverLib::Cab32;
     if (type == ArcType::Tar) return ArchiverLib::Tar32;
     if (type == ArcType::Bga) return ArchiverLib::Bga32;
@@ -74,7 +75,8 @@ QString LibraryOf(ArcType type, const Settings& s) {
 
 // POSIX rename replaces the target in one step: readers see the old archive or the new one.
 bool ReplaceFile(FileSystem& files, const QString& from, const QString& to) {
-    return files.Rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return files.Rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
+           0;
 }
 
 bool Exists(FileSystem& files, const QString& path) {
@@ -135,7 +137,8 @@ bool ArchiveCommands::CompressorFound(ArcType type, bool forBox) {
             return true;
         return missing(QStringLiteral("GCAC.EXE または UnGCA32.DLL"));
     }
-    const QString library = type == ArcType::SevenZip ? QStringLiteral("7-zip32.DLL") : LibraryOf(type, s);
+    const QString library =
+        type == ArcType::SevenZip ? QStringLiteral("7-zip32.DLL") : LibraryOf(type, s);
     return libs.IsFound(library) || missing(library);
 }
 
@@ -222,8 +225,7 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
     }
 }
 
-QString ArchiveCommands::SingleForm(ArcType type,
-                                    const ArchiveViewHost::ListEntry& e) const {
+QString ArchiveCommands::SingleForm(ArcType type, const ArchiveViewHost::ListEntry& e) const {
     const Settings& s = host_.Box().settings();
     const QString& n = e.name;
     const bool zip7 = type == ArcType::Zip && s.Use7Zip;
@@ -232,11 +234,15 @@ QString ArchiveCommands::SingleForm(ArcType type,
             return ArcCommand::EscapeArcName(n, type);
         return ArcCommand::Quote(n);
     }
-    if (type == ArcType::Lha || (type == ArcType::Zip && !zip7)) return ArcCommand::EscapeArcName(n, type);
+    if (type == ArcType::Lha || (type == ArcType::Zip && !zip7))
+        return ArcCommand::EscapeArcName(n, type);
     if (type == ArcType::Tar) return ArcCommand::EscapeArcName(n + QStringLiteral("/*.*"), type);
-    if (type == ArcType::Cab || type == ArcType::Bga) return ArcCommand::Quote(n + QStringLiteral("/*.*"));
-    if (type == ArcType::Yz1) return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*.*"));
-    if (type == ArcType::Gca) return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*"));
+    if (type == ArcType::Cab || type == ArcType::Bga)
+        return ArcCommand::Quote(n + QStringLiteral("/*.*"));
+    if (type == ArcType::Yz1)
+        return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*.*"));
+    if (type == ArcType::Gca)
+        return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*"));
     return ArcCommand::Quote(n + QStringLiteral("/*"));
 }
 
@@ -245,13 +251,15 @@ QString ArchiveCommands::TaggedForm(ArcType type, const ArchiveViewHost::ListEnt
     const Settings& s = host_.Box().settings();
     const QString& n = e.name;
     const bool zip7 = type == ArcType::Zip && s.Use7Zip;
-    if (type == ArcType::Lha || (type == ArcType::Zip && !zip7)) return ArcCommand::EscapeArcName(n, type);
+    if (type == ArcType::Lha || (type == ArcType::Zip && !zip7))
+        return ArcCommand::EscapeArcName(n, type);
     if (type == ArcType::Tar) {
         const QString name = e.directory ? n + QStringLiteral("/*.*") : n;
         return tarVersion >= 229 ? name : ArcCommand::EscapeArcName(name, type);
     }
     if (!e.directory) return ArcCommand::Quote(n);
-    if (type == ArcType::Cab || type == ArcType::Bga) return ArcCommand::Quote(n + QStringLiteral("/*.*"));
+    if (type == ArcType::Cab || type == ArcType::Bga)
+        return ArcCommand::Quote(n + QStringLiteral("/*.*"));
     if (type == ArcType::Yz1 || type == ArcType::Gca) return ArcCommand::Quote(n);
     return ArcCommand::Quote(n + u'/') + u'*';
 }
@@ -325,7 +333,8 @@ bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QStr
     const QString staging = target.absolutePath() + QStringLiteral("/~tarvik-") +
                             QString::number(::getpid()) + u'-' + target.fileName();
     RemoveFile(Files(), staging);
-    if (exists && !CopyEntry(Files(), QFile::encodeName(archive), QFile::encodeName(staging), false)) {
+    if (exists &&
+        !CopyEntry(Files(), QFile::encodeName(archive), QFile::encodeName(staging), false)) {
         Warn(archive + u'\n' + LoadMessage(kMsgCompressStopped));
         return false;
     }
@@ -343,12 +352,13 @@ bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QStr
         if (type == ArcType::Gca) {
             list = forms.join(u' ');
         } else {
-            const auto encoding = type == ArcType::Lha ? ResponseFile::Encoding::Utf16
-                                  : (type == ArcType::SevenZip || (type == ArcType::Zip && s.Use7Zip))
-                                      ? ResponseFile::Encoding::Utf8
-                                      : ResponseFile::Encoding::SystemLines;
-            response =
-                ResponseFile::Make(Files(), host_.Box().Context().tempDir, forms.join(kCrLf), encoding);
+            const auto encoding =
+                type == ArcType::Lha ? ResponseFile::Encoding::Utf16
+                : (type == ArcType::SevenZip || (type == ArcType::Zip && s.Use7Zip))
+                    ? ResponseFile::Encoding::Utf8
+                    : ResponseFile::Encoding::SystemLines;
+            response = ResponseFile::Make(Files(), host_.Box().Context().tempDir, forms.join(kCrLf),
+                                          encoding);
             if (!response.IsValid()) {
                 RemoveFile(Files(), staging);
                 Warn(LoadMessage(kMsgResponseFailed));
@@ -417,8 +427,8 @@ void ArchiveCommands::Compress(bool move) {
     const QString subject =
         !tagged.isEmpty() ? LoadMessage(kMsgTagFiles)
                           : cursor->name + (cursor->directory ? QStringLiteral("/") : QString());
-    const QString title = LoadMessage(move ? 1053 : 1031, true) + QStringLiteral("  ") + ArcTypeName(type) +
-                          QStringLiteral("  [") + subject + u']';
+    const QString title = LoadMessage(move ? 1053 : 1031, true) + QStringLiteral("  ") +
+                          ArcTypeName(type) + QStringLiteral("  [") + subject + u']';
     cInputBox nameBox(host_.Box());
     const QString typed =
         nameBox

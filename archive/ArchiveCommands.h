@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "archive/ArchiveViewHost.h"
 #include "archive/ArchiveTypes.h"
+#include "archive/ArchiveViewHost.h"
 
 class ArcTool;
 class FileSystem;
@@ -38,12 +38,10 @@ class ArchiveCommands {
     // Whether the compressor of a type is there; warns (the archiver box's texts) when not.
     bool CompressorFound(ArcType type, bool forBox);
     QString SingleForm(ArcType type, const ArchiveViewHost::ListEntry& entry) const;
-    QString TaggedForm(ArcType type, const ArchiveViewHost::ListEntry& entry,
-                       int tarVersion) const;
+    QString TaggedForm(ArcType type, const ArchiveViewHost::ListEntry& entry, int tarVersion) const;
     // Packs into `archive`; returns the result line and fills `output`. False: refused before
     // anything was written (the warning is shown).
-    bool Pack(ArcType type, const QString& archive, bool move, QString& line,
-              QString& output);
+    bool Pack(ArcType type, const QString& archive, bool move, QString& line, QString& output);
     bool TestArchive(ArcType type, const QString& archive);
 
     ArchiveViewHost& host_;

@@ -31,7 +31,8 @@ ArchiveLibraryName LibraryForType(const Settings& s, ArcType type) {
     if (type == ArcType::Yz1) return {QStringLiteral("YZ1.DLL"), label};
     if (type == ArcType::Gca) return {ArchiverLib::UnGCA32, label};
     if (type == ArcType::SevenZip) return {QStringLiteral("7-Zip32.DLL"), label};
-    if (type == ArcType::Rk) return {s.RKPath.isEmpty() ? QStringLiteral("RK.EXE") : s.RKPath, label};
+    if (type == ArcType::Rk)
+        return {s.RKPath.isEmpty() ? QStringLiteral("RK.EXE") : s.RKPath, label};
     if (type == ArcType::Ace) return {ArchiverLib::UnAceV2J, label};
     if (type == ArcType::Jak) return {ArchiverLib::Jack32, label};
     if (type == ArcType::Hki) return {ArchiverLib::UnHki32, label};
@@ -40,7 +41,8 @@ ArchiveLibraryName LibraryForType(const Settings& s, ArcType type) {
 }
 
 QString BarePasswordSwitch(ArcType type, bool zipThrough7Zip) {
-    if (type == ArcType::SevenZip || (type == ArcType::Zip && zipThrough7Zip)) return QStringLiteral("-p");
+    if (type == ArcType::SevenZip || (type == ArcType::Zip && zipThrough7Zip))
+        return QStringLiteral("-p");
     if (type == ArcType::Zip) return QStringLiteral("-e");
     return {};
 }

@@ -2,6 +2,7 @@
 // Settings that feed archive commands: the extra option text of each type, and the library and
 // label that checks and error texts name for a type.
 #include <QString>
+
 #include "archive/ArchiveTypes.h"
 
 struct Settings;

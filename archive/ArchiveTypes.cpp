@@ -2,8 +2,8 @@
 
 namespace {
 
-ArchiveTypeInfo Type(ArcType type, const char* name, const char* label, QStringList extensions, bool create,
-                     bool move, bool remove, bool sfx, bool test, bool list, int crc) {
+ArchiveTypeInfo Type(ArcType type, const char* name, const char* label, QStringList extensions,
+                     bool create, bool move, bool remove, bool sfx, bool test, bool list, int crc) {
     return ArchiveTypeInfo{type,
                            QString::fromLatin1(name),
                            QString::fromLatin1(label),
@@ -22,7 +22,8 @@ ArchiveTypeInfo Type(ArcType type, const char* name, const char* label, QStringL
 const QList<ArchiveTypeInfo>& ArchiveTypeTable() {
     static const QList<ArchiveTypeInfo> table = {
         Type(ArcType::Lha, "LHA", "Lzh", {"LZH"}, true, true, true, true, true, true, 4),
-        Type(ArcType::Zip, "ZIP", "Zip", {"ZIP", "JAR", "WAR"}, true, true, true, true, true, true, 8),
+        Type(ArcType::Zip, "ZIP", "Zip", {"ZIP", "JAR", "WAR"}, true, true, true, true, true, true,
+             8),
         Type(ArcType::Cab, "CAB", "Cab", {"CAB"}, true, false, false, true, true, true, 4),
         Type(ArcType::Arj, "ARJ", "ARJ", {"ARJ"}, false, false, false, false, true, true, 8),
         Type(ArcType::Rar, "RAR", "RAR", {"RAR"}, false, false, false, false, true, true, 8),

@@ -222,7 +222,8 @@ std::optional<QString> TestLine(ArcType type, bool zipThrough7Zip, const QString
     if (type == ArcType::Zip) return (zipThrough7Zip ? "t " : "-t ") + a;
     if (type == ArcType::Cab || type == ArcType::Rar) return "-t " + a;
     if (type == ArcType::Arj) return "t -hp+ -hk " + a;
-    if (type == ArcType::Bga || type == ArcType::SevenZip || type == ArcType::Ace || type == ArcType::Iso || type == ArcType::Hki)
+    if (type == ArcType::Bga || type == ArcType::SevenZip || type == ArcType::Ace ||
+        type == ArcType::Iso || type == ArcType::Hki)
         return "t " + a;
     if (type == ArcType::Rk) return " -i -I2 -y " + a;
     return std::nullopt;
@@ -243,7 +244,8 @@ std::optional<QString> ListLine(ArcType type, bool zipThrough7Zip, const QString
 std::optional<QString> DeleteOneLine(ArcType type, bool zipThrough7Zip, const QString& a,
                                      const QString& e) {
     if (type == ArcType::Lha || type == ArcType::Hki) return "d " + a + u' ' + e;
-    if (type == ArcType::Zip) return zipThrough7Zip ? "d -- " + a + " -- " + e : "-d -v " + a + u' ' + e;
+    if (type == ArcType::Zip)
+        return zipThrough7Zip ? "d -- " + a + " -- " + e : "-d -v " + a + u' ' + e;
     if (type == ArcType::Bga) return "d -i " + a + u' ' + e;
     if (type == ArcType::SevenZip) return "d -ms=off -- " + a + " -- " + e;
     return std::nullopt;

@@ -4,6 +4,7 @@
 // o = option bits. A, S, D and single names arrive already quoted where needed.
 #include <QString>
 #include <optional>
+
 #include "archive/ArchiveTypes.h"
 
 namespace ArcCommand {

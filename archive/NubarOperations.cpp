@@ -108,7 +108,8 @@ int ViewModeFor(const QString& extension) {
 
 ResponseFile::Encoding ResponseEncoding(ArcType type, bool zip7) {
     if (type == ArcType::Lha) return ResponseFile::Encoding::Utf16;
-    if (type == ArcType::SevenZip || (type == ArcType::Zip && zip7)) return ResponseFile::Encoding::Utf8;
+    if (type == ArcType::SevenZip || (type == ArcType::Zip && zip7))
+        return ResponseFile::Encoding::Utf8;
     return ResponseFile::Encoding::SystemLines;
 }
 
@@ -117,8 +118,8 @@ QString WithPassword(const QString& line, ArcType type, const QString& password)
     const int blank = line.indexOf(u' ');
     const QString word = blank < 0 ? line : line.left(blank);
     const QString rest = blank < 0 ? QString() : line.mid(blank);
-    return word + (type == ArcType::Zip ? QStringLiteral(" -P") : QStringLiteral(" -p")) + password +
-           rest;
+    return word + (type == ArcType::Zip ? QStringLiteral(" -P") : QStringLiteral(" -p")) +
+           password + rest;
 }
 
 constexpr int kPasswordError = 0x800A;
@@ -127,10 +128,7 @@ constexpr int kPasswordError = 0x800A;
 
 NubarOperations::NubarOperations(ArchiveViewHost& host, QString archive, ArcType type,
                                  QString currentDir)
-    : host_(host),
-      archive_(std::move(archive)),
-      type_(type),
-      currentDir_(std::move(currentDir)) {}
+    : host_(host), archive_(std::move(archive)), type_(type), currentDir_(std::move(currentDir)) {}
 
 FileSystem& NubarOperations::Files() const { return *host_.Box().Context().files; }
 
@@ -167,7 +165,9 @@ QString NubarOperations::QuotedArchive() const { return ArcCommand::Quote(archiv
 NubarOperations::~NubarOperations() { password_.fill(u'\0'); }
 
 QString NubarOperations::PasswordLine(ArcTool& tool) {
-    if (tool.ReturnCode() != kPasswordError || (type_ != ArcType::Zip && type_ != ArcType::SevenZip)) return {};
+    if (tool.ReturnCode() != kPasswordError ||
+        (type_ != ArcType::Zip && type_ != ArcType::SevenZip))
+        return {};
     if (!passwordAsked_) {
         passwordAsked_ = true;
         password_ = host_.AskPassword();
@@ -238,7 +238,8 @@ void NubarOperations::PutBack(const QString& workDir, const QString& storedName)
         putBackResult = LoadMessage(kMsgNoRestore7Zip) + kCrLf + lost;
         return;
     }
-    if (type_ != ArcType::Lha && type_ != ArcType::Bga && type_ != ArcType::Hki && type_ != ArcType::Zip) {
+    if (type_ != ArcType::Lha && type_ != ArcType::Bga && type_ != ArcType::Hki &&
+        type_ != ArcType::Zip) {
         putBackResult = LoadMessage(kMsgNoRestore) + kCrLf + lost;
         return;
     }
@@ -260,7 +261,7 @@ void NubarOperations::PutBack(const QString& workDir, const QString& storedName)
         const QString library = type_ == ArcType::Lha   ? ArchiverLib::UnLha32
                                 : type_ == ArcType::Zip ? ArchiverLib::UnZip32
                                 : type_ == ArcType::Bga ? ArchiverLib::Bga32
-                                                  : ArchiverLib::UnHki32;
+                                                        : ArchiverLib::UnHki32;
         putBackResult = tool->OutPut() + kCrLf +
                         ArcErrorText(code, library, FindArchiveType(type_)->label) + kCrLf +
                         LoadMessage(kMsgHitAnyKey);
@@ -293,8 +294,8 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     QString list;
     if (!members) {
         if (type_ == ArcType::Cab) {
-            response = ResponseFile::Make(Files(), host_.Box().Context().tempDir, QStringLiteral("*"),
-                                          ResponseFile::Encoding::SystemLines);
+            response = ResponseFile::Make(Files(), host_.Box().Context().tempDir,
+                                          QStringLiteral("*"), ResponseFile::Encoding::SystemLines);
             if (!response.IsValid()) return LoadMessage(kMsgResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
         }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+
 #include "archive/ArchiveTypes.h"
 
 class ArcFiles;

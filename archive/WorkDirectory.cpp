@@ -7,8 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FileTransfer.h"
 
-WorkDirectory::WorkDirectory(FileSystem& files, const QString& tempDir,
-                             const QString& exeBaseName)
+WorkDirectory::WorkDirectory(FileSystem& files, const QString& tempDir, const QString& exeBaseName)
     : files_(files) {
     if (tempDir.isEmpty()) return;
     for (int n = 0; n <= 999; ++n) {

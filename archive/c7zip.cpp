@@ -89,7 +89,8 @@ bool c7zip::BuildSfxFile(FileSystem& files, const QString& module, const QString
             }
             read += n;
             for (ssize_t done = 0; ok && done < n;) {
-                const ssize_t w = files.WriteAt(out, buffer.data() + done, size_t(n - done), written);
+                const ssize_t w =
+                    files.WriteAt(out, buffer.data() + done, size_t(n - done), written);
                 if (w < 0 && errno == EINTR) continue;
                 ok = w > 0;
                 if (ok) done += w, written += w;

@@ -17,9 +17,9 @@ cArchiverBox::cArchiverBox(BoxHost& main)
     : cBox(main, InputMode::ArchiverBox, HostArea::MessageBox) {}
 
 const QList<ArcType>& cArchiverBox::Types() {
-    static const QList<ArcType> types = {ArcType::Lha, ArcType::Zip, ArcType::Cab, ArcType::Tar,
-                                         ArcType::Bga, ArcType::Yz1, ArcType::SevenZip,
-                                         ArcType::Rk,  ArcType::Gca, ArcType::Hki};
+    static const QList<ArcType> types = {
+        ArcType::Lha, ArcType::Zip,      ArcType::Cab, ArcType::Tar, ArcType::Bga,
+        ArcType::Yz1, ArcType::SevenZip, ArcType::Rk,  ArcType::Gca, ArcType::Hki};
     return types;
 }
 

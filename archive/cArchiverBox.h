@@ -1,7 +1,7 @@
 #pragma once
 // The archiver box: which archive type new archives are made in (ArcMode 0 to 9).
-#include "boxes/cBox.h"
 #include "archive/ArchiveTypes.h"
+#include "boxes/cBox.h"
 
 class cArchiverBox : public cBox {
   public:

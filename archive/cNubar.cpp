@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <limits>
 
+#include "archive/ArcErrorText.h"
 #include "archive/ArcTool.h"
 #include "archive/ArchiveClassifier.h"
 #include "archive/ArchiveNotifier.h"
-#include "archive/ArcErrorText.h"
 #include "archive/ArchiveProgress.h"
 #include "archive/ArchiveTypes.h"
 #include "archive/ArchiveViewHost.h"
@@ -173,8 +173,9 @@ bool cNubar::Reload(const QString& cursorMember) {
     for (const QString& text : held.texts) host_.Notifier().Warning(text);
     // What was read is shown, but not as if it were the whole, sound archive.
     if (damaged && !Main().Closed())
-        host_.Notifier().Warning(LoadMessage(1809).arg(QStringLiteral("&H") + QString::number(damaged, 16).toUpper()) +
-                                 QStringLiteral("\r") + ArcErrorText(damaged, ArcTypeName(type_), ArcTypeName(type_)));
+        host_.Notifier().Warning(
+            LoadMessage(1809).arg(QStringLiteral("&H") + QString::number(damaged, 16).toUpper()) +
+            QStringLiteral("\r") + ArcErrorText(damaged, ArcTypeName(type_), ArcTypeName(type_)));
     if (listed == 0 || Main().Closed()) {
         area.Clear();
         return false;

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QWidget>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QWidget>
 
 #include "ArchiveFixtures.h"
 #include "archive/ArcFiles.h"
@@ -49,7 +48,8 @@ struct ArchiveCommandsTest : ::testing::Test {
 
     // The stored names of an archive as our libraries list them.
     QStringList Members(const QString& type, const QString& archive) {
-        auto tool = ArcTool::Make(ArcTypeOfName(type), Host().Libraries(), &Host(), d.Main().settings());
+        auto tool =
+            ArcTool::Make(ArcTypeOfName(type), Host().Libraries(), &Host(), d.Main().settings());
         QStringList names;
         if (!tool) return names;
         const int n = tool->Wrapper().SetArcFile(archive);
@@ -132,7 +132,8 @@ TEST_F(ArchiveCommandsTest, TaggedFilesAndADirectoryGoIntoEachCreatableType) {
         SCOPED_TRACE(c.type);
         EXPECT_TRUE(results[i].contains(QStringLiteral("ファイルを圧縮します..."))) << results[i];
         const QString file = ArchiveCommands::ArchiveName(
-            QStringLiteral("pack"), ArcTypeOfName(QString::fromLatin1(c.type)), d.Main().settings());
+            QStringLiteral("pack"), ArcTypeOfName(QString::fromLatin1(c.type)),
+            d.Main().settings());
         EXPECT_TRUE(file.startsWith(QString::fromLatin1(c.file)));
         const QString archive = out + u'/' + QString::fromLatin1(c.type) + u'/' + file;
         ASSERT_TRUE(QFile::exists(archive))
@@ -395,8 +396,8 @@ TEST_F(ArchiveCommandsTest, EscStopsCompressingTaggedFilesAndLeavesNothing) {
     QList<Stopped> stopped;
     d.Then([&] {
         for (const char* type : {"ZIP", "LHA", "7Z", "TAR"}) {
-            auto tool = ArcTool::Make(ArcTypeOfName(QString::fromLatin1(type)), Host().Libraries(), &Host(),
-                                      d.Main().settings());
+            auto tool = ArcTool::Make(ArcTypeOfName(QString::fromLatin1(type)), Host().Libraries(),
+                                      &Host(), d.Main().settings());
             if (!tool) continue;
             const std::atomic<bool> stop{true};
             tool->Wrapper().WatchStop(&stop);

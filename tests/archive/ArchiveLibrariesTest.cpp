@@ -162,9 +162,9 @@ TEST(ArchiveTypes, EveryTypeOfTheTableConvertsToItsNameAndBack) {
         EXPECT_EQ(ArcTypeOfName(QString::fromLatin1(text)), ArcType::None) << text;
     // Extensions that name their type by themselves; the TAR family's are told by content.
     const std::pair<const char*, ArcType> extensions[] = {
-        {"lzh", ArcType::Lha}, {"JAR", ArcType::Zip},      {"war", ArcType::Zip},
-        {"bza", ArcType::Bga}, {"7z", ArcType::SevenZip}, {"Jak", ArcType::Jak},
-        {"iso", ArcType::Iso}, {"HKI", ArcType::Hki},      {"gz", ArcType::None},
+        {"lzh", ArcType::Lha},  {"JAR", ArcType::Zip},     {"war", ArcType::Zip},
+        {"bza", ArcType::Bga},  {"7z", ArcType::SevenZip}, {"Jak", ArcType::Jak},
+        {"iso", ArcType::Iso},  {"HKI", ArcType::Hki},     {"gz", ArcType::None},
         {"tar", ArcType::None}, {"bz2", ArcType::None},    {"", ArcType::None},
         {"ish", ArcType::None}};
     for (const auto& [ext, type] : extensions)

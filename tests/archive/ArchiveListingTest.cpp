@@ -184,7 +184,8 @@ TEST(ArchiveResponseFile, EncodingsNamesAndRemoval) {
     EXPECT_EQ(lines, QString::fromUtf8("日本.txt\r\n-gb-x.txt\r\n"));
     QString path;
     {
-        ResponseFile utf16 = ResponseFile::Make(real, dir.path(), lines, ResponseFile::Encoding::Utf16);
+        ResponseFile utf16 =
+            ResponseFile::Make(real, dir.path(), lines, ResponseFile::Encoding::Utf16);
         ASSERT_TRUE(utf16.IsValid());
         path = utf16.Path();
         EXPECT_TRUE(QFileInfo(path).fileName().startsWith("~FM"));
@@ -223,13 +224,12 @@ TEST(ArchiveResponseFile, AFailingFileSystemLeavesNoFileBehind) {
     {
         FakeFailingFileSystem full(real);
         full.LimitSpace(at, 3);
-        EXPECT_FALSE(ResponseFile::Make(full, dir.path(), lines, ResponseFile::Encoding::Utf8)
-                         .IsValid());
+        EXPECT_FALSE(
+            ResponseFile::Make(full, dir.path(), lines, ResponseFile::Encoding::Utf8).IsValid());
         FakeFailingFileSystem refusing(real);
         refusing.Fail(FakeFailingFileSystem::Creating, at, EACCES);
-        EXPECT_FALSE(
-            ResponseFile::Make(refusing, dir.path(), lines, ResponseFile::Encoding::Utf8)
-                .IsValid());
+        EXPECT_FALSE(ResponseFile::Make(refusing, dir.path(), lines, ResponseFile::Encoding::Utf8)
+                         .IsValid());
         EXPECT_EQ(full.Failures() + refusing.Failures(), 2);
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
@@ -265,4 +265,24 @@ TEST(ArchiveListing, SortKeysPadNamesByCellsWhateverTheirCharacters) {
         EXPECT_EQ(NubarTable::SortKey(m, u'n'), padded.toUpper()) << name.toStdString();
     }
     EXPECT_EQ(NubarTable::SortKey(NubarMember{}, u'x'), QString());
+}
+
+// Every order builds its key the same way for plain and for wide names, whatever the letter case.
+TEST(ArchiveListing, SortKeysOfEveryOrderPutSizeOrDateBeforeTheName) {
+    for (const QString& name :
+         {QStringLiteral("Read.Me"), QStringLiteral(".hidden"), QStringLiteral("end."),
+          QStringLiteral("ab.cdefghij"), QStringLiteral("ß.txt"), QStringLiteral("長い名前.md")}) {
+        NubarMember m;
+        m.name = name;
+        m.originalSize = 1234;
+        m.date = QDateTime(QDate(2024, 3, 9), QTime(13, 45, 2));
+        const QString base = PadCells(m.Base(), 16), ext = PadCells(m.Extension(), 6);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(NubarTable::SortKey(m, u'N'), (base + ext).toUpper());
+        EXPECT_EQ(NubarTable::SortKey(m, u'e'), (ext + base).toUpper());
+        EXPECT_EQ(NubarTable::SortKey(m, u's'),
+                  QStringLiteral("           1234") + (base + ext).toUpper());
+        EXPECT_EQ(NubarTable::SortKey(m, u'd'),
+                  QStringLiteral("2024/03/09 13:45:02") + (base + ext).toUpper());
+    }
 }

@@ -182,7 +182,8 @@ TEST(ArchiveCommandLines, QuotingEscapingAndResponseFileArguments) {
     const QString r = QStringLiteral("/tmp/my dir/~FM1.tmp");
     EXPECT_EQ(ResponseFileArgument(ArcType::Zip, false, r), "@\"/tmp/my dir/~FM1.tmp\"");
     for (const char* type : {"LHA", "7Z", "TAR", "CAB", "BGA", "YZ1", "RK", "HKI"})
-        EXPECT_EQ(ResponseFileArgument(ArcTypeOfName(type), false, r), "\"@/tmp/my dir/~FM1.tmp\"") << type;
+        EXPECT_EQ(ResponseFileArgument(ArcTypeOfName(type), false, r), "\"@/tmp/my dir/~FM1.tmp\"")
+            << type;
     EXPECT_EQ(ResponseFileArgument(ArcType::Zip, true, r), "\"@/tmp/my dir/~FM1.tmp\"");
     EXPECT_EQ(ResponseFileArgument(ArcType::Lha, false, "/tmp/~FM1.tmp"), "@/tmp/~FM1.tmp");
     EXPECT_EQ(PreparedDirectory("\"/home/u/my out/\""), "\"/home/u/my out/\"");
