@@ -12,6 +12,7 @@
 #include "archive/ArcFiles.h"
 #include "archive/ArcTool.h"
 #include "archive/ArchiveCommands.h"
+#include "archive/cCab.h"
 #include "config/Settings.h"
 #include "grid/Vk.h"
 #include "platform/FakeFailingFileSystem.h"
@@ -208,6 +209,29 @@ TEST_F(ArchiveCommandsTest, AnArchiveThatCannotTakeItsNameLeavesTheOldOneAndNoWo
     EXPECT_TRUE(result.contains(d.Main().LoadMessage(1480))) << result;
     EXPECT_EQ(Members("LHA", out + QStringLiteral("/keep.LZH")), QStringList{"one.txt"});
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"keep.LZH"});
+}
+
+// A cabinet made by the program's libraries, and then another through the built libraries once
+// the program's copies are gone: libgcab, unloaded with the first, hung in its type registry when
+// loaded again.
+TEST_F(ArchiveCommandsTest, ACabinetIsMadeAgainAfterTheLibraryThatMadeOneWasUnloaded) {
+    d.Then([&] {
+        Host().tagged = {{"one.txt", false}};
+        d.Main().settings().ArcMode = 2;
+        ArchiveCommands(Host()).Compress(false);
+    });
+    d.Type(QStringLiteral("first")).Vk(Vk::Return).Type(out).Vk(Vk::Return);
+    d.Vk(Vk::Space);
+    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(QFile::exists(out + QStringLiteral("/first.CAB")));
+    host.reset();
+    QDir(libs).removeRecursively();
+    const ArchiverLibraries libraries(BuiltLibraries(), SearchPath({}, BuiltLibraries()));
+    cCab cab(libraries, nullptr);
+    cab.Pack(ArcCommand::Quote(out + QStringLiteral("/second.cab")), ArcCommand::Quote(src + u'/'),
+             QStringLiteral("two.txt"), 7, {});
+    EXPECT_EQ(cab.ReturnCode(), 0) << cab.OutPut();
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/second.cab")));
 }
 
 TEST_F(ArchiveCommandsTest, ExtractAnArchiveOfTheListIntoATypedDirectory) {
