@@ -1,5 +1,6 @@
 #include "archive/NubarTable.h"
 
+#include <utility>
 #include <vector>
 
 #include "archive/ArcFiles.h"
@@ -99,7 +100,7 @@ QString NubarTable::SortKey(const NubarMember& m, QChar order) {
     return key;
 }
 
-void NubarTable::Load(const ArcFiles& files, const QString& sortOrder, int crcDigits) {
+void NubarTable::Load(ArcFiles&& files, const QString& sortOrder, int crcDigits) {
     const int count = files.Count();
     const QChar order = sortOrder.isEmpty() ? QChar(u'x') : sortOrder.at(0);
     const char16_t letter = order.toLower().unicode();
@@ -132,16 +133,16 @@ void NubarTable::Load(const ArcFiles& files, const QString& sortOrder, int crcDi
     rows_.clear();
     rows_.reserve(count);
     for (std::size_t k = 0; k < indices.size(); ++k) {
-        const ArcFile& f = files.Item(indices[reverse ? indices.size() - 1 - k : k] + 1);
+        ArcFile& f = files.Item(indices[reverse ? indices.size() - 1 - k : k] + 1);
         NubarMember m;
-        m.name = f.filename;
-        m.path = f.Path == top ? QString() : f.Path;
+        m.name = std::move(f.filename);
+        m.path = f.Path == top ? QString() : std::move(f.Path);
         m.originalSize = f.OriginalSize;
         m.compressedSize = f.CompressedSize;
         m.ratio = f.Ratio;
-        m.date = f.WriteTime;
-        m.attr = f.Attr;
-        m.method = f.Method;
+        m.date = std::move(f.WriteTime);
+        m.attr = std::move(f.Attr);
+        m.method = std::move(f.Method);
         m.crc = f.CRC;
         m.crcDigits = std::uint8_t(crcDigits > 0 ? crcDigits : 0);
         rows_.append(std::move(m));

@@ -38,8 +38,8 @@ struct NubarMember {
 class NubarTable {
   public:
     // Fills the table from a listing, in the order `sortOrder` (ArcSortOrder) gives; `crcDigits`
-    // is the type's CRC width (4 or 8; 0 shows none).
-    void Load(const ArcFiles& files, const QString& sortOrder, int crcDigits);
+    // is the type's CRC width (4 or 8; 0 shows none). The members' texts are taken from `files`.
+    void Load(ArcFiles&& files, const QString& sortOrder, int crcDigits);
 
     int Count() const { return int(rows_.size()); }
     NubarMember& Item(int index) { return rows_[index - 1]; }

@@ -165,7 +165,8 @@ bool cNubar::Reload(const QString& cursorMember) {
         wait.Step([&] {
             listed = tool->Wrapper().SetArcFile(archive_);
             damaged = tool->Wrapper().ListingError();
-            if (listed > 0) table.Load(tool->Wrapper().GetArcFiles(), s.ArcSortOrder, digits);
+            if (listed > 0)
+                table.Load(std::move(tool->Wrapper().GetArcFiles()), s.ArcSortOrder, digits);
             tool.reset();
         });
         if (wait.Aborted()) listed = 0;
