@@ -19,125 +19,170 @@
 
 namespace {
 
+// A family whose library only extracts (RAR, ARJ, ACE, ISO, GCA): the wrapper's own Extract.
 template <typename W>
-auto ExtractOf(W* w) {
-    return [w](const QString& a, const QString& d, const QString& f, int o) {
-        w->Extract(a, d, f, o);
-    };
-}
+class ExtractingTool : public ArcTool {
+  public:
+    ExtractingTool(ArcType type, std::unique_ptr<W> wrapper)
+        : ArcTool(type), wrapper_(std::move(wrapper)) {}
+    ArchiverWrapper& Wrapper() override { return *wrapper_; }
+    bool Extract(const QString& archive, const QString& destination, const QString& members,
+                 int option) override {
+        wrapper_->Extract(archive, destination, members, option);
+        return true;
+    }
+
+  protected:
+    W& Own() { return *wrapper_; }
+
+  private:
+    std::unique_ptr<W> wrapper_;
+};
+
+// A family that also packs (TAR, CAB).
 template <typename W>
-auto PackOf(W* w) {
-    return [w](const QString& a, const QString& s, const QString& f, int o, const QString& x) {
-        w->Pack(a, s, f, o, x);
-    };
-}
+class PackingTool : public ExtractingTool<W> {
+  public:
+    using ExtractingTool<W>::ExtractingTool;
+    bool Pack(const QString& archive, const QString& source, const QString& members, int option,
+              const QString& extraOption) override {
+        this->Own().Pack(archive, source, members, option, extraOption);
+        return true;
+    }
+};
+
+// A family that packs and moves files into the archive (LHA, HKI, BGA).
 template <typename W>
-auto MoveOf(W* w) {
-    return [w](const QString& a, const QString& s, const QString& f, int o, const QString& x) {
-        w->Move(a, s, f, o, x);
-    };
+class MovingTool : public PackingTool<W> {
+  public:
+    using PackingTool<W>::PackingTool;
+    bool Move(const QString& archive, const QString& source, const QString& members, int option,
+              const QString& extraOption) override {
+        this->Own().Move(archive, source, members, option, extraOption);
+        return true;
+    }
+};
+
+// ZIP: an extractor and a compressor library behind one wrapper.
+class ZipTool final : public MovingTool<cZip> {
+  public:
+    ZipTool(std::unique_ptr<cZip> wrapper, bool through7Zip)
+        : MovingTool(ArcType::Zip, std::move(wrapper)) {
+        Own().Use7ZipDLL = through7Zip;
+    }
+    cZip* Zip() override { return &Own(); }
+    bool Busy() override { return Own().UnZipRunning(); }
+    void Command(const QString& line, bool compressor) override {
+        compressor ? Own().SetZipCommandLine(line) : Own().SetUnZipCommandLine(line);
+    }
+};
+
+class SevenZipTool final : public PackingTool<c7zip> {
+  public:
+    explicit SevenZipTool(std::unique_ptr<c7zip> wrapper)
+        : PackingTool(ArcType::SevenZip, std::move(wrapper)) {}
+    c7zip* SevenZip() override { return &Own(); }
+};
+
+// YZ1 and RK make their listing text themselves.
+class Yz1Tool final : public PackingTool<cYZ1> {
+  public:
+    explicit Yz1Tool(std::unique_ptr<cYZ1> wrapper)
+        : PackingTool(ArcType::Yz1, std::move(wrapper)) {}
+    std::optional<QString> OwnListing(const QString& archive) override {
+        return Own().Listing(archive, Own().Password);
+    }
+};
+
+class RkTool final : public PackingTool<cRK> {
+  public:
+    RkTool(std::unique_ptr<cRK> wrapper, const QString& rkPath)
+        : PackingTool(ArcType::Rk, std::move(wrapper)) {
+        if (!rkPath.isEmpty()) Own().SetRKPath(rkPath);
+    }
+    std::optional<QString> OwnListing(const QString& archive) override {
+        return Own().Listing(archive);
+    }
+};
+
+// JAK extracts the whole archive: it takes no member list and no option.
+class JackTool final : public ArcTool {
+  public:
+    explicit JackTool(std::unique_ptr<cJack> wrapper)
+        : ArcTool(ArcType::Jak), wrapper_(std::move(wrapper)) {}
+    ArchiverWrapper& Wrapper() override { return *wrapper_; }
+    bool Extract(const QString& archive, const QString& destination, const QString&, int) override {
+        wrapper_->Extract(archive, destination);
+        return true;
+    }
+
+  private:
+    std::unique_ptr<cJack> wrapper_;
+};
+
+template <typename W>
+std::unique_ptr<W> New(const ArchiverLibraries& libraries, ArchiveNotifier* notifier) {
+    return std::make_unique<W>(libraries, notifier);
 }
 
 }  // namespace
 
-std::unique_ptr<ArcTool> ArcTool::Make(const QString& type, const ArchiverLibraries& libraries,
+std::unique_ptr<ArcTool> ArcTool::Make(ArcType type, const ArchiverLibraries& libraries,
                                        ArchiveNotifier* notifier, const Settings& settings) {
-    auto tool = std::unique_ptr<ArcTool>(new ArcTool);
-    tool->type_ = type;
-    auto take = [&](auto w) {
-        auto* raw = w.get();
-        tool->wrapper_ = std::move(w);
-        return raw;
-    };
-    if (type == u"LHA") {
-        auto* w = take(std::make_unique<cLHA>(libraries, notifier));
-        tool->extract_ = ExtractOf(w), tool->pack_ = PackOf(w), tool->move_ = MoveOf(w);
-    } else if (type == u"ZIP") {
-        auto* w = take(std::make_unique<cZip>(libraries, notifier));
-        w->Use7ZipDLL = settings.Use7Zip;
-        tool->zip_ = w;
-        tool->extract_ = ExtractOf(w), tool->pack_ = PackOf(w), tool->move_ = MoveOf(w);
-    } else if (type == u"7Z") {
-        auto* w = take(std::make_unique<c7zip>(libraries, notifier));
-        tool->sevenZip_ = w;
-        tool->extract_ = ExtractOf(w), tool->pack_ = PackOf(w);
-    } else if (type == u"TAR") {
-        auto* w = take(std::make_unique<cTar>(libraries, notifier));
-        tool->extract_ = ExtractOf(w), tool->pack_ = PackOf(w);
-    } else if (type == u"CAB") {
-        auto* w = take(std::make_unique<cCab>(libraries, notifier));
-        w->CheckMode = 0;
-        tool->extract_ = ExtractOf(w), tool->pack_ = PackOf(w);
-    } else if (type == u"RAR") {
-        tool->extract_ = ExtractOf(take(std::make_unique<cRAR>(libraries, notifier)));
-    } else if (type == u"ARJ") {
-        tool->extract_ = ExtractOf(take(std::make_unique<cARJ>(libraries, notifier)));
-    } else if (type == u"ACE") {
-        tool->extract_ = ExtractOf(take(std::make_unique<cUnAce>(libraries, notifier)));
-    } else if (type == u"ISO") {
-        tool->extract_ = ExtractOf(take(std::make_unique<cIso>(libraries, notifier)));
-    } else if (type == u"GCA") {
-        tool->extract_ = ExtractOf(take(std::make_unique<cGCA>(libraries, notifier)));
-    } else if (type == u"HKI") {
-        auto* w = take(std::make_unique<cUnHki>(libraries, notifier));
-        tool->extract_ = ExtractOf(w), tool->pack_ = PackOf(w), tool->move_ = MoveOf(w);
-    } else if (type == u"BGA") {
-        auto* w = take(std::make_unique<cBga>(libraries, notifier));
-        tool->extract_ = ExtractOf(w), tool->pack_ = PackOf(w), tool->move_ = MoveOf(w);
-    } else if (type == u"YZ1") {
-        auto* w = take(std::make_unique<cYZ1>(libraries, notifier));
-        tool->extract_ = ExtractOf(w), tool->pack_ = PackOf(w);
-        tool->listing_ = [w](const QString& a) { return w->Listing(a, w->Password); };
-    } else if (type == u"RK") {
-        auto* w = take(std::make_unique<cRK>(libraries, notifier));
-        if (!settings.RKPath.isEmpty()) w->SetRKPath(settings.RKPath);
-        tool->extract_ = ExtractOf(w), tool->pack_ = PackOf(w);
-        tool->listing_ = [w](const QString& a) { return w->Listing(a); };
-    } else if (type == u"JAK") {
-        auto* w = take(std::make_unique<cJack>(libraries, notifier));
-        tool->extract_ = [w](const QString& a, const QString& d, const QString&, int) {
-            w->Extract(a, d);
-        };
-    } else {
-        return nullptr;
+    switch (type) {
+        case ArcType::Lha:
+            return std::make_unique<MovingTool<cLHA>>(type, New<cLHA>(libraries, notifier));
+        case ArcType::Zip:
+            return std::make_unique<ZipTool>(New<cZip>(libraries, notifier), settings.Use7Zip);
+        case ArcType::SevenZip:
+            return std::make_unique<SevenZipTool>(New<c7zip>(libraries, notifier));
+        case ArcType::Tar:
+            return std::make_unique<PackingTool<cTar>>(type, New<cTar>(libraries, notifier));
+        case ArcType::Cab: {
+            auto cab = New<cCab>(libraries, notifier);
+            cab->CheckMode = 0;
+            return std::make_unique<PackingTool<cCab>>(type, std::move(cab));
+        }
+        case ArcType::Rar:
+            return std::make_unique<ExtractingTool<cRAR>>(type, New<cRAR>(libraries, notifier));
+        case ArcType::Arj:
+            return std::make_unique<ExtractingTool<cARJ>>(type, New<cARJ>(libraries, notifier));
+        case ArcType::Ace:
+            return std::make_unique<ExtractingTool<cUnAce>>(type, New<cUnAce>(libraries, notifier));
+        case ArcType::Iso:
+            return std::make_unique<ExtractingTool<cIso>>(type, New<cIso>(libraries, notifier));
+        case ArcType::Gca:
+            return std::make_unique<ExtractingTool<cGCA>>(type, New<cGCA>(libraries, notifier));
+        case ArcType::Hki:
+            return std::make_unique<MovingTool<cUnHki>>(type, New<cUnHki>(libraries, notifier));
+        case ArcType::Bga:
+            return std::make_unique<MovingTool<cBga>>(type, New<cBga>(libraries, notifier));
+        case ArcType::Yz1:
+            return std::make_unique<Yz1Tool>(New<cYZ1>(libraries, notifier));
+        case ArcType::Rk:
+            return std::make_unique<RkTool>(New<cRK>(libraries, notifier), settings.RKPath);
+        case ArcType::Jak:
+            return std::make_unique<JackTool>(New<cJack>(libraries, notifier));
+        case ArcType::Ish:
+        case ArcType::None:
+            break;
     }
-    return tool;
+    return nullptr;
 }
 
 void ArcTool::Prepare() {
-    wrapper_->SetBackGroundMode(false);
-    wrapper_->SetCursorMode(true);
+    Wrapper().SetBackGroundMode(false);
+    Wrapper().SetCursorMode(true);
 }
 
-bool ArcTool::Busy() const { return zip_ ? zip_->UnZipRunning() : wrapper_->Running(); }
-
-bool ArcTool::Extract(const QString& a, const QString& d, const QString& f, int o) {
-    if (!extract_) return false;
-    extract_(a, d, f, o);
-    return true;
+bool ArcTool::Pack(const QString&, const QString&, const QString&, int, const QString&) {
+    return false;
 }
 
-bool ArcTool::Pack(const QString& a, const QString& s, const QString& f, int o, const QString& x) {
-    if (!pack_) return false;
-    pack_(a, s, f, o, x);
-    return true;
+bool ArcTool::Move(const QString&, const QString&, const QString&, int, const QString&) {
+    return false;
 }
 
-bool ArcTool::Move(const QString& a, const QString& s, const QString& f, int o, const QString& x) {
-    if (!move_) return false;
-    move_(a, s, f, o, x);
-    return true;
-}
+void ArcTool::Command(const QString& line, bool) { Wrapper().SetCommandLine(line); }
 
-void ArcTool::Command(const QString& line, bool compressor) {
-    if (zip_) {
-        compressor ? zip_->SetZipCommandLine(line) : zip_->SetUnZipCommandLine(line);
-        return;
-    }
-    wrapper_->SetCommandLine(line);
-}
-
-std::optional<QString> ArcTool::OwnListing(const QString& archive) {
-    if (!listing_) return std::nullopt;
-    return listing_(archive);
-}
+std::optional<QString> ArcTool::OwnListing(const QString&) { return std::nullopt; }

@@ -1,12 +1,13 @@
 #pragma once
 // One wrapper of an archive type with the operations every caller uses, whatever class is
-// behind it: extract, pack, move, the maintenance commands and the status queries. Created for
-// one operation, as the wrappers are.
+// behind it: extract, pack, move, the maintenance commands and the status queries. Each archiver
+// family has its own implementation; a family without an operation answers false to it and runs
+// nothing. Created for one operation, as the wrappers are.
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
+#include "archive/ArchiveTypes.h"
 #include "archive/ArchiverWrapper.h"
 
 class ArchiverLibraries;
@@ -17,41 +18,46 @@ struct Settings;
 
 class ArcTool {
   public:
-    // The wrapper of `type` ("LHA", "ZIP", ...), or nullptr for a type without one.
-    static std::unique_ptr<ArcTool> Make(const QString& type, const ArchiverLibraries& libraries,
+    // The tool of `type`, or nullptr for a type without one (ISH, None).
+    static std::unique_ptr<ArcTool> Make(ArcType type, const ArchiverLibraries& libraries,
                                          ArchiveNotifier* notifier, const Settings& settings);
 
-    const QString& Type() const { return type_; }
-    ArchiverWrapper& Wrapper() { return *wrapper_; }
-    // ZIP only (null for the others).
-    cZip* Zip() { return zip_; }
-    c7zip* SevenZip() { return sevenZip_; }
+    virtual ~ArcTool() = default;
+    ArcTool(const ArcTool&) = delete;
+    ArcTool& operator=(const ArcTool&) = delete;
+
+    ArcType Type() const { return type_; }
+    virtual ArchiverWrapper& Wrapper() = 0;
+    // The ZIP and 7Z wrappers for their own queries; null for the other types.
+    virtual cZip* Zip() { return nullptr; }
+    virtual c7zip* SevenZip() { return nullptr; }
 
     // Window handle, BackGroundMode FALSE, CursorMode TRUE.
     void Prepare();
     // Busy: UnZipRunning for ZIP extraction and listing, Running otherwise.
-    bool Busy() const;
-    bool CheckArchive(const QString& file) { return wrapper_->CheckArchive(file); }
+    virtual bool Busy() { return Wrapper().Running(); }
+    bool CheckArchive(const QString& file) { return Wrapper().CheckArchive(file); }
 
-    // False when the type has no such operation (nothing is run then).
-    bool Extract(const QString& a, const QString& d, const QString& f, int o);
-    bool Pack(const QString& a, const QString& s, const QString& f, int o, const QString& x);
-    bool Move(const QString& a, const QString& s, const QString& f, int o, const QString& x);
+    // `members` is the member list as the library takes it (names or "@" + response file),
+    // `option` the library's mode number, `extraOption` the user's extra switches. False when
+    // the type has no such operation (nothing is run then).
+    virtual bool Extract(const QString& archive, const QString& destination, const QString& members,
+                         int option) = 0;
+    virtual bool Pack(const QString& archive, const QString& source, const QString& members,
+                      int option, const QString& extraOption);
+    virtual bool Move(const QString& archive, const QString& source, const QString& members,
+                      int option, const QString& extraOption);
     // A maintenance command: ZIP through the extractor (`compressor` false) or the compressor.
-    void Command(const QString& line, bool compressor = false);
-    // YZ1 and RK build their own listing text; empty for the others.
-    std::optional<QString> OwnListing(const QString& archive);
+    virtual void Command(const QString& line, bool compressor = false);
+    // YZ1 and RK build their own listing text; nullopt for the others.
+    virtual std::optional<QString> OwnListing(const QString& archive);
 
-    QString OutPut() const { return wrapper_->OutPut(); }
-    int ReturnCode() const { return wrapper_->ReturnCode(); }
+    QString OutPut() { return Wrapper().OutPut(); }
+    int ReturnCode() { return Wrapper().ReturnCode(); }
+
+  protected:
+    explicit ArcTool(ArcType type) : type_(type) {}
 
   private:
-    QString type_;
-    std::unique_ptr<ArchiverWrapper> wrapper_;
-    cZip* zip_ = nullptr;
-    c7zip* sevenZip_ = nullptr;
-    std::function<void(const QString&, const QString&, const QString&, int)> extract_;
-    std::function<void(const QString&, const QString&, const QString&, int, const QString&)> pack_;
-    std::function<void(const QString&, const QString&, const QString&, int, const QString&)> move_;
-    std::function<QString(const QString&)> listing_;
+    ArcType type_;
 };

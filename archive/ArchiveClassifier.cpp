@@ -10,34 +10,34 @@ using CheckArchiveFn = int (*)(const char*, int);
 
 }  // namespace
 
-QString ArchiveClassifier::GetArchiveType(const QString& file) {
+ArcType ArchiveClassifier::GetArchiveType(const QString& file) {
     if (remembered_) return *remembered_;
-    QString type = ArchiveTypeOfExtension(UpperExtension(file));
-    if (type.isEmpty()) type = TypeByContent(file);
+    ArcType type = ArchiveTypeOfExtension(UpperExtension(file));
+    if (type == ArcType::None) type = TypeByContent(file);
     remembered_ = type;
     return type;
 }
 
-QString ArchiveClassifier::TypeByContent(const QString& file) const {
+ArcType ArchiveClassifier::TypeByContent(const QString& file) const {
     if (auto tar = libraries_.Load(ArchiverLib::Tar32)) {
         // Tar32 names the kind of archive; any positive kind is a TAR family archive.
         auto getType = tar->Entry<TarGetArchiveTypeFn>("TarGetArchiveType");
-        if (getType && getType(file.toUtf8().constData()) > 0) return QStringLiteral("TAR");
-        return {};
+        if (getType && getType(file.toUtf8().constData()) > 0) return ArcType::Tar;
+        return ArcType::None;
     }
     if (libraries_.IsFound(ArchiverLib::Aish32) && libraries_.IsFound(ArchiverLib::AishMV32)) {
         auto aish = libraries_.Load(ArchiverLib::Aish32);
         auto check = aish ? aish->Entry<CheckArchiveFn>("AishCheckArchive") : nullptr;
         const QString quoted = u'"' + file + u'"';
-        if (check && check(quoted.toUtf8().constData(), 0)) return QStringLiteral("ISH");
-        return {};
+        if (check && check(quoted.toUtf8().constData(), 0)) return ArcType::Ish;
+        return ArcType::None;
     }
     if (auto ish = libraries_.Load(ArchiverLib::Ish32)) {
         // There are no short path names here: the path is passed as it is.
         auto check = ish->Entry<CheckArchiveFn>("IshCheckArchive");
-        if (check && check(file.toUtf8().constData(), 0)) return QStringLiteral("ISH");
+        if (check && check(file.toUtf8().constData(), 0)) return ArcType::Ish;
     }
-    return {};
+    return ArcType::None;
 }
 
 bool ArchiveClassifier::IsSupportedArchive(const QString& extension) const {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "archive/ArchiveTypes.h"
 #include "archive/ArchiverLibraries.h"
 
 class ArchiveClassifier {
@@ -15,17 +16,17 @@ class ArchiveClassifier {
     ArchiveClassifier(const ArchiverLibraries& libraries, Options options)
         : libraries_(libraries), options_(std::move(options)) {}
 
-    // The archive type of a file, or an empty text. The first answer is kept and given again
+    // The archive type of a file, or None. The first answer is kept and given again
     // for the rest of this object's life (one run of the archive view), even for an empty name.
-    QString GetArchiveType(const QString& file);
+    ArcType GetArchiveType(const QString& file);
     // Whether a file with this extension can be opened in the archive view with the libraries
     // present.
     bool IsSupportedArchive(const QString& extension) const;
 
   private:
-    QString TypeByContent(const QString& file) const;
+    ArcType TypeByContent(const QString& file) const;
 
     const ArchiverLibraries& libraries_;
     Options options_;
-    std::optional<QString> remembered_;
+    std::optional<ArcType> remembered_;
 };

@@ -1,12 +1,12 @@
 #include "archive/ArchiveCommands.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <cstdio>
 
 #include "archive/ArcErrorText.h"
 #include "archive/ArcTool.h"
@@ -32,32 +32,53 @@
 #include "config/Settings.h"
 #include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
+#include "platform/FileSystem.h"
+#include "platform/FileTransfer.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString LibraryOf(const QString& type, const Settings& s) {
-    if (type == u"LHA") return ArchiverLib::UnLha32;
-    if (type == u"ZIP") return s.Use7Zip ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::Zip32J;
-    if (type == u"CAB") return ArchiverLib::Cab32;
-    if (type == u"TAR") return ArchiverLib::Tar32;
-    if (type == u"BGA") return ArchiverLib::Bga32;
-    if (type == u"YZ1") return ArchiverLib::Yz1;
-    if (type == u"7Z") return QStringLiteral("7-zip32.DLL");
-    if (type == u"RK") return ArchiverLib::Rk32;
-    if (type == u"GCA") return ArchiverLib::UnGCA32;
+QString LibraryOf(ArcType type, const Settings& s) {
+    if (type == ArcType::Lha) return ArchiverLib::UnLha32;
+    if (type == ArcType::Zip)
+        return s.Use7Zip ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::Zip32J;
+    if (type == ArcType::Cab) return ArchiverLib::Cab32;
+    if (type == ArcType::Tar) return ArchiverLib::Tar32;
+    if (type == ArcType::Bga) return ArchiverLib::Bga32;
+    if (type == ArcType::Yz1) return ArchiverLib::Yz1;
+    if (type == ArcType::SevenZip) return QStringLiteral("7-zip32.DLL");
+    if (type == ArcType::Rk) return ArchiverLib::Rk32;
+    if (type == ArcType::Gca) return ArchiverLib::UnGCA32;
     return ArchiverLib::UnHki32;
 }
 
 // POSIX rename replaces the target in one step: readers see the old archive or the new one.
-bool ReplaceFile(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+bool ReplaceFile(FileSystem& files, const QString& from, const QString& to) {
+    return files.Rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
+           0;
+}
+
+bool Exists(FileSystem& files, const QString& path) {
+    struct stat st {};
+    return files.Stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool IsDirectory(FileSystem& files, const QString& path) {
+    struct stat st {};
+    return files.Stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removing a work file that is not there (or cannot go) leaves nothing the user must know of.
+void RemoveFile(FileSystem& files, const QString& path) {
+    (void)files.Unlink(QFile::encodeName(path).constData());
 }
 
 }  // namespace
 
 Settings& ArchiveCommands::settings() { return host_.Box().settings(); }
+
+FileSystem& ArchiveCommands::Files() { return host_.Box().Files(); }
 
 QString ArchiveCommands::LoadMessage(int id, bool fullWidth) {
     return host_.Box().LoadMessage(id, fullWidth);
@@ -67,14 +88,14 @@ void ArchiveCommands::Warn(const QString& text) { host_.Notifier().Warning(text)
 
 // ---- the archiver box -----------------------------------------------------------------------
 
-bool ArchiveCommands::CompressorFound(const QString& type, bool forBox) {
+bool ArchiveCommands::CompressorFound(ArcType type, bool forBox) {
     const ArchiverLibraries& libs = host_.Libraries();
     const Settings& s = settings();
     auto missing = [&](const QString& name) {
         Warn(forBox ? name + LoadMessage(Msg::CannotCompress) : name + LoadMessage(Msg::NotFoundSuffix));
         return false;
     };
-    if (type == u"ZIP") {
+    if (type == ArcType::Zip) {
         if (s.Use7Zip)
             return libs.IsFound(ArchiverLib::SevenZip32) || missing(QStringLiteral("7-zip32.DLL"));
         cZip zip(libs, &host_.Notifier());
@@ -83,12 +104,12 @@ bool ArchiveCommands::CompressorFound(const QString& type, bool forBox) {
                     : LoadMessage(Msg::ZipMissing) + u'\r' + LoadMessage(Msg::LmZipMissing));
         return false;
     }
-    if (type == u"RK") {
+    if (type == ArcType::Rk) {
         const QString rk = s.RKPath.isEmpty() ? QStringLiteral("RK.EXE") : s.RKPath;
         if (!libs.IsProgramFound(rk)) return missing(rk);
         return forBox || libs.IsFound(ArchiverLib::Rk32) || missing(QStringLiteral("Rk32.DLL "));
     }
-    if (type == u"GCA") {
+    if (type == ArcType::Gca) {
         if (forBox)
             return libs.IsProgramFound(QStringLiteral("gcac.exe")) ||
                    missing(QStringLiteral("GCAC.EXE"));
@@ -96,7 +117,8 @@ bool ArchiveCommands::CompressorFound(const QString& type, bool forBox) {
             return true;
         return missing(QStringLiteral("GCAC.EXE または UnGCA32.DLL"));
     }
-    const QString library = type == u"7Z" ? QStringLiteral("7-zip32.DLL") : LibraryOf(type, s);
+    const QString library =
+        type == ArcType::SevenZip ? QStringLiteral("7-zip32.DLL") : LibraryOf(type, s);
     return libs.IsFound(library) || missing(library);
 }
 
@@ -115,11 +137,11 @@ void ArchiveCommands::ChooseIshTool() {
 
 // ---- compress -------------------------------------------------------------------------------
 
-QString ArchiveCommands::ArchiveName(const QString& typed, const QString& type, const Settings& s) {
+QString ArchiveCommands::ArchiveName(const QString& typed, ArcType type, const Settings& s) {
     const QFileInfo info(typed);
     const QString extension = UpperExtension(typed);
     QString wanted, suffix;
-    if (type == u"TAR") {
+    if (type == ArcType::Tar) {
         const QString& x = s.TarPackExOption;
         if (x.contains(QStringLiteral("--bzip2=")))
             wanted = "BZ2", suffix = ".tar.bz2";
@@ -131,7 +153,7 @@ QString ArchiveCommands::ArchiveName(const QString& typed, const QString& type, 
             wanted = "LZMA", suffix = ".tar.lzma";
         else
             wanted = "TAR", suffix = ".tar";
-    } else if (type == u"BGA") {
+    } else if (type == ArcType::Bga) {
         if (s.BgaPackExOption.contains(QStringLiteral("-m1")))
             wanted = "GZA", suffix = ".GZA";
         else if (s.BgaPackExOption.contains(QStringLiteral("-m2")))
@@ -139,11 +161,13 @@ QString ArchiveCommands::ArchiveName(const QString& typed, const QString& type, 
         else
             return typed;
     } else {
-        static const QStringList types = {"LHA", "ZIP", "CAB", "YZ1", "7Z", "RK", "GCA", "HKI"};
-        static const QStringList exts = {"LZH", "ZIP", "CAB", "YZ1", "7Z", "RK", "GCA", "HKI"};
-        const int i = types.indexOf(type);
-        if (i < 0) return typed;
-        wanted = exts[i], suffix = u'.' + exts[i];
+        // The type's first extension of the table (LHA: "LZH").
+        static const QList<ArcType> named = {ArcType::Lha, ArcType::Zip,      ArcType::Cab,
+                                             ArcType::Yz1, ArcType::SevenZip, ArcType::Rk,
+                                             ArcType::Gca, ArcType::Hki};
+        const ArchiveTypeInfo* info = FindArchiveType(type);
+        if (!named.contains(type) || !info || info->extensions.isEmpty()) return typed;
+        wanted = info->extensions.first(), suffix = u'.' + wanted;
     }
     if (extension == wanted) return typed;
     const int dot = typed.lastIndexOf(u'.');
@@ -167,10 +191,10 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
         if (dir.isEmpty()) return {};
         if (!dir.startsWith(u'/')) dir = QDir(currentDir_).absoluteFilePath(dir);
         dir = QDir::cleanPath(dir);
-        if (QFileInfo(dir).isDir()) return dir;
+        if (IsDirectory(Files(), dir)) return dir;
         cMsgBox ask(host_.Box());
         if (ask.Show(LoadMessage(createPrompt), cMsgBox::YesNo) != cMsgBox::Yes) continue;
-        if (!QDir().mkpath(dir)) {
+        if (!MakeDirectories(Files(), QFile::encodeName(dir))) {
             cMsgBox error(host_.Box());
             error.Show(LoadMessage(Msg::CannotFindPath), cMsgBox::Critical, LoadMessage(Msg::Error));
             host_.List().ShowCommandHead(0);
@@ -187,52 +211,57 @@ std::optional<ListItem> ArchiveCommands::CursorFile() const {
     return entry;
 }
 
-QString ArchiveCommands::SingleForm(const QString& type,
-                                    const ListItem& e) const {
+QString ArchiveCommands::SingleForm(ArcType type, const ListItem& e) const {
     const Settings& s = host_.Box().settings();
     const QString n = e.PathName();
-    const bool zip7 = type == u"ZIP" && s.Use7Zip;
+    const bool zip7 = type == ArcType::Zip && s.Use7Zip;
     if (!e.directory) {
-        if (type == u"LHA" || type == u"TAR" || (type == u"ZIP" && !zip7))
+        if (type == ArcType::Lha || type == ArcType::Tar || (type == ArcType::Zip && !zip7))
             return ArcCommand::EscapeArcName(n, type);
         return ArcCommand::Quote(n);
     }
-    if (type == u"LHA" || (type == u"ZIP" && !zip7)) return ArcCommand::EscapeArcName(n, type);
-    if (type == u"TAR") return ArcCommand::EscapeArcName(n + QStringLiteral("/*.*"), type);
-    if (type == u"CAB" || type == u"BGA") return ArcCommand::Quote(n + QStringLiteral("/*.*"));
-    if (type == u"YZ1") return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*.*"));
-    if (type == u"GCA") return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*"));
+    if (type == ArcType::Lha || (type == ArcType::Zip && !zip7))
+        return ArcCommand::EscapeArcName(n, type);
+    if (type == ArcType::Tar) return ArcCommand::EscapeArcName(n + QStringLiteral("/*.*"), type);
+    if (type == ArcType::Cab || type == ArcType::Bga)
+        return ArcCommand::Quote(n + QStringLiteral("/*.*"));
+    if (type == ArcType::Yz1)
+        return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*.*"));
+    if (type == ArcType::Gca)
+        return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*"));
     return ArcCommand::Quote(n + QStringLiteral("/*"));
 }
 
-QString ArchiveCommands::TaggedForm(const QString& type, const ListItem& e,
+QString ArchiveCommands::TaggedForm(ArcType type, const ListItem& e,
                                     int tarVersion) const {
     const Settings& s = host_.Box().settings();
     const QString n = e.PathName();
-    const bool zip7 = type == u"ZIP" && s.Use7Zip;
-    if (type == u"LHA" || (type == u"ZIP" && !zip7)) return ArcCommand::EscapeArcName(n, type);
-    if (type == u"TAR") {
+    const bool zip7 = type == ArcType::Zip && s.Use7Zip;
+    if (type == ArcType::Lha || (type == ArcType::Zip && !zip7))
+        return ArcCommand::EscapeArcName(n, type);
+    if (type == ArcType::Tar) {
         const QString name = e.directory ? n + QStringLiteral("/*.*") : n;
         return tarVersion >= 229 ? name : ArcCommand::EscapeArcName(name, type);
     }
     if (!e.directory) return ArcCommand::Quote(n);
-    if (type == u"CAB" || type == u"BGA") return ArcCommand::Quote(n + QStringLiteral("/*.*"));
-    if (type == u"YZ1" || type == u"GCA") return ArcCommand::Quote(n);
+    if (type == ArcType::Cab || type == ArcType::Bga)
+        return ArcCommand::Quote(n + QStringLiteral("/*.*"));
+    if (type == ArcType::Yz1 || type == ArcType::Gca) return ArcCommand::Quote(n);
     return ArcCommand::Quote(n + u'/') + u'*';
 }
 
-bool ArchiveCommands::TestArchive(const QString& type, const QString& archive) {
+bool ArchiveCommands::TestArchive(ArcType type, const QString& archive) {
     auto tool = ArcTool::Make(type, host_.Libraries(), &host_.Notifier(), settings());
     if (!tool) return false;
     tool->Prepare();
-    const auto line = ArcCommand::TestLine(type, type == u"ZIP" && settings().Use7Zip,
+    const auto line = ArcCommand::TestLine(type, type == ArcType::Zip && settings().Use7Zip,
                                            ArcCommand::Quote(archive));
     if (!line) return false;
     tool->Command(*line);
     return tool->ReturnCode() == 0;
 }
 
-bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool move, QString& line,
+bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QString& line,
                            QString& output) {
     const Settings& s = settings();
     if (!CompressorFound(type, false)) return false;
@@ -250,13 +279,13 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
         Warn(library + LoadMessage(Msg::Busy));
         return false;
     }
-    const bool exists = QFileInfo::exists(archive);
-    if (type == u"7Z" && exists && tool->SevenZip()->IsSolid(archive) &&
+    const bool exists = Exists(Files(), archive);
+    if (type == ArcType::SevenZip && exists && tool->SevenZip()->IsSolid(archive) &&
         tool->Wrapper().Version() * 1000 + tool->SevenZip()->SubVersion() < 9200002) {
         Warn(LoadMessage(Msg::SolidNoAddAnything));
         return false;
     }
-    if (type == u"GCA" && exists) {
+    if (type == ArcType::Gca && exists) {
         Warn(LoadMessage(Msg::GcaNoAdd));
         return false;
     }
@@ -266,10 +295,10 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     QList<ListItem> entries = tagged;
     if (entries.isEmpty() && cursor) entries << *cursor;
     if (entries.isEmpty()) return false;
-    QString option = move && type == u"ZIP" ? s.ZipPackExOption : PackExOption(s, type);
+    QString option = move && type == ArcType::Zip ? s.ZipPackExOption : PackExOption(s, type);
     // Our libraries have no password dialog of their own: an encryption switch without a
     // password asks here, and the password goes to the library with the switch.
-    const bool zip7 = type == u"ZIP" && s.Use7Zip && !move;
+    const bool zip7 = type == ArcType::Zip && s.Use7Zip && !move;
     if (HasSwitchWord(option, BarePasswordSwitch(type, zip7))) {
         QString password = host_.AskPassword();
         if (password.isEmpty()) return false;
@@ -289,13 +318,14 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     const QFileInfo target(archive);
     const QString staging = target.absolutePath() + QStringLiteral("/~tarvik-") +
                             QString::number(::getpid()) + u'-' + target.fileName();
-    QFile::remove(staging);
-    if (exists && !QFile::copy(archive, staging)) {
+    RemoveFile(Files(), staging);
+    if (exists &&
+        !CopyEntry(Files(), QFile::encodeName(archive), QFile::encodeName(staging), false)) {
         Warn(archive + u'\n' + LoadMessage(Msg::CompressStopped));
         return false;
     }
     ArchiveProgress progress(host_.Box(),
-                             LoadMessage(move ? 1053 : 1031) + QStringLiteral(" ") + archive);
+                             LoadMessage(move ? Msg::CompressMoveTitle : Msg::CompressFilesTitle) + QStringLiteral(" ") + archive);
     int code = 0;
     const int tarVersion = tool->Wrapper().Version();
     QString list;
@@ -305,21 +335,22 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     } else {
         QStringList forms;
         for (const auto& e : entries) forms << TaggedForm(type, e, tarVersion);
-        if (type == u"GCA") {
+        if (type == ArcType::Gca) {
             list = forms.join(u' ');
         } else {
-            const auto encoding = type == u"LHA" ? ResponseFile::Encoding::Utf16
-                                  : (type == u"7Z" || (type == u"ZIP" && s.Use7Zip))
-                                      ? ResponseFile::Encoding::Utf8
-                                      : ResponseFile::Encoding::SystemLines;
-            response =
-                ResponseFile::Make(host_.Box().WorkDirectory(), forms.join(kCrLf), encoding);
+            const auto encoding =
+                type == ArcType::Lha ? ResponseFile::Encoding::Utf16
+                : (type == ArcType::SevenZip || (type == ArcType::Zip && s.Use7Zip))
+                    ? ResponseFile::Encoding::Utf8
+                    : ResponseFile::Encoding::SystemLines;
+            response = ResponseFile::Make(Files(), host_.Box().WorkDirectory(), forms.join(kCrLf),
+                                          encoding);
             if (!response.IsValid()) {
-                QFile::remove(staging);
+                RemoveFile(Files(), staging);
                 Warn(LoadMessage(Msg::ResponseFailed));
                 return false;
             }
-            list = ArcCommand::ResponseFileArgument(type, type == u"ZIP" && s.Use7Zip,
+            list = ArcCommand::ResponseFileArgument(type, type == ArcType::Zip && s.Use7Zip,
                                                     response.Path());
         }
     }
@@ -334,37 +365,34 @@ bool ArchiveCommands::Pack(const QString& type, const QString& archive, bool mov
     progress.SetProgress(1, 1);
     const ArchiveTypeInfo* info = FindArchiveType(type);
     if (progress.Aborted()) {
-        QFile::remove(staging);
+        RemoveFile(Files(), staging);
         line = LoadMessage(Msg::CompressStopped);
         return true;
     }
     if (code != 0) {
-        QFile::remove(staging);
+        RemoveFile(Files(), staging);
         line = ArcErrorText(code, library, info ? info->label : QString());
         return true;
     }
     if (move && !TestArchive(type, staging)) {
-        QFile::remove(staging);
+        RemoveFile(Files(), staging);
         line = LoadMessage(Msg::TestFailed);
         return true;
     }
-    if (!ReplaceFile(staging, archive)) {
-        QFile::remove(staging);
+    if (!ReplaceFile(Files(), staging, archive)) {
+        RemoveFile(Files(), staging);
         line = archive + u'\n' + LoadMessage(Msg::CompressStopped);
         return true;
     }
     if (move) {
         // Only now that the archive is in place and tested good do the originals go.
         for (const auto& e : entries) {
-            const QString path = currentDir_ + u'/' + e.PathName();
-            if (e.directory)
-                QDir(path).removeRecursively();
-            else
-                QFile::remove(path);
+            // What cannot be removed stays where it was, as well as in the archive.
+            (void)RemoveTree(Files(), QFile::encodeName(currentDir_ + u'/' + e.PathName()));
         }
     }
     host_.Box().Beep();
-    line = LoadMessage(move ? 1190 : 1189);
+    line = LoadMessage(move ? Msg::CompressingMoving : Msg::Compressing);
     return true;
 }
 
@@ -378,16 +406,15 @@ void ArchiveCommands::Compress(bool move) {
         Warn(LoadMessage(Msg::NoCompressType));
         return;
     }
-    const QString type = cArchiverBox::Types()[s.ArcMode];
-    if (move && type == u"ZIP" && s.Use7Zip) return Warn(LoadMessage(Msg::NoMove7Zip));
-    if (move && type != u"LHA" && type != u"ZIP" && type != u"HKI")
+    const ArcType type = cArchiverBox::Types()[s.ArcMode];
+    if (move && type == ArcType::Zip && s.Use7Zip) return Warn(LoadMessage(Msg::NoMove7Zip));
+    if (move && type != ArcType::Lha && type != ArcType::Zip && type != ArcType::Hki)
         return Warn(LoadMessage(Msg::NoMoveType));
     const QString subject =
-        !tagged.isEmpty()
-            ? LoadMessage(Msg::TagFiles)
-            : cursor->PathName() + (cursor->directory ? QStringLiteral("/") : QString());
-    const QString title = LoadMessage(move ? 1053 : 1031, true) + QStringLiteral("  ") + type +
-                          QStringLiteral("  [") + subject + u']';
+        !tagged.isEmpty() ? LoadMessage(Msg::TagFiles)
+                          : cursor->PathName() + (cursor->directory ? QStringLiteral("/") : QString());
+    const QString title = LoadMessage(move ? Msg::CompressMoveTitle : Msg::CompressFilesTitle, true) + QStringLiteral("  ") +
+                          ArcTypeName(type) + QStringLiteral("  [") + subject + u']';
     cInputBox nameBox(host_.Box());
     const QString typed =
         nameBox
@@ -398,7 +425,7 @@ void ArchiveCommands::Compress(bool move) {
     const QString outDir = AskDirectory(title, title, Msg::MakeOutputDirectoryQuestion);
     if (outDir.isEmpty()) return;
     const QString archive = outDir + u'/' + QFileInfo(ArchiveName(typed, type, s)).fileName();
-    if (type == u"CAB" && QFileInfo::exists(archive)) {
+    if (type == ArcType::Cab && Exists(Files(), archive)) {
         MsgRequest ask;
         ask.text = LoadMessage(Msg::CabExists) + u'\r' + LoadMessage(Msg::CabRecreate);
         ask.caption = LoadMessage(Msg::CabTitle);
@@ -406,9 +433,9 @@ void ArchiveCommands::Compress(bool move) {
         ask.buttons = MsgButtons::YesNo;
         ask.defaultButton = 1;
         if (host_.Box().Dialogs().MessageBox(ask) != MsgAnswer::Yes) return;
-        QFile::remove(archive);
+        RemoveFile(Files(), archive);
     }
-    host_.List().ShowStatus(LoadMessage(move ? 1190 : 1189));
+    host_.List().ShowStatus(LoadMessage(move ? Msg::CompressingMoving : Msg::Compressing));
     QString line, output;
     const bool ran = Pack(type, archive, move, line, output);
     host_.List().ShowStatus({});

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "archive/ArchiveTypes.h"
 #include "archive/ArchiveViewHost.h"
 
 class ArcTool;
+class FileSystem;
 class ArchiveProgress;
 struct Settings;
 
@@ -23,27 +25,26 @@ class ArchiveCommands {
 
     // The archive name for a typed name: the type's extension put on when the typed one is not
     // it (TAR and BGA by their extra options).
-    static QString ArchiveName(const QString& typed, const QString& type, const Settings& settings);
+    static QString ArchiveName(const QString& typed, ArcType type, const Settings& settings);
 
   private:
     Settings& settings();
+    FileSystem& Files();
     QString LoadMessage(int id, bool fullWidth = false);
     void Warn(const QString& text);
     // Asks for a directory (tree or input box) until it exists or the user gives up; empty
     // when nothing is to be done. `createPrompt` is the question before making it.
     QString AskDirectory(const QString& title, const QString& treeTitle, int createPrompt);
     // Whether the compressor of a type is there; warns (the archiver box's texts) when not.
-    bool CompressorFound(const QString& type, bool forBox);
+    bool CompressorFound(ArcType type, bool forBox);
     // The cursor entry unless it is the parent entry.
     std::optional<ListItem> CursorFile() const;
-    QString SingleForm(const QString& type, const ListItem& entry) const;
-    QString TaggedForm(const QString& type, const ListItem& entry,
-                       int tarVersion) const;
+    QString SingleForm(ArcType type, const ListItem& entry) const;
+    QString TaggedForm(ArcType type, const ListItem& entry, int tarVersion) const;
     // Packs into `archive`; returns the result line and fills `output`. False: refused before
     // anything was written (the warning is shown).
-    bool Pack(const QString& type, const QString& archive, bool move, QString& line,
-              QString& output);
-    bool TestArchive(const QString& type, const QString& archive);
+    bool Pack(ArcType type, const QString& archive, bool move, QString& line, QString& output);
+    bool TestArchive(ArcType type, const QString& archive);
 
     ArchiveViewHost& host_;
     QString currentDir_;

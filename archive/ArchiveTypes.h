@@ -33,7 +33,30 @@ inline const QString AishMV32 = QStringLiteral("AishMV32.DLL");
 inline const QString EzExt = QStringLiteral("EzExt.DLL");
 }  // namespace ArchiverLib
 
+// The archive types of the type table, in its order. The program compares these; the names
+// ("LHA", "7Z") are what messages show and what outside texts carry, converted at the edge.
+enum class ArcType : unsigned char {
+    None,  // not an archive the program knows
+    Lha,
+    Zip,
+    Cab,
+    Arj,
+    Rar,
+    Tar,
+    Bga,
+    Yz1,
+    Gca,
+    SevenZip,
+    Rk,
+    Ace,
+    Jak,
+    Hki,
+    Iso,
+    Ish,
+};
+
 struct ArchiveTypeInfo {
+    ArcType type = ArcType::None;
     QString name;   // "LHA"
     QString label;  // used inside error texts: "Lzh"
     QStringList extensions;
@@ -48,11 +71,15 @@ struct ArchiveTypeInfo {
 
 // Every type in the order of the type table; "ISH" last.
 const QList<ArchiveTypeInfo>& ArchiveTypeTable();
-// The entry of a type name (upper case), or nullptr.
-const ArchiveTypeInfo* FindArchiveType(const QString& name);
-// The type that an extension (any case, without the dot) names by itself: "LZH" -> "LHA",
-// "JAR" -> "ZIP", "GZA" -> "BGA". Empty for the TAR family and anything else: those are
+// The entry of a type, or nullptr for None.
+const ArchiveTypeInfo* FindArchiveType(ArcType type);
+// The type's name ("LHA", "7Z"); empty for None.
+QString ArcTypeName(ArcType type);
+// The type of a name (upper case) as the table spells it; None for any other text.
+ArcType ArcTypeOfName(const QString& name);
+// The type that an extension (any case, without the dot) names by itself: "LZH" -> LHA,
+// "JAR" -> ZIP, "GZA" -> BGA. None for the TAR family and anything else: those are
 // recognised by content.
-QString ArchiveTypeOfExtension(const QString& extension);
+ArcType ArchiveTypeOfExtension(const QString& extension);
 // The extension of a file name in upper case (after the last "." of its last component).
 QString UpperExtension(const QString& fileName);

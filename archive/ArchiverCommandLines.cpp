@@ -37,16 +37,16 @@ QString Unquote(const QString& name) {
     return name;
 }
 
-QString EscapeArcName(const QString& name, const QString& archiveType) {
+QString EscapeArcName(const QString& name, ArcType archiveType) {
     if (name.startsWith(u'-')) {
-        if (archiveType == u"LHA") return QStringLiteral("-gb") + Quote(name);
-        if (archiveType == u"TAR") return Quote(QStringLiteral("./") + name);
+        if (archiveType == ArcType::Lha) return QStringLiteral("-gb") + Quote(name);
+        if (archiveType == ArcType::Tar) return Quote(QStringLiteral("./") + name);
     }
     return Quote(name);
 }
 
-QString ResponseFileArgument(const QString& archiveType, bool zipThrough7Zip, const QString& path) {
-    if (archiveType == u"ZIP" && !zipThrough7Zip) return u'@' + Quote(path);
+QString ResponseFileArgument(ArcType archiveType, bool zipThrough7Zip, const QString& path) {
+    if (archiveType == ArcType::Zip && !zipThrough7Zip) return u'@' + Quote(path);
     return Quote(u'@' + path);
 }
 
@@ -217,54 +217,56 @@ QString PreparedDirectory(const QString& d) {
     return Quote(dir + kArcSeparator);
 }
 
-std::optional<QString> TestLine(const QString& type, bool zipThrough7Zip, const QString& a) {
-    if (type == u"LHA") return "t -jp1 -l1 " + a;
-    if (type == u"ZIP") return (zipThrough7Zip ? "t " : "-t ") + a;
-    if (type == u"CAB" || type == u"RAR") return "-t " + a;
-    if (type == u"ARJ") return "t -hp+ -hk " + a;
-    if (type == u"BGA" || type == u"7Z" || type == u"ACE" || type == u"ISO" || type == u"HKI")
+std::optional<QString> TestLine(ArcType type, bool zipThrough7Zip, const QString& a) {
+    if (type == ArcType::Lha) return "t -jp1 -l1 " + a;
+    if (type == ArcType::Zip) return (zipThrough7Zip ? "t " : "-t ") + a;
+    if (type == ArcType::Cab || type == ArcType::Rar) return "-t " + a;
+    if (type == ArcType::Arj) return "t -hp+ -hk " + a;
+    if (type == ArcType::Bga || type == ArcType::SevenZip || type == ArcType::Ace ||
+        type == ArcType::Iso || type == ArcType::Hki)
         return "t " + a;
-    if (type == u"RK") return " -i -I2 -y " + a;
+    if (type == ArcType::Rk) return " -i -I2 -y " + a;
     return std::nullopt;
 }
 
-std::optional<QString> ListLine(const QString& type, bool zipThrough7Zip, const QString& a) {
-    if (type == u"LHA") return "v -jp1 -l2 " + a;
-    if (type == u"ZIP") return (zipThrough7Zip ? "l " : "-v ") + a;
-    if (type == u"CAB") return "-l " + a;
-    if (type == u"ARJ") return "lv -hp+ -hk " + a;
-    if (type == u"RAR") return "-v " + a;
-    if (type == u"TAR") return "-t -v --display-dialog=1 -f " + a;
-    if (type == u"GCA" || type == u"7Z" || type == u"ISO") return "l " + a;
-    if (type == u"ACE" || type == u"HKI") return "v " + a;
+std::optional<QString> ListLine(ArcType type, bool zipThrough7Zip, const QString& a) {
+    if (type == ArcType::Lha) return "v -jp1 -l2 " + a;
+    if (type == ArcType::Zip) return (zipThrough7Zip ? "l " : "-v ") + a;
+    if (type == ArcType::Cab) return "-l " + a;
+    if (type == ArcType::Arj) return "lv -hp+ -hk " + a;
+    if (type == ArcType::Rar) return "-v " + a;
+    if (type == ArcType::Tar) return "-t -v --display-dialog=1 -f " + a;
+    if (type == ArcType::Gca || type == ArcType::SevenZip || type == ArcType::Iso) return "l " + a;
+    if (type == ArcType::Ace || type == ArcType::Hki) return "v " + a;
     return std::nullopt;  // YZ1 and RK list through their own listing
 }
 
-std::optional<QString> DeleteOneLine(const QString& type, bool zipThrough7Zip, const QString& a,
+std::optional<QString> DeleteOneLine(ArcType type, bool zipThrough7Zip, const QString& a,
                                      const QString& e) {
-    if (type == u"LHA" || type == u"HKI") return "d " + a + u' ' + e;
-    if (type == u"ZIP") return zipThrough7Zip ? "d -- " + a + " -- " + e : "-d -v " + a + u' ' + e;
-    if (type == u"BGA") return "d -i " + a + u' ' + e;
-    if (type == u"7Z") return "d -ms=off -- " + a + " -- " + e;
+    if (type == ArcType::Lha || type == ArcType::Hki) return "d " + a + u' ' + e;
+    if (type == ArcType::Zip)
+        return zipThrough7Zip ? "d -- " + a + " -- " + e : "-d -v " + a + u' ' + e;
+    if (type == ArcType::Bga) return "d -i " + a + u' ' + e;
+    if (type == ArcType::SevenZip) return "d -ms=off -- " + a + " -- " + e;
     return std::nullopt;
 }
 
-std::optional<QString> DeleteListLine(const QString& type, bool zipThrough7Zip, const QString& a,
+std::optional<QString> DeleteListLine(ArcType type, bool zipThrough7Zip, const QString& a,
                                       const QString& r) {
-    if (type == u"LHA") return "d -jp1 " + a + u' ' + r;
-    if (type == u"ZIP") return (zipThrough7Zip ? "d -- " : "-d -v ") + a + u' ' + r;
-    if (type == u"BGA") return "d -i " + a + u' ' + r;
-    if (type == u"7Z") return "d -ms=off -- " + a + u' ' + r;
-    if (type == u"HKI") return "d " + a + u' ' + r;
+    if (type == ArcType::Lha) return "d -jp1 " + a + u' ' + r;
+    if (type == ArcType::Zip) return (zipThrough7Zip ? "d -- " : "-d -v ") + a + u' ' + r;
+    if (type == ArcType::Bga) return "d -i " + a + u' ' + r;
+    if (type == ArcType::SevenZip) return "d -ms=off -- " + a + u' ' + r;
+    if (type == ArcType::Hki) return "d " + a + u' ' + r;
     return std::nullopt;
 }
 
-std::optional<QString> SfxLine(const QString& type, const QString& a, const QString& lzhSfxOption,
+std::optional<QString> SfxLine(ArcType type, const QString& a, const QString& lzhSfxOption,
                                const QString& zipSfxModule) {
-    if (type == u"LHA") return "s " + lzhSfxOption + u' ' + a;
-    if (type == u"CAB") return "-f " + a;
-    if (type == u"BGA" || type == u"YZ1") return "s " + a;
-    if (type == u"ZIP") return "--sfx=" + zipSfxModule + u' ' + a;
+    if (type == ArcType::Lha) return "s " + lzhSfxOption + u' ' + a;
+    if (type == ArcType::Cab) return "-f " + a;
+    if (type == ArcType::Bga || type == ArcType::Yz1) return "s " + a;
+    if (type == ArcType::Zip) return "--sfx=" + zipSfxModule + u' ' + a;
     return std::nullopt;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "archive/ArchiveTypes.h"
+
 namespace ArcCommand {
 
 // The option value when a caller passes none: keep stored paths and never ask (used when one
@@ -16,9 +18,9 @@ QString Quote(const QString& name);
 // Removes one pair of surrounding double quotes.
 QString Unquote(const QString& name);
 // A member name for a command line: one beginning with "-" would read as a switch.
-QString EscapeArcName(const QString& name, const QString& archiveType);
+QString EscapeArcName(const QString& name, ArcType archiveType);
 // "@" + response file as the type's library expects it.
-QString ResponseFileArgument(const QString& archiveType, bool zipThrough7Zip, const QString& path);
+QString ResponseFileArgument(ArcType archiveType, bool zipThrough7Zip, const QString& path);
 
 QString LhaPack(int o, const QString& x, const QString& a, const QString& s, const QString& f);
 QString LhaMove(int o, const QString& x, const QString& a, const QString& s, const QString& f);
@@ -62,14 +64,14 @@ QString PreparedDirectory(const QString& d);
 
 // Maintenance-mode commands; nullopt where the type has none. E is the member, R the
 // response-file argument ("@" + path, quoted as ResponseFileArgument gives it).
-std::optional<QString> TestLine(const QString& type, bool zipThrough7Zip, const QString& a);
-std::optional<QString> ListLine(const QString& type, bool zipThrough7Zip, const QString& a);
-std::optional<QString> DeleteOneLine(const QString& type, bool zipThrough7Zip, const QString& a,
+std::optional<QString> TestLine(ArcType type, bool zipThrough7Zip, const QString& a);
+std::optional<QString> ListLine(ArcType type, bool zipThrough7Zip, const QString& a);
+std::optional<QString> DeleteOneLine(ArcType type, bool zipThrough7Zip, const QString& a,
                                      const QString& e);
-std::optional<QString> DeleteListLine(const QString& type, bool zipThrough7Zip, const QString& a,
+std::optional<QString> DeleteListLine(ArcType type, bool zipThrough7Zip, const QString& a,
                                       const QString& responseArgument);
 // Self-extracting: LHA, CAB, BGA, YZ1 and ZIP through the ZIP compressor ("--sfx=" + module).
-std::optional<QString> SfxLine(const QString& type, const QString& a, const QString& lzhSfxOption,
+std::optional<QString> SfxLine(ArcType type, const QString& a, const QString& lzhSfxOption,
                                const QString& zipSfxModule);
 
 }  // namespace ArcCommand

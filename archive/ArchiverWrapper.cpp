@@ -1,6 +1,8 @@
 #include "archive/ArchiverWrapper.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/ArchiveNotifier.h"
@@ -53,10 +55,39 @@ int AskWatch(void* owner, std::uint32_t, std::uint32_t, const void* info) {
     return watch->stop->load() ? 0 : 1;
 }
 
-QString FixedText(const char* field, int size) {
-    int length = 0;
+// A text that mostly repeats from one member to the next (the folder, the method, the
+// attribute letters): made once from its bytes and shared while they stay the same, which
+// spares 100,000 members most of their allocations and copies.
+class RepeatedText {
+  public:
+    template <typename Make>
+    const QString& Of(std::string_view bytes, const Make& make) {
+        if (!valid_ || bytes != bytes_) {
+            bytes_.assign(bytes);
+            text_ = make(bytes);
+            valid_ = true;
+        }
+        return text_;
+    }
+
+  private:
+    std::string bytes_;
+    QString text_;
+    bool valid_ = false;
+};
+
+std::string_view FixedBytes(const char* field, std::size_t size) {
+    std::size_t length = 0;
     while (length < size && field[length] != '\0') ++length;
-    return QString::fromUtf8(field, length);
+    return {field, length};
+}
+
+QString Utf8(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString FixedText(const char* field, int size) {
+    return Utf8(FixedBytes(field, std::size_t(std::max(size, 0))));
 }
 
 }  // namespace
@@ -198,6 +229,8 @@ int ArchiverWrapper::ListByRecords(const QString& file, const RecordListing& how
     QDateTime lastTime;
     auto getOriginal = Entry<GetSizeFn>("GetOriginalSizeEx");
     auto getCompressed = Entry<GetSizeFn>("GetCompressedSizeEx");
+    RepeatedText folder, recordMethod, queriedMethod, recordAttribute, queriedAttribute;
+    std::vector<char> longName;
     int found = first(handle, how.pattern, &info);
     for (; found == 0 && !ListingStopped(); found = next(handle, &info)) {
         const std::uint32_t stamp = std::uint32_t(info.date) << 16 | info.time;
@@ -205,22 +238,40 @@ int ArchiverWrapper::ListByRecords(const QString& file, const RecordListing& how
             lastStamp = stamp;
             lastTime = FromDosDateTime(info.date, info.time);
         }
-        QString member = FixedText(info.fileName, sizeof info.fileName);
-        QString method = FixedText(info.method, sizeof info.method).left(5);
+        std::string_view member = FixedBytes(info.fileName, sizeof info.fileName);
+        QString method = recordMethod.Of(FixedBytes(info.method, sizeof info.method),
+                                         [](std::string_view b) { return Utf8(b).left(5); });
         if ((how.nameAndMethodByQuery || how.methodByQuery) && getMethod) {
             char text[64] = {};
-            if (getMethod(handle, text, sizeof text) >= 0) method = FixedText(text, sizeof text);
+            if (getMethod(handle, text, sizeof text) >= 0)
+                method = queriedMethod.Of(FixedBytes(text, sizeof text), Utf8);
         }
         if (how.nameAndMethodByQuery && getName) {
-            std::vector<char> text(2048, '\0');
-            if (getName(handle, text.data(), int(text.size())) >= 0)
-                member = FixedText(text.data(), int(text.size()));
+            longName.assign(2048, '\0');
+            if (getName(handle, longName.data(), int(longName.size())) >= 0)
+                member = FixedBytes(longName.data(), longName.size());
         }
-        QString attr = FixedText(info.attribute, sizeof info.attribute).left(4).toLower();
-        if (how.attributeByQuery && getAttribute) attr = AttributeLetters(getAttribute(handle));
-        QString name;
-        QString path;
-        SplitMemberName(member, name, path);
+        QString attr =
+            recordAttribute.Of(FixedBytes(info.attribute, sizeof info.attribute),
+                               [](std::string_view b) { return Utf8(b).left(4).toLower(); });
+        if (how.attributeByQuery && getAttribute) {
+            const int bits = getAttribute(handle);
+            attr = queriedAttribute.Of(
+                std::string_view(reinterpret_cast<const char*>(&bits), sizeof bits),
+                [bits](std::string_view) { return AttributeLetters(bits); });
+        }
+        // The name after the last "/" or "\" (bytes that never occur inside a UTF-8 sequence);
+        // the folder before it, shared with the members before while it is the same.
+        const std::size_t cut = member.find_last_of("/\\");
+        const QString name = Utf8(cut == member.npos ? member : member.substr(cut + 1));
+        const QString path =
+            folder.Of(cut == member.npos ? std::string_view() : member.substr(0, cut),
+                      [cut](std::string_view b) {
+                          if (cut == std::string_view::npos) return QString(kArcSeparator);
+                          QString text = Utf8(b);
+                          text.replace(u'\\', kArcSeparator);
+                          return text + kArcSeparator;
+                      });
         // The record's sizes are 32 bits: a member of 4 GiB or more shows its 64-bit sizes.
         std::int64_t original = info.originalSize, compressed = info.compressedSize;
         std::int64_t wide = 0;

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <vector>
 
 #include "archive/ArcErrorText.h"
 #include "archive/ArcFiles.h"
@@ -27,6 +29,8 @@
 #include "grid/WindowHost.h"
 #include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
+#include "platform/FileSystem.h"
+#include "platform/FileTransfer.h"
 
 namespace {
 
@@ -38,13 +42,32 @@ struct FileState {
     bool operator==(const FileState&) const = default;
 };
 
-FileState StateOf(const QString& path) {
+// A regular file (links followed), as an extracted member must be.
+bool IsFile(FileSystem& files, const QString& path) {
+    struct stat st {};
+    return files.Stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+FileState StateOf(FileSystem& files, const QString& path) {
     FileState state;
-    state.written = QFileInfo(path).lastModified();
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (files.Stat(name.constData(), &st) == 0)
+        state.written = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                       st.st_mtim.tv_nsec / 1000000);
+    const int fd = files.OpenForReading(name.constData());
+    if (fd >= 0) {
         QCryptographicHash hash(QCryptographicHash::Sha256);
-        hash.addData(&file);
+        std::vector<char> buffer(1 << 16);
+        off_t at = 0;
+        for (;;) {
+            const ssize_t n = files.ReadAt(fd, buffer.data(), buffer.size(), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            hash.addData(QByteArrayView(buffer.data(), n));
+            at += n;
+        }
+        (void)files.Close(fd);
         state.digest = hash.result();
     }
     return state;
@@ -58,31 +81,31 @@ int ViewModeFor(const QString& extension) {
     return 1;
 }
 
-ResponseFile::Encoding ResponseEncoding(const QString& type, bool zip7) {
-    if (type == u"LHA") return ResponseFile::Encoding::Utf16;
-    if (type == u"7Z" || (type == u"ZIP" && zip7)) return ResponseFile::Encoding::Utf8;
+ResponseFile::Encoding ResponseEncoding(ArcType type, bool zip7) {
+    if (type == ArcType::Lha) return ResponseFile::Encoding::Utf16;
+    if (type == ArcType::SevenZip || (type == ArcType::Zip && zip7))
+        return ResponseFile::Encoding::Utf8;
     return ResponseFile::Encoding::SystemLines;
 }
 
 // The command line with the password switch after its command word (before any "--").
-QString WithPassword(const QString& line, const QString& type, const QString& password) {
+QString WithPassword(const QString& line, ArcType type, const QString& password) {
     const int blank = line.indexOf(u' ');
     const QString word = blank < 0 ? line : line.left(blank);
     const QString rest = blank < 0 ? QString() : line.mid(blank);
-    return word + (type == u"ZIP" ? QStringLiteral(" -P") : QStringLiteral(" -p")) + password +
-           rest;
+    return word + (type == ArcType::Zip ? QStringLiteral(" -P") : QStringLiteral(" -p")) +
+           password + rest;
 }
 
 constexpr int kPasswordError = 0x800A;
 
 }  // namespace
 
-NubarOperations::NubarOperations(ArchiveViewHost& host, QString archive, QString type,
+NubarOperations::NubarOperations(ArchiveViewHost& host, QString archive, ArcType type,
                                  QString currentDir)
-    : host_(host),
-      archive_(std::move(archive)),
-      type_(std::move(type)),
-      currentDir_(std::move(currentDir)) {}
+    : host_(host), archive_(std::move(archive)), type_(type), currentDir_(std::move(currentDir)) {}
+
+FileSystem& NubarOperations::Files() const { return host_.Box().Files(); }
 
 const Settings& NubarOperations::settings() const { return host_.Box().settings(); }
 
@@ -104,10 +127,10 @@ std::unique_ptr<ArcTool> NubarOperations::Tool() const {
 
 bool NubarOperations::LibraryFound(const QString& library) const {
     const ArchiverLibraries& libraries = host_.Libraries();
-    if (type_ == u"RK") return libraries.IsProgramFound(library);
-    if (type_ == u"ZIP" && !settings().Use7Zip)
+    if (type_ == ArcType::Rk) return libraries.IsProgramFound(library);
+    if (type_ == ArcType::Zip && !settings().Use7Zip)
         return libraries.IsFound(ArchiverLib::UnZip32) || libraries.IsFound(ArchiverLib::LMZip32);
-    if (type_ == u"RAR")
+    if (type_ == ArcType::Rar)
         return libraries.IsFound(ArchiverLib::UnRar32) && libraries.IsFound(ArchiverLib::UnRar);
     return libraries.IsFound(library);
 }
@@ -117,7 +140,9 @@ QString NubarOperations::QuotedArchive() const { return ArcCommand::Quote(archiv
 NubarOperations::~NubarOperations() { password_.fill(u'\0'); }
 
 QString NubarOperations::PasswordLine(ArcTool& tool) {
-    if (tool.ReturnCode() != kPasswordError || (type_ != u"ZIP" && type_ != u"7Z")) return {};
+    if (tool.ReturnCode() != kPasswordError ||
+        (type_ != ArcType::Zip && type_ != ArcType::SevenZip))
+        return {};
     if (!passwordAsked_) {
         passwordAsked_ = true;
         password_ = host_.AskPassword();
@@ -137,14 +162,14 @@ void NubarOperations::RetryWithPassword(ArcTool& tool) {
 bool NubarOperations::OpenMember(const QString& storedName, const QString& program, bool edit,
                                  const QString& parameters) {
     putBackResult.clear();
-    WorkDirectory work(host_.Box().WorkDirectory(), host_.Box().Env().exeBaseName);
+    WorkDirectory work(Files(), host_.Box().WorkDirectory(), host_.Box().Env().exeBaseName);
     if (!work.IsValid()) {
         Warn(LoadMessage(Msg::NoWorkDir));
         return false;
     }
     auto tool = Tool();
     if (!tool) return false;
-    if (type_ == u"ZIP" && !LibraryFound({})) return false;
+    if (type_ == ArcType::Zip && !LibraryFound({})) return false;
     tool->Extract(QuotedArchive(), ArcCommand::Quote(work.Path() + u'/'),
                   ArcCommand::EscapeArcName(storedName, type_), ArcCommand::kNoOption);
     RetryWithPassword(*tool);
@@ -153,14 +178,14 @@ bool NubarOperations::OpenMember(const QString& storedName, const QString& progr
     QString file = work.Path() + u'/' + storedName;
     // Stored names never climb out of the work directory.
     if (!QDir::cleanPath(file).startsWith(work.Path() + u'/')) return false;
-    if (!QFileInfo(file).isFile()) file = work.Path() + u'/' + name;
-    if (!QFileInfo(file).isFile()) return false;
+    if (!IsFile(Files(), file)) file = work.Path() + u'/' + name;
+    if (!IsFile(Files(), file)) return false;
 
-    const FileState before = edit ? StateOf(file) : FileState{};
+    const FileState before = edit ? StateOf(Files(), file) : FileState{};
     bool result = false;
     if (!program.isEmpty()) {
         host_.RunAndWait(program, file, {});
-        if (QFileInfo(file).isFile() && !(StateOf(file) == before))
+        if (IsFile(Files(), file) && !(StateOf(Files(), file) == before))
             PutBack(work.Path(), storedName);
     } else if (edit) {
         host_.RunAndWait({}, file, parameters);
@@ -183,11 +208,12 @@ bool NubarOperations::OpenMember(const QString& storedName, const QString& progr
 
 void NubarOperations::PutBack(const QString& workDir, const QString& storedName) {
     const QString lost = LoadMessage(Msg::TempDeleted) + kCrLf + LoadMessage(Msg::HitAnyKey);
-    if (type_ == u"ZIP" && settings().Use7Zip) {
+    if (type_ == ArcType::Zip && settings().Use7Zip) {
         putBackResult = LoadMessage(Msg::NoRestore7Zip) + kCrLf + lost;
         return;
     }
-    if (type_ != u"LHA" && type_ != u"BGA" && type_ != u"HKI" && type_ != u"ZIP") {
+    if (type_ != ArcType::Lha && type_ != ArcType::Bga && type_ != ArcType::Hki &&
+        type_ != ArcType::Zip) {
         putBackResult = LoadMessage(Msg::NoRestore) + kCrLf + lost;
         return;
     }
@@ -196,19 +222,20 @@ void NubarOperations::PutBack(const QString& workDir, const QString& storedName)
     if (tool->Zip() && tool->Zip()->ZipVersion() == 0) return;
     // The library rewrites the archive; a failure must leave the old one as it was.
     const QString backup = workDir + QStringLiteral("/.archive-before-edit");
-    const bool saved = QFile::copy(archive_, backup);
+    const bool saved =
+        CopyEntry(Files(), QFile::encodeName(archive_), QFile::encodeName(backup), false).ok();
     tool->Move(QuotedArchive(), ArcCommand::Quote(workDir + u'/'),
                ArcCommand::EscapeArcName(storedName, type_), ArcCommand::kNoOption, {});
     const int code = tool->ReturnCode();
     if (code != 0) {
-        if (saved) {
-            QFile::remove(archive_);
-            QFile::copy(backup, archive_);
-        }
-        const QString library = type_ == u"LHA"   ? ArchiverLib::UnLha32
-                                : type_ == u"ZIP" ? ArchiverLib::UnZip32
-                                : type_ == u"BGA" ? ArchiverLib::Bga32
-                                                  : ArchiverLib::UnHki32;
+        // The copy replaces the archive only once whole: when it fails, what the library left
+        // stays, as it did when the old archive could not be put back before.
+        if (saved)
+            (void)CopyEntry(Files(), QFile::encodeName(backup), QFile::encodeName(archive_), true);
+        const QString library = type_ == ArcType::Lha   ? ArchiverLib::UnLha32
+                                : type_ == ArcType::Zip ? ArchiverLib::UnZip32
+                                : type_ == ArcType::Bga ? ArchiverLib::Bga32
+                                                        : ArchiverLib::UnHki32;
         putBackResult = tool->OutPut() + kCrLf +
                         ArcErrorText(code, library, FindArchiveType(type_)->label) + kCrLf +
                         LoadMessage(Msg::HitAnyKey);
@@ -218,7 +245,7 @@ void NubarOperations::PutBack(const QString& workDir, const QString& storedName)
 }
 
 QString NubarOperations::ExtractFile(const QString& destination, const QStringList* members) {
-    if (type_.isEmpty() || type_ == u"ISH" || !FindArchiveType(type_))
+    if (type_ == ArcType::None || type_ == ArcType::Ish)
         return cIsh::Decode(host_.Libraries(), settings().IshMode, archive_, destination,
                             [this](int id) { return LoadMessage(id); });
     const ArchiveLibraryName lib = LibraryForType(settings(), type_);
@@ -228,21 +255,21 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     if (const QString entry = tool->Wrapper().MissingCommandEntry(); !entry.isEmpty())
         return EntryNotFound(entry, lib.library, u'\n');
     if (tool->Busy()) return lib.library + LoadMessage(Msg::Busy);
-    if (type_ == u"GCA") tool->Wrapper().CheckMode = 16;
+    if (type_ == ArcType::Gca) tool->Wrapper().CheckMode = 16;
     if (!tool->CheckArchive(archive_)) {
-        if (type_ == u"JAK") return archive_ + u'\n' + LoadMessage(Msg::NotJak);
-        return archive_ + u'\n' + LoadMessage(Msg::NotArchive).arg(type_);
+        if (type_ == ArcType::Jak) return archive_ + u'\n' + LoadMessage(Msg::NotJak);
+        return archive_ + u'\n' + LoadMessage(Msg::NotArchive).arg(ArcTypeName(type_));
     }
-    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
+    const bool zip7 = type_ == ArcType::Zip && settings().Use7Zip;
     QString dest = destination;
     while (dest.size() > 1 && dest.endsWith(u'/')) dest.chop(1);
     const QString d = ArcCommand::Quote(dest + u'/');
     ResponseFile response;
     QString list;
     if (!members) {
-        if (type_ == u"CAB") {
-            response = ResponseFile::Make(host_.Box().WorkDirectory(), QStringLiteral("*"),
-                                          ResponseFile::Encoding::SystemLines);
+        if (type_ == ArcType::Cab) {
+            response = ResponseFile::Make(Files(), host_.Box().WorkDirectory(),
+                                          QStringLiteral("*"), ResponseFile::Encoding::SystemLines);
             if (!response.IsValid()) return LoadMessage(Msg::ResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
         }
@@ -259,7 +286,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
         if (kept.size() == 1 && members->size() == 1) {
             list = kept.first();
         } else {
-            response = ResponseFile::Make(host_.Box().WorkDirectory(), kept.join(kCrLf),
+            response = ResponseFile::Make(Files(), host_.Box().WorkDirectory(), kept.join(kCrLf),
                                           ResponseEncoding(type_, zip7));
             if (!response.IsValid()) return LoadMessage(Msg::ResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
@@ -294,16 +321,16 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
 }
 
 bool NubarOperations::Delete(const QStringList& members) {
-    static const QStringList deletable = {"LHA", "ZIP", "BGA", "7Z", "HKI"};
-    if (!deletable.contains(type_)) {
+    const ArchiveTypeInfo* info = FindArchiveType(type_);
+    if (!info || !info->remove) {
         Warn(LoadMessage(Msg::NoDelete));
         return false;
     }
-    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
+    const bool zip7 = type_ == ArcType::Zip && settings().Use7Zip;
     auto tool = Tool();
     if (!tool) return false;
     QString library = LibraryForType(settings(), type_).library;
-    if (type_ == u"ZIP") {
+    if (type_ == ArcType::Zip) {
         library = zip7 ? QStringLiteral("7-Zip32.DLL") : ArchiverLib::Zip32J;
         if (!zip7 && tool->Zip()->ZipVersion() == 0) {
             Warn(library + LoadMessage(Msg::NotFoundSuffix));
@@ -334,7 +361,7 @@ bool NubarOperations::Delete(const QStringList& members) {
     if (members.size() > 1) {
         QStringList names;
         for (const QString& name : members) names << ArcCommand::EscapeArcName(name, type_);
-        response = ResponseFile::Make(host_.Box().WorkDirectory(), names.join(kCrLf),
+        response = ResponseFile::Make(Files(), host_.Box().WorkDirectory(), names.join(kCrLf),
                                       ResponseEncoding(type_, zip7));
         if (!response.IsValid()) {
             Warn(LoadMessage(Msg::ResponseFailed));
@@ -376,22 +403,22 @@ void NubarOperations::SelfExtract() {
         if (tool->ReturnCode() != 0) Warn(ArcErrorText(tool->ReturnCode(), library, label));
         host_.Box().Beep();
     };
-    if (type_ == u"LHA") return run(ArchiverLib::UnLha32, QStringLiteral("Lzh"));
-    if (type_ == u"CAB") return run(ArchiverLib::Cab32, QStringLiteral("Cab"));
-    if (type_ == u"BGA") return run(ArchiverLib::Bga32, QStringLiteral("Bga"));
-    if (type_ == u"YZ1") return run(ArchiverLib::Yz1, QStringLiteral("YZ1"));
-    if (type_ == u"TAR") return Warn(LoadMessage(Msg::NoTarSfx).arg(s.Title));
-    if (type_ == u"ZIP" && s.Use7Zip) {
+    if (type_ == ArcType::Lha) return run(ArchiverLib::UnLha32, QStringLiteral("Lzh"));
+    if (type_ == ArcType::Cab) return run(ArchiverLib::Cab32, QStringLiteral("Cab"));
+    if (type_ == ArcType::Bga) return run(ArchiverLib::Bga32, QStringLiteral("Bga"));
+    if (type_ == ArcType::Yz1) return run(ArchiverLib::Yz1, ArcTypeName(type_));
+    if (type_ == ArcType::Tar) return Warn(LoadMessage(Msg::NoTarSfx).arg(s.Title));
+    if (type_ == ArcType::Zip && s.Use7Zip) {
         if (host_.Libraries().FindProgram(s.ZipSfxExOption).isEmpty())
             return Warn(LoadMessage(Msg::SfxNeeds).arg(s.ZipSfxExOption));
         c7zip sevenZip(host_.Libraries(), &host_.Notifier());
-        if (sevenZip.BuildSfxFile(s.ZipSfxExOption, archive_))
+        if (sevenZip.BuildSfxFile(Files(), s.ZipSfxExOption, archive_))
             host_.Box().Beep();
         else
             Warn(LoadMessage(Msg::SfxFailed));
         return;
     }
-    if (type_ == u"ZIP") {
+    if (type_ == ArcType::Zip) {
         cZip* zip = tool->Zip();
         if (zip->ZipVersion() == 0) return Warn(LoadMessage(Msg::SfxNoZip));
         if (zip->ZipRunning()) return Warn(ArchiverLib::Zip32J + LoadMessage(Msg::Busy));
@@ -415,8 +442,8 @@ QString NubarOperations::Test() {
         Warn(LoadMessage(Msg::NoTest));
         return {};
     }
-    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
-    if (type_ == u"ZIP" &&
+    const bool zip7 = type_ == ArcType::Zip && settings().Use7Zip;
+    if (type_ == ArcType::Zip &&
         !(zip7 ? host_.Libraries().IsFound(ArchiverLib::SevenZip32) : LibraryFound({})))
         return {};
     auto tool = Tool();
@@ -433,8 +460,8 @@ QString NubarOperations::List() {
         Warn(LoadMessage(Msg::NoList));
         return {};
     }
-    const bool zip7 = type_ == u"ZIP" && settings().Use7Zip;
-    if (type_ == u"ZIP" && !zip7 && !LibraryFound({})) return {};
+    const bool zip7 = type_ == ArcType::Zip && settings().Use7Zip;
+    if (type_ == ArcType::Zip && !zip7 && !LibraryFound({})) return {};
     auto tool = Tool();
     if (!tool || tool->Busy()) return {};
     if (auto own = tool->OwnListing(archive_)) return *own;
@@ -446,7 +473,8 @@ QString NubarOperations::List() {
 
 bool NubarOperations::AddFiles(const QStringList& files) {
     if (files.isEmpty() || files.first().startsWith(QStringLiteral("//"))) return false;
-    static const QStringList addable = {"LHA", "ZIP", "TAR", "BGA", "7Z"};
+    static const QList<ArcType> addable = {ArcType::Lha, ArcType::Zip, ArcType::Tar, ArcType::Bga,
+                                           ArcType::SevenZip};
     if (!addable.contains(type_)) return false;
     auto tool = Tool();
     if (!tool) return false;

@@ -7,15 +7,18 @@
 #include <QStringList>
 #include <functional>
 
+#include "archive/ArchiveTypes.h"
+
 class ArchiveProgress;
 class ArchiveViewHost;
 class ArcTool;
+class FileSystem;
 struct Settings;
 
 class NubarOperations {
   public:
     // `archive` is the full path, `type` its archive type, `currentDir` the view's directory.
-    NubarOperations(ArchiveViewHost& host, QString archive, QString type, QString currentDir);
+    NubarOperations(ArchiveViewHost& host, QString archive, ArcType type, QString currentDir);
     ~NubarOperations();
     NubarOperations(const NubarOperations&) = default;
 
@@ -48,6 +51,7 @@ class NubarOperations {
 
   private:
     const Settings& settings() const;
+    FileSystem& Files() const;
     QString LoadMessage(int id) const;
     void Warn(const QString& text) const;
     // The run-time error of a library without its command entry.
@@ -64,7 +68,7 @@ class NubarOperations {
 
     ArchiveViewHost& host_;
     QString archive_;
-    QString type_;
+    ArcType type_ = ArcType::None;
     QString currentDir_;
     // Asked at most once per operation and cleared with it.
     QString password_;

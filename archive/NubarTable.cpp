@@ -1,11 +1,22 @@
 #include "archive/NubarTable.h"
 
+#include <utility>
 #include <vector>
 
 #include "archive/ArcFiles.h"
 #include "grid/TextCells.h"
 #include "screen/QuickSortKeys.h"
 #include "screen/SizeText.h"
+
+namespace {
+
+// An archive that keeps no time (a single .bz2 or .xz file) shows none, not a made-up one.
+QString DateTextOf(const QDateTime& date) {
+    return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
+                          : QString(19, u' ');
+}
+
+}  // namespace
 
 QString NubarMember::Base() const {
     const int dot = name.lastIndexOf(u'.');
@@ -19,11 +30,7 @@ QString NubarMember::Extension() const {
 
 QString NubarMember::RatioText() const { return QString::number(double(ratio), 'f', 1) + u'%'; }
 
-QString NubarMember::DateText() const {
-    // An archive that keeps no time (a single .bz2 or .xz file) shows none, not a made-up one.
-    return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
-                          : QString(19, u' ');
-}
+QString NubarMember::DateText() const { return DateTextOf(date); }
 
 QString NubarMember::CrcText() const {
     if (crcDigits == 0) return {};
@@ -41,69 +48,105 @@ QString PadKey(const QString& text, int cells) {
     return text.leftJustified(cells, u' ', true);
 }
 
+// The name part of a key (base in 16 cells, extension in 6, or the other way round) for a name
+// of printable ASCII, appended upper-cased to `key` without making the pieces PadKey makes;
+// false, with nothing appended, for any other name.
+bool AppendAsciiNameKey(const QString& fileName, bool extensionFirst, QString& key) {
+    const QChar* c = fileName.constData();
+    for (qsizetype i = 0; i < fileName.size(); ++i)
+        if (c[i].unicode() < 0x20 || c[i].unicode() > 0x7E) return false;
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const qsizetype baseLength = dot < 0 ? fileName.size() : dot;
+    const qsizetype extFrom = dot < 0 ? fileName.size() : dot + 1;
+    const qsizetype extLength = fileName.size() - extFrom;
+    auto put = [&](qsizetype from, qsizetype length, int cells) {
+        for (int i = 0; i < cells; ++i) {
+            char16_t u = i < length ? c[from + i].unicode() : u' ';
+            if (u >= u'a' && u <= u'z') u = char16_t(u - (u'a' - u'A'));
+            key.append(QChar(u));
+        }
+    };
+    if (extensionFirst) put(extFrom, extLength, 6);
+    put(0, baseLength, 16);
+    if (!extensionFirst) put(extFrom, extLength, 6);
+    return true;
+}
+
+// Appends the sort key of a member for an order letter ("n", "e", "s", "d", lower case): the
+// size or date first where the order asks, then the name part, all in upper case.
+void AppendSortKey(const QString& fileName, std::int64_t originalSize, const QDateTime& date,
+                   char16_t letter, QString& key) {
+    // Sizes and dates are digits, blanks and marks: upper case leaves them as they are.
+    if (letter == u's') key += QString::number(originalSize).rightJustified(15, u' ');
+    if (letter == u'd') key += DateTextOf(date);
+    if (AppendAsciiNameKey(fileName, letter == u'e', key)) return;
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString name = PadKey(dot < 0 ? fileName : fileName.left(dot), 16);
+    const QString ext = PadKey(dot < 0 ? QString() : fileName.mid(dot + 1), 6);
+    key += (letter == u'e' ? ext + name : name + ext).toUpper();
+}
+
+bool IsKeyOrder(char16_t letter) {
+    return letter == u'n' || letter == u'e' || letter == u's' || letter == u'd';
+}
+
 }  // namespace
 
 QString NubarTable::SortKey(const NubarMember& m, QChar order) {
     const char16_t letter = order.toLower().unicode();
-    if (letter != u'n' && letter != u'e' && letter != u's' && letter != u'd') return {};
-    const QString name = PadKey(m.Base(), 16);
-    const QString ext = PadKey(m.Extension(), 6);
+    if (!IsKeyOrder(letter)) return {};
     QString key;
-    switch (order.toLower().unicode()) {
-        case u'n':
-            key = name + ext;
-            break;
-        case u'e':
-            key = ext + name;
-            break;
-        case u's':
-            key = QString::number(m.originalSize).rightJustified(15, u' ') + name + ext;
-            break;
-        case u'd':
-            key = m.DateText() + name + ext;
-            break;
-        default:
-            break;
-    }
-    return key.toUpper();
+    AppendSortKey(m.name, m.originalSize, m.date, letter, key);
+    return key;
 }
 
-void NubarTable::Load(const ArcFiles& files, const QString& sortOrder, int crcDigits) {
-    std::vector<NubarMember> members;
-    members.reserve(std::size_t(files.Count()));
-    const QString top = QStringLiteral("/");
-    for (int i = 1; i <= files.Count(); ++i) {
-        const ArcFile& f = files.Item(i);
-        NubarMember m;
-        m.name = f.filename;
-        m.path = f.Path == top ? QString() : f.Path;
-        m.originalSize = f.OriginalSize;
-        m.compressedSize = f.CompressedSize;
-        m.ratio = f.Ratio;
-        m.date = f.WriteTime;
-        m.attr = f.Attr;
-        m.method = f.Method;
-        m.crc = f.CRC;
-        m.crcDigits = std::uint8_t(crcDigits > 0 ? crcDigits : 0);
-        members.push_back(std::move(m));
-    }
-    rows_.clear();
-    rows_.reserve(qsizetype(members.size()));
+void NubarTable::Load(ArcFiles&& files, const QString& sortOrder, int crcDigits) {
+    const int count = files.Count();
     const QChar order = sortOrder.isEmpty() ? QChar(u'x') : sortOrder.at(0);
-    std::vector<QString> keys;
+    const char16_t letter = order.toLower().unicode();
+    // Every key in one text, each a span of it: one allocation for the table instead of one a
+    // member. The spans compare as the keys' own texts would.
+    QString keys;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
     std::vector<int> indices;
-    keys.reserve(members.size());
-    indices.reserve(members.size());
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        keys.push_back(SortKey(members[i], order));
-        indices.push_back(int(i));
+    spans.reserve(std::size_t(count));
+    indices.reserve(std::size_t(count));
+    if (IsKeyOrder(letter)) keys.reserve(qsizetype(count) * 22);
+    for (int i = 0; i < count; ++i) {
+        const ArcFile& f = files.Item(i + 1);
+        const qsizetype from = keys.size();
+        if (IsKeyOrder(letter))
+            AppendSortKey(f.filename, f.OriginalSize, f.WriteTime, letter, keys);
+        spans.emplace_back(from, keys.size() - from);
+        indices.push_back(i);
     }
-    QuickSortKeys(keys, indices);
+    const QStringView all(keys);
+    QuickSortIndices(indices, [&](int a, int b) {
+        const auto& x = spans[std::size_t(a)];
+        const auto& y = spans[std::size_t(b)];
+        return all.sliced(x.first, x.second) < all.sliced(y.first, y.second);
+    });
     // The lower-case letters (and "X") ascend; the capitals descend.
     static const QStringList ascending = {"n", "e", "d", "s", "X"};
     const bool reverse = !ascending.contains(sortOrder);
-    for (std::size_t k = 0; k < indices.size(); ++k)
-        rows_.append(std::move(members[std::size_t(indices[reverse ? indices.size() - 1 - k : k])]));
+    const QString top = QStringLiteral("/");
+    rows_.clear();
+    rows_.reserve(count);
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        ArcFile& f = files.Item(indices[reverse ? indices.size() - 1 - k : k] + 1);
+        NubarMember m;
+        m.name = std::move(f.filename);
+        m.path = f.Path == top ? QString() : std::move(f.Path);
+        m.originalSize = f.OriginalSize;
+        m.compressedSize = f.CompressedSize;
+        m.ratio = f.Ratio;
+        m.date = std::move(f.WriteTime);
+        m.attr = std::move(f.Attr);
+        m.method = std::move(f.Method);
+        m.crc = f.CRC;
+        m.crcDigits = std::uint8_t(crcDigits > 0 ? crcDigits : 0);
+        rows_.append(std::move(m));
+    }
 }
 
 int NubarTable::TaggedCount() const {
@@ -122,7 +165,7 @@ QString NubarTable::ShortLine(const NubarMember& m, int nameCells) {
     return PadCells(m.Base(), nameCells) + u'.' + PadCells(m.Extension(), 3);
 }
 
-QString NubarTable::DetailedLine(const NubarMember& m, const QString& type, int w, bool comma) {
+QString NubarTable::DetailedLine(const NubarMember& m, ArcType type, int w, bool comma) {
     auto size = [comma](std::int64_t value, int width) {
         // Negative: the archive keeps no size, so none is shown.
         if (value < 0) return QString(width, u' ');
@@ -138,12 +181,13 @@ QString NubarTable::DetailedLine(const NubarMember& m, const QString& type, int 
     const QString date =
         sep + (m.date.isValid() ? m.date.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss"))
                                 : QString(20, u' '));
-    if (type == u"LHA")
+    if (type == ArcType::Lha)
         return name(72, 3) + one + size(m.originalSize, 11) + one + size(m.compressedSize, 10) +
                date + sep + m.attr + sep + m.method + sep + m.CrcText();
-    if (type == u"CAB" || type == u"TAR" || type == u"YZ1" || type == u"7Z" || type == u"ISO")
+    if (type == ArcType::Cab || type == ArcType::Tar || type == ArcType::Yz1 ||
+        type == ArcType::SevenZip || type == ArcType::Iso)
         return name(60, 8) + sep + size(m.originalSize, 15) + date + sep + m.attr;
-    if (type == u"BGA")
+    if (type == ArcType::Bga)
         return name(70, 3) + one + size(m.originalSize, 11) + one + size(m.compressedSize, 10) +
                sep + QString::number(double(m.ratio), 'f', 1).rightJustified(8, u' ') + date + sep +
                PadCells(m.method, 7);

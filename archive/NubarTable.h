@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "archive/ArchiveTypes.h"
+
 class ArcFiles;
 
 struct NubarMember {
@@ -36,8 +38,8 @@ struct NubarMember {
 class NubarTable {
   public:
     // Fills the table from a listing, in the order `sortOrder` (ArcSortOrder) gives; `crcDigits`
-    // is the type's CRC width (4 or 8; 0 shows none).
-    void Load(const ArcFiles& files, const QString& sortOrder, int crcDigits);
+    // is the type's CRC width (4 or 8; 0 shows none). The members' texts are taken from `files`.
+    void Load(ArcFiles&& files, const QString& sortOrder, int crcDigits);
 
     int Count() const { return int(rows_.size()); }
     NubarMember& Item(int index) { return rows_[index - 1]; }
@@ -52,7 +54,7 @@ class NubarTable {
     // The short form of the five-column layout: name in `nameCells`, ".", extension in 3.
     static QString ShortLine(const NubarMember& member, int nameCells);
     // The detailed line of a member for an archive type on a screen W columns wide.
-    static QString DetailedLine(const NubarMember& member, const QString& type, int screenWidth,
+    static QString DetailedLine(const NubarMember& member, ArcType type, int screenWidth,
                                 bool comma);
 
   private:

@@ -1,17 +1,20 @@
 #include "archive/ResponseFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
 #include <utility>
 
-ResponseFile::ResponseFile(ResponseFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+#include "platform/FileSystem.h"
+
+ResponseFile::ResponseFile(ResponseFile&& other) noexcept
+    : files_(other.files_), path_(std::exchange(other.path_, {})) {}
 
 ResponseFile& ResponseFile::operator=(ResponseFile&& other) noexcept {
     if (this != &other) {
         Remove();
+        files_ = other.files_;
         path_ = std::exchange(other.path_, {});
     }
     return *this;
@@ -20,11 +23,12 @@ ResponseFile& ResponseFile::operator=(ResponseFile&& other) noexcept {
 ResponseFile::~ResponseFile() { Remove(); }
 
 void ResponseFile::Remove() {
-    if (!path_.isEmpty()) ::unlink(path_.toLocal8Bit().constData());
+    if (!path_.isEmpty() && files_) (void)files_->Unlink(QFile::encodeName(path_).constData());
     path_.clear();
 }
 
-ResponseFile ResponseFile::Make(const QString& tempDir, const QString& lines, Encoding encoding) {
+ResponseFile ResponseFile::Make(FileSystem& files, const QString& tempDir, const QString& lines,
+                                Encoding encoding) {
     QByteArray bytes;
     switch (encoding) {
         case Encoding::SystemLines:
@@ -41,25 +45,35 @@ ResponseFile ResponseFile::Make(const QString& tempDir, const QString& lines, En
             break;
     }
     ResponseFile file;
+    file.files_ = &files;
     if (tempDir.isEmpty()) return file;
-    QByteArray pattern = (tempDir + QStringLiteral("/~FMXXXXXX.tmp")).toLocal8Bit();
-    const int fd = ::mkstemps(pattern.data(), 4);
+    // A fresh name of six random letters, made exclusively: a name taken meanwhile is retried.
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    int fd = -1;
+    QByteArray path;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        QByteArray name(6, '\0');
+        for (char& c : name) c = kLetters[QRandomGenerator::global()->bounded(62)];
+        path = QFile::encodeName(tempDir) + "/~FM" + name + ".tmp";
+        fd = files.CreateExclusive(path.constData(), 0600);
+        if (fd < 0 && errno != EEXIST) return file;
+    }
     if (fd < 0) return file;
-    file.path_ = QString::fromLocal8Bit(pattern);
+    file.path_ = QFile::decodeName(path);
     const char* data = bytes.constData();
-    qsizetype left = bytes.size();
+    qsizetype written = 0;
     bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
+    while (written < bytes.size()) {
+        const ssize_t n =
+            files.WriteAt(fd, data + written, size_t(bytes.size() - written), off_t(written));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = false;
             break;
         }
-        data += n;
-        left -= n;
+        written += n;
     }
-    if (::close(fd) != 0) ok = false;
+    if (files.Close(fd) != 0) ok = false;
     if (!ok) file.Remove();
     return file;
 }

@@ -3,6 +3,8 @@
 // named "~FM..." in the program's private temporary directory, removed with this object.
 #include <QString>
 
+class FileSystem;
+
 class ResponseFile {
   public:
     enum class Encoding {
@@ -18,9 +20,11 @@ class ResponseFile {
     ResponseFile& operator=(ResponseFile&& other) noexcept;
     ~ResponseFile();
 
-    // Writes `lines` (entries joined with CR LF) into a new file in `tempDir`. On failure the
-    // object is empty: the caller shows "レスポンスファイルの作成に失敗しました。" and stops.
-    static ResponseFile Make(const QString& tempDir, const QString& lines, Encoding encoding);
+    // Writes `lines` (entries joined with CR LF) into a new file in `tempDir`, through `files`,
+    // which also removes it. On failure the object is empty: the caller shows
+    // "レスポンスファイルの作成に失敗しました。" and stops.
+    static ResponseFile Make(FileSystem& files, const QString& tempDir, const QString& lines,
+                             Encoding encoding);
 
     bool IsValid() const { return !path_.isEmpty(); }
     const QString& Path() const { return path_; }
@@ -28,6 +32,7 @@ class ResponseFile {
     void Remove();
 
   private:
+    FileSystem* files_ = nullptr;
     QString path_;
 };
 

@@ -4,9 +4,12 @@
 // when this object goes.
 #include <QString>
 
+class FileSystem;
+
 class WorkDirectory {
   public:
-    WorkDirectory(const QString& tempDir, const QString& exeBaseName);
+    // Made and removed through `files`.
+    WorkDirectory(FileSystem& files, const QString& tempDir, const QString& exeBaseName);
     ~WorkDirectory();
     WorkDirectory(const WorkDirectory&) = delete;
     WorkDirectory& operator=(const WorkDirectory&) = delete;
@@ -19,5 +22,6 @@ class WorkDirectory {
     void Remove();
 
   private:
+    FileSystem& files_;
     QString path_;
 };

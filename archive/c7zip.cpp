@@ -1,13 +1,16 @@
 #include "archive/c7zip.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <filesystem>
+#include <vector>
 
 #include "archive/ArchiveTypes.h"
 #include "archive/IndividualInfo.h"
+#include "platform/FileSystem.h"
 
 c7zip::c7zip(const ArchiverLibraries& libraries, ArchiveNotifier* notifier)
     : ArchiverWrapper(libraries.Load(ArchiverLib::SevenZip32), "SevenZip", notifier),
@@ -57,35 +60,49 @@ QString c7zip::SfxFileName(const QString& archive) {
     return archive.left(dot + 1) + QStringLiteral("exe");
 }
 
-bool c7zip::BuildSfxFile(const QString& module, const QString& archive) {
+bool c7zip::BuildSfxFile(FileSystem& files, const QString& module, const QString& archive) {
     const QString modulePath = libraries_.FindProgram(module);
     if (modulePath.isEmpty()) return false;
-    QFile stub(modulePath);
-    QFile data(archive);
-    if (!stub.open(QIODevice::ReadOnly) || !data.open(QIODevice::ReadOnly)) return false;
+    // Either may be reached through a link (an installed program's, or the user's own), which
+    // the reading call does not follow itself.
+    auto open = [&files](const QString& path) {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        return real.isEmpty() ? -1 : files.OpenForReading(QFile::encodeName(real).constData());
+    };
+    const int stub = open(modulePath);
+    const int data = open(archive);
     // Written under a work name and renamed when whole, so a failure leaves no half file; made
-    // with every execute bit the file-creation mask lets through (open applies the mask).
+    // with every execute bit the file-creation mask lets through (creation applies the mask).
     const QByteArray target = QFile::encodeName(SfxFileName(archive));
     const QByteArray work = target + ".~" + QByteArray::number(getpid());
-    const int fd = ::open(work.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0777);
-    if (fd < 0) return false;
-    QFile out;
-    bool ok = out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-    for (QFile* part : {&stub, &data}) {
-        while (ok && !part->atEnd()) {
-            const QByteArray chunk = part->read(1 << 16);
-            ok = !(chunk.isEmpty() && part->error() != QFileDevice::NoError) &&
-                 out.write(chunk) == chunk.size();
+    const int out = stub >= 0 && data >= 0 ? files.CreateExclusive(work.constData(), 0777) : -1;
+    bool ok = out >= 0;
+    std::vector<char> buffer(1 << 16);
+    off_t written = 0;
+    for (const int part : {stub, data}) {
+        for (off_t read = 0; ok;) {
+            const ssize_t n = files.ReadAt(part, buffer.data(), buffer.size(), read);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            read += n;
+            for (ssize_t done = 0; ok && done < n;) {
+                const ssize_t w =
+                    files.WriteAt(out, buffer.data() + done, size_t(n - done), written);
+                if (w < 0 && errno == EINTR) continue;
+                ok = w > 0;
+                if (ok) done += w, written += w;
+            }
         }
     }
-    ok = ok && out.flush();
-    if (out.isOpen()) {
-        out.close();
-    } else {
-        ::close(fd);
-    }
-    if (ok && ::rename(work.constData(), target.constData()) == 0) return true;
-    ::unlink(work.constData());
+    for (const int fd : {stub, data})
+        if (fd >= 0) (void)files.Close(fd);
+    if (out < 0) return false;
+    if (files.Close(out) != 0) ok = false;
+    if (ok && files.Rename(work.constData(), target.constData()) == 0) return true;
+    (void)files.Unlink(work.constData());
     return false;
 }
 

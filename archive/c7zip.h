@@ -3,6 +3,8 @@
 #include "archive/ArchiverLibraries.h"
 #include "archive/ArchiverWrapper.h"
 
+class FileSystem;
+
 class c7zip : public ArchiverWrapper {
   public:
     c7zip(const ArchiverLibraries& libraries, ArchiveNotifier* notifier);
@@ -18,7 +20,7 @@ class c7zip : public ArchiverWrapper {
                  int o = ArcCommand::kNoOption);
     // Writes SfxFileName(archive): the module's bytes followed by the archive's. The module is
     // looked for on the program search path only.
-    bool BuildSfxFile(const QString& module, const QString& archive);
+    bool BuildSfxFile(FileSystem& files, const QString& module, const QString& archive);
     // The archive's name up to and including the last "." of its file name, then "exe".
     static QString SfxFileName(const QString& archive);
     bool IsSolid(const QString& archive);

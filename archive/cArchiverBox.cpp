@@ -17,9 +17,10 @@ int ItemRow(int i) { return ((i + 4) / 4) * 2; }
 cArchiverBox::cArchiverBox(BoxHost& main)
     : cBox(main, InputMode::ArchiverBox, HostArea::MessageBox) {}
 
-const QStringList& cArchiverBox::Types() {
-    static const QStringList types = {"LHA", "ZIP", "CAB", "TAR", "BGA",
-                                      "YZ1", "7Z",  "RK",  "GCA", "HKI"};
+const QList<ArcType>& cArchiverBox::Types() {
+    static const QList<ArcType> types = {
+        ArcType::Lha, ArcType::Zip,      ArcType::Cab, ArcType::Tar, ArcType::Bga,
+        ArcType::Yz1, ArcType::SevenZip, ArcType::Rk,  ArcType::Gca, ArcType::Hki};
     return types;
 }
 

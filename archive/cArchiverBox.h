@@ -1,5 +1,6 @@
 #pragma once
 // The archiver box: which archive type new archives are made in (ArcMode 0 to 9).
+#include "archive/ArchiveTypes.h"
 #include "boxes/cBox.h"
 
 class cArchiverBox : public cBox {
@@ -8,7 +9,7 @@ class cArchiverBox : public cBox {
     // The chosen item (0 to 9), or -1 after Esc.
     int Show(int current);
 
-    static const QStringList& Types();
+    static const QList<ArcType>& Types();
     static constexpr int kWidth = 37;
     static constexpr int kHeight = 11;
 

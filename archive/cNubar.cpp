@@ -1,15 +1,16 @@
 #include "archive/cNubar.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <limits>
 
+#include "archive/ArcErrorText.h"
 #include "archive/ArcTool.h"
 #include "archive/ArchiveClassifier.h"
 #include "archive/ArchiveNotifier.h"
-#include "archive/ArcErrorText.h"
 #include "archive/ArchiveProgress.h"
 #include "archive/ArchiveTypes.h"
 #include "archive/ArchiveViewHost.h"
@@ -25,6 +26,7 @@
 #include "grid/Vk.h"
 #include "grid/WindowHost.h"
 #include "platform/ClipboardFormats.h"
+#include "platform/FileSystem.h"
 #include "screen/ScreenFrame.h"
 #include "screen/SizeText.h"
 
@@ -156,7 +158,8 @@ bool cNubar::Reload(const QString& cursorMember) {
         wait.Step([&] {
             listed = tool->Wrapper().SetArcFile(archive_);
             damaged = tool->Wrapper().ListingError();
-            if (listed > 0) table.Load(tool->Wrapper().GetArcFiles(), s.ArcSortOrder, digits);
+            if (listed > 0)
+                table.Load(std::move(tool->Wrapper().GetArcFiles()), s.ArcSortOrder, digits);
             tool.reset();
         });
         if (wait.Aborted()) listed = 0;
@@ -164,8 +167,9 @@ bool cNubar::Reload(const QString& cursorMember) {
     for (const QString& text : held.texts) host_.Notifier().Warning(text);
     // What was read is shown, but not as if it were the whole, sound archive.
     if (damaged && !Main().Closed())
-        host_.Notifier().Warning(LoadMessage(Msg::DamagedArchiveListing).arg(QStringLiteral("&H") + QString::number(damaged, 16).toUpper()) +
-                                 QStringLiteral("\r") + ArcErrorText(damaged, type_, type_));
+        host_.Notifier().Warning(
+            LoadMessage(Msg::DamagedArchiveListing).arg(QStringLiteral("&H") + QString::number(damaged, 16).toUpper()) +
+            QStringLiteral("\r") + ArcErrorText(damaged, ArcTypeName(type_), ArcTypeName(type_)));
     if (listed == 0 || Main().Closed()) {
         area.Clear();
         return false;
@@ -204,7 +208,7 @@ void cNubar::DrawHeadRow1() {
     area.DrawText(52, 1, LoadMessage(Msg::Archiver), Colors::Cyan, BackColor());
     const QString file = QFileInfo(archive_).fileName();
     area.DrawText(14, 1, LeftCells(QStringLiteral(": ") + file, 36), Colors::White, BackColor());
-    area.DrawText(62, 1, QStringLiteral(": ") + type_, Colors::White, BackColor());
+    area.DrawText(62, 1, QStringLiteral(": ") + ArcTypeName(type_), Colors::White, BackColor());
 }
 
 void cNubar::DrawHead() {
@@ -221,7 +225,9 @@ void cNubar::DrawHead() {
     area.DrawText(14, 2, u':' + QString::number(table_.Count()).rightJustified(4, u' '),
                   Colors::White, back);
     DrawTagCount();
-    const qint64 size = QFileInfo(archive_).size();
+    struct stat st {};
+    const qint64 size =
+        Files().Stat(QFile::encodeName(archive_).constData(), &st) == 0 ? st.st_size : 0;
     area.DrawText(
         62, 2,
         QStringLiteral(": ") + SizeField(std::uint64_t(size), 9, 10, Main().settings().Comma),
@@ -540,13 +546,15 @@ void cNubar::DeleteMembers() {
     if (!AskYesNo(Msg::SureDeleteFiles, 1174)) return;
     NubarOperations ops = Operations();
     ops.Delete(Chosen());
-    if (!QFileInfo::exists(archive_) || !Reload()) Close();
+    // Deleting the last member removes the archive, and the view goes with it.
+    struct stat st {};
+    if (Files().Stat(QFile::encodeName(archive_).constData(), &st) != 0 || !Reload()) Close();
 }
 
 void cNubar::SelfExtract() {
     if (!AskYesNo(Msg::SelfExtractQuestion, 1175)) return;
     Operations().SelfExtract();
-    if (type_ == u"ZIP" && !Main().settings().Use7Zip) Close();
+    if (type_ == ArcType::Zip && !Main().settings().Use7Zip) Close();
 }
 
 void cNubar::ExtractMembers() {
@@ -676,6 +684,8 @@ void cNubar::ShowMenu(int member, int column, int row) {
 // ---- tool tips and drops ------------------------------------------------------------------
 
 DesktopHost* cNubar::Desktop() { return Main().Desktop(); }
+
+FileSystem& cNubar::Files() { return Main().Files(); }
 
 int cNubar::ZoneAt(int column, int row) const {
     const int w = Screen().Columns(), h = Screen().Rows();

@@ -13,6 +13,7 @@
 #include "screen/PagedList.h"
 
 class DesktopHost;
+class FileSystem;
 namespace HostArea {
 inline const QString Nubar = QStringLiteral("picNubar");
 }
@@ -28,7 +29,7 @@ class cNubar : public cBox, public PagedListSource {
     // What the view shows, for its callers and tests.
     const NubarTable& Table() const { return table_; }
     int Cursor() const { return list_ ? list_->Active() : 0; }
-    const QString& ArchiveType() const { return type_; }
+    ArcType ArchiveType() const { return type_; }
 
     // A view: it has the window's key releases, pointer moves and drops while it is the newest.
     bool IsView() const override { return true; }
@@ -82,6 +83,7 @@ class cNubar : public cBox, public PagedListSource {
     int ZoneAt(int column, int row) const;
     QString ToolTipFor(int zone);
     DesktopHost* Desktop();
+    FileSystem& Files();
     void Move(int index);
     void PageUp();
     void PageDown();
@@ -102,7 +104,7 @@ class cNubar : public cBox, public PagedListSource {
 
     ArchiveViewHost& host_;
     QString archive_;
-    QString type_;
+    ArcType type_ = ArcType::None;
     QString currentDir_;
     NubarTable table_;
     std::unique_ptr<PagedList> list_;

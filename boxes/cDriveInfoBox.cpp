@@ -43,7 +43,7 @@ QString TypeText(DriveType type, const MessageTable& messages) {
     }
 }
 
-QString YesNo(bool yes, const MessageTable& messages) { return messages.LoadMessage(yes ? 1304 : 1305); }
+QString YesNo(bool yes, const MessageTable& messages) { return messages.LoadMessage(yes ? Msg::YesAnswer : Msg::NoAnswer); }
 
 }  // namespace
 

@@ -37,7 +37,7 @@ void cHelpBox::DrawPage() {
 
     const int hintRow = kHeight - 1;
     const QString back = LoadMessage(Msg::HelpReturn);
-    const QString turn = LoadMessage(page_ == 1 ? 1077 : 1078);
+    const QString turn = LoadMessage(page_ == 1 ? Msg::NextLabel : Msg::PrevLabel);
     int column =
         kRightEnd - TextCells(QStringLiteral("Esc:") + back + QStringLiteral("   Space:") + turn);
     column = DrawHint(QStringLiteral("Esc"), back, column, hintRow, Key(Vk::Escape), true);

@@ -78,7 +78,7 @@ QString cInputBox::Show(const QString& title, const QString& prompt, const QStri
         case Path:
         case Command: {
             DrawHint(QStringLiteral("Esc"), cancel, 16, l.hintRow, esc);
-            const QString history = LoadMessage(type_ == Path ? 1160 : 1161);
+            const QString history = LoadMessage(type_ == Path ? Msg::PathHistoryTitle : Msg::CommandHistoryTitle);
             DrawHint(QStringLiteral("↑"), history, 54 - TextCells(QStringLiteral("↑:") + history),
                      l.hintRow, up);
             break;

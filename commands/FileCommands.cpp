@@ -138,7 +138,7 @@ void FileCommands::Transfer(bool moving) {
             }
         }
         if (IsDirectory(fs_, destination)) break;
-        QString ask = host_.LoadMessage(moving ? 1335 : 1336);
+        QString ask = host_.LoadMessage(moving ? Msg::MakeMoveDirectoryQuestion : Msg::MakeCopyDirectoryQuestion);
         if (host_.MsgBox(ask, kYesNo, QString()) != kYes) continue;
         if (!MakeDirectories(fs_, EncodePath(destination))) {
             host_.MsgBox(host_.LoadMessage(Msg::CannotFindPath),
@@ -199,7 +199,7 @@ bool FileCommands::RunTransfer(const QList<QByteArray>& sources, const QByteArra
 }
 
 void FileCommands::Answers::ShowWorking(const QString& fileName) {
-    const QString text = owner_.host_.LoadMessage(moving_ ? 1338 : 1339);
+    const QString text = owner_.host_.LoadMessage(moving_ ? Msg::MovingFiles : Msg::CopyingFiles);
     owner_.host_.ShowStatus(text + fileName);
 }
 

@@ -13,7 +13,8 @@ class SharedLibrary {
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    // Opens the library at the path (never looked up elsewhere); the error holds dlerror's text.
+    // Opens the library at the path (a bare file name goes through the system's library search,
+    // as dlopen does); the error holds dlerror's text.
     // A library that stays loaded is never unmapped, even when this object goes: toolkits may
     // keep pointers into a library that made windows.
     static Result<SharedLibrary> Open(const QString& path, bool staysLoaded = false);

@@ -183,7 +183,7 @@ std::vector<MenuItem> MouseCommands::BuildMenu(int entry) const {
     const bool cursorIsDirectory = cursorValid && table.Entry(cursor).IsDirectory();
 
     MenuItem tag =
-        MakeItem(Tag, text(entryActions && table.Entry(entry).tag ? 1408 : 1407), entryActions);
+        MakeItem(Tag, text(entryActions && table.Entry(entry).tag ? Msg::MenuTagOff : Msg::MenuTagOn), entryActions);
     std::vector<MenuItem> file = {
         MakeItem(Open, text(Msg::MenuOpen), onEntry),
         tag,

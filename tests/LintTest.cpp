@@ -51,7 +51,8 @@ TEST(Lint, NoBareSleeps) {
 TEST(Lint, MessagesAreAskedForByName) {
     // Ids run from 1001; a 1000 is a count or a time.
     const QRegularExpression byNumber(
-        QStringLiteral(R"(\bLoadMessage\(\s*1\d{3}\b|constexpr int k\w+ = 1(?!000;)\d{3};)"));
+        QStringLiteral(R"(\bLoadMessage\(\s*1\d{3}\b|\bLoadMessage\([^;]*\?\s*1\d{3}\b|)"
+                       R"(constexpr int k\w+ = 1(?!000;)\d{3};)"));
     const QStringList ownTables = {QStringLiteral("/settings_dialog/"), QStringLiteral("/tools/"),
                                    QStringLiteral("/tests/"), QStringLiteral("/archivers/")};
     const QStringList offenders = Offenders(byNumber, [&](const QString& path) {

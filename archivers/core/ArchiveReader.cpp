@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "archivers/core/TextEncoding.h"
@@ -294,7 +295,8 @@ void ArchiveReader::FillMember() {
     m.isDirectory = type == AE_IFDIR || (!rawName.empty() && rawName.back() == '/');
     m.isSymlink = type == AE_IFLNK;
     m.isRegular = type == AE_IFREG || type == 0;
-    if (FamilyOfFormat(archive_format(a), archive_filter_count(a)) == kFormatTar &&
+    const unsigned family = FamilyOfFormat(archive_format(a), archive_filter_count(a));
+    if (family == kFormatTar &&
         (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_RAW) {
         // A single compressed file: its member is the archive's name without the extension.
         std::string base = path_.substr(path_.find_last_of('/') + 1);
@@ -315,8 +317,17 @@ void ArchiveReader::FillMember() {
     }
     m.mode = archive_entry_mode(entry_);
     m.encrypted = archive_entry_is_encrypted(entry_) != 0;
-    const unsigned family = FamilyOfFormat(archive_format(a), archive_filter_count(a));
-    m.method = m.isDirectory ? std::string() : MethodOf(a, family);
+    if (!m.isDirectory) {
+        // Members of one method share libarchive's format name: its text is made once.
+        const char* name = archive_format_name(a);
+        const std::string_view format = name != nullptr ? name : "";
+        if (method_.empty() || format != methodFormat_ || family != methodFamily_) {
+            methodFormat_.assign(format);
+            methodFamily_ = family;
+            method_ = MethodOf(a, family);
+        }
+        m.method = method_;
+    }
     member_ = std::move(m);
     ++ordinal_;
 }

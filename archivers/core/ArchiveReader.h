@@ -100,6 +100,11 @@ class ArchiveReader {
     bool pending_ = false;              // Open has read a header that Next has not yet handed out
     bool atEnd_ = false;
     int64_t fileSize_ = -1;
+    // The method text of the last format name (one per method; libarchive may write the name
+    // into one buffer, so it is compared as text).
+    std::string methodFormat_;
+    unsigned methodFamily_ = 0;
+    std::string method_;
 };
 
 // A name as stored (raw bytes) made into UTF-8 with "/" separators, without "./" or a trailing "/".

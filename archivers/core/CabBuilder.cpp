@@ -1,5 +1,6 @@
 #include "archivers/core/CabBuilder.h"
 
+#include <dlfcn.h>
 #include <gio/gio.h>
 #include <libgcab.h>
 
@@ -38,10 +39,25 @@ class GErrorHolder {
     GError* error_ = nullptr;
 };
 
+// libgcab registers GObject types, which a process can register only once: unloaded with the
+// last archiver library that used it and loaded again by the next, it would register them anew,
+// fail, and wait forever in its type lookup. So once used it stays loaded.
+void KeepGcabLoaded() {
+    static const bool kept = [] {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&gcab_cabinet_new), &info) == 0 || !info.dli_fname)
+            return false;
+        // NOLOAD takes the library already mapped and only marks it never to be unloaded.
+        return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+    }();
+    (void)kept;
+}
+
 }  // namespace
 
 Status BuildCabinet(const std::string& target, const std::vector<SourceItem>& items,
                     const CabOptions& options) {
+    KeepGcabLoaded();
     auto file = ReplacementFile::Create(target);
     if (!file.ok()) return file.status();
     GRef<GCabCabinet> cabinet(gcab_cabinet_new());

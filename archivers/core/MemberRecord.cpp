@@ -44,8 +44,8 @@ void FillNumbers(const MemberInfo& m, Record* r) {
     r->uFlag = 0;
     r->uOSType = 0;
     r->wRatio = static_cast<uint16_t>(RatioPerMille(m));
-    r->wDate = DosDate(m.mtime);
-    r->wTime = DosTime(m.mtime);
+    // One local-time conversion for both fields.
+    DosDateTime(m.mtime, &r->wDate, &r->wTime);
 }
 
 }  // namespace
@@ -71,17 +71,27 @@ std::string AttributeText(const MemberInfo& m) {
     return text;
 }
 
-uint16_t DosDate(int64_t mtime) {
-    if (mtime == 0) return 0;
+void DosDateTime(int64_t mtime, uint16_t* date, uint16_t* time) {
+    if (mtime == 0) {
+        *date = *time = 0;
+        return;
+    }
     const std::tm tm = LocalTm(mtime);
     const int year = std::clamp(tm.tm_year + 1900, 1980, 2107);
-    return static_cast<uint16_t>(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+    *date = static_cast<uint16_t>(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+    *time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+}
+
+uint16_t DosDate(int64_t mtime) {
+    uint16_t date = 0, time = 0;
+    DosDateTime(mtime, &date, &time);
+    return date;
 }
 
 uint16_t DosTime(int64_t mtime) {
-    if (mtime == 0) return 0;
-    const std::tm tm = LocalTm(mtime);
-    return static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+    uint16_t date = 0, time = 0;
+    DosDateTime(mtime, &date, &time);
+    return time;
 }
 
 uint64_t FileTimeOf(const MemberInfo& m) {

@@ -16,6 +16,8 @@ int AttributeBits(const MemberInfo& m);
 // Four letters: A (or D for a directory), S, H, then R or W; "-" for a missing flag.
 std::string AttributeText(const MemberInfo& m);
 uint16_t DosDate(int64_t mtime);
+// Both DOS fields of a time, from one local-time conversion.
+void DosDateTime(int64_t mtime, uint16_t* date, uint16_t* time);
 uint16_t DosTime(int64_t mtime);
 uint64_t FileTimeOf(const MemberInfo& m);
 int RatioPerMille(const MemberInfo& m);

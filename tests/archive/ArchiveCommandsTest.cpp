@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QWidget>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QWidget>
 
 #include "ArchiveFixtures.h"
 #include "archive/ArcFiles.h"
 #include "archive/ArcTool.h"
 #include "archive/ArchiveCommands.h"
+#include "archive/cCab.h"
+#include "config/MessageIds.h"
 #include "config/Settings.h"
 #include "grid/Vk.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
@@ -48,7 +50,8 @@ struct ArchiveCommandsTest : ::testing::Test {
 
     // The stored names of an archive as our libraries list them.
     QStringList Members(const QString& type, const QString& archive) {
-        auto tool = ArcTool::Make(type, Host().Libraries(), &Host(), d.Main().settings());
+        auto tool =
+            ArcTool::Make(ArcTypeOfName(type), Host().Libraries(), &Host(), d.Main().settings());
         QStringList names;
         if (!tool) return names;
         const int n = tool->Wrapper().SetArcFile(archive);
@@ -92,7 +95,7 @@ TEST(ArchiveName, TheTypesExtensionReplacesAnotherOne) {
         s.TarPackExOption = QString::fromLatin1(c.tarOption);
         s.BgaPackExOption = QString::fromLatin1(c.bgaOption);
         EXPECT_EQ(ArchiveCommands::ArchiveName(QString::fromLatin1(c.typed),
-                                               QString::fromLatin1(c.type), s),
+                                               ArcTypeOfName(QString::fromLatin1(c.type)), s),
                   QString::fromLatin1(c.expected))
             << c.typed << " " << c.type;
     }
@@ -131,7 +134,8 @@ TEST_F(ArchiveCommandsTest, TaggedFilesAndADirectoryGoIntoEachCreatableType) {
         SCOPED_TRACE(c.type);
         EXPECT_TRUE(results[i].contains(QStringLiteral("ファイルを圧縮します..."))) << results[i];
         const QString file = ArchiveCommands::ArchiveName(
-            QStringLiteral("pack"), QString::fromLatin1(c.type), d.Main().settings());
+            QStringLiteral("pack"), ArcTypeOfName(QString::fromLatin1(c.type)),
+            d.Main().settings());
         EXPECT_TRUE(file.startsWith(QString::fromLatin1(c.file)));
         const QString archive = out + u'/' + QString::fromLatin1(c.type) + u'/' + file;
         ASSERT_TRUE(QFile::exists(archive))
@@ -172,6 +176,63 @@ TEST_F(ArchiveCommandsTest, CompressAndMoveRemovesTheOriginalsOnlyAfterAGoodArch
     ASSERT_EQ(Host().warnings.size(), 1);
     EXPECT_EQ(Host().warnings[0],
               QStringLiteral("この形式での圧縮・移動は現バージョンでは出来ません。"));
+}
+
+// The finished archive cannot take the old one's name: the old archive stays as it was, the
+// work copy goes, and the result says the compression stopped.
+TEST_F(ArchiveCommandsTest, AnArchiveThatCannotTakeItsNameLeavesTheOldOneAndNoWorkFile) {
+    FakeFailingFileSystem files(*d.Context().files);
+    auto compress = [&](const char* name) {
+        d.Then([&, name] {
+            Host().tagged = {{QString::fromLatin1(name), false}};
+            d.Main().settings().ArcMode = 0;
+            ArchiveCommands(Host()).Compress(false);
+        });
+        d.Type(QStringLiteral("keep")).Vk(Vk::Return).Type(out).Vk(Vk::Return);
+    };
+    compress("one.txt");
+    d.Vk(Vk::Space);
+    FileSystem* real = nullptr;
+    d.Then([&] {
+        real = d.Context().files;
+        files.Fail(FakeFailingFileSystem::Renaming, QFile::encodeName(out), EIO);
+        d.Context().files = &files;
+    });
+    compress("two.txt");
+    QString result;
+    d.Then([&] {
+        result = d.Screen().Text();
+        d.Context().files = real;
+    });
+    d.Vk(Vk::Space);
+    ASSERT_TRUE(d.Start());
+    EXPECT_GE(files.Failures(), 1);
+    EXPECT_TRUE(result.contains(d.Main().LoadMessage(Msg::CompressStopped))) << result;
+    EXPECT_EQ(Members("LHA", out + QStringLiteral("/keep.LZH")), QStringList{"one.txt"});
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"keep.LZH"});
+}
+
+// A cabinet made by the program's libraries, and then another through the built libraries once
+// the program's copies are gone: libgcab, unloaded with the first, hung in its type registry when
+// loaded again.
+TEST_F(ArchiveCommandsTest, ACabinetIsMadeAgainAfterTheLibraryThatMadeOneWasUnloaded) {
+    d.Then([&] {
+        Host().tagged = {{"one.txt", false}};
+        d.Main().settings().ArcMode = 2;
+        ArchiveCommands(Host()).Compress(false);
+    });
+    d.Type(QStringLiteral("first")).Vk(Vk::Return).Type(out).Vk(Vk::Return);
+    d.Vk(Vk::Space);
+    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(QFile::exists(out + QStringLiteral("/first.CAB")));
+    host.reset();
+    QDir(libs).removeRecursively();
+    const ArchiverLibraries libraries(BuiltLibraries(), SearchPath({}, BuiltLibraries()));
+    cCab cab(libraries, nullptr);
+    cab.Pack(ArcCommand::Quote(out + QStringLiteral("/second.cab")), ArcCommand::Quote(src + u'/'),
+             QStringLiteral("two.txt"), 7, {});
+    EXPECT_EQ(cab.ReturnCode(), 0) << cab.OutPut();
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/second.cab")));
 }
 
 TEST_F(ArchiveCommandsTest, ExtractAnArchiveOfTheListIntoATypedDirectory) {
@@ -360,8 +421,8 @@ TEST_F(ArchiveCommandsTest, EscStopsCompressingTaggedFilesAndLeavesNothing) {
     QList<Stopped> stopped;
     d.Then([&] {
         for (const char* type : {"ZIP", "LHA", "7Z", "TAR"}) {
-            auto tool = ArcTool::Make(QString::fromLatin1(type), Host().Libraries(), &Host(),
-                                      d.Main().settings());
+            auto tool = ArcTool::Make(ArcTypeOfName(QString::fromLatin1(type)), Host().Libraries(),
+                                      &Host(), d.Main().settings());
             if (!tool) continue;
             const std::atomic<bool> stop{true};
             tool->Wrapper().WatchStop(&stop);

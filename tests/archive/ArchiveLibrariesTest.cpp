@@ -95,18 +95,18 @@ TEST(ArchiveClassifier, TypeByExtensionThenByContent) {
     };
     for (const Row& row : rows) {
         ArchiveClassifier classifier(libraries, {});
-        EXPECT_EQ(classifier.GetArchiveType(row.file), row.type) << row.file;
+        EXPECT_EQ(ArcTypeName(classifier.GetArchiveType(row.file)), row.type) << row.file;
     }
     // The first answer is kept for the run, also for an empty name.
     ArchiveClassifier classifier(libraries, {});
-    EXPECT_EQ(classifier.GetArchiveType("/a/x.lzh"), "LHA");
-    EXPECT_EQ(classifier.GetArchiveType("/a/x.zip"), "LHA");
-    EXPECT_EQ(classifier.GetArchiveType(""), "LHA");
+    EXPECT_EQ(ArcTypeName(classifier.GetArchiveType("/a/x.lzh")), "LHA");
+    EXPECT_EQ(ArcTypeName(classifier.GetArchiveType("/a/x.zip")), "LHA");
+    EXPECT_EQ(ArcTypeName(classifier.GetArchiveType("")), "LHA");
 
     // Without Tar32 a .tgz has no type.
     ArchiverLibraries none{QString(), SearchPath()};
     ArchiveClassifier bare(none, {});
-    EXPECT_EQ(bare.GetArchiveType("/a/good.tgz"), "");
+    EXPECT_EQ(ArcTypeName(bare.GetArchiveType("/a/good.tgz")), "");
 }
 
 TEST(ArchiveClassifier, SupportFollowsTheLibrariesPresent) {
@@ -131,16 +131,93 @@ TEST(ArchiveClassifier, SupportFollowsTheLibrariesPresent) {
 }
 
 TEST(ArchiveTypes, TableRules) {
-    EXPECT_EQ(FindArchiveType("LHA")->crcDigits, 4);
-    EXPECT_EQ(FindArchiveType("ZIP")->crcDigits, 8);
-    EXPECT_EQ(FindArchiveType("JAK")->crcDigits, 0);
-    EXPECT_EQ(FindArchiveType("7Z")->label, "7Z");
-    EXPECT_EQ(FindArchiveType("LHA")->label, "Lzh");
-    EXPECT_TRUE(FindArchiveType("HKI")->move);
-    EXPECT_FALSE(FindArchiveType("CAB")->move);
-    EXPECT_FALSE(FindArchiveType("BGA")->listText);
-    EXPECT_EQ(FindArchiveType("NOPE"), nullptr);
+    EXPECT_EQ(FindArchiveType(ArcTypeOfName("LHA"))->crcDigits, 4);
+    EXPECT_EQ(FindArchiveType(ArcTypeOfName("ZIP"))->crcDigits, 8);
+    EXPECT_EQ(FindArchiveType(ArcTypeOfName("JAK"))->crcDigits, 0);
+    EXPECT_EQ(FindArchiveType(ArcTypeOfName("7Z"))->label, "7Z");
+    EXPECT_EQ(FindArchiveType(ArcTypeOfName("LHA"))->label, "Lzh");
+    EXPECT_TRUE(FindArchiveType(ArcTypeOfName("HKI"))->move);
+    EXPECT_FALSE(FindArchiveType(ArcTypeOfName("CAB"))->move);
+    EXPECT_FALSE(FindArchiveType(ArcTypeOfName("BGA"))->listText);
+    EXPECT_EQ(FindArchiveType(ArcTypeOfName("NOPE")), nullptr);
     EXPECT_EQ(UpperExtension("/a.b/file.tar.gz"), "GZ");
     EXPECT_EQ(UpperExtension("/a.b/file"), "");
-    EXPECT_EQ(ArchiveTypeOfExtension("tgz"), "");
+    EXPECT_EQ(ArchiveTypeOfExtension("tgz"), ArcType::None);
+}
+
+TEST(ArchiveTypes, EveryTypeOfTheTableConvertsToItsNameAndBack) {
+    QList<ArcType> seen;
+    for (const ArchiveTypeInfo& info : ArchiveTypeTable()) {
+        SCOPED_TRACE(info.name.toStdString());
+        EXPECT_FALSE(seen.contains(info.type));
+        seen << info.type;
+        EXPECT_EQ(ArcTypeOfName(info.name), info.type);
+        EXPECT_EQ(ArcTypeName(info.type), info.name);
+        EXPECT_EQ(FindArchiveType(info.type), &info);
+    }
+    EXPECT_EQ(ArcTypeName(ArcType::SevenZip), "7Z");
+    EXPECT_EQ(ArcTypeName(ArcType::None), "");
+    EXPECT_EQ(FindArchiveType(ArcType::None), nullptr);
+    for (const char* text : {"", "lha", "7-Z", "TGZ"})
+        EXPECT_EQ(ArcTypeOfName(QString::fromLatin1(text)), ArcType::None) << text;
+    // Extensions that name their type by themselves; the TAR family's are told by content.
+    const std::pair<const char*, ArcType> extensions[] = {
+        {"lzh", ArcType::Lha},  {"JAR", ArcType::Zip},     {"war", ArcType::Zip},
+        {"bza", ArcType::Bga},  {"7z", ArcType::SevenZip}, {"Jak", ArcType::Jak},
+        {"iso", ArcType::Iso},  {"HKI", ArcType::Hki},     {"gz", ArcType::None},
+        {"tar", ArcType::None}, {"bz2", ArcType::None},    {"", ArcType::None},
+        {"ish", ArcType::None}};
+    for (const auto& [ext, type] : extensions)
+        EXPECT_EQ(ArchiveTypeOfExtension(QString::fromLatin1(ext)), type) << ext;
+}
+
+#include "archive/ArcTool.h"
+#include "config/Settings.h"
+
+// Each family's tool runs what its library offers and refuses the rest without running it.
+TEST(ArcToolFamilies, EachTypeOffersItsOwnOperations) {
+    const ArchiverLibraries none{QString(), SearchPath()};
+    RecordingNotifier notifier;
+    const Settings settings;
+    struct Row {
+        ArcType type;
+        bool packs, moves, listsItself, zip, sevenZip;
+    };
+    const Row rows[] = {
+        {ArcType::Lha, true, true, false, false, false},
+        {ArcType::Zip, true, true, false, true, false},
+        {ArcType::Cab, true, false, false, false, false},
+        {ArcType::Arj, false, false, false, false, false},
+        {ArcType::Rar, false, false, false, false, false},
+        {ArcType::Tar, true, false, false, false, false},
+        {ArcType::Bga, true, true, false, false, false},
+        {ArcType::Yz1, true, false, true, false, false},
+        {ArcType::Gca, false, false, false, false, false},
+        {ArcType::SevenZip, true, false, false, false, true},
+        {ArcType::Rk, true, false, true, false, false},
+        {ArcType::Ace, false, false, false, false, false},
+        {ArcType::Jak, false, false, false, false, false},
+        {ArcType::Hki, true, true, false, false, false},
+        {ArcType::Iso, false, false, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(ArcTypeName(row.type).toStdString());
+        auto tool = ArcTool::Make(row.type, none, &notifier, settings);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->Type(), row.type);
+        EXPECT_EQ(tool->Zip() != nullptr, row.zip);
+        EXPECT_EQ(tool->SevenZip() != nullptr, row.sevenZip);
+        EXPECT_EQ(tool->OwnListing(QStringLiteral("/nonexistent/a.arc")).has_value(),
+                  row.listsItself);
+        EXPECT_FALSE(tool->Busy());
+        EXPECT_TRUE(tool->Extract(QStringLiteral("a.arc"), QStringLiteral("/out/"), {}, 1));
+        EXPECT_EQ(tool->Pack(QStringLiteral("a.arc"), QStringLiteral("/in/"),
+                             QStringLiteral("m.txt"), 1, {}),
+                  row.packs);
+        EXPECT_EQ(tool->Move(QStringLiteral("a.arc"), QStringLiteral("/in/"),
+                             QStringLiteral("m.txt"), 1, {}),
+                  row.moves);
+    }
+    EXPECT_EQ(ArcTool::Make(ArcType::Ish, none, &notifier, settings), nullptr);
+    EXPECT_EQ(ArcTool::Make(ArcType::None, none, &notifier, settings), nullptr);
 }

@@ -1,17 +1,24 @@
 // Listing archives into ArcFiles: field rules for per-entry queries and for member records.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "archive/ArcFile.h"
 #include "archive/ArchiveNotifier.h"
 #include "archive/ArchiverLibraries.h"
 #include "archive/NubarTable.h"
 #include "archive/ResponseFile.h"
+#include "archive/WorkDirectory.h"
 #include "archive/cLHA.h"
 #include "archive/cTar.h"
 #include "archive/cZip.h"
 #include "grid/TextCells.h"
+#include "platform/FakeFailingFileSystem.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -172,11 +179,13 @@ TEST(ArchiveListing, ZipListingParsedFromExtractorOutput) {
 
 TEST(ArchiveResponseFile, EncodingsNamesAndRemoval) {
     QTemporaryDir dir;
+    PosixFileSystem real;
     const QString lines = ResponseLines({QString::fromUtf8("日本.txt"), "-gb-x.txt"});
     EXPECT_EQ(lines, QString::fromUtf8("日本.txt\r\n-gb-x.txt\r\n"));
     QString path;
     {
-        ResponseFile utf16 = ResponseFile::Make(dir.path(), lines, ResponseFile::Encoding::Utf16);
+        ResponseFile utf16 =
+            ResponseFile::Make(real, dir.path(), lines, ResponseFile::Encoding::Utf16);
         ASSERT_TRUE(utf16.IsValid());
         path = utf16.Path();
         EXPECT_TRUE(QFileInfo(path).fileName().startsWith("~FM"));
@@ -190,20 +199,60 @@ TEST(ArchiveResponseFile, EncodingsNamesAndRemoval) {
             lines);
     }
     EXPECT_FALSE(QFile::exists(path));  // removed with the object
-    ResponseFile utf8 = ResponseFile::Make(dir.path(), lines, ResponseFile::Encoding::Utf8);
+    ResponseFile utf8 = ResponseFile::Make(real, dir.path(), lines, ResponseFile::Encoding::Utf8);
     QFile f8(utf8.Path());
     ASSERT_TRUE(f8.open(QIODevice::ReadOnly));
     EXPECT_EQ(f8.readAll(), lines.toUtf8());
     ResponseFile system =
-        ResponseFile::Make(dir.path(), lines, ResponseFile::Encoding::SystemLines);
+        ResponseFile::Make(real, dir.path(), lines, ResponseFile::Encoding::SystemLines);
     QFile fs(system.Path());
     ASSERT_TRUE(fs.open(QIODevice::ReadOnly));
     EXPECT_EQ(fs.readAll(), (lines + "\r\n").toUtf8());
     EXPECT_NE(utf8.Path(), system.Path());
 
     ResponseFile nowhere =
-        ResponseFile::Make(dir.path() + "/no/such", lines, ResponseFile::Encoding::Utf8);
+        ResponseFile::Make(real, dir.path() + "/no/such", lines, ResponseFile::Encoding::Utf8);
     EXPECT_FALSE(nowhere.IsValid());
+}
+
+// A response file or work directory the file system refuses is no file and leaves nothing.
+TEST(ArchiveResponseFile, AFailingFileSystemLeavesNoFileBehind) {
+    QTemporaryDir dir;
+    PosixFileSystem real;
+    const QByteArray at = QFile::encodeName(dir.path());
+    const QString lines = ResponseLines({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    {
+        FakeFailingFileSystem full(real);
+        full.LimitSpace(at, 3);
+        EXPECT_FALSE(
+            ResponseFile::Make(full, dir.path(), lines, ResponseFile::Encoding::Utf8).IsValid());
+        FakeFailingFileSystem refusing(real);
+        refusing.Fail(FakeFailingFileSystem::Creating, at, EACCES);
+        EXPECT_FALSE(ResponseFile::Make(refusing, dir.path(), lines, ResponseFile::Encoding::Utf8)
+                         .IsValid());
+        EXPECT_EQ(full.Failures() + refusing.Failures(), 2);
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+
+    FakeFailingFileSystem noDirectories(real);
+    noDirectories.Fail(FakeFailingFileSystem::MakingDirectory, at, EACCES);
+    EXPECT_FALSE(WorkDirectory(noDirectories, dir.path(), QStringLiteral("Tarvik")).IsValid());
+    // The first free number is taken, and the directory goes with everything in it.
+    QDir(dir.path()).mkdir(QStringLiteral("Tarvik.000"));
+    QString made;
+    {
+        WorkDirectory work(real, dir.path(), QStringLiteral("Tarvik"));
+        ASSERT_TRUE(work.IsValid());
+        made = work.Path();
+        EXPECT_EQ(QFileInfo(made).fileName(), "Tarvik.001");
+        // Only its owner may enter it.
+        EXPECT_EQ(QFileInfo(made).permissions() & 0x7077,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir(made).mkpath(QStringLiteral("sub/deeper"));
+        QFile inner(made + QStringLiteral("/sub/m.txt"));
+        ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+    }
+    EXPECT_FALSE(QFileInfo::exists(made));
 }
 
 TEST(ArchiveListing, SortKeysPadNamesByCellsWhateverTheirCharacters) {
@@ -216,4 +265,24 @@ TEST(ArchiveListing, SortKeysPadNamesByCellsWhateverTheirCharacters) {
         EXPECT_EQ(NubarTable::SortKey(m, u'n'), padded.toUpper()) << name.toStdString();
     }
     EXPECT_EQ(NubarTable::SortKey(NubarMember{}, u'x'), QString());
+}
+
+// Every order builds its key the same way for plain and for wide names, whatever the letter case.
+TEST(ArchiveListing, SortKeysOfEveryOrderPutSizeOrDateBeforeTheName) {
+    for (const QString& name :
+         {QStringLiteral("Read.Me"), QStringLiteral(".hidden"), QStringLiteral("end."),
+          QStringLiteral("ab.cdefghij"), QStringLiteral("ß.txt"), QStringLiteral("長い名前.md")}) {
+        NubarMember m;
+        m.name = name;
+        m.originalSize = 1234;
+        m.date = QDateTime(QDate(2024, 3, 9), QTime(13, 45, 2));
+        const QString base = PadCells(m.Base(), 16), ext = PadCells(m.Extension(), 6);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(NubarTable::SortKey(m, u'N'), (base + ext).toUpper());
+        EXPECT_EQ(NubarTable::SortKey(m, u'e'), (ext + base).toUpper());
+        EXPECT_EQ(NubarTable::SortKey(m, u's'),
+                  QStringLiteral("           1234") + (base + ext).toUpper());
+        EXPECT_EQ(NubarTable::SortKey(m, u'd'),
+                  QStringLiteral("2024/03/09 13:45:02") + (base + ext).toUpper());
+    }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -99,13 +100,14 @@ TEST(ArchiveWrappers, PackListExtractTestAndDeleteThroughTheRealLibraries) {
         EXPECT_EQ(ReadFile(out + QStringLiteral("/日本語.txt")), QByteArray("nihongo\n"));
         EXPECT_EQ(ReadFile(out + QStringLiteral("/sub/c.txt")), QByteArray("c\n"));
 
-        if (auto test = ArcCommand::TestLine(c.type, false, archive)) {
+        if (auto test = ArcCommand::TestLine(ArcTypeOfName(c.type), false, archive)) {
             wrapper->SetCommandLine(*test);
             EXPECT_EQ(wrapper->ReturnCode(), 0) << *test << wrapper->OutPut();
         }
         if (!c.deletes) continue;
-        const auto line = ArcCommand::DeleteOneLine(c.type, false, archive,
-                                                    ArcCommand::EscapeArcName("a.txt", c.type));
+        const auto line =
+            ArcCommand::DeleteOneLine(ArcTypeOfName(c.type), false, archive,
+                                      ArcCommand::EscapeArcName("a.txt", ArcTypeOfName(c.type)));
         ASSERT_TRUE(line.has_value());
         c.command(*wrapper, *line);
         EXPECT_EQ(wrapper->ReturnCode(), 0) << *line << wrapper->OutPut();
@@ -165,4 +167,36 @@ TEST(ArchiveWrappers, ASizeTheFormatDoesNotKeepIsNone) {
         ASSERT_EQ(tar.SetArcFile(dir.path() + u'/' + QString::fromLatin1(file)), 1);
         EXPECT_EQ(tar.GetArcFiles().Item(1).OriginalSize, size);
     }
+}
+
+// Folders, methods and attributes repeat from member to member and are shared while they do:
+// each member still lists its own, when the folder changes back and forth too.
+TEST(ArchiveWrappers, MembersKeepTheirOwnFolderMethodAndAttributesInAnyOrder) {
+    using namespace ArchiveFixtures;
+    if (!LibrariesBuilt()) GTEST_SKIP() << "the archiver libraries are not built";
+    QTemporaryDir dir;
+    WriteFiles(dir.path() + QStringLiteral("/src"), {{"a/x.txt", QByteArray(4000, 'x')},
+                                                     {"b/y.txt", "y"},
+                                                     {"a/z.txt", QByteArray(4000, 'z')},
+                                                     {"top.txt", "t"},
+                                                     {"a/sub/w.txt", "w"}});
+    ASSERT_TRUE(QFile::setPermissions(dir.path() + QStringLiteral("/src/top.txt"),
+                                      QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    ASSERT_TRUE(
+        RunIn(dir.path() + QStringLiteral("/src"), QStringLiteral("zip"),
+              {"-q", "-D", "../m.zip", "a/x.txt", "b/y.txt", "a/z.txt", "top.txt", "a/sub/w.txt"}));
+    const ArchiverLibraries libraries(BuiltLibraries(), SearchPath({}, BuiltLibraries()));
+    cZip zip(libraries, nullptr);
+    ASSERT_EQ(zip.SetArcFile(dir.path() + QStringLiteral("/m.zip")), 5);
+    const ArcFiles& files = zip.GetArcFiles();
+    QStringList listed, methods, attributes;
+    for (int i = 1; i <= files.Count(); ++i) {
+        listed << (files.Item(i).Path + files.Item(i).filename);
+        methods << files.Item(i).Method;
+        attributes << files.Item(i).Attr;
+    }
+    EXPECT_EQ(listed, (QStringList{"a/x.txt", "b/y.txt", "a/z.txt", "/top.txt", "a/sub/w.txt"}));
+    // Long runs of one letter deflate, a single byte is stored; the record keeps five letters.
+    EXPECT_EQ(methods, (QStringList{"Defla", "Store", "Defla", "Store", "Store"}));
+    EXPECT_EQ(attributes, (QStringList{"a--w", "a--w", "a--w", "a--r", "a--w"}));
 }

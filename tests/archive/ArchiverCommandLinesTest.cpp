@@ -152,39 +152,40 @@ TEST(ArchiveCommandLines, MaintenanceCommandsPerType) {
         {"JAK", false, "<none>", "<none>", "<none>", "<none>"},
     };
     for (const Type& row : rows) {
-        const QString type = QString::fromLatin1(row.type);
+        const ArcType type = ArcTypeOfName(QString::fromLatin1(row.type));
         SCOPED_TRACE(std::string(row.type) + (row.via7z ? " via 7-zip32" : ""));
         EXPECT_EQ(text(TestLine(type, row.via7z, a)), row.test);
         EXPECT_EQ(text(ListLine(type, row.via7z, a)), row.list);
         EXPECT_EQ(text(DeleteOneLine(type, row.via7z, a, e)), row.deleteOne);
         EXPECT_EQ(text(DeleteListLine(type, row.via7z, a, r)), row.deleteList);
     }
-    EXPECT_EQ(text(SfxLine("LHA", a, "-gw3 -x1", "")), "s -gw3 -x1 x.arc");
-    EXPECT_EQ(text(SfxLine("CAB", a, "", "")), "-f x.arc");
-    EXPECT_EQ(text(SfxLine("BGA", a, "", "")), "s x.arc");
-    EXPECT_EQ(text(SfxLine("YZ1", a, "", "")), "s x.arc");
-    EXPECT_EQ(text(SfxLine("ZIP", a, "", "sfx32gui.dat")), "--sfx=sfx32gui.dat x.arc");
-    EXPECT_EQ(text(SfxLine("TAR", a, "", "")), "<none>");
+    EXPECT_EQ(text(SfxLine(ArcType::Lha, a, "-gw3 -x1", "")), "s -gw3 -x1 x.arc");
+    EXPECT_EQ(text(SfxLine(ArcType::Cab, a, "", "")), "-f x.arc");
+    EXPECT_EQ(text(SfxLine(ArcType::Bga, a, "", "")), "s x.arc");
+    EXPECT_EQ(text(SfxLine(ArcType::Yz1, a, "", "")), "s x.arc");
+    EXPECT_EQ(text(SfxLine(ArcType::Zip, a, "", "sfx32gui.dat")), "--sfx=sfx32gui.dat x.arc");
+    EXPECT_EQ(text(SfxLine(ArcType::Tar, a, "", "")), "<none>");
 }
 
 TEST(ArchiveCommandLines, QuotingEscapingAndResponseFileArguments) {
     EXPECT_EQ(Quote("plain.txt"), "plain.txt");
     EXPECT_EQ(Quote("a b.txt"), "\"a b.txt\"");
     EXPECT_EQ(Quote("a,b.txt"), "\"a,b.txt\"");
-    EXPECT_EQ(EscapeArcName("-minus.txt", "LHA"), "-gb-minus.txt");
-    EXPECT_EQ(EscapeArcName("-minus x.txt", "LHA"), "-gb\"-minus x.txt\"");
-    EXPECT_EQ(EscapeArcName("-minus.txt", "TAR"), "./-minus.txt");
-    EXPECT_EQ(EscapeArcName("-minus x.txt", "TAR"), "\"./-minus x.txt\"");
-    EXPECT_EQ(EscapeArcName("-minus x.txt", "ZIP"), "\"-minus x.txt\"");
-    EXPECT_EQ(EscapeArcName("a b.txt", "LHA"), "\"a b.txt\"");
-    EXPECT_EQ(EscapeArcName("ab.txt", "LHA"), "ab.txt");
+    EXPECT_EQ(EscapeArcName("-minus.txt", ArcType::Lha), "-gb-minus.txt");
+    EXPECT_EQ(EscapeArcName("-minus x.txt", ArcType::Lha), "-gb\"-minus x.txt\"");
+    EXPECT_EQ(EscapeArcName("-minus.txt", ArcType::Tar), "./-minus.txt");
+    EXPECT_EQ(EscapeArcName("-minus x.txt", ArcType::Tar), "\"./-minus x.txt\"");
+    EXPECT_EQ(EscapeArcName("-minus x.txt", ArcType::Zip), "\"-minus x.txt\"");
+    EXPECT_EQ(EscapeArcName("a b.txt", ArcType::Lha), "\"a b.txt\"");
+    EXPECT_EQ(EscapeArcName("ab.txt", ArcType::Lha), "ab.txt");
     // A temporary directory with a blank: "@" outside the quotes only for the ZIP compressor.
     const QString r = QStringLiteral("/tmp/my dir/~FM1.tmp");
-    EXPECT_EQ(ResponseFileArgument("ZIP", false, r), "@\"/tmp/my dir/~FM1.tmp\"");
+    EXPECT_EQ(ResponseFileArgument(ArcType::Zip, false, r), "@\"/tmp/my dir/~FM1.tmp\"");
     for (const char* type : {"LHA", "7Z", "TAR", "CAB", "BGA", "YZ1", "RK", "HKI"})
-        EXPECT_EQ(ResponseFileArgument(type, false, r), "\"@/tmp/my dir/~FM1.tmp\"") << type;
-    EXPECT_EQ(ResponseFileArgument("ZIP", true, r), "\"@/tmp/my dir/~FM1.tmp\"");
-    EXPECT_EQ(ResponseFileArgument("LHA", false, "/tmp/~FM1.tmp"), "@/tmp/~FM1.tmp");
+        EXPECT_EQ(ResponseFileArgument(ArcTypeOfName(type), false, r), "\"@/tmp/my dir/~FM1.tmp\"")
+            << type;
+    EXPECT_EQ(ResponseFileArgument(ArcType::Zip, true, r), "\"@/tmp/my dir/~FM1.tmp\"");
+    EXPECT_EQ(ResponseFileArgument(ArcType::Lha, false, "/tmp/~FM1.tmp"), "@/tmp/~FM1.tmp");
     EXPECT_EQ(PreparedDirectory("\"/home/u/my out/\""), "\"/home/u/my out/\"");
     EXPECT_EQ(PreparedDirectory("/home/u/out"), "/home/u/out/");
 }
@@ -194,27 +195,27 @@ TEST(ArchiveCommandLines, QuotingEscapingAndResponseFileArguments) {
 
 TEST(ArchiveCommandLines, ExtraOptionsAndLibrariesComeFromSettings) {
     Settings s;
-    EXPECT_EQ(PackExOption(s, "LHA"), "-o2");
-    EXPECT_EQ(PackExOption(s, "ZIP"), "-6");
-    EXPECT_EQ(PackExOption(s, "CAB"), "-mz");
-    EXPECT_EQ(PackExOption(s, "TAR"), "-z6");
-    EXPECT_EQ(PackExOption(s, "BGA"), "-m1 -l9");
-    EXPECT_EQ(PackExOption(s, "YZ1"), "");
-    EXPECT_EQ(PackExOption(s, "7Z"), "");
-    EXPECT_EQ(PackExOption(s, "GCA"), "s");
-    EXPECT_EQ(PackExOption(s, "RK"), "-mx1");
-    EXPECT_EQ(PackExOption(s, "HKI"), "-ml3 -mm9");
-    EXPECT_EQ(PackExOption(s, "ARJ"), "");
+    EXPECT_EQ(PackExOption(s, ArcType::Lha), "-o2");
+    EXPECT_EQ(PackExOption(s, ArcType::Zip), "-6");
+    EXPECT_EQ(PackExOption(s, ArcType::Cab), "-mz");
+    EXPECT_EQ(PackExOption(s, ArcType::Tar), "-z6");
+    EXPECT_EQ(PackExOption(s, ArcType::Bga), "-m1 -l9");
+    EXPECT_EQ(PackExOption(s, ArcType::Yz1), "");
+    EXPECT_EQ(PackExOption(s, ArcType::SevenZip), "");
+    EXPECT_EQ(PackExOption(s, ArcType::Gca), "s");
+    EXPECT_EQ(PackExOption(s, ArcType::Rk), "-mx1");
+    EXPECT_EQ(PackExOption(s, ArcType::Hki), "-ml3 -mm9");
+    EXPECT_EQ(PackExOption(s, ArcType::Arj), "");
     // The documented default lines: option 7 with the default extra options.
-    EXPECT_EQ(LhaPack(7, PackExOption(s, "LHA"), "A", "S", "F"),
+    EXPECT_EQ(LhaPack(7, PackExOption(s, ArcType::Lha), "A", "S", "F"),
               "u -a1 -r2 -x1 -o2 -l1 -jp1 A S F");
-    EXPECT_EQ(ZipPack(7, PackExOption(s, "ZIP"), "A", "S", "F"), "-r -S -6 -v -D A S F");
-    EXPECT_EQ(LibraryForType(s, "LHA").library, "UnLHA32.DLL");
-    EXPECT_EQ(LibraryForType(s, "LHA").label, "Lzh");
-    EXPECT_EQ(LibraryForType(s, "ZIP").library, "UnZip32.DLL");
-    EXPECT_EQ(LibraryForType(s, "RK").library, "RK.EXE");
+    EXPECT_EQ(ZipPack(7, PackExOption(s, ArcType::Zip), "A", "S", "F"), "-r -S -6 -v -D A S F");
+    EXPECT_EQ(LibraryForType(s, ArcType::Lha).library, "UnLHA32.DLL");
+    EXPECT_EQ(LibraryForType(s, ArcType::Lha).label, "Lzh");
+    EXPECT_EQ(LibraryForType(s, ArcType::Zip).library, "UnZip32.DLL");
+    EXPECT_EQ(LibraryForType(s, ArcType::Rk).library, "RK.EXE");
     s.Use7Zip = true;
-    EXPECT_EQ(PackExOption(s, "ZIP"), "-mx=5");
-    EXPECT_EQ(LibraryForType(s, "ZIP").library, "7-Zip32.DLL");
-    EXPECT_EQ(LibraryForType(s, "ZIP").label, "Zip");
+    EXPECT_EQ(PackExOption(s, ArcType::Zip), "-mx=5");
+    EXPECT_EQ(LibraryForType(s, ArcType::Zip).library, "7-Zip32.DLL");
+    EXPECT_EQ(LibraryForType(s, ArcType::Zip).label, "Zip");
 }

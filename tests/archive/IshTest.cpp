@@ -89,7 +89,7 @@ TEST(IshWithoutLibraries, CreatingAndExtractingNameTheMissingSet) {
             host->currentDir = home;
             host->cursor = FakeArchiveHost::ListEntry{"plain.txt", false};
             d.Main().settings().IshMode = c.ishMode;
-            NubarOperations ops(*host, home + QStringLiteral("/plain.txt"), QString(), home);
+            NubarOperations ops(*host, home + QStringLiteral("/plain.txt"), ArcType::None, home);
             fallbacks << ops.ExtractFile(home + QStringLiteral("/out"), nullptr);
             ArchiveCommands(*host).MakeIsh();
         });

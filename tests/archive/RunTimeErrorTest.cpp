@@ -42,7 +42,7 @@ TEST(ArchiveRunTimeError, ALibraryWithoutItsCommandEntryIsReportedByEveryOperati
         owner = std::make_unique<FakeArchiveHost>(d.Main(), broken);
         host = owner.get();
         host->currentDir = home + QStringLiteral("/src");
-        auto ops = [&] { return NubarOperations(*host, archive, QStringLiteral("LHA"), home); };
+        auto ops = [&] { return NubarOperations(*host, archive, ArcType::Lha, home); };
         extracted = ops().ExtractFile(home + QStringLiteral("/out"), nullptr);
         ops().Delete({QStringLiteral("a.txt")});
         added = ops().AddFiles({home + QStringLiteral("/src/b.txt")});
