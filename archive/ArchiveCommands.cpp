@@ -215,21 +215,17 @@ QString ArchiveCommands::SingleForm(ArcType type, const ListItem& e) const {
     const Settings& s = host_.Box().settings();
     const QString n = e.PathName();
     const bool zip7 = type == ArcType::Zip && s.Use7Zip;
-    if (!e.directory) {
-        if (type == ArcType::Lha || type == ArcType::Tar || (type == ArcType::Zip && !zip7))
-            return ArcCommand::EscapeArcName(n, type);
-        return ArcCommand::Quote(n);
-    }
+    if (!e.directory) return ArcCommand::EscapeArcName(n, type);
     if (type == ArcType::Lha || (type == ArcType::Zip && !zip7))
         return ArcCommand::EscapeArcName(n, type);
     if (type == ArcType::Tar) return ArcCommand::EscapeArcName(n + QStringLiteral("/*.*"), type);
     if (type == ArcType::Cab || type == ArcType::Bga)
-        return ArcCommand::Quote(n + QStringLiteral("/*.*"));
+        return ArcCommand::EscapeArcName(n + QStringLiteral("/*.*"), type);
     if (type == ArcType::Yz1)
-        return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*.*"));
+        return ArcCommand::EscapeArcName(s.EffectiveDir ? n : n + QStringLiteral("/*.*"), type);
     if (type == ArcType::Gca)
-        return ArcCommand::Quote(s.EffectiveDir ? n : n + QStringLiteral("/*"));
-    return ArcCommand::Quote(n + QStringLiteral("/*"));
+        return ArcCommand::EscapeArcName(s.EffectiveDir ? n : n + QStringLiteral("/*"), type);
+    return ArcCommand::EscapeArcName(n + QStringLiteral("/*"), type);
 }
 
 QString ArchiveCommands::TaggedForm(ArcType type, const ListItem& e,
@@ -243,11 +239,11 @@ QString ArchiveCommands::TaggedForm(ArcType type, const ListItem& e,
         const QString name = e.directory ? n + QStringLiteral("/*.*") : n;
         return tarVersion >= 229 ? name : ArcCommand::EscapeArcName(name, type);
     }
-    if (!e.directory) return ArcCommand::Quote(n);
+    if (!e.directory) return ArcCommand::EscapeArcName(n, type);
     if (type == ArcType::Cab || type == ArcType::Bga)
-        return ArcCommand::Quote(n + QStringLiteral("/*.*"));
-    if (type == ArcType::Yz1 || type == ArcType::Gca) return ArcCommand::Quote(n);
-    return ArcCommand::Quote(n + u'/') + u'*';
+        return ArcCommand::EscapeArcName(n + QStringLiteral("/*.*"), type);
+    if (type == ArcType::Yz1 || type == ArcType::Gca) return ArcCommand::EscapeArcName(n, type);
+    return ArcCommand::EscapeArcName(n + u'/', type) + u'*';
 }
 
 bool ArchiveCommands::TestArchive(ArcType type, const QString& archive) {

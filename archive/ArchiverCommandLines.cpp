@@ -40,7 +40,9 @@ QString Unquote(const QString& name) {
 QString EscapeArcName(const QString& name, ArcType archiveType) {
     if (name.startsWith(u'-')) {
         if (archiveType == ArcType::Lha) return QStringLiteral("-gb") + Quote(name);
-        if (archiveType == ArcType::Tar) return Quote(QStringLiteral("./") + name);
+        // Quotes only group words: a quoted "-a b.txt" would still be a switch. The libraries
+        // drop a leading "./" from a name, so the name stays the same.
+        return Quote(QStringLiteral("./") + name);
     }
     return Quote(name);
 }

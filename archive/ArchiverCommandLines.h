@@ -17,7 +17,8 @@ inline constexpr int kNoOption = 1;
 QString Quote(const QString& name);
 // Removes one pair of surrounding double quotes.
 QString Unquote(const QString& name);
-// A member name for a command line: one beginning with "-" would read as a switch.
+// A member or file name for a command line, quoted where it must be; one beginning with "-"
+// would read as a switch, so it gets LHA's "-gb" escape or a "./" before it.
 QString EscapeArcName(const QString& name, ArcType archiveType);
 // "@" + response file as the type's library expects it.
 QString ResponseFileArgument(ArcType archiveType, bool zipThrough7Zip, const QString& path);

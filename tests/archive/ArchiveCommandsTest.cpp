@@ -37,7 +37,8 @@ struct ArchiveCommandsTest : ::testing::Test {
         QDir().mkpath(out);
         WriteFiles(src, {{"one.txt", "first file\n"},
                          {"two.txt", "second file\n"},
-                         {"dir/three.txt", "third file\n"}});
+                         {"dir/three.txt", "third file\n"},
+                         {"-x y.txt", "a name that reads like a switch\n"}});
     }
 
     FakeArchiveHost& Host() {
@@ -150,6 +151,34 @@ TEST_F(ArchiveCommandsTest, TaggedFilesAndADirectoryGoIntoEachCreatableType) {
                         .entryList({"~tarvik-*"}, QDir::Files)
                         .isEmpty());
     EXPECT_TRUE(Host().warnings.isEmpty()) << Host().warnings.join(u'\n').toStdString();
+}
+
+// The cursor file goes on the command line itself: a name that begins with "-" and has a blank
+// stays a name there, not a switch.
+TEST_F(ArchiveCommandsTest, ACursorFileNamedLikeASwitchIsPackedAsAFile) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "LHA"}, {1, "ZIP"}, {2, "CAB"}, {3, "TAR"}, {6, "7Z"}};
+    for (const auto& [arcMode, type] : cases) {
+        d.Then([&, arcMode = arcMode] {
+            Host().tagged = {};
+            Host().cursor = FakeArchiveHost::ListEntry{"-x y.txt", false};
+            d.Main().settings().ArcMode = arcMode;
+            ArchiveCommands(Host()).Compress(false);
+        });
+        d.Vk(Vk::Return);  // the name offered: the cursor file's
+        d.Type(out + u'/' + QString::fromLatin1(type)).Vk(Vk::Return);
+        d.Vk('Y');        // make the directory
+        d.Vk(Vk::Space);  // result box
+    }
+    ASSERT_TRUE(d.Start());
+    for (const auto& [arcMode, type] : cases) {
+        SCOPED_TRACE(type);
+        const QString dir = out + u'/' + QString::fromLatin1(type);
+        const QStringList made = QDir(dir).entryList(QDir::Files);
+        ASSERT_EQ(made.size(), 1) << made.join(u',').toStdString();
+        EXPECT_EQ(Members(QString::fromLatin1(type), dir + u'/' + made.first()),
+                  QStringList{"-x y.txt"});
+    }
 }
 
 TEST_F(ArchiveCommandsTest, CompressAndMoveRemovesTheOriginalsOnlyAfterAGoodArchive) {

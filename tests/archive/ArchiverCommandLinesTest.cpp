@@ -175,7 +175,8 @@ TEST(ArchiveCommandLines, QuotingEscapingAndResponseFileArguments) {
     EXPECT_EQ(EscapeArcName("-minus x.txt", ArcType::Lha), "-gb\"-minus x.txt\"");
     EXPECT_EQ(EscapeArcName("-minus.txt", ArcType::Tar), "./-minus.txt");
     EXPECT_EQ(EscapeArcName("-minus x.txt", ArcType::Tar), "\"./-minus x.txt\"");
-    EXPECT_EQ(EscapeArcName("-minus x.txt", ArcType::Zip), "\"-minus x.txt\"");
+    EXPECT_EQ(EscapeArcName("-minus x.txt", ArcType::Zip), "\"./-minus x.txt\"");
+    EXPECT_EQ(EscapeArcName("-minus.txt", ArcType::Cab), "./-minus.txt");
     EXPECT_EQ(EscapeArcName("a b.txt", ArcType::Lha), "\"a b.txt\"");
     EXPECT_EQ(EscapeArcName("ab.txt", ArcType::Lha), "ab.txt");
     // A temporary directory with a blank: "@" outside the quotes only for the ZIP compressor.
