@@ -516,7 +516,7 @@ void cNubar::ViewMember() {
 }
 
 void cNubar::EditMember() {
-    if (!AskYesNo(Msg::SureEditFiles, 1173)) return;
+    if (!AskYesNo(Msg::SureEditFiles, Msg::EditMembersTitle)) return;
     const QString member = CursorName();
     NubarOperations ops = Operations();
     ops.OpenMember(member, Main().settings().Editor, true);
@@ -543,7 +543,7 @@ void cNubar::RunMember() {
 }
 
 void cNubar::DeleteMembers() {
-    if (!AskYesNo(Msg::SureDeleteFiles, 1174)) return;
+    if (!AskYesNo(Msg::SureDeleteFiles, Msg::DeleteMembersTitle)) return;
     NubarOperations ops = Operations();
     ops.Delete(Chosen());
     // Deleting the last member removes the archive, and the view goes with it.
@@ -552,7 +552,7 @@ void cNubar::DeleteMembers() {
 }
 
 void cNubar::SelfExtract() {
-    if (!AskYesNo(Msg::SelfExtractQuestion, 1175)) return;
+    if (!AskYesNo(Msg::SelfExtractQuestion, Msg::SelfExtractTitle)) return;
     Operations().SelfExtract();
     if (type_ == ArcType::Zip && !Main().settings().Use7Zip) Close();
 }

@@ -105,6 +105,9 @@ enum : int {
     ShowHelp = 1170,                 // ﾍﾙﾌﾟ画面の表示
     ExecuteProgram = 1171,           // 圧縮ﾌｧｲﾙの実行
     ViewMember = 1172,               // 圧縮ﾌｧｲﾙの表示
+    EditMembersTitle = 1173,         // 圧縮ﾌｧｲﾙの編集
+    DeleteMembersTitle = 1174,       // 圧縮ﾌｧｲﾙの削除
+    SelfExtractTitle = 1175,         // 自己解凍ﾌｧｲﾙの作成
     ExtractFiles = 1176,             // 圧縮ﾌｧｲﾙの解凍
     SelfExtractQuestion = 1181,      // 自己解凍ファイルを作成しますか?
     SureDeleteFiles = 1182,          // 圧縮ファイルを削除しますか?

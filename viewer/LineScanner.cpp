@@ -1,11 +1,7 @@
 #include "viewer/LineScanner.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 bool In(uint8_t b, uint8_t lo, uint8_t hi) { return b >= lo && b <= hi; }
@@ -149,36 +145,6 @@ void LineScanner::FindNextCr() const {
         static_cast<const char*>(std::memchr(data + (from - bufStart_), '\r', bufferEnd - from));
     if (found) nextCr_ = bufStart_ + static_cast<uint64_t>(found - data);
     crSearchedTo_ = found ? nextCr_ + 1 : bufferEnd;
-}
-
-// Counting the tabs apart cost a second search per line, as much as finding its end.
-const char* LineScanner::FindLineFeedCountingTabs(const char* p, qsizetype n, int64_t* tabs) {
-    int64_t count = 0;
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i tab = _mm_set1_epi8('\t');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-        auto tabMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)));
-        if (lfs) {
-            tabMask &= (1u << std::countr_zero(lfs)) - 1;
-            *tabs = count + (tabMask ? std::popcount(tabMask) : 0);
-            return p + i + std::countr_zero(lfs);
-        }
-        if (tabMask) count += std::popcount(tabMask);
-    }
-#endif
-    for (; i < n; ++i) {
-        if (p[i] == '\n') {
-            *tabs = count;
-            return p + i;
-        }
-        count += p[i] == '\t';
-    }
-    *tabs = count;
-    return nullptr;
 }
 
 QByteArrayView LineScanner::CompleteLines(uint64_t* offset) const {

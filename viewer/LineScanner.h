@@ -4,8 +4,12 @@
 // kMaxPieceBytes comes in pieces cut between characters, so no row needs the whole line.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <bit>
 #include <cstdint>
 #include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/ReadOnlyFile.h"
 #include "viewer/Charset.h"
@@ -36,7 +40,8 @@ class LineScanner {
     QByteArrayView CompleteLines(uint64_t* offset) const;
     void Consume(qsizetype bytes) { pos_ += bytes; }
     // The first line feed in [p, p + n) (null if none) and the tab bytes before it, in one pass.
-    static const char* FindLineFeedCountingTabs(const char* p, qsizetype n, int64_t* tabs);
+    static inline const char* FindLineFeedCountingTabs(const char* p, qsizetype n,
+                                                       int64_t* tabs);
 
   private:
     bool Fill();  // reads the next block behind what is buffered; false when nothing came
@@ -59,3 +64,41 @@ class LineScanner {
     mutable uint64_t crSearchedTo_ = 0;
     std::optional<Error> failure_;
 };
+
+// Counting the tabs apart cost a second search per line, as much as finding its end; inline, as
+// the index calls it for every line.
+inline const char* LineScanner::FindLineFeedCountingTabs(const char* p, qsizetype n,
+                                                         int64_t* tabs) {
+    // Tabs are few: their bits are counted one by one.
+    const auto countBits = [](unsigned mask) {
+        int bits = 0;
+        for (; mask; mask &= mask - 1) ++bits;
+        return bits;
+    };
+    int64_t count = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        const auto tabMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)));
+        if (lfs) {
+            const int at = std::countr_zero(lfs);
+            *tabs = count + countBits(tabMask & ((1u << at) - 1));
+            return p + i + at;
+        }
+        count += countBits(tabMask);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == '\n') {
+            *tabs = count;
+            return p + i;
+        }
+        count += p[i] == '\t';
+    }
+    *tabs = count;
+    return nullptr;
+}

@@ -143,13 +143,13 @@ void TextDocument::Index() {
     int64_t line = 1;
     bool lineStarts = true;
     uint64_t end = start_;
+    int64_t nextMark = 0;  // the first multiple of kRowsPerMark at or after `rows`
     // One line (or piece) counted: its marks, and what the window's thread may already see.
-    const auto account = [&](uint64_t offset, uint64_t next, bool lineEnds, int n) {
+    const auto account = [&](uint64_t offset, uint64_t next, bool lineEnds, int n)
+                             __attribute__((always_inline)) {
         // A mark for every row index that is a multiple of kRowsPerMark.
-        for (int64_t r = (rows + kRowsPerMark - 1) / kRowsPerMark * kRowsPerMark; r < rows + n;
-             r += kRowsPerMark) {
-            pending.push_back({offset, line, r - rows});
-        }
+        for (; nextMark < rows + n; nextMark += kRowsPerMark)
+            pending.push_back({offset, line, nextMark - rows});
         rows += n;
         end = next;
         lineStarts = lineEnds;
@@ -179,8 +179,13 @@ void TextDocument::Index() {
             const char* lf = LineScanner::FindLineFeedCountingTabs(p, runEnd - p, &tabs);
             if (lf - p > LineScanner::kMaxPieceBytes) break;  // Next() cuts it into pieces
             const uint64_t offset = runOffset + static_cast<uint64_t>(p - run.data());
-            account(offset, offset + static_cast<uint64_t>(lf + 1 - p), true,
-                    RecordRows(*conv, QByteArrayView(p, lf - p), true, nullptr, tabs));
+            // Most lines cannot fill a row even with every tab at its widest: one row each,
+            // without asking RecordRows.
+            const int64_t length = lf - p;
+            const int n = length + tabs * (layout_.tab - 1) < layout_.width
+                              ? 1
+                              : RecordRows(*conv, QByteArrayView(p, length), true, nullptr, tabs);
+            account(offset, offset + static_cast<uint64_t>(length + 1), true, n);
             p = lf + 1;
         }
         if (p != run.data()) {
