@@ -34,7 +34,7 @@ QStringList NotIn(const QStringList& paths, const QString& directory) {
 
 void Transfer(frmMain& main, const QStringList& paths, bool moving) {
     MainProgramHost host(main);
-    FileCommands commands(host, *main.Context().files);
+    FileCommands commands(host, host, host, host, *main.Context().files);
     if (paths.isEmpty()) {
         host.Reread(true);
         return;

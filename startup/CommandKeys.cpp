@@ -22,7 +22,7 @@ void InstallFileCommands(frmMain& main, KeyDispatcher& keys) {
     auto file = [&main](void (FileCommands::*command)()) {
         return [&main, command](int) {
             MainProgramHost host(main);
-            FileCommands commands(host, *main.Context().files);
+            FileCommands commands(host, host, host, host, *main.Context().files);
             (commands.*command)();
         };
     };
@@ -41,7 +41,7 @@ void InstallExecCommands(frmMain& main, KeyDispatcher& keys) {
     auto exec = [&main](std::function<void(ExecCommands&, MainProgramHost&)> command) {
         return [&main, command](int) {
             MainProgramHost host(main);
-            ExecCommands commands(host);
+            ExecCommands commands(host, host, host, host, host);
             command(commands, host);
         };
     };
@@ -67,7 +67,7 @@ void InstallExecCommands(frmMain& main, KeyDispatcher& keys) {
     auto macro = [&main](bool ctrl) {
         return [&main, ctrl](int n) {
             MainProgramHost host(main);
-            ExecCommands(host).FunctionKeyMacro(ctrl, n);
+            ExecCommands(host, host, host, host, host).FunctionKeyMacro(ctrl, n);
         };
     };
     keys.SetHandler(C::ShiftMacro, macro(false));

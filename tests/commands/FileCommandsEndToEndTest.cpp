@@ -13,7 +13,7 @@ TEST(FileCommandsEndToEnd, DeleteAsksTwiceForADirectory) {
     d.Then([&] {
         Select(d.Main(), "", {"d", "f"});
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).DeleteCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).DeleteCommand();
         EXPECT_FALSE(Exists(tree.PathOf("src/d")));
         EXPECT_FALSE(Exists(tree.PathOf("src/f")));
         EXPECT_EQ(d.Main().Table().FindEntry("f"), -1);
@@ -34,7 +34,7 @@ TEST(FileCommandsEndToEnd, RenameThroughTheInputBox) {
     d.Then([&] {
         Select(d.Main(), "old.txt");
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).RenameCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).RenameCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("src/new.txt")), "o");
         EXPECT_GT(d.Main().Table().FindEntry("new.txt"), 0);
     });
@@ -52,7 +52,7 @@ TEST(FileCommandsEndToEnd, VolumeNameOfAFileSystemWithoutToolSaysWhy) {
     d.Dialogs().Answer(MsgAnswer::Abort);
     d.Then([&] {
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).VolumeNameCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).VolumeNameCommand();
         ASSERT_EQ(d.Dialogs().shown.size(), 1u);
         EXPECT_EQ(d.Dialogs().shown[0].buttons, MsgButtons::AbortRetryIgnore);
         EXPECT_FALSE(d.Dialogs().shown[0].text.isEmpty());
@@ -77,7 +77,7 @@ TEST(FileCommandsEndToEnd, TimeStampsThroughTheDialog) {
     d.Then([&] {
         Select(d.Main(), "", {"a", "b"});
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).TimeStampCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).TimeStampCommand();
         for (const char* n : {"a", "b"})
             EXPECT_EQ(ReadFileTimes(RealFiles(), Bytes(tree.PathOf(QString("src/") + n)))->write.sec,
                       chosen.toSecsSinceEpoch());
@@ -106,7 +106,7 @@ TEST(FileCommandsEndToEnd, AttributesAreWrittenAndUnstorableOnesPrompt) {
     d.Then([&] {
         Select(d.Main(), "a");
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).AttributeCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).AttributeCommand();
         auto attrs = ReadAttributes(RealFiles(), tree.PathOf("src/a"));
         ASSERT_TRUE(attrs.ok());
         EXPECT_TRUE(*attrs & Attr::ReadOnly);
@@ -127,7 +127,7 @@ TEST(FileCommandsEndToEnd, CaseConversionRenamesAndKeepsTheCursor) {
     d.Then([&] {
         Select(d.Main(), "Readme.TXT");
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CaseCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CaseCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("src/readme.txt")), "r");
         EXPECT_GT(d.Main().Table().FindEntry("readme.txt"), 0);
     });

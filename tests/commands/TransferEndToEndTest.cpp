@@ -15,7 +15,7 @@ TEST(FileCommandsEndToEnd, CopyTaggedFilesThroughTheInputBox) {
     d.Then([&] {
         Select(d.Main(), "b.txt", {"a.txt", "c.txt"});
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("dst/a.txt")), "aa");
         EXPECT_EQ(ReadFile(tree.PathOf("dst/c.txt")), "cc");
         EXPECT_FALSE(Exists(tree.PathOf("dst/b.txt")));
@@ -42,7 +42,7 @@ TEST(FileCommandsEndToEnd, CreateDestinationNoThenYes) {
     d.Then([&] {
         Select(d.Main(), "a.txt");
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).MoveCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).MoveCommand();
         EXPECT_EQ(ReadFile(target + "/a.txt"), "aa");
         EXPECT_FALSE(Exists(tree.PathOf("src/a.txt")));
     });
@@ -63,7 +63,7 @@ TEST(FileCommandsEndToEnd, EscWhileCopyingATreeStopsBeforeTheNextFile) {
     d.Then([&] {
         Select(d.Main(), "d");
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         const QStringList copied = QDir(tree.PathOf("dst/d")).entryList(QDir::Files);
         EXPECT_GE(copied.size(), 1);
         EXPECT_LT(copied.size(), 20);
@@ -103,7 +103,7 @@ TEST(FileCommandsEndToEnd, EscDuringOneLargeFileFinishesIt) {
     d.Then([&] {
         Select(d.Main(), "", {"big", "later"});  // copied in list order: big, then later
         EscWhenLongWorkStarts host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         copied = true;
         EXPECT_EQ(host.longRuns, 1);
         // The started file is complete; nothing after the Esc is begun.
@@ -131,7 +131,7 @@ TEST(FileCommandsEndToEnd, ClashAnswersForAllAndOnce) {
     d.Then([&] {
         Select(d.Main(), "", {"1", "2", "3"});
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         for (const char* n : {"1", "2", "3"})
             EXPECT_EQ(ReadFile(tree.PathOf(QString("dst/") + n)), "new");
         EXPECT_EQ(overwrite.asked, 2);
@@ -153,7 +153,7 @@ TEST(FileCommandsEndToEnd, NewNameForAllThenEscInTheNameBoxStops) {
     d.Then([&] {
         Select(d.Main(), "", {"1", "2"});
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("dst/1x")), "new");
         EXPECT_EQ(ReadFile(tree.PathOf("dst/2")), "old");
         EXPECT_EQ(overwrite.asked, 1);
@@ -175,7 +175,7 @@ TEST(FileCommandsEndToEnd, FailureOffersAbortRetryIgnore) {
         Select(d.Main(), "", {"a", "b"});
         QFile::remove(tree.PathOf("src/a"));  // gone since the list was read
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         ASSERT_EQ(d.Dialogs().shown.size(), 1u);
         const MsgRequest& r = d.Dialogs().shown[0];
         EXPECT_EQ(r.buttons, MsgButtons::AbortRetryIgnore);
@@ -196,7 +196,7 @@ TEST(FileCommandsEndToEnd, DirectoryIntoItselfIsRefused) {
     d.Then([&] {
         Select(d.Main(), "d");
         MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         EXPECT_FALSE(Exists(tree.PathOf("src/d/sub")));
     });
     d.Type(tree.PathOf("src/d/sub")).Vk(Vk::Return);
