@@ -90,7 +90,7 @@ class ProgramWork {
 
     // Sets the input mode and returns the one it replaces.
     virtual int SwapInputMode(int mode) = 0;
-    // While a transfer runs (mode 25), Esc sets *flag; nullptr ends the watch.
+    // While a transfer runs (mode 25), Esc sets *flag; nullptr ends the newest watch.
     virtual void WatchEsc(bool* flag) = 0;
     virtual void Beep() = 0;
     // The program is closing: a running transfer stops before its next file.

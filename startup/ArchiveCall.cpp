@@ -100,16 +100,14 @@ void OpenAtStart(frmMain& main) {
     const QString path = main.StartDirectory() + u'/' + main.StartFile();
     if (!main.settings().UseNubar || !ViewOpens(main, path)) return;
     // The window is up and its list read: the view waits in a loop of its own from here.
-    MainProgramHost program(main);
-    OpenArchive(main, program, path);
+    OpenArchive(main, main.Program(), path);
     if (!main.Closed()) main.Directory().Refresh(std::max(1, main.List().ActiveFile()));
 }
 
 void InstallKeys(frmMain& main) {
     auto command = [&main](void (ArchiveCommands::*run)()) {
         return [&main, run](int) {
-            MainProgramHost program(main);
-            MainArchiveHost host(main, program);
+            MainArchiveHost host(main, main.Program());
             ArchiveCommands commands(host);
             (commands.*run)();
         };
@@ -120,13 +118,11 @@ void InstallKeys(frmMain& main) {
     keys.SetHandler(ListCommand::MakeIsh, command(&ArchiveCommands::MakeIsh));
     keys.SetHandler(ListCommand::Extract, command(&ArchiveCommands::Extract));
     keys.SetHandler(ListCommand::Compress, [&main](int) {
-        MainProgramHost program(main);
-        MainArchiveHost host(main, program);
+        MainArchiveHost host(main, main.Program());
         ArchiveCommands(host).Compress(false);
     });
     keys.SetHandler(ListCommand::CompressMove, [&main](int) {
-        MainProgramHost program(main);
-        MainArchiveHost host(main, program);
+        MainArchiveHost host(main, main.Program());
         ArchiveCommands(host).Compress(true);
     });
 }

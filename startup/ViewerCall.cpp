@@ -12,7 +12,7 @@
 namespace {
 class MainViewerHost : public ViewerHost {
   public:
-    explicit MainViewerHost(frmMain& main) : main_(main), exec_(main) {}
+    explicit MainViewerHost(frmMain& main) : main_(main), exec_(main.Program()) {}
 
     void EditFile(const QString& path, int64_t line) override {
         // The main window is out of the way while the editor has the file.
@@ -37,7 +37,7 @@ class MainViewerHost : public ViewerHost {
 
   private:
     frmMain& main_;
-    MainProgramHost exec_;
+    MainProgramHost& exec_;
 };
 }  // namespace
 
