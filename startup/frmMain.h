@@ -9,7 +9,7 @@
 #include "host/BoxHost.h"
 #include "host/ReceiverStack.h"
 #include "grid/TextScreen.h"
-#include "host/AppContext.h"
+#include "startup/AppContext.h"
 #include "config/CommandLine.h"
 #include "config/InputMode.h"
 #include "config/MessageTable.h"
