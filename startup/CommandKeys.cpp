@@ -103,5 +103,5 @@ void InstallCommandKeys(frmMain& main, MainProgramHost& program) {
     InstallExecCommands(main, program, keys);
     InstallBoxCommands(main, keys);
     InstallDesktopCommands(main);
-    ArchiveCall::InstallKeys(main);
+    ArchiveCall::InstallKeys(main, program);
 }

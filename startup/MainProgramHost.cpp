@@ -324,7 +324,7 @@ void MainProgramHost::OpenArchive(const QString& path) {
 }
 
 void MainProgramHost::View(const QString& path, const QString& title, int view) {
-    ViewerCall::View(main_, path, title, view);
+    ViewerCall::View(main_, *this, path, title, view);
 }
 
 void MainProgramHost::ShowMacroBox() {
