@@ -14,7 +14,7 @@ TEST(FileCommandsEndToEnd, CopyTaggedFilesThroughTheInputBox) {
     int modeDuring = -1;
     d.Then([&] {
         Select(d.Main(), "b.txt", {"a.txt", "c.txt"});
-        MainProgramHost host(d.Main());
+        MainProgramHost& host = d.Main().Program();
         FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("dst/a.txt")), "aa");
         EXPECT_EQ(ReadFile(tree.PathOf("dst/c.txt")), "cc");
@@ -41,7 +41,7 @@ TEST(FileCommandsEndToEnd, CreateDestinationNoThenYes) {
     const QString target = tree.PathOf("new/deeper");
     d.Then([&] {
         Select(d.Main(), "a.txt");
-        MainProgramHost host(d.Main());
+        MainProgramHost& host = d.Main().Program();
         FileCommands(host, host, host, host, *d.Main().Context().files).MoveCommand();
         EXPECT_EQ(ReadFile(target + "/a.txt"), "aa");
         EXPECT_FALSE(Exists(tree.PathOf("src/a.txt")));
@@ -62,7 +62,7 @@ TEST(FileCommandsEndToEnd, EscWhileCopyingATreeStopsBeforeTheNextFile) {
     d.WriteSettings(kSettings);
     d.Then([&] {
         Select(d.Main(), "d");
-        MainProgramHost host(d.Main());
+        MainProgramHost& host = d.Main().Program();
         FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         const QStringList copied = QDir(tree.PathOf("dst/d")).entryList(QDir::Files);
         EXPECT_GE(copied.size(), 1);
@@ -130,7 +130,7 @@ TEST(FileCommandsEndToEnd, ClashAnswersForAllAndOnce) {
     overwrite.answers = {2, 12};  // overwrite once, then overwrite all
     d.Then([&] {
         Select(d.Main(), "", {"1", "2", "3"});
-        MainProgramHost host(d.Main());
+        MainProgramHost& host = d.Main().Program();
         FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         for (const char* n : {"1", "2", "3"})
             EXPECT_EQ(ReadFile(tree.PathOf(QString("dst/") + n)), "new");
@@ -152,7 +152,7 @@ TEST(FileCommandsEndToEnd, NewNameForAllThenEscInTheNameBoxStops) {
     overwrite.answers = {3};
     d.Then([&] {
         Select(d.Main(), "", {"1", "2"});
-        MainProgramHost host(d.Main());
+        MainProgramHost& host = d.Main().Program();
         FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("dst/1x")), "new");
         EXPECT_EQ(ReadFile(tree.PathOf("dst/2")), "old");
@@ -174,7 +174,7 @@ TEST(FileCommandsEndToEnd, FailureOffersAbortRetryIgnore) {
     d.Then([&] {
         Select(d.Main(), "", {"a", "b"});
         QFile::remove(tree.PathOf("src/a"));  // gone since the list was read
-        MainProgramHost host(d.Main());
+        MainProgramHost& host = d.Main().Program();
         FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         ASSERT_EQ(d.Dialogs().shown.size(), 1u);
         const MsgRequest& r = d.Dialogs().shown[0];
@@ -195,7 +195,7 @@ TEST(FileCommandsEndToEnd, DirectoryIntoItselfIsRefused) {
     d.WriteSettings(kSettings);
     d.Then([&] {
         Select(d.Main(), "d");
-        MainProgramHost host(d.Main());
+        MainProgramHost& host = d.Main().Program();
         FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         EXPECT_FALSE(Exists(tree.PathOf("src/d/sub")));
     });

@@ -36,7 +36,7 @@ TEST(MainProgramHostTest, EnterDirectoryGoesToThePathGivenWhereverTheCursorIs) {
         const int alpha = IndexOf(main, QStringLiteral("alpha"));
         ASSERT_GT(alpha, 0);
         main.List().SetActiveFile(alpha);
-        MainProgramHost host(main);
+        MainProgramHost& host = main.Program();
         // Not the cursor entry: the directory named, with the cursor on its first entry.
         host.EnterDirectory(tree.PathOf(QStringLiteral("gamma/deep")));
         EXPECT_EQ(main.Table().GetCurDir(), tree.PathOf(QStringLiteral("gamma/deep")));
