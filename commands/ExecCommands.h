@@ -7,12 +7,22 @@
 #include "commands/OpenDecision.h"
 
 class FileSystem;
-class ProgramHost;
+class ProgramFeatures;
+class ProgramFileList;
+class ProgramPrompts;
+class ProgramSettings;
+class ProgramStarting;
 struct FileEntry;
 
 class ExecCommands {
   public:
-    explicit ExecCommands(ProgramHost& host) : host_(host) {}
+    ExecCommands(ProgramSettings& settings, ProgramFileList& list, ProgramPrompts& prompts,
+                 ProgramStarting& starting, ProgramFeatures& features)
+        : settings_(settings),
+          list_(list),
+          prompts_(prompts),
+          starting_(starting),
+          features_(features) {}
 
     // Enter (Shift+Enter with SwapEditKey), Shift+Enter (Enter with SwapEditKey), Ctrl+Enter.
     void Open();
@@ -40,7 +50,11 @@ class ExecCommands {
     void ExecuteTyped(const QString& line);
     // The macro line expanded and started without waiting; false when it could not start.
     // An empty expansion starts nothing and counts as started.
-    bool StartMacro(const QString& macroLine, CommandText* expanded = nullptr);
+    bool StartMacro(const QString& macroLine, CommandText* expanded = nullptr) {
+        return StartMacro(starting_, macroLine, expanded);
+    }
+    static bool StartMacro(ProgramStarting& starting, const QString& macroLine,
+                           CommandText* expanded = nullptr);
 
     // The view a file opens in, from its extension: 5 PNG, 3 other pictures, 1 text.
     static int ViewFor(const QString& extension);
@@ -55,5 +69,9 @@ class ExecCommands {
     void RunOrView(const QString& path);
     void StartInTerminal(const QString& path);
 
-    ProgramHost& host_;
+    ProgramSettings& settings_;
+    ProgramFileList& list_;
+    ProgramPrompts& prompts_;
+    ProgramStarting& starting_;
+    ProgramFeatures& features_;
 };

@@ -57,33 +57,35 @@ bool IsDirectory(FileSystem& fs, const QString& path) {
 
 }  // namespace
 
-FileCommands::FileCommands(ProgramHost& host, FileSystem& fs) : host_(host), fs_(fs) {}
+FileCommands::FileCommands(ProgramSettings& settings, ProgramFileList& list,
+                           ProgramPrompts& prompts, ProgramWork& work, FileSystem& fs)
+    : settings_(settings), list_(list), prompts_(prompts), work_(work), fs_(fs) {}
 
-bool FileCommands::Japanese() const { return host_.CurrentSettings().Japanese; }
+bool FileCommands::Japanese() const { return settings_.CurrentSettings().Japanese; }
 
 QString FileCommands::Title(int messageId, const QString& subject) const {
-    return host_.LoadMessage(messageId, true) + QStringLiteral("  [") + subject +
+    return settings_.LoadMessage(messageId, true) + QStringLiteral("  [") + subject +
            QStringLiteral("]");
 }
 
 QString FileCommands::Subject(bool slashForDirectory) const {
-    if (!host_.TaggedEntries().isEmpty()) return host_.LoadMessage(kTagFiles);
-    auto cursor = host_.CursorEntry();
+    if (!list_.TaggedEntries().isEmpty()) return settings_.LoadMessage(kTagFiles);
+    auto cursor = list_.CursorEntry();
     if (!cursor) return {};
     return cursor->name +
            (slashForDirectory && cursor->directory ? QStringLiteral("/") : QString());
 }
 
 QList<ListItem> FileCommands::Targets() const {
-    QList<ListItem> tagged = host_.TaggedEntries();
+    QList<ListItem> tagged = list_.TaggedEntries();
     if (!tagged.isEmpty()) return tagged;
-    auto cursor = host_.CursorEntry();
+    auto cursor = list_.CursorEntry();
     if (!cursor || cursor->name == QLatin1String("..")) return {};
     return {*cursor};
 }
 
 QByteArray FileCommands::PathOf(const ListItem& item) const {
-    QByteArray dir = EncodePath(host_.CurrentDirectory());
+    QByteArray dir = EncodePath(list_.CurrentDirectory());
     if (!dir.endsWith('/')) dir += '/';
     return dir + item.native;
 }
@@ -92,69 +94,70 @@ bool FileCommands::WithRetry(const std::function<Result<void>()>& step) {
     for (;;) {
         Result<void> done = step();
         if (done) return true;
-        if (auto settled = Settled(host_.ErrorPrompt(done.error().message))) return *settled;
+        if (auto settled = Settled(prompts_.ErrorPrompt(done.error().message))) return *settled;
     }
 }
 
 // Copy (C) and move (M).
 void FileCommands::Transfer(bool moving) {
-    if (host_.ListEmpty()) return;
-    host_.ShowCommandHead(moving ? kHeadMove : kHeadCopy);
+    if (list_.ListEmpty()) return;
+    list_.ShowCommandHead(moving ? kHeadMove : kHeadCopy);
     const QList<ListItem> items = Targets();
     if (items.isEmpty()) {
-        host_.ShowCommandHead(0);
+        list_.ShowCommandHead(0);
         return;
     }
     const QString subject = Subject(true);
-    const QString current = host_.CurrentDirectory();
+    const QString current = list_.CurrentDirectory();
     const bool japanese = Japanese();
 
     QString destination;
     for (;;) {
-        if (host_.CurrentSettings().SkipPath)
-            destination = host_.DirectoryTree(
-                host_.LoadMessage(moving ? kMoveTitle : kCopyTitle, true),
-                host_.LoadMessage(moving ? kMoveTreePrompt : kCopyTreePrompt), current);
+        if (settings_.CurrentSettings().SkipPath)
+            destination = prompts_.DirectoryTree(
+                settings_.LoadMessage(moving ? kMoveTitle : kCopyTitle, true),
+                settings_.LoadMessage(moving ? kMoveTreePrompt : kCopyTreePrompt), current);
         else
-            destination =
-                host_.InputBox(Title(moving ? kMoveTitle : kCopyTitle, subject),
-                               host_.LoadMessage(moving ? kMovePrompt : kCopyPrompt), QString(), 1);
+            destination = prompts_.InputBox(
+                Title(moving ? kMoveTitle : kCopyTitle, subject),
+                settings_.LoadMessage(moving ? kMovePrompt : kCopyPrompt), QString(), 1);
         destination = destination.trimmed();
         if (destination.isEmpty()) {
-            host_.ShowCommandHead(0);
+            list_.ShowCommandHead(0);
             return;
         }
         // Drive letters and "~" as everywhere else a path is typed.
-        destination = host_.ResolveTypedPath(destination);
+        destination = list_.ResolveTypedPath(destination);
         if (destination.isEmpty()) continue;  // a drive that does not exist: asked again
         destination = QDir::cleanPath(destination);
         // A tree into itself is refused before anything, the destination included, is made.
         for (const ListItem& item : items) {
             if (auto refusal = cFileOperation::CheckDestination(
                     fs_, PathOf(item), EncodePath(destination), moving, japanese)) {
-                host_.MsgBox(*refusal, kCritical, host_.LoadMessage(kErrorTitle, true));
-                host_.ShowCommandHead(0);
+                prompts_.MsgBox(*refusal, kCritical, settings_.LoadMessage(kErrorTitle, true));
+                list_.ShowCommandHead(0);
                 return;
             }
         }
         if (IsDirectory(fs_, destination)) break;
-        QString ask = host_.LoadMessage(moving ? Msg::MakeMoveDirectoryQuestion : Msg::MakeCopyDirectoryQuestion);
-        if (host_.MsgBox(ask, kYesNo, QString()) != kYes) continue;
+        QString ask = settings_.LoadMessage(moving ? Msg::MakeMoveDirectoryQuestion
+                                                   : Msg::MakeCopyDirectoryQuestion);
+        if (prompts_.MsgBox(ask, kYesNo, QString()) != kYes) continue;
         if (!MakeDirectories(fs_, EncodePath(destination))) {
-            host_.MsgBox(host_.LoadMessage(Msg::CannotFindPath),
-                         kCritical, host_.LoadMessage(kErrorTitle, true));
-            host_.ShowCommandHead(0);
+            prompts_.MsgBox(settings_.LoadMessage(Msg::CannotFindPath), kCritical,
+                            settings_.LoadMessage(kErrorTitle, true));
+            list_.ShowCommandHead(0);
             return;
         }
-        host_.AddPathHistory(destination);
+        list_.AddPathHistory(destination);
         break;
     }
 
     QList<QByteArray> sources;
     for (const ListItem& item : items) sources.append(PathOf(item));
     RunTransfer(sources, EncodePath(destination), moving);
-    host_.Reread(true);
-    host_.ShowCommandHead(0);
+    list_.Reread(true);
+    list_.ShowCommandHead(0);
 }
 
 bool FileCommands::TransferPaths(const QStringList& sources, const QString& destination,
@@ -164,23 +167,23 @@ bool FileCommands::TransferPaths(const QStringList& sources, const QString& dest
     for (const QString& source : sources) {
         if (auto refusal = cFileOperation::CheckDestination(fs_, EncodePath(source), dest, moving,
                                                             Japanese())) {
-            host_.MsgBox(*refusal, kCritical, host_.LoadMessage(kErrorTitle, true));
+            prompts_.MsgBox(*refusal, kCritical, settings_.LoadMessage(kErrorTitle, true));
             return false;
         }
     }
     QList<QByteArray> native;
     for (const QString& source : sources) native.append(EncodePath(source));
     const bool done = RunTransfer(native, dest, moving);
-    host_.Reread(true);
+    list_.Reread(true);
     return done;
 }
 
 bool FileCommands::RunTransfer(const QList<QByteArray>& sources, const QByteArray& destination,
                                bool moving) {
-    const int previousMode = host_.SwapInputMode(kTransferMode);
-    host_.ShowStatus(host_.LoadMessage(kSearching));
+    const int previousMode = work_.SwapInputMode(kTransferMode);
+    list_.ShowStatus(settings_.LoadMessage(kSearching));
     AbortFlag = false;
-    host_.WatchEsc(&AbortFlag);
+    work_.WatchEsc(&AbortFlag);
     bool done = true;
     {
         Answers answers(*this, moving);
@@ -192,19 +195,19 @@ bool FileCommands::RunTransfer(const QList<QByteArray>& sources, const QByteArra
             if (!done) break;
         }
     }
-    host_.WatchEsc(nullptr);
-    host_.ShowStatus(QString());
-    host_.SwapInputMode(previousMode);
+    work_.WatchEsc(nullptr);
+    list_.ShowStatus(QString());
+    work_.SwapInputMode(previousMode);
     return done;
 }
 
 void FileCommands::Answers::ShowWorking(const QString& fileName) {
-    const QString text = owner_.host_.LoadMessage(moving_ ? Msg::MovingFiles : Msg::CopyingFiles);
-    owner_.host_.ShowStatus(text + fileName);
+    const QString text = owner_.settings_.LoadMessage(moving_ ? Msg::MovingFiles : Msg::CopyingFiles);
+    owner_.list_.ShowStatus(text + fileName);
 }
 
 void FileCommands::Answers::CopyFileStart(const QString& fileName, bool& cancel) {
-    if (owner_.AbortFlag || owner_.host_.Closing()) {
+    if (owner_.AbortFlag || owner_.work_.Closing()) {
         cancel = true;
         return;
     }
@@ -218,7 +221,7 @@ void FileCommands::Answers::SameFile(const QString& fileName, int& action, bool&
                                      bool isItself) {
     (void)isItself;  // the engine refuses to overwrite it whatever is answered
     ShowWorking(fileName);
-    switch (owner_.host_.AskOverwrite(moving_)) {
+    switch (owner_.prompts_.AskOverwrite(moving_)) {
         case 1:
             action = cFileOperation::OnlyIfNewer;
             break;
@@ -250,7 +253,7 @@ void FileCommands::Answers::SameFile(const QString& fileName, int& action, bool&
 void FileCommands::Answers::Rename(QString& name, bool& cancel) {
     ShowWorking(name);
     QString answer =
-        owner_.host_.InputBox(QString(), owner_.host_.LoadMessage(kNewNamePrompt), name, 4);
+        owner_.prompts_.InputBox(QString(), owner_.settings_.LoadMessage(kNewNamePrompt), name, 4);
     if (answer.isEmpty())
         cancel = true;
     else
@@ -258,67 +261,67 @@ void FileCommands::Answers::Rename(QString& name, bool& cancel) {
 }
 
 FileErrorAnswer FileCommands::Answers::FileError(const QString& text, const Error& cause) {
-    return owner_.host_.ErrorPrompt(text + QLatin1Char('\n') + cause.message);
+    return owner_.prompts_.ErrorPrompt(text + QLatin1Char('\n') + cause.message);
 }
 
 void FileCommands::Answers::Refused(const QString& message) {
-    owner_.host_.MsgBox(message, kCritical, owner_.host_.LoadMessage(kErrorTitle, true));
+    owner_.prompts_.MsgBox(message, kCritical, owner_.settings_.LoadMessage(kErrorTitle, true));
 }
 
 void FileCommands::Answers::RunLong(const std::function<void()>& work) {
-    owner_.host_.RunLong(work);
+    owner_.work_.RunLong(work);
 }
 
-void FileCommands::Answers::DoEvents() { owner_.host_.DoEvents(); }
+void FileCommands::Answers::DoEvents() { owner_.work_.DoEvents(); }
 
 // Delete (D).
 void FileCommands::DeleteCommand() {
-    if (host_.ListEmpty()) return;
-    host_.ShowCommandHead(kHeadDelete);
-    const bool enterOff = host_.CurrentSettings().EffectiveReturn;
+    if (list_.ListEmpty()) return;
+    list_.ShowCommandHead(kHeadDelete);
+    const bool enterOff = settings_.CurrentSettings().EffectiveReturn;
     const QList<ListItem> items = Targets();
-    if (!items.isEmpty() && host_.MsgBox(host_.LoadMessage(kDeletePrompt), kYesNo,
-                                         Title(kDeleteTitle, Subject(true)), enterOff) == kYes) {
+    if (!items.isEmpty() && prompts_.MsgBox(settings_.LoadMessage(kDeletePrompt), kYesNo,
+                                            Title(kDeleteTitle, Subject(true)), enterOff) == kYes) {
         QList<QByteArray> accepted;
         for (const ListItem& item : items) {
-            host_.ShowStatus(host_.LoadMessage(kDeleting) + item.name);
-            if (item.directory &&
-                host_.MsgBox(host_.LoadMessage(Msg::DirectorySureDelete),
-                             kYesNo, QString(), enterOff) != kYes)
+            list_.ShowStatus(settings_.LoadMessage(kDeleting) + item.name);
+            if (item.directory && prompts_.MsgBox(settings_.LoadMessage(Msg::DirectorySureDelete),
+                                                  kYesNo, QString(), enterOff) != kYes)
                 continue;
             accepted << PathOf(item);
         }
         if (!accepted.isEmpty()) {
             struct Answers : FileOperationEvents {
-                ProgramHost& host;
-                explicit Answers(ProgramHost& h) : host(h) {}
+                ProgramPrompts& prompts;
+                ProgramWork& work;
+                Answers(ProgramPrompts& p, ProgramWork& w) : prompts(p), work(w) {}
                 FileErrorAnswer FileError(const QString& text, const Error&) override {
-                    return host.ErrorPrompt(text);
+                    return prompts.ErrorPrompt(text);
                 }
-                void RunLong(const std::function<void()>& work) override { host.RunLong(work); }
-                void DoEvents() override { host.DoEvents(); }
-            } answers(host_);
+                void RunLong(const std::function<void()>& job) override { work.RunLong(job); }
+                void DoEvents() override { work.DoEvents(); }
+            } answers(prompts_, work_);
             cFileOperation operation(fs_, &answers);
             operation.Japanese = Japanese();
-            operation.trash = host_.UserTrash();
+            operation.trash = work_.UserTrash();
             operation.flags =
-                host_.CurrentSettings().UseTrash
+                settings_.CurrentSettings().UseTrash
                     ? cFileOperation::FOF_ALLOWUNDO | cFileOperation::FOF_NOCONFIRMATION
                     : cFileOperation::FOF_NOCONFIRMATION;
             operation.Delete(accepted);
         }
-        host_.ShowStatus(QString());
-        host_.Beep();
-        host_.Reread(true);
+        list_.ShowStatus(QString());
+        work_.Beep();
+        list_.Reread(true);
     }
-    host_.ShowCommandHead(0);
+    list_.ShowCommandHead(0);
 }
 
 // Rename (N).
 void FileCommands::RenameCommand() {
-    if (host_.ListEmpty()) return;
-    host_.ShowCommandHead(kHeadRename);
-    const QList<ListItem> tagged = host_.TaggedEntries();
+    if (list_.ListEmpty()) return;
+    list_.ShowCommandHead(kHeadRename);
+    const QList<ListItem> tagged = list_.TaggedEntries();
     QList<ListItem> items = Targets();
     const QString subject = Subject(true);
     cFileOperation operation(fs_);
@@ -326,8 +329,8 @@ void FileCommands::RenameCommand() {
     for (const ListItem& item : items) {
         // Edited in the form that keeps bytes that are not UTF-8, so an edit leaves them be.
         const QString old = DecodePath(item.native);
-        QString answer =
-            host_.InputBox(Title(kRenameTitle, subject), host_.LoadMessage(kNewNamePrompt), old, 2);
+        QString answer = prompts_.InputBox(Title(kRenameTitle, subject),
+                                           settings_.LoadMessage(kNewNamePrompt), old, 2);
         if (answer.isEmpty()) break;
         renamed = true;
         const QByteArray newName = EncodePath(answer);
@@ -344,8 +347,8 @@ void FileCommands::RenameCommand() {
         });
         if (!goOn) break;
     }
-    if (renamed || tagged.isEmpty()) host_.Reread(true);
-    host_.ShowCommandHead(0);
+    if (renamed || tagged.isEmpty()) list_.Reread(true);
+    list_.ShowCommandHead(0);
 }
 
 unsigned FileCommands::AttributeBits(const QString& answer) {
@@ -371,33 +374,33 @@ unsigned FileCommands::AttributeBits(const QString& answer) {
 
 // Attributes (A).
 void FileCommands::AttributeCommand() {
-    if (host_.ListEmpty()) return;
+    if (list_.ListEmpty()) return;
     const QList<ListItem> items = Targets();
     if (items.isEmpty()) return;
-    host_.ShowCommandHead(kHeadAttributes);
+    list_.ShowCommandHead(kHeadAttributes);
     const QString answer =
-        host_.AttrBox(Title(kAttributeTitle, Subject(false)), items.first().attributes);
+        prompts_.AttrBox(Title(kAttributeTitle, Subject(false)), items.first().attributes);
     if (!answer.isEmpty()) {
         const unsigned bits = AttributeBits(answer);
         for (const ListItem& item : items) {
-            if (!WithRetry([&] { return host_.SetAttributes(PathOf(item), bits); })) break;
+            if (!WithRetry([&] { return work_.SetAttributes(PathOf(item), bits); })) break;
         }
     }
-    host_.ShowCommandHead(0);
-    host_.Reread(true);
+    list_.ShowCommandHead(0);
+    list_.Reread(true);
 }
 
 // Time stamps (Ctrl+T).
 void FileCommands::TimeStampCommand() {
-    if (host_.ListEmpty()) return;
+    if (list_.ListEmpty()) return;
     const QList<ListItem> items = Targets();
     if (items.isEmpty()) return;
     auto sample = ReadFileTimes(fs_, PathOf(items.first()));
     if (!sample) {
-        host_.ErrorPrompt(sample.error().message);
+        prompts_.ErrorPrompt(sample.error().message);
         return;
     }
-    auto editor = host_.CreateTimeStampEditor();
+    auto editor = prompts_.CreateTimeStampEditor();
     if (!editor) return;
     editor->Japanese = Japanese();
     editor->CreateTimeSettable = CanSetCreationTime();
@@ -417,19 +420,19 @@ void FileCommands::TimeStampCommand() {
     for (const ListItem& item : items) {
         if (!WithRetry([&] { return WriteFileTimes(fs_, PathOf(item), write, access); })) break;
     }
-    host_.Reread(true);
+    list_.Reread(true);
 }
 
 // Volume name (Ctrl+V).
 void FileCommands::VolumeNameCommand() {
-    const QString dir = host_.CurrentDirectory();
+    const QString dir = list_.CurrentDirectory();
     bool cancelled = false;
-    const QString answer =
-        host_.InputBox(host_.LoadMessage(kVolumeTitle, true), host_.LoadMessage(kVolumePrompt),
-                       host_.VolumeLabel(dir), 4, &cancelled);
+    const QString answer = prompts_.InputBox(settings_.LoadMessage(kVolumeTitle, true),
+                                             settings_.LoadMessage(kVolumePrompt),
+                                             work_.VolumeLabel(dir), 4, &cancelled);
     if (cancelled) return;
-    WithRetry([&] { return host_.SetVolumeLabel(dir, answer); });
-    host_.Reread(false);
+    WithRetry([&] { return work_.SetVolumeLabel(dir, answer); });
+    list_.Reread(false);
 }
 
 QByteArray FileCommands::ConvertCase(const QByteArray& native, int mode) {
@@ -446,10 +449,10 @@ QByteArray FileCommands::ConvertCase(const QByteArray& native, int mode) {
 
 // Upper/lower case (Ctrl+G).
 void FileCommands::CaseCommand() {
-    if (host_.ListEmpty()) return;
+    if (list_.ListEmpty()) return;
     const QList<ListItem> items = Targets();
     if (items.isEmpty()) return;
-    const int answer = host_.NameConvBox(Subject(true));
+    const int answer = prompts_.NameConvBox(Subject(true));
     if (answer != 1 && answer != 2) return;
     cFileOperation operation(fs_);
     for (const ListItem& item : items) {
@@ -463,5 +466,5 @@ void FileCommands::CaseCommand() {
             return operation.LastError();
         });
     }
-    host_.Reread(true);
+    list_.Reread(true);
 }

@@ -14,7 +14,8 @@
 class FileCommands {
   public:
     // fs: the file system that copy, move, delete and rename work on.
-    FileCommands(ProgramHost& host, FileSystem& fs);
+    FileCommands(ProgramSettings& settings, ProgramFileList& list, ProgramPrompts& prompts,
+                 ProgramWork& work, FileSystem& fs);
 
     void CopyCommand() { Transfer(false); }
     void MoveCommand() { Transfer(true); }
@@ -70,6 +71,9 @@ class FileCommands {
     // Repeats step while the error prompt says Retry; false after Abort.
     bool WithRetry(const std::function<Result<void>()>& step);
 
-    ProgramHost& host_;
+    ProgramSettings& settings_;
+    ProgramFileList& list_;
+    ProgramPrompts& prompts_;
+    ProgramWork& work_;
     FileSystem& fs_;
 };

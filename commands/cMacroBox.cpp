@@ -17,10 +17,12 @@ constexpr int kPages = 3;
 constexpr int kHintEnd = 76;
 }  // namespace
 
-cMacroBox::cMacroBox(BoxHost& main, ProgramHost& host)
-    : cBox(main, InputMode::MacroBox, HostArea::Window), host_(host), path_(host.MacroFilePath()) {
+cMacroBox::cMacroBox(BoxHost& main, ProgramStarting& starting)
+    : cBox(main, InputMode::MacroBox, HostArea::Window),
+      starting_(starting),
+      path_(starting.MacroFilePath()) {
     insertDeleteKeys_ = true;
-    const ExecEnvironment env = host_.Environment();
+    const ExecEnvironment env = starting_.Environment();
     table_ = MacroTable::Load(path_, [&](const QString& program) {
         return !env.searchPath.FindProgram(program, {}).isEmpty();
     });
@@ -30,7 +32,7 @@ cMacroBox::cMacroBox(BoxHost& main, ProgramHost& host)
 cMacroBox::~cMacroBox() { (void)table_.Save(path_); }
 
 CommandText cMacroBox::AnalizeMacroString(const QString& line) {
-    return MacroLine::Expand(line, host_.Values());
+    return MacroLine::Expand(line, starting_.Values());
 }
 
 QChar cMacroBox::KeyOf(int index) {
@@ -77,8 +79,7 @@ QString cMacroBox::Show(const QString& corner) {
     DrawEntries();
     if (!Wait()) return {};
     if (!pending_.isEmpty()) {
-        ExecCommands commands(host_);
-        commands.StartMacro(pending_);
+        ExecCommands::StartMacro(starting_, pending_);
     }
     return {};
 }

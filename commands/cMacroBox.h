@@ -6,11 +6,11 @@
 #include "boxes/cBox.h"
 #include "boxes/CommandText.h"
 
-class ProgramHost;
+class ProgramStarting;
 
 class cMacroBox : public cBox {
   public:
-    cMacroBox(BoxHost& main, ProgramHost& host);
+    cMacroBox(BoxHost& main, ProgramStarting& starting);
     ~cMacroBox() override;
 
     // Shows the box with `corner` in the top-right frame line; starts the chosen entry after
@@ -37,7 +37,7 @@ class cMacroBox : public cBox {
     void EditEntry();
     void DeleteEntry();
 
-    ProgramHost& host_;
+    ProgramStarting& starting_;
     MacroTable table_;
     QString path_;
     int page_ = 1;

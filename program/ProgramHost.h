@@ -1,8 +1,9 @@
 #pragma once
-// What the commands need of the running program: the file list, the screen's head and status
-// lines, the boxes, starting programs, and the other parts of the program (the archive view, the
-// built-in viewer, the directory tree). The main window provides it; tests use fakes, so every
-// question and answer of a command can be checked without a window.
+// What the commands need of the running program, as roles: the settings and texts, the file
+// list with the screen's head and status lines, the boxes, the work beside the window, starting
+// programs, and the other parts of the program (the archive view, the built-in viewer). Each
+// command takes the roles it uses; the main window's program host provides them all, and tests
+// use fakes, so every question and answer of a command can be checked without a window.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,6 +24,33 @@ class SystemDialogs;
 class TimeStampEditor;
 class Trash;
 struct Settings;
+
+// The settings in force and the message table in their language.
+class ProgramSettings {
+  public:
+    virtual ~ProgramSettings() = default;
+
+    virtual const Settings& CurrentSettings() const = 0;
+    virtual QString LoadMessage(int id, bool fullWidth = false) const = 0;
+};
+
+// The program's file list beyond what it shares with the archive view: typed paths, the
+// table's cursor entry and directory changes.
+class ProgramFileList : public FileListRole {
+  public:
+    // A path the user typed: relative to the list's directory; the program's host also takes
+    // drive letters ("C:\\tmp") and "~". Empty, after telling the user, when the path names a
+    // drive letter that no volume has.
+    virtual QString ResolveTypedPath(const QString& typed) const = 0;
+    virtual bool ListEmpty() const = 0;
+    // The cursor entry as the table holds it (none for an empty list) and its full path.
+    virtual std::optional<FileEntry> CursorFile() = 0;
+    virtual QString CursorPath() = 0;
+    // Directory changes (with the sort-order rule of directory changes): into a directory with
+    // the cursor on the first entry; to the parent with the cursor on the directory left.
+    virtual void EnterDirectory(const QString& path) = 0;
+    virtual void GoParent() = 0;
+};
 
 // The boxes and questions a command asks the user with.
 class ProgramPrompts {
@@ -62,7 +90,7 @@ class ProgramWork {
 
     // Sets the input mode and returns the one it replaces.
     virtual int SwapInputMode(int mode) = 0;
-    // While a transfer runs (mode 25), Esc sets *flag; nullptr ends the watch.
+    // While a transfer runs (mode 25), Esc sets *flag; nullptr ends the newest watch.
     virtual void WatchEsc(bool* flag) = 0;
     virtual void Beep() = 0;
     // The program is closing: a running transfer stops before its next file.
@@ -79,12 +107,14 @@ class ProgramWork {
     virtual Result<void> SetVolumeLabel(const QString& path, const QString& label) = 0;
 };
 
-// Starting programs: their environment, the extension links and the macro file.
+// Starting programs: their environment, the values macros expand from, the extension links
+// and the macro file.
 class ProgramStarting {
   public:
     virtual ~ProgramStarting() = default;
 
     virtual ExecEnvironment Environment() = 0;
+    virtual MacroValues Values() = 0;
     virtual ExtLinkTable& ExtLinks() = 0;
     // The macro file: "<settingDir>/<exeBaseName>.MCR".
     virtual QString MacroFilePath() = 0;
@@ -102,32 +132,14 @@ class ProgramFeatures {
     virtual void View(const QString& path, const QString& title, int view) = 0;
 };
 
-// The program as a command sees it: the file-list role, which the archive view shares, and the
-// roles above.
-class ProgramHost : public FileListRole,
+// The program as a whole: every role above, for the start routine, which hands each command
+// the ones it uses.
+class ProgramHost : public ProgramSettings,
+                    public ProgramFileList,
                     public ProgramPrompts,
                     public ProgramWork,
                     public ProgramStarting,
                     public ProgramFeatures {
   public:
-    virtual ~ProgramHost() = default;
-
-    virtual const Settings& CurrentSettings() const = 0;
-    virtual QString LoadMessage(int id, bool fullWidth = false) const = 0;
-
-    // --- The file list, besides the file-list role ---
-    // A path the user typed: relative to the list's directory; the program's host also takes
-    // drive letters ("C:\\tmp") and "~". Empty, after telling the user, when the path names a
-    // drive letter that no volume has.
-    virtual QString ResolveTypedPath(const QString& typed) const = 0;
-    virtual bool ListEmpty() const = 0;
-    // The cursor entry as the table holds it (none for an empty list) and its full path.
-    virtual std::optional<FileEntry> CursorFile() = 0;
-    virtual QString CursorPath() = 0;
-    // The values macros expand from.
-    virtual MacroValues Values() = 0;
-    // Directory changes (with the sort-order rule of directory changes): into a directory with
-    // the cursor on the first entry; to the parent with the cursor on the directory left.
-    virtual void EnterDirectory(const QString& path) = 0;
-    virtual void GoParent() = 0;
+    ~ProgramHost() override = default;
 };

@@ -24,12 +24,15 @@
 namespace {
 
 // The archive layer's host on the main window, for one archive command (and the views nested
-// in it): the file list, the viewer and program starts are the program host's.
+// in it): the file list, the viewer and program starts are the program host's roles.
 class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
   public:
-    MainArchiveHost(frmMain& main, ProgramHost& program)
+    MainArchiveHost(frmMain& main, FileListRole& list, ProgramStarting& starting,
+                    ProgramFeatures& features)
         : main_(main),
-          program_(program),
+          list_(list),
+          starting_(starting),
+          features_(features),
           // The archiver programs we ship (the self-extractor stub) lie beside our libraries.
           libraries_(main.Context().env.libraryDir,
                      SearchPath::FromEnvironment(main.Context().env.libraryDir)) {}
@@ -47,7 +50,7 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
     }
 
     void View(const QString& path, const QString& title, int view) override {
-        program_.View(path, title, view);
+        features_.View(path, title, view);
     }
 
     void RunAndWait(const QString& program, const QString& file,
@@ -56,10 +59,10 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         if (!program.trimmed().isEmpty()) line.AddText(program.trimmed() + u' ');
         line.AddValue(file);
         if (!parameters.trimmed().isEmpty()) line.AddText(u' ' + parameters.trimmed());
-        RunCommand(program_.Environment(), line, true);
+        RunCommand(starting_.Environment(), line, true);
     }
 
-    FileListRole& List() override { return program_; }
+    FileListRole& List() override { return list_; }
 
     QString AskPassword() override {
         if (!main_.Context().createPasswordForm) return {};
@@ -71,7 +74,9 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
 
   private:
     frmMain& main_;
-    ProgramHost& program_;
+    FileListRole& list_;
+    ProgramStarting& starting_;
+    ProgramFeatures& features_;
     ArchiverLibraries libraries_;
 };
 
@@ -90,7 +95,7 @@ bool ViewOpens(frmMain& main, const QString& path) {
 }
 
 void OpenArchive(frmMain& main, ProgramHost& program, const QString& path) {
-    MainArchiveHost host(main, program);
+    MainArchiveHost host(main, program, program, program);
     cNubar view(host);
     view.Show(path);
 }
@@ -100,16 +105,14 @@ void OpenAtStart(frmMain& main) {
     const QString path = main.StartDirectory() + u'/' + main.StartFile();
     if (!main.settings().UseNubar || !ViewOpens(main, path)) return;
     // The window is up and its list read: the view waits in a loop of its own from here.
-    MainProgramHost program(main);
-    OpenArchive(main, program, path);
+    OpenArchive(main, main.Program(), path);
     if (!main.Closed()) main.Directory().Refresh(std::max(1, main.List().ActiveFile()));
 }
 
-void InstallKeys(frmMain& main) {
-    auto command = [&main](void (ArchiveCommands::*run)()) {
-        return [&main, run](int) {
-            MainProgramHost program(main);
-            MainArchiveHost host(main, program);
+void InstallKeys(frmMain& main, ProgramHost& program) {
+    auto command = [&main, &program](void (ArchiveCommands::*run)()) {
+        return [&main, &program, run](int) {
+            MainArchiveHost host(main, program, program, program);
             ArchiveCommands commands(host);
             (commands.*run)();
         };
@@ -119,14 +122,12 @@ void InstallKeys(frmMain& main) {
     keys.SetHandler(ListCommand::IshBox, command(&ArchiveCommands::ChooseIshTool));
     keys.SetHandler(ListCommand::MakeIsh, command(&ArchiveCommands::MakeIsh));
     keys.SetHandler(ListCommand::Extract, command(&ArchiveCommands::Extract));
-    keys.SetHandler(ListCommand::Compress, [&main](int) {
-        MainProgramHost program(main);
-        MainArchiveHost host(main, program);
+    keys.SetHandler(ListCommand::Compress, [&main, &program](int) {
+        MainArchiveHost host(main, program, program, program);
         ArchiveCommands(host).Compress(false);
     });
-    keys.SetHandler(ListCommand::CompressMove, [&main](int) {
-        MainProgramHost program(main);
-        MainArchiveHost host(main, program);
+    keys.SetHandler(ListCommand::CompressMove, [&main, &program](int) {
+        MainArchiveHost host(main, program, program, program);
         ArchiveCommands(host).Compress(true);
     });
 }

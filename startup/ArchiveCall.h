@@ -17,7 +17,7 @@ void OpenArchive(frmMain& main, ProgramHost& program, const QString& path);
 // An archive named on the command line opens once the window is up.
 void OpenAtStart(frmMain& main);
 // The file list's archive keys: compress, compress and move, extract, the archiver box, the ish
-// tool box, ish creation.
-void InstallKeys(frmMain& main);
+// tool box, ish creation, on the window's program host.
+void InstallKeys(frmMain& main, ProgramHost& program);
 
 }  // namespace ArchiveCall

@@ -7,7 +7,7 @@
 #include "boxes/cInputBox.h"
 #include "boxes/cNameConvBox.h"
 #include "boxes/cPathHistoryBox.h"
-#include "host/AppContext.h"
+#include "startup/AppContext.h"
 #include "startup/TreeCall.h"
 
 namespace {

@@ -33,8 +33,8 @@ QStringList NotIn(const QStringList& paths, const QString& directory) {
 }
 
 void Transfer(frmMain& main, const QStringList& paths, bool moving) {
-    MainProgramHost host(main);
-    FileCommands commands(host, *main.Context().files);
+    MainProgramHost& host = main.Program();
+    FileCommands commands(host, host, host, host, *main.Context().files);
     if (paths.isEmpty()) {
         host.Reread(true);
         return;
@@ -142,7 +142,7 @@ void Drop(frmMain& main, const DragData& data, int effect, int button) {
             return;
         }
     }
-    MainProgramHost(main).Reread(true);
+    main.Program().Reread(true);
     main.Frame().StatusLine(QString(), 1);
 }
 

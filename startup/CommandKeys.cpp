@@ -18,11 +18,11 @@ namespace {
 
 using C = ListCommand;
 
-void InstallFileCommands(frmMain& main, KeyDispatcher& keys) {
-    auto file = [&main](void (FileCommands::*command)()) {
-        return [&main, command](int) {
-            MainProgramHost host(main);
-            FileCommands commands(host, *main.Context().files);
+void InstallFileCommands(frmMain& main, MainProgramHost& program, KeyDispatcher& keys) {
+    auto file = [&main, &program](void (FileCommands::*command)()) {
+        return [&main, &program, command](int) {
+            MainProgramHost& p = program;
+            FileCommands commands(p, p, p, p, *main.Context().files);
             (commands.*command)();
         };
     };
@@ -36,38 +36,33 @@ void InstallFileCommands(frmMain& main, KeyDispatcher& keys) {
     keys.SetHandler(C::CaseConversion, file(&FileCommands::CaseCommand));
 }
 
-void InstallExecCommands(frmMain& main, KeyDispatcher& keys) {
-    // Each key gets a fresh host: the list may have changed since the last command.
-    auto exec = [&main](std::function<void(ExecCommands&, MainProgramHost&)> command) {
-        return [&main, command](int) {
-            MainProgramHost host(main);
-            ExecCommands commands(host);
-            command(commands, host);
+void InstallExecCommands(frmMain& main, MainProgramHost& program, KeyDispatcher& keys) {
+    // The host asks the list afresh on each call, so one host serves every key.
+    auto exec = [&program](std::function<void(ExecCommands&)> command) {
+        return [&program, command](int) {
+            MainProgramHost& p = program;
+            ExecCommands commands(p, p, p, p, p);
+            command(commands);
         };
     };
     auto swap = [&main] { return main.settings().SwapEditKey; };
-    keys.SetHandler(C::Open, exec([swap](ExecCommands& c, MainProgramHost&) {
-                        swap() ? c.EditVariant() : c.Open();
-                    }));
-    keys.SetHandler(C::Alternative, exec([swap](ExecCommands& c, MainProgramHost&) {
-                        swap() ? c.Open() : c.EditVariant();
-                    }));
-    keys.SetHandler(C::DirectRun, exec([](ExecCommands& c, MainProgramHost&) { c.ShellOpen(); }));
-    keys.SetHandler(C::Edit, exec([](ExecCommands& c, MainProgramHost&) { c.Edit(); }));
-    keys.SetHandler(C::RunProgram, exec([](ExecCommands& c, MainProgramHost&) { c.Run(); }));
-    keys.SetHandler(C::ExecuteCommand, exec([](ExecCommands& c, MainProgramHost&) { c.Execute(); }));
-    keys.SetHandler(C::View, exec([](ExecCommands& c, MainProgramHost&) { c.View(); }));
-    keys.SetHandler(C::CommandPrompt,
-                    exec([](ExecCommands& c, MainProgramHost&) { c.CommandPrompt(); }));
-    keys.SetHandler(C::PackExecutable,
-                    exec([](ExecCommands& c, MainProgramHost&) { c.CompressExecutable(false); }));
-    keys.SetHandler(C::UnpackExecutable,
-                    exec([](ExecCommands& c, MainProgramHost&) { c.CompressExecutable(true); }));
-    keys.SetHandler(C::MacroBox, exec([](ExecCommands&, MainProgramHost& h) { h.ShowMacroBox(); }));
-    auto macro = [&main](bool ctrl) {
-        return [&main, ctrl](int n) {
-            MainProgramHost host(main);
-            ExecCommands(host).FunctionKeyMacro(ctrl, n);
+    keys.SetHandler(C::Open,
+                    exec([swap](ExecCommands& c) { swap() ? c.EditVariant() : c.Open(); }));
+    keys.SetHandler(C::Alternative,
+                    exec([swap](ExecCommands& c) { swap() ? c.Open() : c.EditVariant(); }));
+    keys.SetHandler(C::DirectRun, exec([](ExecCommands& c) { c.ShellOpen(); }));
+    keys.SetHandler(C::Edit, exec([](ExecCommands& c) { c.Edit(); }));
+    keys.SetHandler(C::RunProgram, exec([](ExecCommands& c) { c.Run(); }));
+    keys.SetHandler(C::ExecuteCommand, exec([](ExecCommands& c) { c.Execute(); }));
+    keys.SetHandler(C::View, exec([](ExecCommands& c) { c.View(); }));
+    keys.SetHandler(C::CommandPrompt, exec([](ExecCommands& c) { c.CommandPrompt(); }));
+    keys.SetHandler(C::PackExecutable, exec([](ExecCommands& c) { c.CompressExecutable(false); }));
+    keys.SetHandler(C::UnpackExecutable, exec([](ExecCommands& c) { c.CompressExecutable(true); }));
+    keys.SetHandler(C::MacroBox, [&program](int) { program.ShowMacroBox(); });
+    auto macro = [&program](bool ctrl) {
+        return [&program, ctrl](int n) {
+            MainProgramHost& p = program;
+            ExecCommands(p, p, p, p, p).FunctionKeyMacro(ctrl, n);
         };
     };
     keys.SetHandler(C::ShiftMacro, macro(false));
@@ -90,24 +85,23 @@ void InstallBoxCommands(frmMain& main, KeyDispatcher& keys) {
 
 }  // namespace
 
-void InstallCommandKeys(frmMain& main) {
+void InstallCommandKeys(frmMain& main, MainProgramHost& program) {
     InstallBoxHooks(main.Context());
     // Shift+Enter in the path history edits its file with the configured editor, started as
     // this window starts programs. The services outlive the window: its hook goes when it closes.
     BoxServices& boxes = main.Context().boxes;
     if (!boxes.editFile) {
-        boxes.editFile = [&main](BoxHost&, const QString& file) {
-            MainProgramHost host(main);
+        boxes.editFile = [&main, &program](BoxHost&, const QString& file) {
             EditorSettings editor{main.settings().Editor, false};
-            return EditFile(host.Environment(), editor, host.Values(), file, false, 1);
+            return EditFile(program.Environment(), editor, program.Values(), file, false, 1);
         };
         main.AddAtClose([&boxes] { boxes.editFile = nullptr; });
     }
     main.Exec().Install(main);
     KeyDispatcher& keys = main.Keys();
-    InstallFileCommands(main, keys);
-    InstallExecCommands(main, keys);
+    InstallFileCommands(main, program, keys);
+    InstallExecCommands(main, program, keys);
     InstallBoxCommands(main, keys);
     InstallDesktopCommands(main);
-    ArchiveCall::InstallKeys(main);
+    ArchiveCall::InstallKeys(main, program);
 }

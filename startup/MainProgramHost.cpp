@@ -107,8 +107,10 @@ int MainProgramHost::SwapInputMode(int mode) {
 }
 
 void MainProgramHost::WatchEsc(bool* flag) {
-    escWatch_.reset();
-    if (flag) escWatch_ = std::make_unique<EscWatch>(main_, flag);
+    if (flag)
+        escWatches_.push_back(std::make_unique<EscWatch>(main_, flag));
+    else if (!escWatches_.empty())
+        escWatches_.pop_back();
 }
 
 bool MainProgramHost::Closing() const { return main_.Closed() || main_.Context().loops.Aborting(); }
@@ -201,13 +203,17 @@ void MainProgramHost::DoEvents() {
 }
 
 Trash* MainProgramHost::UserTrash() {
+    // Made on the first delete and kept: the home, the environment and the file system stay
+    // those of the run; the clock is asked at each deletion.
     if (!trash_) {
-        Clock* clock = main_.Context().clock;
         trash_ = std::make_unique<Trash>(
             *main_.Context().files,
             Trash::HomeTrashFor(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")),
                                 main_.Context().env.homeDir),
-            getuid(), [clock] { return clock ? clock->Now() : QDateTime::currentDateTime(); });
+            getuid(), [this] {
+                Clock* clock = main_.Context().clock;
+                return clock ? clock->Now() : QDateTime::currentDateTime();
+            });
     }
     return trash_.get();
 }
@@ -318,7 +324,7 @@ void MainProgramHost::OpenArchive(const QString& path) {
 }
 
 void MainProgramHost::View(const QString& path, const QString& title, int view) {
-    ViewerCall::View(main_, path, title, view);
+    ViewerCall::View(main_, *this, path, title, view);
 }
 
 void MainProgramHost::ShowMacroBox() {

@@ -1,9 +1,11 @@
 #pragma once
 // The commands' host in the running program: the main window's list, boxes and services, and
-// the ways to the other parts of the program.
+// the ways to the other parts of the program. The main window makes one and keeps it; it asks
+// the list afresh on every call, so it holds nothing of one command for the next.
 #include <QElapsedTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "program/ProgramHost.h"
 #include "platform/Trash.h"
@@ -78,6 +80,7 @@ class MainProgramHost : public ProgramHost {
 
     frmMain& main_;
     std::unique_ptr<Trash> trash_;
-    std::unique_ptr<EscWatch> escWatch_;
+    // One per running transfer, the newest last: each transfer ends its own.
+    std::vector<std::unique_ptr<EscWatch>> escWatches_;
     QElapsedTimer sinceEvents_;  // DoEvents lets events run at most this often
 };

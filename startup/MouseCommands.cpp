@@ -304,8 +304,7 @@ void MouseCommands::RunItem(int item) {
             const int cursor = list.ActiveFile();
             if (cursor < 1 || cursor > main_.Table().FileCount()) break;
             const QString path = main_.Table().PathOf(cursor);
-            MainProgramHost host(main_);
-            if (cExecute(host.Environment()).ShowProperty(path)) break;
+            if (cExecute(main_.Program().Environment()).ShowProperty(path)) break;
             auto text = FileProperties::Text(*main_.Context().files, path, [this](int id) { return main_.LoadMessage(id); });
             MsgRequest request;
             request.text = text ? *text : text.error().message;

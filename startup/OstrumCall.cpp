@@ -12,7 +12,7 @@
 #include "screen/FileList.h"
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
-#include "host/AppContext.h"
+#include "startup/AppContext.h"
 #include "config/SettingsFile.h"
 #include "startup/frmMain.h"
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "host/AppContext.h"
+#include "startup/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/NetworkShare.h"
 #include "platform/SystemVolumeTable.h"

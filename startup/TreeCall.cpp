@@ -1,7 +1,7 @@
 #include "startup/TreeCall.h"
 
 #include "config/MessageIds.h"
-#include "host/AppContext.h"
+#include "startup/AppContext.h"
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"

@@ -5,28 +5,28 @@
 
 #include "commands/EditFile.h"
 #include "platform/ProcessRunner.h"
-#include "startup/MainProgramHost.h"
+#include "program/ProgramHost.h"
 #include "startup/frmMain.h"
 #include "viewer/cViewer.h"
 
 namespace {
 class MainViewerHost : public ViewerHost {
   public:
-    explicit MainViewerHost(frmMain& main) : main_(main), exec_(main) {}
+    MainViewerHost(frmMain& main, ProgramStarting& starting) : main_(main), starting_(starting) {}
 
     void EditFile(const QString& path, int64_t line) override {
         // The main window is out of the way while the editor has the file.
         WindowHost* window = main_.Window();
         if (window) window->HideWindow();
         EditorSettings settings{main_.settings().Editor, true};
-        ::EditFile(exec_.Environment(), settings, exec_.Values(), path, true,
+        ::EditFile(starting_.Environment(), settings, starting_.Values(), path, true,
                    static_cast<int>(std::min<int64_t>(line, INT32_MAX)));
         if (window) window->ShowWindow();
     }
 
     void OpenUrl(const QString& url) override {
         // The address goes to the desktop's opener as one argument, never through a shell.
-        const ExecEnvironment env = exec_.Environment();
+        const ExecEnvironment env = starting_.Environment();
         const QString opener = env.searchPath.FindProgram(QStringLiteral("xdg-open"), {});
         if (opener.isEmpty() || !env.runner) return;
         ProcessSpec spec;
@@ -37,13 +37,14 @@ class MainViewerHost : public ViewerHost {
 
   private:
     frmMain& main_;
-    MainProgramHost exec_;
+    ProgramStarting& starting_;
 };
 }  // namespace
 
 namespace ViewerCall {
-void View(frmMain& main, const QString& path, const QString& title, int view) {
-    MainViewerHost host(main);
+void View(frmMain& main, ProgramStarting& starting, const QString& path, const QString& title,
+          int view) {
+    MainViewerHost host(main, starting);
     ViewerSearchMemory memory{main.ViewerSearchText()};
     {
         cViewer viewer(main, host, memory);

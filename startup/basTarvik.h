@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "host/AppContext.h"
+#include "startup/AppContext.h"
 #include "config/CommandLine.h"
 #include "config/Version.h"
 

@@ -38,7 +38,8 @@ frmMain::frmMain(AppContext& context, CommandLine commandLine)
       frame_(std::make_unique<ScreenFrame>(*this)),
       keys_(std::make_unique<KeyDispatcher>(*this)),
       exec_(std::make_unique<ExecState>()),
-      listInput_(std::make_unique<FileListInput>(*keys_)) {
+      listInput_(std::make_unique<FileListInput>(*keys_)),
+      program_(std::make_unique<MainProgramHost>(*this)) {
     frame_->AttachList(fileList_.get());
     fileList_->SetObserver(frame_.get());
     frame_->SetRefresh([this] { directory_->Refresh(std::max(fileList_->ActiveFile(), 1)); });
@@ -60,7 +61,7 @@ void frmMain::Create() {
     sortOrders_->Read(sortOrderFile);
     // An unwritten sort-order file keeps the old one; the settings' failure is what is told.
     AddAtClose([this, sortOrderFile] { (void)sortOrders_->Save(sortOrderFile); });
-    InstallCommandKeys(*this);
+    InstallCommandKeys(*this, *program_);
     keys_->SetHandler(ListCommand::SettingsDialog,
                       [this, ostrum = std::make_shared<OstrumCall>(context_)](int) { ostrum->Customise(*this); });
     // Everything the program asks its services for must be there: better to stop here, loudly,

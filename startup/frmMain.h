@@ -9,7 +9,7 @@
 #include "host/BoxHost.h"
 #include "host/ReceiverStack.h"
 #include "grid/TextScreen.h"
-#include "host/AppContext.h"
+#include "startup/AppContext.h"
 #include "config/CommandLine.h"
 #include "config/InputMode.h"
 #include "config/MessageTable.h"
@@ -19,6 +19,7 @@ class FileListInput;
 class FileTable;
 class FileList;
 class KeyDispatcher;
+class MainProgramHost;
 class ScreenFrame;
 class SortOrderList;
 class cDirectory;
@@ -121,6 +122,8 @@ public:
     SortOrderList& SortOrders() { return *sortOrders_; }
     // The programs started from this window and the extension-link table.
     ExecState& Exec() { return *exec_; }
+    // The program host the key table and the features share: made once with the window.
+    MainProgramHost& Program() { return *program_; }
 
 signals:
     void closed();
@@ -159,4 +162,6 @@ private:
     std::unique_ptr<FileListInput> listInput_;
     std::vector<std::function<void()>> atClose_;
     std::vector<std::function<void()>> afterLoad_;
+    // Last, so that it goes first: its Esc watches leave the receiver stack while it exists.
+    std::unique_ptr<MainProgramHost> program_;
 };

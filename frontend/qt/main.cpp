@@ -16,7 +16,7 @@
 #include "frontend/qt/frmLogView.h"
 #include "frontend/qt/frmPassword.h"
 #include "frontend/qt/frmTimeStamp.h"
-#include "host/AppContext.h"
+#include "startup/AppContext.h"
 #include "config/CommandLine.h"
 #include "config/MessageTable.h"
 #include "platform/shell/AboutContent.h"

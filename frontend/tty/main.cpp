@@ -13,7 +13,7 @@
 #include "frontend/tty/TerminalClipboard.h"
 #include "frontend/tty/TerminalSession.h"
 #include "frontend/tty/TerminalWindow.h"
-#include "host/AppContext.h"
+#include "startup/AppContext.h"
 #include "platform/ModalLoop.h"
 #include "startup/StartServices.h"
 #include "startup/basTarvik.h"

@@ -25,12 +25,14 @@ class ExecCommandsTest : public ::testing::Test {
         ASSERT_TRUE(root.isValid());
         host = std::make_unique<ScriptedHost>(root.path());
     }
+    // The commands on every role of the one scripted host.
+    ExecCommands Commands() { return ExecCommands(*host, *host, *host, *host, *host); }
     QTemporaryDir root;
     std::unique_ptr<ScriptedHost> host;
 };
 
 TEST_F(ExecCommandsTest, EnterOnDirectoriesAndOnNothing) {
-    ExecCommands c(*host);
+    ExecCommands c = Commands();
     c.Open();  // empty list
     host->Cursor("sub", true);
     c.Open();
@@ -45,7 +47,7 @@ TEST_F(ExecCommandsTest, EnterOnLinkedExtensionStartsTheProgramWithTheFileAsOneA
     const QString hostile = "a b; rm -rf ~ $(x).txt";
     WriteFile(host->cur, hostile, "x");
     host->Cursor(hostile);
-    ExecCommands(*host).Open();
+    Commands().Open();
     EXPECT_EQ(host->Started(), QStringList({"tool --edit | " + hostile}));
     EXPECT_TRUE(host->log.isEmpty());
     EXPECT_TRUE(QFile::exists(host->MacroFilePath())) << "the macro file is written on each start";
@@ -56,11 +58,11 @@ TEST_F(ExecCommandsTest, SeveralLinksAskWhichProgram) {
     host->links.Set(3, {"T?T", "Two, tool 2 $C"});
     WriteFile(host->cur, "a.txt", "x");
     host->Cursor("a.txt");
-    ExecCommands(*host).Open();
+    Commands().Open();
     EXPECT_EQ(host->log, QStringList({"choose One, tool 1 $C | Two, tool 2 $C"}));
     EXPECT_TRUE(host->runner.calls.empty()) << "nothing chosen";
     host->choice = "Two, tool 2 $C";
-    ExecCommands(*host).Open();
+    Commands().Open();
     EXPECT_EQ(host->Started(), QStringList({"tool 2 | a.txt"}));
 }
 
@@ -68,7 +70,7 @@ TEST_F(ExecCommandsTest, WildcardOnlyKeysDoNotCountAsALink) {
     host->links.Set(3, {"T?T", "Two, tool 2 $C"});
     WriteFile(host->cur, "a.txt", "x");
     host->Cursor("a.txt");
-    ExecCommands(*host).Open();
+    Commands().Open();
     EXPECT_EQ(host->Started(), QStringList({"xdg-open " + host->cur + "/a.txt"}));
 }
 
@@ -76,7 +78,7 @@ TEST_F(ExecCommandsTest, LinkedProgramThatCannotStartIsReported) {
     host->links.Set(2, {"txt", "Text , nosuchtool $C"});
     WriteFile(host->cur, "a b.txt", "x");
     host->Cursor("a b.txt");
-    ExecCommands(*host).Open();
+    Commands().Open();
     ASSERT_EQ(host->dialogs.shown.size(), 1u);
     EXPECT_EQ(host->dialogs.shown[0].caption, QString("Tarvik Filer"));
     EXPECT_EQ(host->dialogs.shown[0].text,
@@ -91,7 +93,7 @@ TEST_F(ExecCommandsTest, DocumentWithoutApplicationFallsBackToTheViewer) {
     };
     WriteFile(host->cur, "notes.txt", "x");
     host->Cursor("notes.txt");
-    ExecCommands(*host).Open();
+    Commands().Open();
     EXPECT_EQ(host->log,
               QStringList({"view " + host->cur + "/notes.txt ファイル表示  [notes.txt] 1"}));
 }
@@ -99,7 +101,7 @@ TEST_F(ExecCommandsTest, DocumentWithoutApplicationFallsBackToTheViewer) {
 TEST_F(ExecCommandsTest, DocumentWithApplicationIsWaitedForAndNotViewed) {
     WriteFile(host->cur, "pic.png", "x");
     host->Cursor("pic.png");
-    ExecCommands(*host).Open();
+    Commands().Open();
     EXPECT_EQ(host->Started(), QStringList({"xdg-open " + host->cur + "/pic.png"}));
     EXPECT_TRUE(host->log.isEmpty());
 }
@@ -109,7 +111,7 @@ TEST_F(ExecCommandsTest, ConsoleProgramIsAskedAboutAndRunInATerminal) {
     host->Cursor("job.sh");
     host->settingsValue.Title = "My Filer";
     host->dialogs.answers = {MsgAnswer::No};
-    ExecCommands(*host).Open();
+    Commands().Open();
     ASSERT_EQ(host->dialogs.shown.size(), 1u);
     const MsgRequest& q = host->dialogs.shown[0];
     EXPECT_EQ(q.text, QString("このアプリは、コンソールアプリケーションです。\n実行しますか？"));
@@ -120,7 +122,7 @@ TEST_F(ExecCommandsTest, ConsoleProgramIsAskedAboutAndRunInATerminal) {
     EXPECT_TRUE(host->log.isEmpty()) << "not read again";
 
     host->dialogs.answers = {MsgAnswer::Yes};
-    ExecCommands(*host).Open();
+    Commands().Open();
     ASSERT_EQ(host->runner.calls.size(), 1u);
     EXPECT_EQ(QFileInfo(host->runner.calls[0].spec.program).fileName(),
               QString("x-terminal-emulator"));
@@ -134,7 +136,7 @@ TEST_F(ExecCommandsTest, EnglishConsoleQuestion) {
     host->settingsValue.Japanese = false;
     host->messages.SetOptions({false});
     host->dialogs.answers = {MsgAnswer::No};
-    ExecCommands(*host).ShellOpen();
+    Commands().ShellOpen();
     EXPECT_EQ(host->dialogs.shown.at(0).text,
               QString("This file is a console application.\nDoes it perform?"));
     EXPECT_TRUE(host->log.isEmpty());
@@ -143,11 +145,11 @@ TEST_F(ExecCommandsTest, EnglishConsoleQuestion) {
 TEST_F(ExecCommandsTest, ArchiveOpensInTheArchiveView) {
     WriteFile(host->cur, "a.lzh", "x");
     host->Cursor("a.lzh");
-    ExecCommands(*host).Open();
+    Commands().Open();
     EXPECT_EQ(host->log, QStringList({"archive " + host->cur + "/a.lzh", "reread keep"}));
     host->log.clear();
     host->settingsValue.UseNubar = false;
-    ExecCommands(*host).Open();
+    Commands().Open();
     EXPECT_EQ(host->Started(), QStringList({"xdg-open " + host->cur + "/a.lzh"}));
 }
 
@@ -157,7 +159,7 @@ TEST_F(ExecCommandsTest, EditVariantEditsAndNoticesTheChange) {
     host->links.Set(2, {"txt", "never, tool $C"});
     const QString file = WriteFile(host->cur, "a.txt", "x");
     host->Cursor("a.txt");
-    ExecCommands(*host).EditVariant();
+    Commands().EditVariant();
     EXPECT_EQ(host->Started(), QStringList({"ed " + file})) << "links are not consulted";
     EXPECT_EQ(host->log, QStringList({"head 1001", "head 0"}));
     host->runner.script = [&](const ProcessSpec&) {
@@ -165,7 +167,7 @@ TEST_F(ExecCommandsTest, EditVariantEditsAndNoticesTheChange) {
         return FakeProcessRunner::Outcome{};
     };
     host->log.clear();
-    ExecCommands(*host).EditVariant();
+    Commands().EditVariant();
     EXPECT_EQ(host->log, QStringList({"head 1001", "head 0", "reread keep"}));
 }
 
@@ -177,7 +179,7 @@ TEST_F(ExecCommandsTest, CtrlEnterOpensFoldersWithoutWaitAndRereads) {
         o.endsAtOnce = false;
         return o;
     };
-    ExecCommands(*host).ShellOpen();
+    Commands().ShellOpen();
     EXPECT_EQ(host->Started(), QStringList({"xdg-open " + host->cur + "/sub dir"}));
     EXPECT_EQ(host->log, QStringList({"reread keep"}));
 }
@@ -185,7 +187,7 @@ TEST_F(ExecCommandsTest, CtrlEnterOpensFoldersWithoutWaitAndRereads) {
 TEST_F(ExecCommandsTest, RunTakesTheCursorNameAndAddsToHistory) {
     host->Cursor("sub", true);
     host->answers = {"tool \"a b\" c"};
-    ExecCommands(*host).Run();
+    Commands().Run();
     EXPECT_EQ(host->log,
               QStringList({"head 1002",
                            "input 3 [プログラムの実行] [実行するコマンドを指定して下さい.] [sub/]",
@@ -218,7 +220,7 @@ TEST_F(ExecCommandsTest, RunQuotesTheDefaultNameSoItReadsBackAsExactlyThatName) 
         host->runner.calls.clear();
         host->Cursor(row.name);
         host->answers = {row.shown};  // the default taken as it is
-        ExecCommands(*host).Run();
+        Commands().Run();
         ASSERT_GE(host->log.size(), 2);
         EXPECT_TRUE(host->log[1].endsWith("[" + row.shown + "]")) << host->log[1].toStdString();
         ASSERT_EQ(host->runner.calls.size(), 1u);
@@ -232,7 +234,7 @@ TEST_F(ExecCommandsTest, RunQuotesTheDefaultNameSoItReadsBackAsExactlyThatName) 
 
 TEST_F(ExecCommandsTest, RunCancelledDoesNothingMore) {
     host->Cursor("a.txt");
-    ExecCommands(*host).Run();
+    Commands().Run();
     EXPECT_EQ(host->log.size(), 3);
     EXPECT_TRUE(host->runner.calls.empty());
 }
@@ -240,7 +242,7 @@ TEST_F(ExecCommandsTest, RunCancelledDoesNothingMore) {
 TEST_F(ExecCommandsTest, ExecuteStartsEmptyWithoutCommandHead) {
     host->Cursor("a.txt");
     host->answers = {"tool x"};
-    ExecCommands(*host).Execute();
+    Commands().Execute();
     EXPECT_EQ(host->log,
               QStringList({"input 3 [コマンドの実行] [実行するコマンドを指定して下さい.] []",
                            "history tool x", "reread keep"}));
@@ -248,11 +250,11 @@ TEST_F(ExecCommandsTest, ExecuteStartsEmptyWithoutCommandHead) {
 
 TEST_F(ExecCommandsTest, CommandPromptStartsTheTerminalInTheListDirectory) {
     host->settingsValue.DosPrompt = "x-terminal-emulator";
-    ExecCommands(*host).CommandPrompt();
+    Commands().CommandPrompt();
     ASSERT_EQ(host->runner.calls.size(), 1u);
     EXPECT_EQ(host->runner.calls[0].spec.workingDir, host->cur);
     host->settingsValue.DosPrompt = "";
-    ExecCommands(*host).CommandPrompt();
+    Commands().CommandPrompt();
     EXPECT_EQ(host->runner.calls.size(), 1u);
 }
 
@@ -262,7 +264,7 @@ TEST_F(ExecCommandsTest, EditCommandRereadsOnlyWhenTheFileChanged) {
     WriteFile(host->cur, "a.txt", "x");
     host->Cursor("a.txt");
     host->answers = {"  a.txt  "};
-    ExecCommands(*host).Edit();
+    Commands().Edit();
     EXPECT_EQ(host->Started(), QStringList({"ed " + host->cur + "/a.txt"}));
     EXPECT_EQ(host->log.last(), QString("head 0"));
     host->runner.script = [&](const ProcessSpec&) {
@@ -270,7 +272,7 @@ TEST_F(ExecCommandsTest, EditCommandRereadsOnlyWhenTheFileChanged) {
         return FakeProcessRunner::Outcome{};
     };
     host->answers = {"a.txt"};
-    ExecCommands(*host).Edit();
+    Commands().Edit();
     EXPECT_EQ(host->log.last(), QString("reread keep"));
     EXPECT_TRUE(
         host->log.contains("input 2 [ファイルの編集] [編集するファイルを指定して下さい.] [a.txt]"));
@@ -279,14 +281,14 @@ TEST_F(ExecCommandsTest, EditCommandRereadsOnlyWhenTheFileChanged) {
 TEST_F(ExecCommandsTest, ViewUsesTheExternalViewerOnlyWhenChosen) {
     WriteFile(host->cur, "a b.gif", "x");
     host->Cursor("a b.gif");
-    ExecCommands(*host).View();
+    Commands().View();
     EXPECT_EQ(host->log, QStringList({"view " + host->cur + "/a b.gif ファイル表示  [a b.gif] 3"}));
     host->settingsValue.UseViewer = false;
     host->settingsValue.Viewer = "tool -v";
-    ExecCommands(*host).View();
+    Commands().View();
     EXPECT_EQ(host->Started(), QStringList({"tool -v | " + host->cur + "/a b.gif"}));
     host->Cursor("dir", true);
-    ExecCommands(*host).View();
+    Commands().View();
     EXPECT_EQ(host->runner.calls.size(), 1u);
 }
 
@@ -301,7 +303,7 @@ TEST_F(ExecCommandsTest, ViewsByExtension) {
 TEST_F(ExecCommandsTest, CompressNeedsUpxOnThePath) {
     WriteFile(host->cur, "a.dll", "MZ");
     host->Cursor("a.dll");
-    ExecCommands(*host).CompressExecutable(false);
+    Commands().CompressExecutable(false);
     EXPECT_TRUE(host->log.isEmpty());
 }
 
@@ -316,7 +318,7 @@ TEST_F(ExecCommandsTest, CompressOffersTheCommandAndShowsTheOutput) {
     };
     const QString path = host->cur + "/my \"prog\".exe";
     host->answers = {QString()};
-    ExecCommands(*host).CompressExecutable(true);
+    Commands().CompressExecutable(true);
     ASSERT_EQ(host->log.size(), 2);
     EXPECT_EQ(
         host->log[0],
@@ -325,7 +327,7 @@ TEST_F(ExecCommandsTest, CompressOffersTheCommandAndShowsTheOutput) {
     EXPECT_EQ(host->log[1], QString("reread keep")) << "also after Esc";
     host->log.clear();
     host->answers = {"upx -9 " + CommandText::QuoteArgument(path)};
-    ExecCommands(*host).CompressExecutable(false);
+    Commands().CompressExecutable(false);
     EXPECT_EQ(host->Started(), QStringList({"upx -9 | " + path}));
     EXPECT_TRUE(host->runner.calls[0].spec.captureOutput &&
                 host->runner.calls[0].spec.captureErrors);
@@ -339,7 +341,7 @@ TEST_F(ExecCommandsTest, OtherFilesAreNotCompressed) {
     WriteScript(host->bin, "upx", "true");
     WriteFile(host->cur, "a.msi", "x");
     host->Cursor("a.msi");
-    ExecCommands(*host).CompressExecutable(false);
+    Commands().CompressExecutable(false);
     EXPECT_TRUE(host->log.isEmpty());
     EXPECT_TRUE(ExecCommands::IsCompressible(RealFiles(), "/bin/true", ""));
     EXPECT_TRUE(ExecCommands::IsCompressible(RealFiles(), "/nonexistent", "exe"));
@@ -351,7 +353,7 @@ TEST_F(ExecCommandsTest, OtherFilesAreNotCompressed) {
 
 TEST_F(ExecCommandsTest, FunctionKeyMacros) {
     host->Cursor("a.txt");
-    ExecCommands c(*host);
+    ExecCommands c = Commands();
     c.FunctionKeyMacro(false, 5);  // no S05
     EXPECT_TRUE(host->runner.calls.empty());
     c.FunctionKeyMacro(false, 1);  // the default S01: Snibbet $P
@@ -367,7 +369,7 @@ TEST_F(ExecCommandsTest, FunctionKeyMacroFailures) {
     host->settingsValue.Title = "Own Title";
     host->links.Set(5, {"S03", "Bad, missing $W"});
     host->links.Set(6, {"C03", "Bad, missing $W"});
-    ExecCommands c(*host);
+    ExecCommands c = Commands();
     c.FunctionKeyMacro(false, 3);
     c.FunctionKeyMacro(true, 3);
     ASSERT_EQ(host->dialogs.shown.size(), 2u);
@@ -385,7 +387,7 @@ TEST_F(ExecCommandsTest, FunctionKeyMacroFailures) {
 
 TEST_F(ExecCommandsTest, BlankMacroStartsNothingAndReportsNothing) {
     host->links.Set(5, {"S04", " , "});
-    ExecCommands(*host).FunctionKeyMacro(false, 4);
+    Commands().FunctionKeyMacro(false, 4);
     EXPECT_TRUE(host->runner.calls.empty());
     EXPECT_TRUE(host->dialogs.shown.empty());
 }

@@ -346,7 +346,7 @@ TEST_F(ExecEndToEnd, CapturedCommandShowsTheProgressWindowWhileItRuns) {
     };
     Result<QString> output = QString();
     d.Then([&] {
-        MainProgramHost host(d.Main());
+        MainProgramHost& host = d.Main().Program();
         cExecute x(host.Environment());
         x.ShowGuage = true;
         output = x.GetCommandOutput(CommandText("tool -v"), true, false, false);

@@ -12,8 +12,8 @@ TEST(FileCommandsEndToEnd, DeleteAsksTwiceForADirectory) {
     d.WriteSettings(kSettings + "EffectiveReturn=True\r\n");
     d.Then([&] {
         Select(d.Main(), "", {"d", "f"});
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).DeleteCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).DeleteCommand();
         EXPECT_FALSE(Exists(tree.PathOf("src/d")));
         EXPECT_FALSE(Exists(tree.PathOf("src/f")));
         EXPECT_EQ(d.Main().Table().FindEntry("f"), -1);
@@ -33,8 +33,8 @@ TEST(FileCommandsEndToEnd, RenameThroughTheInputBox) {
     d.WriteSettings(kSettings);
     d.Then([&] {
         Select(d.Main(), "old.txt");
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).RenameCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).RenameCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("src/new.txt")), "o");
         EXPECT_GT(d.Main().Table().FindEntry("new.txt"), 0);
     });
@@ -51,8 +51,8 @@ TEST(FileCommandsEndToEnd, VolumeNameOfAFileSystemWithoutToolSaysWhy) {
     d.WriteSettings(kSettings);
     d.Dialogs().Answer(MsgAnswer::Abort);
     d.Then([&] {
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).VolumeNameCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).VolumeNameCommand();
         ASSERT_EQ(d.Dialogs().shown.size(), 1u);
         EXPECT_EQ(d.Dialogs().shown[0].buttons, MsgButtons::AbortRetryIgnore);
         EXPECT_FALSE(d.Dialogs().shown[0].text.isEmpty());
@@ -76,8 +76,8 @@ TEST(FileCommandsEndToEnd, TimeStampsThroughTheDialog) {
     const QDateTime chosen(QDate(2011, 3, 11), QTime(14, 46, 18));
     d.Then([&] {
         Select(d.Main(), "", {"a", "b"});
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).TimeStampCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).TimeStampCommand();
         for (const char* n : {"a", "b"})
             EXPECT_EQ(ReadFileTimes(RealFiles(), Bytes(tree.PathOf(QString("src/") + n)))->write.sec,
                       chosen.toSecsSinceEpoch());
@@ -105,8 +105,8 @@ TEST(FileCommandsEndToEnd, AttributesAreWrittenAndUnstorableOnesPrompt) {
     };
     d.Then([&] {
         Select(d.Main(), "a");
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).AttributeCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).AttributeCommand();
         auto attrs = ReadAttributes(RealFiles(), tree.PathOf("src/a"));
         ASSERT_TRUE(attrs.ok());
         EXPECT_TRUE(*attrs & Attr::ReadOnly);
@@ -126,8 +126,8 @@ TEST(FileCommandsEndToEnd, CaseConversionRenamesAndKeepsTheCursor) {
     };
     d.Then([&] {
         Select(d.Main(), "Readme.TXT");
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CaseCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CaseCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("src/readme.txt")), "r");
         EXPECT_GT(d.Main().Table().FindEntry("readme.txt"), 0);
     });

@@ -20,7 +20,7 @@ class FileCommandsTest : public ::testing::Test {
     FakeCommandHost host;
     PosixFileSystem real;
     FakeFailingFileSystem files{real};
-    FileCommands commands{host, files};
+    FileCommands commands{host, host, host, host, files};
     QString here, there;
 
     void SetUp() override {

@@ -41,15 +41,15 @@ TEST(RawNameCommands, CopyDeleteRenameAndMakeDirectoryActOnTheBytes) {
     // Out to a typed path, then into a directory named relative to the current one.
     d.Then([&] {
         Select(d.Main(), "inner.txt");
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("dst/inner.txt")), QByteArray("in"));
     });
     d.Type(tree.PathOf("dst")).Vk(Vk::Return);
     d.Then([&] {
         Select(d.Main(), "inner.txt");
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         EXPECT_EQ(ReadRawFile(dir + "/keep/inner.txt"), QByteArray("in"));
         EXPECT_EQ(EncodePath(d.Main().Table().GetCurDir()), dir);
     });
@@ -57,8 +57,8 @@ TEST(RawNameCommands, CopyDeleteRenameAndMakeDirectoryActOnTheBytes) {
 
     d.Then([&] {
         SelectRaw(d.Main(), "gone\xFE.txt");
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).DeleteCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).DeleteCommand();
         EXPECT_FALSE(RawExists(dir + "/gone\xFE.txt"));
         EXPECT_TRUE(RawExists(dir + "/inner.txt"));
         EXPECT_EQ(d.Main().Table().FindEntry(DecodePath("gone\xFE.txt")), -1);
@@ -68,8 +68,8 @@ TEST(RawNameCommands, CopyDeleteRenameAndMakeDirectoryActOnTheBytes) {
     // The edited name keeps the byte that is not UTF-8.
     d.Then([&] {
         SelectRaw(d.Main(), "x\xFF.txt");
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).RenameCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).RenameCommand();
         EXPECT_EQ(ReadRawFile(dir + "/x\xFF.dat"), QByteArray("x"));
         EXPECT_FALSE(RawExists(dir + "/x\xFF.txt"));
         EXPECT_GT(d.Main().Table().FindEntry(DecodePath("x\xFF.dat")), 0);

@@ -14,8 +14,8 @@ TEST(FileCommandsEndToEnd, CopyTaggedFilesThroughTheInputBox) {
     int modeDuring = -1;
     d.Then([&] {
         Select(d.Main(), "b.txt", {"a.txt", "c.txt"});
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("dst/a.txt")), "aa");
         EXPECT_EQ(ReadFile(tree.PathOf("dst/c.txt")), "cc");
         EXPECT_FALSE(Exists(tree.PathOf("dst/b.txt")));
@@ -41,8 +41,8 @@ TEST(FileCommandsEndToEnd, CreateDestinationNoThenYes) {
     const QString target = tree.PathOf("new/deeper");
     d.Then([&] {
         Select(d.Main(), "a.txt");
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).MoveCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).MoveCommand();
         EXPECT_EQ(ReadFile(target + "/a.txt"), "aa");
         EXPECT_FALSE(Exists(tree.PathOf("src/a.txt")));
     });
@@ -62,8 +62,8 @@ TEST(FileCommandsEndToEnd, EscWhileCopyingATreeStopsBeforeTheNextFile) {
     d.WriteSettings(kSettings);
     d.Then([&] {
         Select(d.Main(), "d");
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         const QStringList copied = QDir(tree.PathOf("dst/d")).entryList(QDir::Files);
         EXPECT_GE(copied.size(), 1);
         EXPECT_LT(copied.size(), 20);
@@ -103,7 +103,7 @@ TEST(FileCommandsEndToEnd, EscDuringOneLargeFileFinishesIt) {
     d.Then([&] {
         Select(d.Main(), "", {"big", "later"});  // copied in list order: big, then later
         EscWhenLongWorkStarts host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         copied = true;
         EXPECT_EQ(host.longRuns, 1);
         // The started file is complete; nothing after the Esc is begun.
@@ -130,8 +130,8 @@ TEST(FileCommandsEndToEnd, ClashAnswersForAllAndOnce) {
     overwrite.answers = {2, 12};  // overwrite once, then overwrite all
     d.Then([&] {
         Select(d.Main(), "", {"1", "2", "3"});
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         for (const char* n : {"1", "2", "3"})
             EXPECT_EQ(ReadFile(tree.PathOf(QString("dst/") + n)), "new");
         EXPECT_EQ(overwrite.asked, 2);
@@ -152,8 +152,8 @@ TEST(FileCommandsEndToEnd, NewNameForAllThenEscInTheNameBoxStops) {
     overwrite.answers = {3};
     d.Then([&] {
         Select(d.Main(), "", {"1", "2"});
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         EXPECT_EQ(ReadFile(tree.PathOf("dst/1x")), "new");
         EXPECT_EQ(ReadFile(tree.PathOf("dst/2")), "old");
         EXPECT_EQ(overwrite.asked, 1);
@@ -174,8 +174,8 @@ TEST(FileCommandsEndToEnd, FailureOffersAbortRetryIgnore) {
     d.Then([&] {
         Select(d.Main(), "", {"a", "b"});
         QFile::remove(tree.PathOf("src/a"));  // gone since the list was read
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         ASSERT_EQ(d.Dialogs().shown.size(), 1u);
         const MsgRequest& r = d.Dialogs().shown[0];
         EXPECT_EQ(r.buttons, MsgButtons::AbortRetryIgnore);
@@ -195,8 +195,8 @@ TEST(FileCommandsEndToEnd, DirectoryIntoItselfIsRefused) {
     d.WriteSettings(kSettings);
     d.Then([&] {
         Select(d.Main(), "d");
-        MainProgramHost host(d.Main());
-        FileCommands(host, *d.Main().Context().files).CopyCommand();
+        MainProgramHost& host = d.Main().Program();
+        FileCommands(host, host, host, host, *d.Main().Context().files).CopyCommand();
         EXPECT_FALSE(Exists(tree.PathOf("src/d/sub")));
     });
     d.Type(tree.PathOf("src/d/sub")).Vk(Vk::Return);

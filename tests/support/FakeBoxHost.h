@@ -14,7 +14,7 @@
 #include "config/Settings.h"
 #include "grid/LogViewWindow.h"
 #include "grid/TextScreen.h"
-#include "host/AppContext.h"
+#include "startup/AppContext.h"
 #include "host/BoxHost.h"
 #include "host/ReceiverStack.h"
 #include "platform/FakeVolumeTable.h"

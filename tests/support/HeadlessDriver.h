@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "host/AppContext.h"
+#include "startup/AppContext.h"
 #include "platform/FakeVolumeTable.h"
 #include "platform/ManualClock.h"
 #include "startup/basTarvik.h"

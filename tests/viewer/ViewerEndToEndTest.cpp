@@ -309,7 +309,7 @@ TEST_F(ViewerEndToEnd, MissingOrUnreadableFile) {
     });
     d.Vk(Vk::Escape).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 0); });
     // Through the entry the archive view uses, with a path that is no file.
-    d.Then([&] { MainProgramHost(d.Main()).View(tree.PathOf("folder"), "View file  [folder]", 1); });
+    d.Then([&] { d.Main().Program().View(tree.PathOf("folder"), "View file  [folder]", 1); });
     d.Then([&] {
         ASSERT_EQ(d.Dialogs().shown.size(), 2u);
         EXPECT_TRUE(d.Dialogs().shown[1].text.contains("m(_ _)m"));
@@ -336,7 +336,7 @@ TEST_F(ViewerEndToEnd, PipesAndDevicesAreRefusedWithoutWaiting) {
     } cases[] = {{tree.PathOf("pipe"), 2}, {tree.PathOf("pipe"), 3}, {"/dev/zero", 1}, {"/dev/zero", 2}};
     size_t shown = 1;
     for (const auto& c : cases) {
-        d.Then([&, c] { MainProgramHost(d.Main()).View(c.path, "View file", c.view); });
+        d.Then([&, c] { d.Main().Program().View(c.path, "View file", c.view); });
         d.Then([&, c] {
             ASSERT_EQ(d.Dialogs().shown.size(), ++shown) << c.path.toStdString() << " " << c.view;
             EXPECT_TRUE(d.Dialogs().shown.back().text.contains(refused))
