@@ -77,6 +77,11 @@ int64_t ViewerState::LastTop() const {
     return std::max<int64_t>(0, n - pageRows_);
 }
 
+void ViewerState::ShowRow(int64_t row) {
+    atTail_ = false;
+    top_ = std::clamp<int64_t>(row, 0, LastTop());
+}
+
 int64_t ViewerState::SearchableRows() const { return model_ ? model_->SearchableRows() : 0; }
 
 int64_t ViewerState::TopLine() const {
