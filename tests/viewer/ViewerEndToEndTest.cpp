@@ -208,6 +208,17 @@ TEST_F(ViewerEndToEnd, ResizeLaysTheViewOutAgain) {
         EXPECT_EQ(d.Screen().CellAt(119, 29).glyph, Glyph::Horizontal);  // the bottom rule's end
     });
     d.Resize(120, 22).Then([&] { expectLaidOut(120, 22, "   23/  202", "line 41"); });
+    // A box open over the view stays open where it is; the view beneath is laid out again.
+    d.Vk('J').Resize(100, 25).Then([&] {
+        EXPECT_EQ(d.Main().CurrentInputMode(), 28);
+        EXPECT_EQ(d.Row(24).mid(7, 4), "Esc:") << d.Row(24).toStdString();
+    });
+    d.Vk(Vk::Escape).Until([&] { return Text(1) == "line 22" && d.Row(0).contains("/  203"); });
+    d.Then([&] {
+        EXPECT_EQ(d.Main().CurrentInputMode(), 19);
+        expectLaidOut(100, 25, "   24/  203", "line 44");  // the long line fills a row and a mark
+    });
+    d.Resize(120, 22).Until([&] { return Text(1) == "line 22" && d.Row(0).contains("/  202"); });
     // Closed at this size: the list is there at it, the clock back on the list's frame.
     d.Vk(Vk::Escape).Then([&] {
         EXPECT_EQ(d.Main().CurrentInputMode(), 0);
