@@ -3,7 +3,6 @@
 // row, the highlighted search hit, the tab width and the Tab toggle. The box around it asks
 // the user (search text, line number, help) when an action says so, then reports the answer.
 #include <QString>
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -68,8 +67,9 @@ class ViewerState {
     // The search just made found nothing: the page shows the message until the next key.
     bool NotFound() const { return notFound_; }
     int PageRows() const { return pageRows_; }
-    // The screen has `screenRows` rows now; the top row stays.
-    void SetPageRows(int screenRows) { pageRows_ = std::max(1, screenRows - 2); }
+    // The screen has `screenRows` rows now; the top row stays unless the last page would then
+    // no longer be full.
+    void SetPageRows(int screenRows);
     // Puts `row` at the top of the page, as far as the rows known allow.
     void ShowRow(int64_t row);
     int64_t LastTop() const;

@@ -305,9 +305,7 @@ int64_t cViewer::FindOnWorker(const QString& text, int64_t from, bool forward) {
     auto stop = std::make_shared<std::atomic<bool>>(false);
     auto hit = std::make_shared<std::atomic<int64_t>>(-1);
     searchStop_ = stop;
-    Surface& area = Area();
-    area.DrawText(0, Screen().Rows() - 2, texts_.PleaseWait(), Colors::Yellow,
-                  Main().settings().ColorBack);
+    DrawPleaseWait();
     const bool finished = Main().Background().Run(
         [owned, stop, hit, text, from, forward] {
             *hit = owned->Find(text, from, forward, stop.get());
@@ -316,6 +314,11 @@ int64_t cViewer::FindOnWorker(const QString& text, int64_t from, bool forward) {
     searchStop_.reset();
     if (!finished || *stop || closing_) return ViewerState::kSearchCancelled;
     return *hit;
+}
+
+void cViewer::DrawPleaseWait() {
+    Area().DrawText(0, Screen().Rows() - 2, texts_.PleaseWait(), Colors::Yellow,
+                    Main().settings().ColorBack);
 }
 
 void cViewer::ScreenResized() {
@@ -336,7 +339,10 @@ void cViewer::ScreenResized() {
 void cViewer::Relayout() {
     // An open or a search on the worker finishes first; they lay out again when they end.
     if (!relayoutPending_ || closing_ || Closed() || opening_ || searchStop_) {
-        if (relayoutPending_ && !closing_) renderer_.DrawFrame(title_);
+        if (!relayoutPending_ || closing_ || Closed()) return;
+        renderer_.DrawFrame(title_);
+        if (Model() && pageDrawn_) renderer_.DrawPage(*state_, Model());
+        if (searchStop_) DrawPleaseWait();
         return;
     }
     relayoutPending_ = false;

@@ -73,6 +73,8 @@ class cViewer : public cBox {
     void Warn(const QString& text);
     void HidePicture();
     void PlacePicture(QSize size);
+    // The search's notice on the page's last row while it runs.
+    void DrawPleaseWait();
     // The layout the last resize asked for, once no open or search is running.
     void Relayout();
     // After a text was cut anew: the line that was at the top goes back there once it is read.
