@@ -119,12 +119,27 @@ bool cNubar::SetTagged(int index, bool state) {
     return true;
 }
 
-bool cNubar::Reload(const QString& cursorMember) {
+void cNubar::ScreenResized() {
+    if (Closed() || !list_) return;
+    Reshape(0, 0, Screen().Columns(), Screen().Rows());
+    DrawFrameAndTitle();
+    if (table_.Count() == 0) {
+        ShowWaitNotice();  // still listing: the listing draws the rest
+        return;
+    }
+    DrawHead();
+    DrawKeyHelp();
+    const int cursor = list_->Active();
+    list_->ForgetPage();
+    list_->SetActive(-1);
+    list_->SetActive(std::max(cursor, 1));
+    DrawClock();
+}
+
+void cNubar::DrawFrameAndTitle() {
     const Settings& s = Main().settings();
     const int w = Screen().Columns(), h = Screen().Rows();
-    if (WindowHost* window = Main().Window()) window->SetCaption(s.NubarTitle);
     Surface& area = Area();
-    area.Clear();
     area.DrawFrame(0, 0, w - 1, h - 1);
     area.DrawFrame(0, 0, w - 1, 3);
     area.PutGlyph(0, 3, Glyph::TeeRight);
@@ -136,6 +151,14 @@ bool cNubar::Reload(const QString& cursorMember) {
                           QString::number(ProgramVersion::Minor).rightJustified(2, u'0');
     area.ClearCells(3, 0, TextCells(title) + 2, 1);
     area.DrawText(4, 0, title, Colors::Yellow, BackColor());
+}
+
+bool cNubar::Reload(const QString& cursorMember) {
+    const Settings& s = Main().settings();
+    if (WindowHost* window = Main().Window()) window->SetCaption(s.NubarTitle);
+    Surface& area = Area();
+    area.Clear();
+    DrawFrameAndTitle();
 
     // The listing runs on the worker while the window stays live with a notice; warnings the
     // libraries give meanwhile are shown once it is back.

@@ -41,6 +41,8 @@ class cNubar : public cBox, public PagedListSource {
     void Drop(const DragData& data, int effect) override {
         if (effect != DropNone) OnDrop(data);
     }
+    // The screen's new size: frame, head, members and key help drawn again at it.
+    void ScreenResized() override;
 
   protected:
     void KeyDown(const KeyEvent& key) override;
@@ -64,6 +66,7 @@ class cNubar : public cBox, public PagedListSource {
     bool Reload(const QString& cursorMember = {});
     // "Please wait" in the middle of the view while its archive is listed.
     void ShowWaitNotice();
+    void DrawFrameAndTitle();
     void DrawHead();
     void DrawHeadRow1();
     void DrawTagCount();

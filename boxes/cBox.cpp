@@ -141,6 +141,13 @@ void cBox::OpenCentered(int width, int height) {
          width, height);
 }
 
+void cBox::Reshape(int column, int row, int width, int height) {
+    if (!opened_) return;
+    area_->Resize(width, height);
+    area_->Move(column, row);
+    area_->Clear();
+}
+
 bool cBox::Wait() {
     bool completed = true;
     if (opened_ && !done_) completed = loop_.Exec();

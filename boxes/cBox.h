@@ -99,6 +99,9 @@ class cBox : public KeyReceiver {
     void Open(int column, int row, int width, int height);
     // As Open, centred in the text screen.
     void OpenCentered(int width, int height);
+    // Places the open area anew, cleared (a view that follows the screen's size); what Open
+    // saved is still what closing puts back.
+    void Reshape(int column, int row, int width, int height);
     // Waits until Close(); then restores what Open saved. False when the wait was aborted
     // because the program is closing.
     bool Wait();

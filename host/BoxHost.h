@@ -47,6 +47,9 @@ class KeyReceiver {
     virtual int DragOver(const DragData&) { return DropNone; }
     virtual void Drop(const DragData&, int /*effect*/) {}
     virtual void Activate(bool /*active*/) {}
+    // The text screen has a new size (a terminal was resized): a view over the whole screen lays
+    // itself out and draws again; a box may stay where it is.
+    virtual void ScreenResized() {}
 };
 
 class BoxHost {

@@ -31,6 +31,9 @@ class ReceiverStack {
         return std::any_of(receivers_.begin(), receivers_.end(),
                            [entry](KeyReceiver* r) { return r != entry; });
     }
+    bool Contains(const KeyReceiver* entry) const {
+        return std::find(receivers_.begin(), receivers_.end(), entry) != receivers_.end();
+    }
     // A copy to go through while the entries may push and pop.
     std::vector<KeyReceiver*> Entries() const { return receivers_; }
 

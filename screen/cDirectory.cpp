@@ -188,6 +188,32 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
 
 void cDirectory::Refresh(int cursor) { ChangeDirectory(table_.GetCurDir(), cursor); }
 
+void cDirectory::Redraw() {
+    if (table_.GetCurDir().isEmpty()) return;  // nothing read yet
+    FileListObserver* observer = list_.Observer();
+    if (observer) {
+        observer->ShowPathFields();
+        observer->ShowMask();
+    }
+    if (reading_) {
+        ShowWaitNotice();
+        return;
+    }
+    if (table_.FileCount() < 1) {
+        ShowEmptyList(table_.ReadError().isEmpty() ? 0 : -1);
+        return;
+    }
+    if (observer) observer->ShowTotals();
+    const int cursor = list_.ActiveFile();
+    const int page = list_.CurrentPage();
+    list_.ForgetPage();
+    list_.SetActiveFile(-1);
+    if (cursor >= 1)
+        list_.SetActiveFile(cursor);
+    else if (page >= 1)
+        list_.DrawPage(page);
+}
+
 int cDirectory::ReadDirectory() { return ReadWaiting().value_or(0); }
 
 std::optional<int> cDirectory::ReadWaiting() {

@@ -25,6 +25,10 @@ public:
     bool ChangeDirectory(const QString& path, int cursor);
     // Reads the current directory again with the cursor on `cursor`.
     void Refresh(int cursor);
+    // Draws the list and its fields again from the table as it was read (the screen changed
+    // its size): nothing is read again, so the tags, the cursor and its page stay. While a read
+    // waits, its notice is drawn again and the read draws the list when it ends.
+    void Redraw();
     // Fills the table from the current path with the settings in force; FileCount or -1.
     // The listing runs on a worker while the window stays live; the table stays empty when the
     // program closes meanwhile.

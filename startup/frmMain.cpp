@@ -204,7 +204,6 @@ QString frmMain::ListMask() const { return directory_->MaskFile(); }
 
 void frmMain::OnKeyDown(const KeyEvent& key) {
     if (closed_) return;
-    if (inputMode_ == InputMode::FileList && resizePending_) OnScreenResized();
     if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->KeyDown(key);
 }
 
@@ -258,17 +257,16 @@ void frmMain::OnDrop(const DragData& data, int effect) {
 bool frmMain::OnCloseRequest() { return RequestClose(); }
 
 void frmMain::OnScreenResized() {
-    // Boxes and the viewer keep the size they were opened at; the new size is taken once the
-    // file list is back in charge.
+    // Everything open takes the new size at once: the file list and its frame are drawn again
+    // from what was read (nothing is read again, the tags stay), then each view and box above
+    // it, oldest first, so a newer one is drawn over an older one.
     if (closed_) return;
-    const bool boxOpen = receivers_.AnyBut(listInput_.get());
-    if (inputMode_ != InputMode::FileList || boxOpen || titleShowing_ || directory_->Reading()) {
-        resizePending_ = true;
-        return;
-    }
-    resizePending_ = false;
+    const int head = frame_->CommandHead();
     SetUpTextScreen();
-    directory_->Refresh(std::max(fileList_->ActiveFile(), 1));
+    frame_->SetCommandHead(head);
+    directory_->Redraw();
+    for (KeyReceiver* r : receivers_.Entries())
+        if (!closed_ && r != listInput_.get() && receivers_.Contains(r)) r->ScreenResized();
 }
 
 bool frmMain::RequestClose(bool ask) {

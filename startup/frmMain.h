@@ -150,7 +150,6 @@ private:
     bool titleShowing_ = false;
     qint64 titleShownAt_ = 0;
     bool closed_ = false;
-    bool resizePending_ = false;
 
     std::unique_ptr<FileTable> fileTable_;
     std::unique_ptr<FileList> fileList_;

@@ -113,10 +113,31 @@ int cTreeWindow::Visible() const { return std::max(1, Screen().Rows() - 10); }
 
 QString cTreeWindow::RootPath() const { return TreeScan::RootPath(mountPoint_); }
 
+int cTreeWindow::WindowLeft() const { return std::max(0, (Screen().Columns() - kWindowColumns) / 2 - 3); }
+
 void cTreeWindow::DrawWindow(const QString& title) {
+    title_ = title;
+    Open(WindowLeft(), 3, kWindowColumns, Screen().Rows() - 4);
+    DrawWindowParts(true);
+}
+
+void cTreeWindow::ScreenResized() {
+    if (Closed()) return;
+    Reshape(WindowLeft(), 3, kWindowColumns, Screen().Rows() - 4);
+    // Boxes open over the window stay over it.
+    DrawWindowParts(false);
+    if (building_) {
+        // The scan's count comes with its next tick.
+        DrawWaitTexts();
+        return;
+    }
+    ShowPath(current_);
+    DrawList();
+}
+
+void cTreeWindow::DrawWindowParts(bool raise) {
     const int w = Screen().Columns(), h = Screen().Rows();
-    const int left = std::max(0, (w - kWindowColumns) / 2 - 3);
-    Open(left, 3, kWindowColumns, h - 4);
+    const QString& title = title_;
     Area().DrawFrame(0, 0, kWindowColumns - 1, h - 5);
     DrawTitle(title);
     DrawKeyHelp();
@@ -135,7 +156,7 @@ void cTreeWindow::DrawWindow(const QString& title) {
     panel.ClearCells(3, 0, TextCells(panelTitle) + 2, 1);
     panel.DrawText(4, 0, panelTitle, BoxColors::Title, back);
     panel.SetVisible(true);
-    Screen().Raise(panel);
+    if (raise) Screen().Raise(panel);
 
     Surface& list = *listArea_;
     list.SetBackColor(back);
@@ -144,7 +165,7 @@ void cTreeWindow::DrawWindow(const QString& title) {
     list.Move(Area().Left() + 4, Area().Top() + 3);
     list.Clear();
     list.SetVisible(true);
-    Screen().Raise(list);
+    if (raise) Screen().Raise(list);
 }
 
 void cTreeWindow::DrawKeyHelp() {

@@ -39,6 +39,8 @@ class cTreeWindow : public cBox {
     int Limit = TreeScan::kLimit;
 
     void KeyUp(const KeyEvent& key) override;
+    // The screen's new size: the window takes the new height and draws its tree again.
+    void ScreenResized() override;
 
     // What the window shows.
     const TreeEntryList& Entries() const { return list_; }
@@ -55,6 +57,10 @@ class cTreeWindow : public cBox {
 
     QString FolderDialog(const QString& title, const QString& message, const QString& startPath);
     void DrawWindow(const QString& title);
+    // The frame, texts, panel and list area of the open window at the screen's height; `raise`
+    // puts the panel and the list area on top.
+    void DrawWindowParts(bool raise);
+    int WindowLeft() const;
     void DrawKeyHelp();
     void DrawMessage();
     void DrawWaitTexts();
@@ -81,6 +87,7 @@ class cTreeWindow : public cBox {
     int Visible() const;
 
     QString mask_;
+    QString title_;
     QString message_;
     QString notice_;
     QString current_;

@@ -77,6 +77,16 @@ int64_t ViewerState::LastTop() const {
     return std::max<int64_t>(0, n - pageRows_);
 }
 
+void ViewerState::SetPageRows(int screenRows) {
+    pageRows_ = std::max(1, screenRows - 2);
+    if (model_ && !Loading()) top_ = std::min(top_, LastTop());
+}
+
+void ViewerState::ShowRow(int64_t row) {
+    atTail_ = false;
+    top_ = std::clamp<int64_t>(row, 0, LastTop());
+}
+
 int64_t ViewerState::SearchableRows() const { return model_ ? model_->SearchableRows() : 0; }
 
 int64_t ViewerState::TopLine() const {

@@ -67,6 +67,11 @@ class ViewerState {
     // The search just made found nothing: the page shows the message until the next key.
     bool NotFound() const { return notFound_; }
     int PageRows() const { return pageRows_; }
+    // The screen has `screenRows` rows now; the top row stays unless the last page would then
+    // no longer be full.
+    void SetPageRows(int screenRows);
+    // Puts `row` at the top of the page, as far as the rows known allow.
+    void ShowRow(int64_t row);
     int64_t LastTop() const;
     int64_t TopLine() const;
     // End pressed while the text is still being indexed: the page shows the file's last rows,

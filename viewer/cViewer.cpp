@@ -83,7 +83,8 @@ void cViewer::Show(const QString& title, const QString& path, int view) {
     // The clock goes back where the window below had it (the file list's row 1, the archive
     // view's top rule), at its place in the stack.
     Surface* clock = Screen().Find(kClock);
-    const int clockLeft = clock ? clock->Left() : 0, clockTop = clock ? clock->Top() : 1;
+    clockLeft_ = clock ? clock->Left() : 0;
+    clockTop_ = clock ? clock->Top() : 1;
     const int clockPlace = clock ? Screen().StackPosition(*clock) : -1;
     if (clock) {
         // Over the viewer's top rule while it is open.
@@ -98,7 +99,7 @@ void cViewer::Show(const QString& title, const QString& path, int view) {
     DropModels();
     HidePicture();
     if (clock) {
-        clock->Move(clockLeft, clockTop);
+        clock->Move(clockLeft_, clockTop_);
         Screen().PlaceInStack(*clock, clockPlace);
     }
 }
@@ -136,6 +137,7 @@ void cViewer::LoadView() {
             LoadPicture();
             break;
     }
+    if (relayoutPending_) Relayout();
 }
 
 void cViewer::LoadText() {
@@ -196,15 +198,20 @@ void cViewer::LoadPicture() {
         ViewError(image.error());
         return;
     }
+    PlacePicture(image->size());
+}
+
+void cViewer::PlacePicture(QSize size) {
     const CellMetrics cell = Main().Window() ? Main().Window()->Metrics() : CellMetrics{};
-    const QRect rect = ViewerPicture::Placement(image->size(), QSize(cell.width, cell.height),
+    const QRect rect = ViewerPicture::Placement(size, QSize(cell.width, cell.height),
                                                 Screen().Columns(), Screen().Rows());
     pictureRect_ = rect;
+    pictureSize_ = size;
     if (WindowHost* window = Main().Window()) {
         window->ShowPicture(ScreenPicture{path_, rect.left(), rect.top(), rect.width(),
                                           rect.height(), Main().settings().ColorBack});
     }
-    renderer_.DrawPictureSize(image->width(), image->height());
+    renderer_.DrawPictureSize(size.width(), size.height());
 }
 
 template <typename T, typename Opener>
@@ -212,9 +219,11 @@ auto cViewer::OpenOnWorker(Opener open) -> Result<Opened<T>> {
     // The open and the first read run on the worker: a file on a dead mount must not freeze
     // the window. Given up when the program closes, the worker keeps what it made.
     auto result = std::make_shared<std::optional<Result<Opened<T>>>>();
+    opening_ = true;
     const bool finished = Main().Background().Run(
         [result, open = std::move(open)]() mutable { result->emplace(open()); },
         BackgroundTask::WhenClosing::GiveUp);
+    opening_ = false;
     if (!finished || !result->has_value()) return Error{QString(), ECANCELED};
     return std::move(**result);
 }
@@ -253,6 +262,7 @@ void cViewer::OnProgress() {
     if (!text_ || closing_) return;
     const int pageRows = Screen().Rows() - 2;
     const bool loading = text_->Loading();
+    if (returnLine_ > 0 && !searchStop_) ReturnToLine();
     if (!pageDrawn_ && (text_->RowCount() >= pageRows || !loading)) {
         pageDrawn_ = true;
         DrawPage();
@@ -295,9 +305,7 @@ int64_t cViewer::FindOnWorker(const QString& text, int64_t from, bool forward) {
     auto stop = std::make_shared<std::atomic<bool>>(false);
     auto hit = std::make_shared<std::atomic<int64_t>>(-1);
     searchStop_ = stop;
-    Surface& area = Area();
-    area.DrawText(0, Screen().Rows() - 2, texts_.PleaseWait(), Colors::Yellow,
-                  Main().settings().ColorBack);
+    DrawPleaseWait();
     const bool finished = Main().Background().Run(
         [owned, stop, hit, text, from, forward] {
             *hit = owned->Find(text, from, forward, stop.get());
@@ -308,6 +316,64 @@ int64_t cViewer::FindOnWorker(const QString& text, int64_t from, bool forward) {
     return *hit;
 }
 
+void cViewer::DrawPleaseWait() {
+    Area().DrawText(0, Screen().Rows() - 2, texts_.PleaseWait(), Colors::Yellow,
+                    Main().settings().ColorBack);
+}
+
+void cViewer::ScreenResized() {
+    if (closing_ || Closed() || !state_) return;
+    const int w = Screen().Columns(), h = Screen().Rows();
+    Reshape(0, 0, w, h);
+    // The frame below has put the clock back in its own place: that is where it goes on closing.
+    if (Surface* clock = Screen().Find(kClock)) {
+        clockLeft_ = clock->Left();
+        clockTop_ = clock->Top();
+        clock->Move(std::max(0, w - kClockBack), 0);
+    }
+    state_->SetPageRows(h);
+    relayoutPending_ = true;
+    Relayout();
+}
+
+void cViewer::Relayout() {
+    // An open or a search on the worker finishes first; they lay out again when they end.
+    if (!relayoutPending_ || closing_ || Closed() || opening_ || searchStop_) {
+        if (!relayoutPending_ || closing_ || Closed()) return;
+        renderer_.DrawFrame(title_);
+        if (Model() && pageDrawn_) renderer_.DrawPage(*state_, Model());
+        if (searchStop_) DrawPleaseWait();
+        return;
+    }
+    relayoutPending_ = false;
+    const int view = state_->View();
+    if (view == ViewerView::Text && text_ && text_->layout().width != Screen().Columns()) {
+        returnLine_ = state_->TopLine();
+        LoadView();
+        return;
+    }
+    renderer_.DrawFrame(title_);
+    if (view == ViewerView::Text || view == ViewerView::Dump) {
+        renderer_.DrawTabWidth(state_->TabWidth());
+        if (Model() && pageDrawn_) DrawPage();
+        if (text_ && text_->Loading()) DrawStatus();
+    } else if (pictureRect_) {
+        PlacePicture(pictureSize_);
+    } else {
+        renderer_.DrawTabWidth(state_->TabWidth());
+    }
+}
+
+void cViewer::ReturnToLine() {
+    const int64_t row = text_->FirstRowOfLine(returnLine_);
+    // Until the page below the line has been read too, or the whole file has.
+    if (text_->Loading() && (row < 0 || text_->RowCount() < row + state_->PageRows())) return;
+    returnLine_ = -1;
+    if (row > 0) state_->ShowRow(row);
+    pageDrawn_ = true;
+    DrawPage();
+}
+
 void cViewer::KeyDown(const KeyEvent& key) {
     if (Closed() || closing_ || !state_) return;
     if (searchStop_) {
@@ -315,6 +381,7 @@ void cViewer::KeyDown(const KeyEvent& key) {
         if (key.keyCode == Vk::Escape) *searchStop_ = true;
         return;
     }
+    returnLine_ = -1;  // the user moves on from here
     Act(state_->KeyDown(key.keyCode, key.shift));
 }
 
@@ -323,7 +390,10 @@ void cViewer::Act(ViewerAction action) {
         case ViewerAction::None:
             break;
         case ViewerAction::Redraw:
-            DrawPage();
+            if (relayoutPending_)
+                Relayout();
+            else
+                DrawPage();
             break;
         case ViewerAction::Status:
             renderer_.DrawTabWidth(state_->TabWidth());

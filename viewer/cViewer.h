@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ class cViewer : public cBox {
     const ViewerState* State() const { return state_ ? &*state_ : nullptr; }
     std::optional<QRect> PictureRect() const { return pictureRect_; }
     const ViewerModel* Model() const;
+
+    // The screen's new size: the frame, the page and the picture are laid out again; a text is
+    // cut into rows of the new width and the page goes back to the line at its top.
+    void ScreenResized() override;
 
   protected:
     void KeyDown(const KeyEvent& key) override;
@@ -67,6 +72,13 @@ class cViewer : public cBox {
     void ViewError(const Error& error);
     void Warn(const QString& text);
     void HidePicture();
+    void PlacePicture(QSize size);
+    // The search's notice on the page's last row while it runs.
+    void DrawPleaseWait();
+    // The layout the last resize asked for, once no open or search is running.
+    void Relayout();
+    // After a text was cut anew: the line that was at the top goes back there once it is read.
+    void ReturnToLine();
 
     ViewerHost& host_;
     ViewerSearchMemory& memory_;
@@ -87,5 +99,12 @@ class cViewer : public cBox {
 
     std::shared_ptr<std::atomic<bool>> searchStop_;  // set while a search runs
     std::optional<QRect> pictureRect_;
+    QSize pictureSize_;
     bool closing_ = false;
+    bool opening_ = false;         // a file is being opened on the worker
+    bool relayoutPending_ = false;  // resized while it was
+    int64_t returnLine_ = -1;       // the top line to go back to, -1 none
+    // Where the clock goes back to as the viewer closes.
+    int clockLeft_ = 0;
+    int clockTop_ = 1;
 };

@@ -430,3 +430,28 @@ TEST_F(NubarEndToEnd, ATruncatedZipSaysItIsDamaged) {
         << d.Dialogs().shown[0].text;
 }
 
+
+// A resize draws the view again at the new size: frame, head, members with the cursor and tags,
+// and the key help on the new last row.
+TEST_F(NubarEndToEnd, ResizeDrawsTheViewAgainAtTheNewSize) {
+    const QString archive = work + QStringLiteral("/two.zip");
+    ASSERT_TRUE(WriteStoredZip(archive, {{"first.txt", "one\n"}, {"second.txt", "two\n"}}, false));
+    auto expectLaidOut = [&](int w, int h) {
+        SCOPED_TRACE(testing::Message() << w << 'x' << h);
+        EXPECT_EQ(d.Main().CurrentInputMode(), InputMode::ArchiveMaintenance);
+        EXPECT_EQ(d.Screen().CellAt(w - 1, 3).glyph, Glyph::TeeLeft);
+        EXPECT_EQ(d.Screen().CellAt(w - 1, h - 1).glyph, Glyph::BottomRight);
+        EXPECT_TRUE(d.Row(h - 1).contains(QStringLiteral("F1:"))) << d.Row(h - 1).toStdString();
+        EXPECT_TRUE(d.Row(1).contains(QStringLiteral("two.zip"))) << d.Row(1).toStdString();
+        const QString members = d.Row(4) + u'\n' + d.Row(5);
+        EXPECT_TRUE(d.Row(4).contains(QStringLiteral("first"))) << members.toStdString();
+        EXPECT_TRUE(d.Row(5).contains(QStringLiteral("second"))) << members.toStdString();
+        EXPECT_EQ(d.Screen().CellAt(5, 5).back, Colors::Yellow) << members.toStdString();  // the cursor
+        EXPECT_EQ(d.Screen().CellAt(5, 4).back, d.Main().settings().ColorBack);
+    };
+    d.Vk(Vk::Down).Then([&] { expectLaidOut(80, 25); });
+    d.Resize(100, 30).Then([&] { expectLaidOut(100, 30); });
+    d.Resize(80, 20).Then([&] { expectLaidOut(80, 20); });
+    d.Vk('Q');
+    ASSERT_TRUE(d.Start(Quoted(archive)));
+}

@@ -141,6 +141,36 @@ TEST_F(DirectoryReadEndToEnd, TheWindowStaysLiveAndKeysStartNothingUntilTheListA
     ASSERT_TRUE(d.Start(Quoted(tree_.Path())));
 }
 
+// A resize while the listing waits draws the frame, the mask and the wait notice at the new size
+// at once; the list follows at that size when it arrives.
+TEST_F(DirectoryReadEndToEnd, AResizeDuringTheReadDrawsTheNoticeAndThenTheListAtTheNewSize) {
+    HeadlessDriver d;
+    HoldListings(d);
+    d.WriteSettings(kSettled);
+    d.StepsDuringReads(true);
+    EnterSubWhileHeld(d);
+    d.Resize(100, 30).Then([&] {
+        EXPECT_TRUE(d.Main().Directory().Reading());
+        EXPECT_EQ(d.Screen().CellAt(99, 29).glyph, Glyph::BottomRight);
+        EXPECT_EQ(d.Screen().CellAt(100 - 11, 4).ch, U'*');
+        EXPECT_TRUE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait))) << d.Row(11).toStdString();
+        EXPECT_TRUE(d.Row(2).contains(QStringLiteral("/sub"))) << d.Row(2).toStdString();
+    });
+    d.Then([&] {
+        gate_->Release();
+        d.StepsDuringReads(false);
+    });
+    d.Then([&] {
+        EXPECT_FALSE(d.Main().Directory().Reading());
+        EXPECT_EQ(d.Main().List().ActiveFile(), 1);
+        EXPECT_TRUE(d.Row(8).contains(QStringLiteral("one"))) << d.Row(8).toStdString();
+        EXPECT_FALSE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait))) << d.Row(11).toStdString();
+        EXPECT_EQ(d.Screen().CellAt(99, 29).glyph, Glyph::BottomRight);
+        EXPECT_EQ(d.Screen().CellAt(100 - 11, 4).ch, U'*');
+    });
+    ASSERT_TRUE(d.Start(Quoted(tree_.Path())));
+}
+
 TEST_F(DirectoryReadEndToEnd, ClosingWhileTheListingIsHeldEndsCleanly) {
     HeadlessDriver d;
     HoldListings(d);

@@ -230,3 +230,42 @@ TEST(ScreenFrameEndToEnd, NoFadingWithoutAlphaMode) {
     d.Advance(3000).Then([&] { EXPECT_TRUE(window->opacity.empty()); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
 }
+
+// A resize draws the frame, the panel with its mask and the list again at the new size; the
+// directory is not read again, so tags and the cursor stay.
+TEST(ScreenFrameEndToEnd, ResizeDrawsFramePanelMaskAndListAtTheNewSize) {
+    FixtureTree tree;
+    tree.CreateFiles({"sub/", "a.txt", "b.txt"});
+    HeadlessDriver d;
+    d.WriteSettings(kSettled + QStringLiteral("SkipTitle=True\r\n"));
+    auto cells = [&d](int column, int row, int count) {
+        QString text;
+        for (int c = column; c < column + count; ++c) text += QChar(d.Screen().CellAt(c, row).ch);
+        return text;
+    };
+    auto expectLaidOut = [&](int w, int h) {
+        SCOPED_TRACE(testing::Message() << w << 'x' << h);
+        ASSERT_EQ(d.Screen().Columns(), w);
+        ASSERT_EQ(d.Screen().Rows(), h);
+        EXPECT_EQ(cells(w - 11, 4, 3), "*.*");
+        EXPECT_EQ(d.Screen().CellAt(w - 1, 3).glyph, Glyph::TeeLeft);
+        EXPECT_EQ(d.Screen().CellAt(w - 1, h - 1).glyph, Glyph::BottomRight);
+        EXPECT_EQ(d.Screen().CellAt(0, h - 1).glyph, Glyph::BottomLeft);
+        EXPECT_EQ(d.Screen().CellAt(0, 0).ch, U'E');  // the command head
+        // The clock panel in the top frame line, and the tagged a.txt under the cursor on b.txt.
+        const Surface* clock = d.Screen().Find(QStringLiteral("picClock"));
+        ASSERT_NE(clock, nullptr);
+        EXPECT_EQ(clock->Left(), ScreenFrame::ClockColumn(w));
+        EXPECT_EQ(clock->Top(), 1);
+        EXPECT_TRUE(d.Main().Table().Entry(d.Main().Table().FindEntry("a.txt")).tag);
+        EXPECT_EQ(d.Main().Table().MarkFileCount(), 1);
+        EXPECT_EQ(d.Main().List().ActiveFile(), d.Main().Table().FindEntry("b.txt"));
+        EXPECT_EQ(d.Screen().CellAt(1, 9).glyph, Glyph::TagMark) << d.Screen().Text().toStdString();
+        EXPECT_TRUE(d.Row(5).contains(QStringLiteral("1個"))) << d.Row(5).toStdString();
+    };
+    d.Key(Qt::Key_Down).Key(Qt::Key_Down).Key(Qt::Key_Space);
+    d.Then([&] { expectLaidOut(80, 25); });
+    d.Resize(72, 20).Then([&] { expectLaidOut(72, 20); });
+    d.Resize(120, 30).Then([&] { expectLaidOut(120, 30); });
+    ASSERT_TRUE(d.Start(Quoted(tree.Path())));
+}

@@ -146,6 +146,15 @@ HeadlessDriver& HeadlessDriver::Wheel(int column, int row, int delta) {
     return *this;
 }
 
+HeadlessDriver& HeadlessDriver::Resize(int columns, int rows) {
+    player_.Add([this, columns, rows] {
+        Main().settings().FormWidth = static_cast<int16_t>(columns);
+        Main().settings().FormHeight = static_cast<int16_t>(rows);
+        Main().OnScreenResized();
+    });
+    return *this;
+}
+
 HeadlessDriver& HeadlessDriver::Until(std::function<bool()> done, int limitMs) {
     auto deadline = std::make_shared<std::optional<QDeadlineTimer>>();
     auto check = std::make_shared<std::function<void()>>();

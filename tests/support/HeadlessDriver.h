@@ -47,6 +47,9 @@ public:
     HeadlessDriver& DoubleClick(int column, int row);
     // Wheel notches of 120; positive turns it forward.
     HeadlessDriver& Wheel(int column, int row, int delta);
+    // The text screen takes a new size the way the window's does: from the settings, through the
+    // program's resize (the terminal's resize takes the same way from its own size).
+    HeadlessDriver& Resize(int columns, int rows);
     // Lets events run until `done` holds (work on other threads, notifications); fails the
     // test when it does not within `limitMs`.
     HeadlessDriver& Until(std::function<bool()> done, int limitMs = 20000);

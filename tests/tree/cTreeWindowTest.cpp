@@ -130,6 +130,31 @@ TEST_F(TreeWindowTest, TKeyOpensOnTheCurrentDirectoryAndEnterChangesToTheChoice)
     Start(d, Vol("Alpha/beta"));
 }
 
+// A resize draws the window again at the new height: frame, key help, tree with its cursor and
+// the file panel.
+TEST_F(TreeWindowTest, ResizeDrawsTheWindowAgainAtTheNewSize) {
+    HeadlessDriver d;
+    auto expectLaidOut = [&](int w, int h) {
+        SCOPED_TRACE(testing::Message() << w << 'x' << h);
+        const int column = (w - 74) / 2 - 3 + 4;  // the list area inside the centred window
+        auto line = [&](int i) { return d.Row(kListRow + i).mid(column, 43).trimmed(); };
+        EXPECT_TRUE(d.Row(3).contains(QStringLiteral("ディレクトリ・ツリーの表示"))) << d.Row(3).toStdString();
+        EXPECT_EQ(line(0), Vol() + QLatin1Char('/'));
+        EXPECT_EQ(line(8), QStringLiteral("└bin"));
+        EXPECT_EQ(d.Screen().CellAt(column + 8, kListRow + 2).back, Colors::Yellow);
+        EXPECT_TRUE(d.Row(h - 2).contains(QStringLiteral("Esc:中断  <:先頭  >:最後"))) << d.Row(h - 2).toStdString();
+        EXPECT_EQ(d.Screen().Find(QStringLiteral("picFileView"))->Rows(), h - 8);
+        EXPECT_TRUE(d.Row(5).contains(QStringLiteral("ファイルの一覧")));
+    };
+    d.Vk('T').Resize(100, 30).Then([&] { expectLaidOut(100, 30); });
+    d.Resize(80, 20).Then([&] { expectLaidOut(80, 20); });
+    d.Vk(Vk::Escape).Then([&] {
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
+        EXPECT_EQ(d.Screen().CellAt(79, 19).glyph, Glyph::BottomRight);
+    });
+    Start(d, Vol("Alpha/beta"));
+}
+
 TEST_F(TreeWindowTest, EscReturnsEmptyAndLeavesTheDirectory) {
     HeadlessDriver d;
     Open(d, Vol("Boot"));

@@ -181,6 +181,81 @@ TEST_F(ViewerEndToEnd, PagingEndHomeAndTheWheel) {
     Start();
 }
 
+// A resize lays the viewer out again: the rules, title and status, the page and the key-help
+// line at the new size. A text is cut into rows of the new width and keeps its top line; a
+// change of rows alone keeps the rows.
+TEST_F(ViewerEndToEnd, ResizeLaysTheViewOutAgain) {
+    Write("l.txt", QByteArray(100, 'x') + '\n' + Lines(200));  // the long line: 2, 2, 1 rows
+    auto expectLaidOut = [this](int w, int h, const char* status, const char* bottom) {
+        SCOPED_TRACE(testing::Message() << w << 'x' << h);
+        ASSERT_EQ(d.Screen().Columns(), w);
+        EXPECT_TRUE(d.Row(0).contains("View file  [l.txt]")) << d.Row(0).toStdString();
+        EXPECT_EQ(d.Row(0).mid(w - 3 - 11, 11), QString::fromLatin1(status)) << d.Row(0).toStdString();
+        EXPECT_EQ(d.Screen().CellAt(w - 1, 0).glyph, Glyph::Horizontal);
+        EXPECT_EQ(Text(1), "line 22");
+        EXPECT_EQ(Text(h - 2), QString::fromLatin1(bottom));
+        EXPECT_EQ(d.Row(h - 1).mid(7, 4), "Esc:") << d.Row(h - 1).toStdString();
+        // The clock over the top rule.
+        EXPECT_EQ(d.Screen().Find(QStringLiteral("picClock"))->Left(), w - 42);
+    };
+    View("l.txt", "/  203");
+    d.Vk(Vk::Next).Then([&] { expectLaidOut(kW, kH, "   24/  203", "line 44"); });
+    d.Resize(72, 20).Until([&] { return Text(1) == "line 22" && d.Row(0).contains("/  203"); });
+    d.Then([&] { expectLaidOut(72, 20, "   24/  203", "line 39"); });
+    d.Resize(120, 30).Until([&] { return Text(1) == "line 22" && d.Row(0).contains("/  202"); });
+    d.Then([&] {
+        expectLaidOut(120, 30, "   23/  202", "line 49");
+        EXPECT_EQ(d.Screen().CellAt(119, 29).glyph, Glyph::Horizontal);  // the bottom rule's end
+    });
+    d.Resize(120, 22).Then([&] { expectLaidOut(120, 22, "   23/  202", "line 41"); });
+    // A box open over the view stays open where it is; the view beneath is laid out again.
+    d.Vk('J').Resize(100, 25).Then([&] {
+        EXPECT_EQ(d.Main().CurrentInputMode(), 28);
+        EXPECT_EQ(d.Row(24).mid(7, 4), "Esc:") << d.Row(24).toStdString();
+    });
+    d.Vk(Vk::Escape).Until([&] { return Text(1) == "line 22" && d.Row(0).contains("/  203"); });
+    d.Then([&] {
+        EXPECT_EQ(d.Main().CurrentInputMode(), 19);
+        expectLaidOut(100, 25, "   24/  203", "line 44");  // the long line fills a row and a mark
+    });
+    d.Resize(120, 22).Until([&] { return Text(1) == "line 22" && d.Row(0).contains("/  202"); });
+    // Closed at this size: the list is there at it, the clock back on the list's frame.
+    d.Vk(Vk::Escape).Then([&] {
+        EXPECT_EQ(d.Main().CurrentInputMode(), 0);
+        EXPECT_EQ(d.Screen().CellAt(119, 21).glyph, Glyph::BottomRight);
+        EXPECT_EQ(d.Screen().CellAt(120 - 11, 4).ch, U'*');
+        const Surface* clock = d.Screen().Find(QStringLiteral("picClock"));
+        EXPECT_EQ(clock->Left(), 120 - 42);
+        EXPECT_EQ(clock->Top(), 1);
+    });
+    Start();
+}
+
+// A picture is placed again for the new page; the dump keeps its rows.
+TEST_F(ViewerEndToEnd, ResizePlacesThePictureAndTheDumpAgain) {
+    QImage large(2000, 500, QImage::Format_RGB32);
+    large.fill(Qt::green);
+    ASSERT_TRUE(large.save(tree.PathOf("large.bmp")));
+    Write("abc.txt", "ABC");
+    View("large.bmp", "2000\u00D7 500");
+    d.Resize(60, 20).Then([&] {
+        const CellMetrics cell = d.Window().Metrics();
+        const int width = 60 * cell.width;
+        EXPECT_EQ(d.Window().PictureRect(), QRect(0, cell.height, width, 500 * width / 2000));
+        EXPECT_EQ(d.Row(0).mid(60 - 16, 9), "2000\u00D7 500");
+        EXPECT_EQ(d.Row(19).mid(7, 4), "Esc:") << d.Row(19).toStdString();
+    });
+    d.Vk(Vk::Escape);
+    View("abc.txt", "[EOF]");
+    d.Vk(Vk::Tab).Resize(100, 24).Then([&] {
+        EXPECT_TRUE(d.Row(1).startsWith("00000000  41 42 43")) << d.Row(1).toStdString();
+        EXPECT_EQ(d.Row(23).mid(7, 4), "Esc:") << d.Row(23).toStdString();
+        EXPECT_EQ(d.Screen().CellAt(99, 0).glyph, Glyph::Horizontal);
+    });
+    d.Vk(Vk::Escape);
+    Start();
+}
+
 TEST_F(ViewerEndToEnd, SearchBothWaysWithTheHighlightAndTheMessage) {
     Write("l.txt", Lines(200));
     View("l.txt", "/  201");

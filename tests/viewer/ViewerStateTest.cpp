@@ -119,6 +119,31 @@ TEST(ViewerStateTest, PagingKeysMoveTheTopRowWithinItsLimits) {
     }
 }
 
+// A new screen height keeps the top row unless the last page would no longer be full; ShowRow
+// puts a row at the top within the same limits.
+TEST(ViewerStateTest, NewPageHeightKeepsTheTopWithinTheLastPage) {
+    FakeModel model(101);
+    ViewerSearchMemory memory;
+    ViewerState state(kScreenRows, ViewerView::Text, 8, "TXT", memory);
+    state.SetModel(&model);
+    state.KeyDown(K::PgDn, 0);
+    state.SetPageRows(20);
+    EXPECT_EQ(state.PageRows(), 18);
+    EXPECT_EQ(state.TopRow(), 23);
+    state.KeyDown(K::End, 0);
+    EXPECT_EQ(state.TopRow(), 83);
+    state.SetPageRows(32);  // a taller page at the end starts earlier
+    EXPECT_EQ(state.TopRow(), 71);
+    state.ShowRow(200);
+    EXPECT_EQ(state.TopRow(), 71);
+    state.ShowRow(40);
+    EXPECT_EQ(state.TopRow(), 40);
+    // While the rows still come in, the top row stays where it is.
+    model.loading = true;
+    state.SetPageRows(60);
+    EXPECT_EQ(state.TopRow(), 40);
+}
+
 TEST(ViewerStateTest, ShortFileStaysAtTheTop) {
     viewer_test::Files files;
     auto doc = Lines(files, 5, {4});

@@ -2,6 +2,9 @@
 // resizes, stops and the ways out.
 #include "frontend/tty/TmuxTerminal.h"
 
+#include <QSize>
+#include <functional>
+
 namespace {
 using namespace tty_end_to_end;
 
@@ -74,6 +77,46 @@ TEST_F(TtyEndToEndTest, ResizeRedrawsAtTheTerminalsSize) {
     ASSERT_GE(lines.size(), 24);
     EXPECT_TRUE(lines[23].endsWith(QStringLiteral("├╯"))) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("Q:終了"))) << lines[0].toStdString();
+}
+
+// The viewer follows the terminal's size: its title with the status at the right end, its page
+// and its key-help line on the new last row; closed, the list is there at the size with its mask.
+TEST_F(TtyEndToEndTest, ViewerAndListFollowAResize) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    terminal_.Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("v")});
+    terminal_.WaitFor(QStringLiteral("[EOF]"));
+    // The screen once its rows are `rows` and `laidOut` holds for them.
+    auto settled = [this](int rows, const std::function<bool(const QStringList&)>& laidOut) {
+        QDeadlineTimer deadline(kDeadlineMs);
+        QStringList lines;
+        do {
+            lines = terminal_.Screen().split(QLatin1Char('\n'));
+            if (lines.size() >= rows && laidOut(lines)) return lines;
+        } while (!deadline.hasExpired());
+        ADD_FAILURE() << "not laid out:\n" << lines.join(QLatin1Char('\n')).toStdString();
+        return lines;
+    };
+    for (const QSize size : {QSize(80, 24), QSize(110, 32)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << 'x' << size.height());
+        terminal_.Resize(size.width(), size.height());
+        const int last = size.height() - 1;
+        const QStringList lines = settled(size.height(), [&](const QStringList& l) {
+            return l[last].contains(QStringLiteral("Esc:")) && l[0].endsWith(QStringLiteral("1/    2 ──"));
+        });
+        ASSERT_GE(lines.size(), size.height());
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("[alpha.txt]"))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("alpha"))) << lines[1].toStdString();
+        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("[EOF]"))) << lines[2].toStdString();
+        EXPECT_TRUE(lines[last].contains(QStringLiteral("Esc:"))) << lines[last].toStdString();
+    }
+    terminal_.Keys({QStringLiteral("Escape")});
+    const QStringList list = settled(32, [](const QStringList& l) {
+        return l[31].endsWith(QStringLiteral("├╯")) && l[4].contains(QStringLiteral("*.*"));
+    });
+    ASSERT_GE(list.size(), 32);
+    EXPECT_TRUE(list[4].contains(QStringLiteral("*.*"))) << list.join(QLatin1Char('\n')).toStdString();
+    terminal_.Keys({QStringLiteral("q")});
+    terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
 }
 
 TEST_F(TtyEndToEndTest, CtrlZStopsAndFgRedraws) {
