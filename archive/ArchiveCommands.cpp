@@ -30,8 +30,8 @@
 #include "boxes/cMsgBox.h"
 #include "config/MessageIds.h"
 #include "config/Settings.h"
-#include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
+#include "host/RoleHeaders.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTransfer.h"
 
@@ -92,7 +92,8 @@ bool ArchiveCommands::CompressorFound(ArcType type, bool forBox) {
     const ArchiverLibraries& libs = host_.Libraries();
     const Settings& s = settings();
     auto missing = [&](const QString& name) {
-        Warn(forBox ? name + LoadMessage(Msg::CannotCompress) : name + LoadMessage(Msg::NotFoundSuffix));
+        Warn(forBox ? name + LoadMessage(Msg::CannotCompress)
+                    : name + LoadMessage(Msg::NotFoundSuffix));
         return false;
     };
     if (type == ArcType::Zip) {
@@ -182,7 +183,9 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
         QString dir;
         if (settings().SkipPath) {
             const auto& tree = host_.Box().Services().directoryTree;
-            if (tree) dir = tree(host_.Box(), treeTitle, LoadMessage(Msg::SpecifyDirectoryOutput), currentDir_);
+            if (tree)
+                dir = tree(host_.Box(), treeTitle, LoadMessage(Msg::SpecifyDirectoryOutput),
+                           currentDir_);
         } else {
             cInputBox box(host_.Box());
             dir = box.Show(title, LoadMessage(Msg::SpecifyOutputOrTree), {}, 1);
@@ -196,7 +199,8 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
         if (ask.Show(LoadMessage(createPrompt), cMsgBox::YesNo) != cMsgBox::Yes) continue;
         if (!MakeDirectories(Files(), QFile::encodeName(dir))) {
             cMsgBox error(host_.Box());
-            error.Show(LoadMessage(Msg::CannotFindPath), cMsgBox::Critical, LoadMessage(Msg::Error));
+            error.Show(LoadMessage(Msg::CannotFindPath), cMsgBox::Critical,
+                       LoadMessage(Msg::Error));
             host_.List().ShowCommandHead(0);
             return {};
         }
@@ -228,8 +232,7 @@ QString ArchiveCommands::SingleForm(ArcType type, const ListItem& e) const {
     return ArcCommand::EscapeArcName(n + QStringLiteral("/*"), type);
 }
 
-QString ArchiveCommands::TaggedForm(ArcType type, const ListItem& e,
-                                    int tarVersion) const {
+QString ArchiveCommands::TaggedForm(ArcType type, const ListItem& e, int tarVersion) const {
     const Settings& s = host_.Box().settings();
     const QString n = e.PathName();
     const bool zip7 = type == ArcType::Zip && s.Use7Zip;
@@ -321,7 +324,8 @@ bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QStr
         return false;
     }
     ArchiveProgress progress(host_.Box(),
-                             LoadMessage(move ? Msg::CompressMoveTitle : Msg::CompressFilesTitle) + QStringLiteral(" ") + archive);
+                             LoadMessage(move ? Msg::CompressMoveTitle : Msg::CompressFilesTitle) +
+                                 QStringLiteral(" ") + archive);
     int code = 0;
     const int tarVersion = tool->Wrapper().Version();
     QString list;
@@ -407,16 +411,17 @@ void ArchiveCommands::Compress(bool move) {
     if (move && type != ArcType::Lha && type != ArcType::Zip && type != ArcType::Hki)
         return Warn(LoadMessage(Msg::NoMoveType));
     const QString subject =
-        !tagged.isEmpty() ? LoadMessage(Msg::TagFiles)
-                          : cursor->PathName() + (cursor->directory ? QStringLiteral("/") : QString());
-    const QString title = LoadMessage(move ? Msg::CompressMoveTitle : Msg::CompressFilesTitle, true) + QStringLiteral("  ") +
-                          ArcTypeName(type) + QStringLiteral("  [") + subject + u']';
+        !tagged.isEmpty()
+            ? LoadMessage(Msg::TagFiles)
+            : cursor->PathName() + (cursor->directory ? QStringLiteral("/") : QString());
+    const QString title =
+        LoadMessage(move ? Msg::CompressMoveTitle : Msg::CompressFilesTitle, true) +
+        QStringLiteral("  ") + ArcTypeName(type) + QStringLiteral("  [") + subject + u']';
     cInputBox nameBox(host_.Box());
-    const QString typed =
-        nameBox
-            .Show(title, LoadMessage(Msg::SpecifyCompressionFiles),
-                  tagged.isEmpty() && !move ? cursor->PathName() : QString(), 4)
-            .trimmed();
+    const QString typed = nameBox
+                              .Show(title, LoadMessage(Msg::SpecifyCompressionFiles),
+                                    tagged.isEmpty() && !move ? cursor->PathName() : QString(), 4)
+                              .trimmed();
     if (typed.isEmpty()) return;
     const QString outDir = AskDirectory(title, title, Msg::MakeOutputDirectoryQuestion);
     if (outDir.isEmpty()) return;
@@ -449,18 +454,20 @@ void ArchiveCommands::Extract() {
     QList<ListItem> tagged = host_.List().TaggedEntries();
     if (!cursor && tagged.isEmpty()) return;
     if (tagged.isEmpty() && cursor->directory) return;
-    const QString title =
-        tagged.isEmpty()
-            ? cursor->PathName() + QStringLiteral("   [") + LoadMessage(Msg::ExtractTitle, true) + u']'
-            : LoadMessage(Msg::TagFiles) + QStringLiteral("  [") + LoadMessage(Msg::ExtractTitle, true) + u']';
-    const QString dest = AskDirectory(title, LoadMessage(Msg::ExtractTitle, true), 1463);
+    const QString title = tagged.isEmpty() ? cursor->PathName() + QStringLiteral("   [") +
+                                                 LoadMessage(Msg::ExtractTitle, true) + u']'
+                                           : LoadMessage(Msg::TagFiles) + QStringLiteral("  [") +
+                                                 LoadMessage(Msg::ExtractTitle, true) + u']';
+    const QString dest = AskDirectory(title, LoadMessage(Msg::ExtractTitle, true),
+                                      Msg::MakeExtractDirectoryQuestion);
     if (dest.isEmpty()) return;
     QList<ListItem> files = tagged;
     if (files.isEmpty()) files << *cursor;
     QString result;
     {
         // The progress window goes before the result box is shown, not over it.
-        ArchiveProgress progress(host_.Box(), LoadMessage(Msg::ExtractTitle) + QStringLiteral(" ") + dest);
+        ArchiveProgress progress(host_.Box(),
+                                 LoadMessage(Msg::ExtractTitle) + QStringLiteral(" ") + dest);
         for (const auto& file : files) {
             if (file.directory || progress.Aborted()) continue;
             const QString path = currentDir_ + u'/' + file.PathName();
@@ -489,9 +496,9 @@ void ArchiveCommands::MakeIsh() {
     if (!cursor && tagged.isEmpty()) return;
     if (tagged.isEmpty() && cursor->directory) return;
     const QString subject = tagged.isEmpty() ? cursor->PathName() : LoadMessage(Msg::TagFiles);
-    const QString dir =
-        AskDirectory(LoadMessage(Msg::CreateIshFiles, true) + QStringLiteral("  [") + subject + u']',
-                     LoadMessage(Msg::CreateIshFiles, true), 1462);
+    const QString dir = AskDirectory(
+        LoadMessage(Msg::CreateIshFiles, true) + QStringLiteral("  [") + subject + u']',
+        LoadMessage(Msg::CreateIshFiles, true), Msg::MakeOutputDirectoryQuestion);
     if (dir.isEmpty()) return;
     const int mode = settings().IshMode;
     if (!cIsh::SetFound(host_.Libraries(), mode))

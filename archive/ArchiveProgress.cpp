@@ -10,7 +10,8 @@
 
 ArchiveProgress::ArchiveProgress(BoxHost& main, const QString& caption)
     : main_(main), savedMode_(main.CurrentInputMode()) {
-    if (!caption.isEmpty()) window_ = main_.CreateLogView(caption, main_.LoadMessage(Msg::JustMoment));
+    if (!caption.isEmpty())
+        window_ = main_.CreateLogView(caption, main_.LoadMessage(Msg::JustMoment));
     if (window_) window_->SetProgress(10);
     main_.PushKeyReceiver(this);
     main_.SetInputMode(InputMode::Busy);

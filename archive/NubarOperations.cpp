@@ -27,8 +27,8 @@
 #include "config/MessageIds.h"
 #include "config/Settings.h"
 #include "grid/WindowHost.h"
-#include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
+#include "host/RoleHeaders.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTransfer.h"
 
@@ -268,8 +268,8 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     QString list;
     if (!members) {
         if (type_ == ArcType::Cab) {
-            response = ResponseFile::Make(Files(), host_.Box().WorkDirectory(),
-                                          QStringLiteral("*"), ResponseFile::Encoding::SystemLines);
+            response = ResponseFile::Make(Files(), host_.Box().WorkDirectory(), QStringLiteral("*"),
+                                          ResponseFile::Encoding::SystemLines);
             if (!response.IsValid()) return LoadMessage(Msg::ResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
         }

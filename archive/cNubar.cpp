@@ -146,8 +146,8 @@ void cNubar::DrawFrameAndTitle() {
     area.PutGlyph(w - 1, 3, Glyph::TeeLeft);
     const QString name =
         s.NubarTitle == kDefaultNubarTitle ? QStringLiteral("Tarnub") : PadCells(s.NubarTitle, 6);
-    const QString title = LoadMessage(Msg::NubarTitle) + QStringLiteral("  ") + name + QStringLiteral(" V") +
-                          QString::number(ProgramVersion::Major) + u'.' +
+    const QString title = LoadMessage(Msg::NubarTitle) + QStringLiteral("  ") + name +
+                          QStringLiteral(" V") + QString::number(ProgramVersion::Major) + u'.' +
                           QString::number(ProgramVersion::Minor).rightJustified(2, u'0');
     area.ClearCells(3, 0, TextCells(title) + 2, 1);
     area.DrawText(4, 0, title, Colors::Yellow, BackColor());
@@ -191,7 +191,8 @@ bool cNubar::Reload(const QString& cursorMember) {
     // What was read is shown, but not as if it were the whole, sound archive.
     if (damaged && !Main().Closed())
         host_.Notifier().Warning(
-            LoadMessage(Msg::DamagedArchiveListing).arg(QStringLiteral("&H") + QString::number(damaged, 16).toUpper()) +
+            LoadMessage(Msg::DamagedArchiveListing)
+                .arg(QStringLiteral("&H") + QString::number(damaged, 16).toUpper()) +
             QStringLiteral("\r") + ArcErrorText(damaged, ArcTypeName(type_), ArcTypeName(type_)));
     if (listed == 0 || Main().Closed()) {
         area.Clear();
@@ -487,7 +488,8 @@ void cNubar::Command(int keyCode, int) {
             return ShowMenu(cursor, -1, -1);
         case Vk::Escape: {
             cMsgBox box(Main());
-            if (box.Show(LoadMessage(Msg::NubarQuitQuestion), cMsgBox::YesNo) != cMsgBox::Yes) return;
+            if (box.Show(LoadMessage(Msg::NubarQuitQuestion), cMsgBox::YesNo) != cMsgBox::Yes)
+                return;
             result_ = true;
             Close();
             return;
@@ -554,8 +556,9 @@ void cNubar::RunMember() {
     const NubarMember& m = table_.Item(Cursor());
     const QString member = m.StoredName();
     cInputBox box(Main());
-    const QString answer = box.Show(m.name + QStringLiteral("  [") + LoadMessage(Msg::ExecuteProgram) + u']',
-                                    LoadMessage(Msg::Parameters), m.name + u' ', 2);
+    const QString answer =
+        box.Show(m.name + QStringLiteral("  [") + LoadMessage(Msg::ExecuteProgram) + u']',
+                 LoadMessage(Msg::Parameters), m.name + u' ', 2);
     if (answer.trimmed().isEmpty()) return;
     // The typed line begins with the member's name; what follows are its parameters.
     QString parameters = answer.trimmed();
@@ -584,10 +587,13 @@ void cNubar::ExtractMembers() {
     QString destination;
     if (Main().settings().SkipPath) {
         const auto& tree = Main().Services().directoryTree;
-        if (tree) destination = tree(Main(), LoadMessage(Msg::ExtractFiles), LoadMessage(Msg::SpecifyDirectoryExtract), currentDir_);
+        if (tree)
+            destination = tree(Main(), LoadMessage(Msg::ExtractFiles),
+                               LoadMessage(Msg::SpecifyDirectoryExtract), currentDir_);
     } else {
         cInputBox box(Main());
-        destination = box.Show(LoadMessage(Msg::ExtractFiles), LoadMessage(Msg::SpecifyExtractOrTree), {}, 1);
+        destination =
+            box.Show(LoadMessage(Msg::ExtractFiles), LoadMessage(Msg::SpecifyExtractOrTree), {}, 1);
     }
     destination = destination.trimmed();
     if (destination.isEmpty()) return;
@@ -597,7 +603,8 @@ void cNubar::ExtractMembers() {
     QString result;
     {
         // The work goes on the worker: a large member never freezes the window.
-        ArchiveProgress progress(Main(), LoadMessage(Msg::ExtractTitle) + QStringLiteral(" ") + destination);
+        ArchiveProgress progress(
+            Main(), LoadMessage(Msg::ExtractTitle) + QStringLiteral(" ") + destination);
         NubarOperations ops = Operations();
         ops.progress = &progress;
         result = ops.ExtractFile(QDir::cleanPath(destination), &members);

@@ -33,18 +33,18 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ModalLoop.h"
+#include "config/InputMode.h"
 #include "config/MessageIds.h"
+#include "config/MessageTable.h"
+#include "config/Settings.h"
 #include "grid/Color.h"
 #include "grid/KeyEvent.h"
 #include "grid/MouseEvent.h"
 #include "grid/Surface.h"
 #include "grid/TextScreen.h"
-#include "config/InputMode.h"
-#include "config/MessageTable.h"
-#include "config/Settings.h"
-#include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
+#include "host/RoleHeaders.h"
+#include "platform/ModalLoop.h"
 
 // The main window's drawing areas that boxes are shown in.
 namespace HostArea {

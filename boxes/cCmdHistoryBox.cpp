@@ -4,6 +4,7 @@
 #include "grid/TextCells.h"
 
 cCmdHistoryBox::cCmdHistoryBox(BoxHost& main)
-    : cHistoryBox(main, InputMode::CommandHistory, Msg::CommandHistoryTitle, QStringLiteral(".HIS"), HistoryList::Kind::Command) {}
+    : cHistoryBox(main, InputMode::CommandHistory, Msg::CommandHistoryTitle, QStringLiteral(".HIS"),
+                  HistoryList::Kind::Command) {}
 
 QString cCmdHistoryBox::Fit(const QString& entry) const { return LeftCells(entry, 60); }

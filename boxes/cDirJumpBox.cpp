@@ -1,10 +1,10 @@
 #include "boxes/cDirJumpBox.h"
 
 #include "boxes/ListFiles.h"
-#include "config/MessageIds.h"
-#include "grid/Vk.h"
 #include "boxes/cInputBox.h"
+#include "config/MessageIds.h"
 #include "grid/TextCells.h"
+#include "grid/Vk.h"
 
 namespace {
 constexpr int kFirstRow = 2;    // F1 on row 2 to F10 on row 11
@@ -15,8 +15,7 @@ constexpr int kRightEnd = 73;
 
 cDirJumpBox::cDirJumpBox(BoxHost& main)
     : cBox(main, InputMode::DirJump, HostArea::Window),
-      list_(ListFilePath(main, QStringLiteral(".JMP")),
-            JumpList::DefaultSlots(main.Env())) {
+      list_(ListFilePath(main, QStringLiteral(".JMP")), JumpList::DefaultSlots(main.Env())) {
     insertDeleteKeys_ = true;
 }
 
@@ -27,7 +26,8 @@ QString cDirJumpBox::Show() {
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
     DrawTitle(LoadMessage(Msg::DirectoryJump, true));
 
-    const QString esc = LoadMessage(Msg::Cancel), ins = LoadMessage(Msg::Register), del = LoadMessage(Msg::Delete);
+    const QString esc = LoadMessage(Msg::Cancel), ins = LoadMessage(Msg::Register),
+                  del = LoadMessage(Msg::Delete);
     const QString gap = QStringLiteral("   ");
     const int hintRow = kHeight - 1;
     int column = kRightEnd - TextCells(QStringLiteral("Esc:") + esc + gap + QStringLiteral("Ins:") +
@@ -72,9 +72,8 @@ void cDirJumpBox::EditSlot() {
     if (current.isEmpty()) current = Main().ListDirectory();
     if (current.isEmpty()) current = Main().Env().currentDir;
     cInputBox input(Main());
-    const QString answer =
-        input.Show(LoadMessage(Msg::JumpSlotTitle), LoadMessage(Msg::JumpSlotPrompt), current,
-                   cInputBox::Line);
+    const QString answer = input.Show(LoadMessage(Msg::JumpSlotTitle),
+                                      LoadMessage(Msg::JumpSlotPrompt), current, cInputBox::Line);
     if (answer.isEmpty()) return;
     list_.SetSlot(selected_, answer);
     DrawSlot(selected_);

@@ -1,9 +1,9 @@
 #include "boxes/cDriveBox.h"
 
 #include "config/MessageIds.h"
+#include "grid/TextCells.h"
 #include "grid/Vk.h"
 #include "platform/VolumeTable.h"
-#include "grid/TextCells.h"
 
 namespace {
 constexpr int kHeight = 7;

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "config/MessageIds.h"
-#include "grid/Vk.h"
 #include "boxes/cDriveBox.h"
-#include "platform/VolumeTable.h"
+#include "config/MessageIds.h"
 #include "grid/TextCells.h"
+#include "grid/Vk.h"
+#include "platform/VolumeTable.h"
 
 namespace {
 
@@ -43,7 +43,9 @@ QString TypeText(DriveType type, const MessageTable& messages) {
     }
 }
 
-QString YesNo(bool yes, const MessageTable& messages) { return messages.LoadMessage(yes ? Msg::YesAnswer : Msg::NoAnswer); }
+QString YesNo(bool yes, const MessageTable& messages) {
+    return messages.LoadMessage(yes ? Msg::YesAnswer : Msg::NoAnswer);
+}
 
 }  // namespace
 
@@ -77,7 +79,8 @@ void cDriveInfoBox::Show(const QString& path) {
     QString drive;
     {
         cDriveBox ask(Main());
-        drive = ask.Show(LoadMessage(Msg::DiskInformation, true), LoadMessage(Msg::DriveInfoPrompt), path);
+        drive = ask.Show(LoadMessage(Msg::DiskInformation, true), LoadMessage(Msg::DriveInfoPrompt),
+                         path);
     }
     if (drive.isEmpty()) return;
     VolumeTable* volumes = Main().Volumes();

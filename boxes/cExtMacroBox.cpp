@@ -1,8 +1,8 @@
 #include "boxes/cExtMacroBox.h"
 
 #include "config/MessageIds.h"
-#include "grid/Vk.h"
 #include "grid/TextCells.h"
+#include "grid/Vk.h"
 
 namespace {
 constexpr int kWidth = 74;

@@ -4,8 +4,8 @@
 
 #include "boxes/HelpPages.h"
 #include "config/MessageIds.h"
-#include "grid/Vk.h"
 #include "grid/TextCells.h"
+#include "grid/Vk.h"
 
 namespace {
 constexpr int kRightEnd = 73;
@@ -30,7 +30,8 @@ void cHelpBox::DrawPage() {
     area.DrawFrame(0, 0, kWidth - 1, kHeight - 1);
     DrawTitle(LoadMessage(Msg::CommandDescription));
 
-    const QString mark = QString::number(page_) + QStringLiteral("/2") + LoadMessage(Msg::PageLabel);
+    const QString mark =
+        QString::number(page_) + QStringLiteral("/2") + LoadMessage(Msg::PageLabel);
     const int markColumn = kRightEnd - TextCells(mark);
     area.ClearCells(markColumn - 1, 0, TextCells(mark) + 2, 1);
     PutText(markColumn, 0, mark);

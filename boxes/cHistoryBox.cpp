@@ -4,8 +4,8 @@
 
 #include "boxes/ListFiles.h"
 #include "config/MessageIds.h"
-#include "grid/Vk.h"
 #include "grid/TextCells.h"
+#include "grid/Vk.h"
 
 namespace {
 constexpr int kFirstRow = 2;  // rows 2 to 16 hold the entries
@@ -42,7 +42,8 @@ void cHistoryBox::DrawPage() {
     area.DrawFrame(0, 0, kWidth - 1, kHeight - 1);
     DrawTitle(LoadMessage(titleMessage_, true));
 
-    const QString mark = QString::number(page_) + QStringLiteral("/3 ") + LoadMessage(Msg::PageLabel);
+    const QString mark =
+        QString::number(page_) + QStringLiteral("/3 ") + LoadMessage(Msg::PageLabel);
     const int markColumn = kRightEnd - TextCells(mark);
     area.ClearCells(markColumn - 1, 0, TextCells(mark) + 2, 1);
     PutText(markColumn, 0, mark);

@@ -1,16 +1,15 @@
 #include "boxes/cInputBox.h"
 
-#include "config/MessageIds.h"
-#include "grid/WindowHost.h"
-#include "host/RoleHeaders.h"
-
 #include <QDir>
 #include <QFileInfo>
 
-#include "grid/Vk.h"
 #include "boxes/cMCHelpBox.h"
+#include "config/MessageIds.h"
 #include "grid/SystemDialogs.h"
 #include "grid/TextCells.h"
+#include "grid/Vk.h"
+#include "grid/WindowHost.h"
+#include "host/RoleHeaders.h"
 #include "platform/VolumeTable.h"
 
 namespace {
@@ -78,7 +77,8 @@ QString cInputBox::Show(const QString& title, const QString& prompt, const QStri
         case Path:
         case Command: {
             DrawHint(QStringLiteral("Esc"), cancel, 16, l.hintRow, esc);
-            const QString history = LoadMessage(type_ == Path ? Msg::PathHistoryTitle : Msg::CommandHistoryTitle);
+            const QString history =
+                LoadMessage(type_ == Path ? Msg::PathHistoryTitle : Msg::CommandHistoryTitle);
             DrawHint(QStringLiteral("↑"), history, 54 - TextCells(QStringLiteral("↑:") + history),
                      l.hintRow, up);
             break;
@@ -124,9 +124,7 @@ QString cInputBox::Show(const QString& title, const QString& prompt, const QStri
     return result_;
 }
 
-QString cInputBox::CurrentDirectory() {
-    return Main().Services().currentDirectory(Main());
-}
+QString cInputBox::CurrentDirectory() { return Main().Services().currentDirectory(Main()); }
 
 QString cInputBox::AbsolutePath(const QString& typed, const QString& currentDir,
                                 const QString& homeDir) {
@@ -279,9 +277,9 @@ bool cInputBox::TreeFor(const QString& title, QString& treeTitle, QString& treeM
         const struct {
             int title, message;
         } subjects[] = {{Msg::CopyTitle, Msg::CopyDirectoryPrompt},
-                       {Msg::MoveTitle, Msg::MovePrompt},
-                       {Msg::ExtractTitle, Msg::SpecifyDirectoryOutput},
-                       {Msg::CreateIshFiles, Msg::SpecifyDirectoryOutput}};
+                        {Msg::MoveTitle, Msg::MovePrompt},
+                        {Msg::ExtractTitle, Msg::SpecifyDirectoryOutput},
+                        {Msg::CreateIshFiles, Msg::SpecifyDirectoryOutput}};
         for (const auto& s : subjects)
             if (head == full(s.title)) {
                 treeMessage = LoadMessage(s.message);

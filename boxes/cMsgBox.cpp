@@ -1,8 +1,8 @@
 #include "boxes/cMsgBox.h"
 
 #include "config/MessageIds.h"
-#include "grid/Vk.h"
 #include "grid/TextCells.h"
+#include "grid/Vk.h"
 
 cMsgBox::cMsgBox(BoxHost& main) : cBox(main, InputMode::MessageBox, HostArea::MessageBox) {}
 

@@ -10,7 +10,8 @@ int cNameConvBox::Show(const QString& subject) {
     answer_ = Cancel;
     OpenCentered(kWidth, kHeight);
     Area().DrawFrame(0, 0, kWidth - 1, kHeight - 1);
-    DrawTitle(LoadMessage(Msg::CaseConversion, true) + QStringLiteral("  [") + subject + QStringLiteral("]"));
+    DrawTitle(LoadMessage(Msg::CaseConversion, true) + QStringLiteral("  [") + subject +
+              QStringLiteral("]"));
     DrawChoices();
     PutText(20, 6, QStringLiteral("Esc:") + LoadMessage(Msg::Cancel));
     if (!Wait()) return Cancel;

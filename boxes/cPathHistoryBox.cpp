@@ -1,12 +1,12 @@
 #include "boxes/cPathHistoryBox.h"
 
 #include "config/MessageIds.h"
+#include "grid/TextCells.h"
 #include "host/RoleHeaders.h"
 
-#include "grid/TextCells.h"
-
 cPathHistoryBox::cPathHistoryBox(BoxHost& main)
-    : cHistoryBox(main, InputMode::PathHistory, Msg::PathHistoryTitle, QStringLiteral(".PHS"), HistoryList::Kind::Path) {
+    : cHistoryBox(main, InputMode::PathHistory, Msg::PathHistoryTitle, QStringLiteral(".PHS"),
+                  HistoryList::Kind::Path) {
     acceptShift_ = true;
 }
 

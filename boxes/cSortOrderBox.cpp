@@ -1,8 +1,8 @@
 #include "boxes/cSortOrderBox.h"
 
 #include "config/MessageIds.h"
-#include "grid/Vk.h"
 #include "grid/TextCells.h"
+#include "grid/Vk.h"
 
 namespace {
 constexpr char16_t kKeys[] = {u'n', u'e', u's', u'd', u'X'};

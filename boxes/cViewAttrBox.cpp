@@ -1,8 +1,8 @@
 #include "boxes/cViewAttrBox.h"
 
 #include "config/MessageIds.h"
-#include "grid/Vk.h"
 #include "grid/TextCells.h"
+#include "grid/Vk.h"
 
 namespace {
 constexpr int kHeight = 8;
@@ -25,10 +25,8 @@ bool cViewAttrBox::Show() {
     Area().DrawFrame(0, 0, width - 1, kHeight - 1);
     DrawTitle(LoadMessage(Msg::ViewAttributesTitle));
     const int labelColumn = japanese_ ? 3 : 9;
-    PutText(labelColumn, kFirstRow,
-            LoadMessage(Msg::SystemFileLabel));
-    PutText(labelColumn, kFirstRow + 1,
-            LoadMessage(Msg::HiddenFileLabel));
+    PutText(labelColumn, kFirstRow, LoadMessage(Msg::SystemFileLabel));
+    PutText(labelColumn, kFirstRow + 1, LoadMessage(Msg::HiddenFileLabel));
     const QString cancel = LoadMessage(Msg::ViewAttributesCancel);
     const int cancelColumn = japanese_ ? 11 : 12;
     PutText(cancelColumn, kHintRow, cancel);

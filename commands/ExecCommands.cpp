@@ -1,23 +1,22 @@
 #include "commands/ExecCommands.h"
 
-#include "config/MessageIds.h"
-#include "config/MessageTable.h"
-
 #include <QDir>
 #include <cstring>
 
 #include "boxes/ExtLinkTable.h"
 #include "boxes/MacroTable.h"
 #include "commands/EditFile.h"
-#include "program/ProgramHost.h"
 #include "commands/RunOperation.h"
 #include "commands/RunningProgramList.h"
 #include "commands/cExecute.h"
+#include "config/MessageIds.h"
+#include "config/MessageTable.h"
+#include "config/Settings.h"
+#include "grid/SystemDialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramKind.h"
-#include "grid/SystemDialogs.h"
-#include "config/Settings.h"
+#include "program/ProgramHost.h"
 
 namespace {
 
@@ -32,7 +31,8 @@ bool IsElf(FileSystem& fs, const QString& path) {
     if (fd < 0) return false;
     constexpr char kElfMagic[4] = {0x7f, 'E', 'L', 'F'};
     char head[4] = {};
-    const bool elf = fs.ReadAt(fd, head, sizeof head, 0) == 4 && std::memcmp(head, kElfMagic, 4) == 0;
+    const bool elf =
+        fs.ReadAt(fd, head, sizeof head, 0) == 4 && std::memcmp(head, kElfMagic, 4) == 0;
     (void)fs.Close(fd);  // opened to read only
     return elf;
 }

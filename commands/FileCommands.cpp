@@ -1,19 +1,18 @@
 #include "commands/FileCommands.h"
 
-#include "config/InputMode.h"
-
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 
-#include "config/MessageIds.h"
-#include "grid/TimeStampEditor.h"
 #include "commands/cFileOperation.h"
+#include "config/InputMode.h"
+#include "config/MessageIds.h"
+#include "config/Settings.h"
+#include "grid/TimeStampEditor.h"
 #include "platform/FileTimes.h"
 #include "platform/FileTransfer.h"
 #include "platform/NativePath.h"
-#include "config/Settings.h"
 
 namespace {
 
@@ -202,7 +201,8 @@ bool FileCommands::RunTransfer(const QList<QByteArray>& sources, const QByteArra
 }
 
 void FileCommands::Answers::ShowWorking(const QString& fileName) {
-    const QString text = owner_.settings_.LoadMessage(moving_ ? Msg::MovingFiles : Msg::CopyingFiles);
+    const QString text =
+        owner_.settings_.LoadMessage(moving_ ? Msg::MovingFiles : Msg::CopyingFiles);
     owner_.list_.ShowStatus(text + fileName);
 }
 

@@ -49,7 +49,8 @@ QString GroupName(gid_t gid) {
 
 namespace FileProperties {
 
-Result<QString> Text(FileSystem& fs, const QString& path, const std::function<QString(int)>& message) {
+Result<QString> Text(FileSystem& fs, const QString& path,
+                     const std::function<QString(int)>& message) {
     const QByteArray native = EncodePath(path);
     struct stat st {};
     if (fs.Lstat(native.constData(), &st) != 0) return ErrnoError(path, errno);

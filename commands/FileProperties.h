@@ -12,5 +12,6 @@ class FileSystem;
 namespace FileProperties {
 // `message` gives the texts of the message table by id. A file that cannot be examined gives
 // the system's reason. The file is looked at through fs.
-Result<QString> Text(FileSystem& fs, const QString& path, const std::function<QString(int)>& message);
+Result<QString> Text(FileSystem& fs, const QString& path,
+                     const std::function<QString(int)>& message);
 }  // namespace FileProperties

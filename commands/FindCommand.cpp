@@ -5,8 +5,8 @@
 #include "config/MessageIds.h"
 #include "config/Settings.h"
 #include "grid/SystemDialogs.h"
-#include "host/RoleHeaders.h"
 #include "host/BoxHost.h"
+#include "host/RoleHeaders.h"
 #include "platform/VolumeTable.h"
 
 void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
@@ -18,8 +18,8 @@ void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
 
     const QString pattern =
         cInputBox(main)
-            .Show(main.LoadMessage(Msg::FindTitle, true), main.LoadMessage(Msg::FindPrompt), QString(),
-                  cInputBox::ShortName)
+            .Show(main.LoadMessage(Msg::FindTitle, true), main.LoadMessage(Msg::FindPrompt),
+                  QString(), cInputBox::ShortName)
             .trimmed();
     if (pattern.isEmpty()) return;
 

@@ -18,7 +18,8 @@ namespace {
 // The list's directory may keep bytes that are not UTF-8 (see DecodePath).
 bool IsDirectory(FileSystem& fs, const QString& path) {
     struct stat st;
-    return !path.isEmpty() && fs.Stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.isEmpty() && fs.Stat(EncodePath(path).constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode);
 }
 
 // Start failures that mean "this cannot be started" rather than a fault of the system.
@@ -139,7 +140,8 @@ Result<QString> cExecute::GetCommandOutput(const CommandText& line, bool capture
         if (gauge) gauge->SetProgress(10);
     }
     const Target target = SplitProgram(line);
-    if (target.program.isEmpty() || DetectProgramKind(*env_.files, target.program) == ProgramKind::NotProgram)
+    if (target.program.isEmpty() ||
+        DetectProgramKind(*env_.files, target.program) == ProgramKind::NotProgram)
         return QString();
     ProcessSpec spec;
     spec.program = target.program;

@@ -289,7 +289,7 @@ bool cFileOperation::TransferFile(const QByteArray& source, const QByteArray& de
         if (cancel) return false;
         ::Result<void> done;
         auto work = [&] {
-            done = IsMoving          ? MoveEntry(fs_, source, target, replace)
+            done = IsMoving         ? MoveEntry(fs_, source, target, replace)
                    : opened.fd >= 0 ? CopyOpenedFile(fs_, opened, source, target, replace)
                                     : CopyEntry(fs_, source, target, replace, false, kind);
             // A second try (after an error was answered) opens and looks at the file anew.

@@ -5,15 +5,15 @@
 #include <sys/stat.h>
 
 #include <QDateTime>
-#include <algorithm>
 #include <QStringView>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/DirectoryWalk.h"
 #include "platform/FileAttributes.h"
-#include "platform/WildcardMatch.h"
 #include "platform/NativePath.h"
+#include "platform/WildcardMatch.h"
 
 using namespace DirectoryWalk;
 
@@ -38,7 +38,8 @@ class Patterns {
             return std::all_of(p.begin(), p.end(), [](char32_t c) { return c < 0x80; });
         });
         if (asciiPatterns_)
-            for (const std::u32string& p : patterns_) bytePatterns_.emplace_back(p.begin(), p.end());
+            for (const std::u32string& p : patterns_)
+                bytePatterns_.emplace_back(p.begin(), p.end());
     }
 
     bool Matches(const QByteArray& name) {
@@ -100,7 +101,8 @@ struct cFindFile::Walk {
             if (!patterns.Matches(name.bytes)) continue;
             const QString fileName = DecodePath(name.bytes);
             struct statx st;
-            if (StatEntry(fs, fd, name.bytes.constData(), &st) != 0 || S_ISDIR(st.stx_mode)) continue;
+            if (StatEntry(fs, fd, name.bytes.constData(), &st) != 0 || S_ISDIR(st.stx_mode))
+                continue;
             const QByteArray full = dirBytes + name.bytes;
             const uint32_t attrs =
                 EntryAttributes(fs, st, name.bytes.constData(), full.constData(), &noXattrs);
@@ -125,7 +127,8 @@ struct cFindFile::Walk {
             if (Classify(fs, fd, name, device) != Kind::Directory) continue;
             Fd child = OpenChild(fs, fd, name.bytes.constData());
             if (!child.Valid()) continue;  // unreadable: nothing to find there
-            if ((!find.SearchHidden || !find.SearchSystem) && !Wanted(DosAttributes(fs, child.Get())))
+            if ((!find.SearchHidden || !find.SearchSystem) &&
+                !Wanted(DosAttributes(fs, child.Get())))
                 continue;
             if (find.directoryCount_ >= kMaxDirectories) {
                 find.limitReached_ = true;

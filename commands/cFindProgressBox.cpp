@@ -59,8 +59,10 @@ void cFindProgressBox::ShowDirectory(const QString& path) {
 
 bool cFindProgressBox::AskAbout(const FindHit& hit) {
     MsgRequest ask;
-    ask.text = QLatin1Char('[') + hit.directory + QStringLiteral("]\r") + LoadMessage(Msg::FoundPrompt);
-    ask.caption = LoadMessage(Msg::FindTitle) + QStringLiteral("  [") + hit.fileName + QLatin1Char(']');
+    ask.text =
+        QLatin1Char('[') + hit.directory + QStringLiteral("]\r") + LoadMessage(Msg::FoundPrompt);
+    ask.caption =
+        LoadMessage(Msg::FindTitle) + QStringLiteral("  [") + hit.fileName + QLatin1Char(']');
     ask.buttons = MsgButtons::YesNoCancel;
     ask.icon = MsgIcon::Question;
     const MsgAnswer answer = Main().Dialogs().MessageBox(ask);

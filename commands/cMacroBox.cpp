@@ -1,12 +1,12 @@
 #include "commands/cMacroBox.h"
 
-#include "config/MessageIds.h"
-#include "grid/Vk.h"
 #include "boxes/cInputBox.h"
 #include "boxes/cMsgBox.h"
 #include "commands/ExecCommands.h"
-#include "program/ProgramHost.h"
+#include "config/MessageIds.h"
 #include "grid/TextCells.h"
+#include "grid/Vk.h"
+#include "program/ProgramHost.h"
 
 namespace {
 constexpr int kWidth = 80;
@@ -118,8 +118,9 @@ void cMacroBox::StartEntry(int index) {
 
 void cMacroBox::EditEntry() {
     cInputBox box(Main());
-    const QString answer = box.Show(LoadMessage(Msg::RegisterMacro), LoadMessage(Msg::SpecifyMacroParameters),
-                                    table_.Line(LineOf(selected_)), cInputBox::Macro);
+    const QString answer =
+        box.Show(LoadMessage(Msg::RegisterMacro), LoadMessage(Msg::SpecifyMacroParameters),
+                 table_.Line(LineOf(selected_)), cInputBox::Macro);
     if (!answer.isEmpty()) table_.SetLine(LineOf(selected_), answer);
     DrawEntry(selected_);
 }

@@ -228,9 +228,10 @@ enum : int {
     NoCompressType = 1459,  // この形式での圧縮は現バージョンでは出来ません。
     NoMoveType = 1460,  // この形式での圧縮・移動は現バージョンでは出来ません。
     NoMove7Zip = 1461,  // 7-zip32.dllでの圧縮・移動は現バージョンでは出来ません。
-    MakeOutputDirectoryQuestion = 1462,  // 出力先ディレクトリを作成しますか?
-    CabTitle = 1464,                     // CAB作成エラー
-    CabExists = 1465,                    // CABファイルはすでに存在します.
+    MakeOutputDirectoryQuestion = 1462,   // 出力先ディレクトリを作成しますか?
+    MakeExtractDirectoryQuestion = 1463,  // 解凍先ディレクトリを作成しますか?
+    CabTitle = 1464,                      // CAB作成エラー
+    CabExists = 1465,                     // CABファイルはすでに存在します.
     CabRecreate = 1466,         // CABファイルを一旦削除して作成しますか？
     SolidNoAddAnything = 1467,  // 7zソリッド書庫は追加できません。
     GcaNoAdd = 1468,            // GCA書庫は追加できません。

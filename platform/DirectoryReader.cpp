@@ -57,8 +57,9 @@ constexpr size_t kBatch = 4096;
 constexpr size_t kShareFrom = 512;
 constexpr unsigned kMostThreads = 4;
 
-void LookAt(FileSystem& fs, int fd, const QByteArray& dirPath, const char* names, const Listed& listed,
-            const DirectoryReadOptions& options, bool* noXattrs, Looked& out) {
+void LookAt(FileSystem& fs, int fd, const QByteArray& dirPath, const char* names,
+            const Listed& listed, const DirectoryReadOptions& options, bool* noXattrs,
+            Looked& out) {
     const char* name = names + listed.nameStart;
     const size_t length = listed.nameLength;
     const bool dot = name[0] == '.' && length == 1;
@@ -86,8 +87,8 @@ void LookAt(FileSystem& fs, int fd, const QByteArray& dirPath, const char* names
         if (!fullPath.endsWith('/')) fullPath += '/';
         fullPath.append(name, static_cast<qsizetype>(length));
     }
-    item.attributes = EntryAttributes(fs, st, name, fullPath.constData(),
-                                      skipXattrs ? &skipXattrs : noXattrs);
+    item.attributes =
+        EntryAttributes(fs, st, name, fullPath.constData(), skipXattrs ? &skipXattrs : noXattrs);
     item.size = isDir ? 0 : st.stx_size;
     item.mtimeMs = static_cast<int64_t>(st.stx_mtime.tv_sec) * 1000 +
                    st.stx_mtime.tv_nsec / 1000000;
@@ -156,8 +157,8 @@ Result<void> ForEachDirectoryItem(FileSystem& fs, const QString& path,
             if (options.keepFile && KnownNotDirectory(type) &&
                 !options.keepFile(QString::fromUtf8(name, static_cast<qsizetype>(length))))
                 continue;
-            listed.push_back(Listed{static_cast<uint32_t>(names.size()),
-                                    static_cast<uint32_t>(length), type});
+            listed.push_back(
+                Listed{static_cast<uint32_t>(names.size()), static_cast<uint32_t>(length), type});
             names.insert(names.end(), name, name + length + 1);
         }
         const size_t n = listed.size();

@@ -7,8 +7,8 @@
 #include <sys/types.h>
 
 #include <QByteArray>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class FileSystem;

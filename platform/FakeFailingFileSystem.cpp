@@ -142,7 +142,8 @@ int FakeFailingFileSystem::StatAt(int dirFd, const char* name, int flags, unsign
                                   struct statx* st) {
     // Relative to an open directory the real one is already open: only the name is checked.
     if (dirFd == AT_FDCWD)
-        return Fails(Looking, name) ? -1 : real_.StatAt(dirFd, Real(name).constData(), flags, mask, st);
+        return Fails(Looking, name) ? -1
+                                    : real_.StatAt(dirFd, Real(name).constData(), flags, mask, st);
     return Fails(Looking, Child(dirFd, name)) ? -1 : real_.StatAt(dirFd, name, flags, mask, st);
 }
 
@@ -340,8 +341,9 @@ ssize_t FakeFailingFileSystem::GetAttribute(int fd, const char* name, void* valu
 }
 
 int FakeFailingFileSystem::SetAttribute(int fd, const char* name, const void* value, size_t size) {
-    return FailsOn(SettingAttributes | ExtendedAttributes, fd) ? -1
-                                                          : real_.SetAttribute(fd, name, value, size);
+    return FailsOn(SettingAttributes | ExtendedAttributes, fd)
+               ? -1
+               : real_.SetAttribute(fd, name, value, size);
 }
 
 ssize_t FakeFailingFileSystem::GetPathAttribute(const char* path, const char* name, void* value,
@@ -358,7 +360,8 @@ int FakeFailingFileSystem::SetPathAttribute(const char* path, const char* name, 
 }
 
 int FakeFailingFileSystem::InodeFlags(const char* path, bool* compressed, bool* encrypted) {
-    return Fails(Looking, path) ? -1 : real_.InodeFlags(Real(path).constData(), compressed, encrypted);
+    return Fails(Looking, path) ? -1
+                                : real_.InodeFlags(Real(path).constData(), compressed, encrypted);
 }
 
 qint64 FakeFailingFileSystem::FreeSpace(const char* path) {

@@ -23,10 +23,10 @@ class FakeFailingFileSystem : public FileSystem {
         Reading = 8,    // ReadAt, CopyRange from the file, ReadLink, getting extended attributes
         Writing = 16,   // WriteAt, Truncate, and CopyRange into the file
         Renaming = 32,  // Rename, RenameNoReplace (either path)
-        MakingDirectory = 64,     // MakeDirectory
-        Removing = 128,           // Unlink, RemoveDirectory
-        Listing = 256,            // ReadDirectory, ReadEntries
-        SettingAttributes = 512,  // modes, times, owners and extended attributes
+        MakingDirectory = 64,       // MakeDirectory
+        Removing = 128,             // Unlink, RemoveDirectory
+        Listing = 256,              // ReadDirectory, ReadEntries
+        SettingAttributes = 512,    // modes, times, owners and extended attributes
         ExtendedAttributes = 1024,  // only the extended attributes of SettingAttributes
         AnyChange = Creating | Writing | Renaming | MakingDirectory | Removing | SettingAttributes,
     };
@@ -85,8 +85,7 @@ class FakeFailingFileSystem : public FileSystem {
     ssize_t ListAttributes(int fd, char* names, size_t size) override;
     ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) override;
     int SetAttribute(int fd, const char* name, const void* value, size_t size) override;
-    ssize_t GetPathAttribute(const char* path, const char* name, void* value,
-                             size_t size) override;
+    ssize_t GetPathAttribute(const char* path, const char* name, void* value, size_t size) override;
     int SetPathAttribute(const char* path, const char* name, const void* value,
                          size_t size) override;
     int InodeFlags(const char* path, bool* compressed, bool* encrypted) override;

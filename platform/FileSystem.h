@@ -1,8 +1,8 @@
 #pragma once
 // The file-system calls of the program: those of the file-operation engine (copy, move, rename,
 // make directory, remove, list), of directory reads and walks, of attributes and times, and of
-// opening a file to read it. Each call has the form and the failure convention of the system call it
-// stands for: -1 (or a null/negative value) with errno set, so the engine's error handling is
+// opening a file to read it. Each call has the form and the failure convention of the system call
+// it stands for: -1 (or a null/negative value) with errno set, so the engine's error handling is
 // the same whichever implementation runs. PosixFileSystem makes the real calls;
 // FakeFailingFileSystem (tests) passes them on and fails chosen ones.
 #include <dirent.h>
@@ -23,8 +23,7 @@ class FileSystem {
     virtual int Stat(const char* path, struct stat* st) = 0;
     virtual int Fstat(int fd, struct stat* st) = 0;
     // statx of name relative to an open directory (AT_FDCWD: a path); flags and mask as statx's.
-    virtual int StatAt(int dirFd, const char* name, int flags, unsigned mask,
-                       struct statx* st) = 0;
+    virtual int StatAt(int dirFd, const char* name, int flags, unsigned mask, struct statx* st) = 0;
     // faccessat with the effective ids: whether this process may read, write or search path.
     virtual int Access(const char* path, int mode) = 0;
 
@@ -140,8 +139,7 @@ class PosixFileSystem : public FileSystem {
     ssize_t ListAttributes(int fd, char* names, size_t size) override;
     ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) override;
     int SetAttribute(int fd, const char* name, const void* value, size_t size) override;
-    ssize_t GetPathAttribute(const char* path, const char* name, void* value,
-                             size_t size) override;
+    ssize_t GetPathAttribute(const char* path, const char* name, void* value, size_t size) override;
     int SetPathAttribute(const char* path, const char* name, const void* value,
                          size_t size) override;
     int InodeFlags(const char* path, bool* compressed, bool* encrypted) override;

@@ -36,7 +36,10 @@ class OpenedFile {
 };
 
 bool IsElfHead(const QByteArray& head) {
-    return head.size() == 4 && std::memcmp(head.constData(), "\x7f" "ELF", 4) == 0;
+    return head.size() == 4 && std::memcmp(head.constData(),
+                                           "\x7f"
+                                           "ELF",
+                                           4) == 0;
 }
 
 // Libraries whose presence means the program opens windows of its own.

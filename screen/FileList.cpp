@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "config/MessageIds.h"
+#include "config/MessageTable.h"
+#include "config/Settings.h"
+#include "grid/TextCells.h"
+#include "grid/TextScreen.h"
 #include "screen/FileListObserver.h"
 #include "screen/FileTable.h"
 #include "screen/PagedList.h"
 #include "screen/SizeText.h"
-#include "grid/TextCells.h"
-#include "grid/TextScreen.h"
-#include "config/MessageTable.h"
-#include "config/Settings.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ QString LongDate(const FileEntry& e) {
 QString ShortDate(const FileEntry& e) { return e.Date().toString(QStringLiteral("yy-MM-dd hh:mm")); }
 
 QString ParentText(const FileEntry& e, int w, int columns, bool japanese) {
-    const QString name = MessageTable(MessageOptions{.Japanese = japanese}).LoadMessage(Msg::ParentName);
+    const QString name =
+        MessageTable(MessageOptions{.Japanese = japanese}).LoadMessage(Msg::ParentName);
     const QString dir = QStringLiteral("< DIR >");
     switch (columns) {
         case 1:

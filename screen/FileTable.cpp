@@ -236,23 +236,24 @@ FileTable::ReadResult FileTable::List(const ReadRequest& request) {
     // holds a listing of its own.
     FileRecords& entries = result.entries;
     std::vector<int> dirs, files;  // positions in entries, in the order read
-    auto read = ForEachDirectoryItem(*request.files, request.directory, readOptions, [&](DirectoryItem& item) {
-        const bool parent = item.name == QLatin1String("..");
-        if (!parent) {
-            if (!request.viewSystem && (item.attributes & Attr::System)) return;
-            if (!request.viewHidden && (item.attributes & Attr::Hidden)) return;
-        }
-        FileEntry e;
-        e.fileName = std::move(item.name);
-        e.rawName = std::move(item.rawName);
-        e.size = item.size;
-        e.mtimeMs = item.mtimeMs;
-        e.attributes = item.attributes;
-        nameWidth = std::max(nameWidth, TextCells(e.Name()));
-        extWidth = std::max(extWidth, TextCells(e.Extension()));
-        (e.IsDirectory() ? dirs : files).push_back(static_cast<int>(entries.Size()));
-        entries.Append(e);
-    });
+    auto read = ForEachDirectoryItem(
+        *request.files, request.directory, readOptions, [&](DirectoryItem& item) {
+            const bool parent = item.name == QLatin1String("..");
+            if (!parent) {
+                if (!request.viewSystem && (item.attributes & Attr::System)) return;
+                if (!request.viewHidden && (item.attributes & Attr::Hidden)) return;
+            }
+            FileEntry e;
+            e.fileName = std::move(item.name);
+            e.rawName = std::move(item.rawName);
+            e.size = item.size;
+            e.mtimeMs = item.mtimeMs;
+            e.attributes = item.attributes;
+            nameWidth = std::max(nameWidth, TextCells(e.Name()));
+            extWidth = std::max(extWidth, TextCells(e.Extension()));
+            (e.IsDirectory() ? dirs : files).push_back(static_cast<int>(entries.Size()));
+            entries.Append(e);
+        });
     if (!read) {
         result.failed = true;
         result.error = read.error().message;

@@ -16,15 +16,15 @@ class FileSystem;
 
 class FileTable {
 public:
-    // Directories are read through fs.
-    explicit FileTable(FileSystem& fs) : fs_(&fs) {}
+  // Directories are read through fs.
+  explicit FileTable(FileSystem& fs) : fs_(&fs) {}
 
-    struct ReadOptions {
-        QString sortOrder = QStringLiteral("n");  // current order; "X" asks sortOrders
-        bool viewHidden = false;
-        bool viewSystem = false;
-        bool driveRoot = false;  // a drive root lists no ".."
-        const SortOrderList* sortOrders = nullptr;
+  struct ReadOptions {
+      QString sortOrder = QStringLiteral("n");  // current order; "X" asks sortOrders
+      bool viewHidden = false;
+      bool viewSystem = false;
+      bool driveRoot = false;  // a drive root lists no ".."
+      const SortOrderList* sortOrders = nullptr;
     };
 
     // The current directory as DecodePath gives it: a name that is not UTF-8 keeps its bytes as
@@ -99,14 +99,14 @@ public:
     static bool MatchesMask(const QString& name, const QStringList& patterns);
 
 private:
-    FileSystem* fs_;
-    QString curDir_;
-    QString mask_ = QStringLiteral("*.*");
-    QStringList patterns_{QStringLiteral("*.*")};
-    FileRecords entries_;
-    int markCount_ = 0;
-    uint64_t totalSize_ = 0;
-    QString readError_;
-    QString usedOrder_;
-    bool allTagged_ = false;
+  FileSystem* fs_;
+  QString curDir_;
+  QString mask_ = QStringLiteral("*.*");
+  QStringList patterns_{QStringLiteral("*.*")};
+  FileRecords entries_;
+  int markCount_ = 0;
+  uint64_t totalSize_ = 0;
+  QString readError_;
+  QString usedOrder_;
+  bool allTagged_ = false;
 };

@@ -9,22 +9,22 @@
 #include <algorithm>
 
 #include "boxes/ExtLinkTable.h"
+#include "config/InputMode.h"
 #include "config/MessageIds.h"
+#include "config/Settings.h"
+#include "config/Version.h"
+#include "grid/TextCells.h"
+#include "grid/TextScreen.h"
+#include "grid/WindowHost.h"
+#include "host/BoxHost.h"
+#include "host/RoleHeaders.h"
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
 #include "platform/VolumeTable.h"
-#include "grid/WindowHost.h"
 #include "screen/FileEntry.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
 #include "screen/SizeText.h"
-#include "grid/TextCells.h"
-#include "grid/TextScreen.h"
-#include "config/Version.h"
-#include "config/Settings.h"
-#include "host/RoleHeaders.h"
-#include "config/InputMode.h"
-#include "host/BoxHost.h"
 
 namespace {
 
@@ -430,8 +430,7 @@ void ScreenFrame::StatusLine(const QString& text, int form) {
 
 QStringList ScreenFrame::MacroLabels(bool ctrl) {
     if (macroLabels_) return macroLabels_(ctrl);
-    const QString path =
-        ExtLinkTable::FilePath(main_.SettingDirectory(), main_.Env().exeBaseName);
+    const QString path = ExtLinkTable::FilePath(main_.SettingDirectory(), main_.Env().exeBaseName);
     if (!QFileInfo::exists(path)) return {};
     return ExtLinkTable::Load(path).FunctionKeyLabels(ctrl);
 }

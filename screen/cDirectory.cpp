@@ -8,21 +8,21 @@
 #include <memory>
 
 #include "boxes/cInputBox.h"
+#include "config/InputMode.h"
 #include "config/MessageIds.h"
+#include "config/Settings.h"
+#include "grid/SystemDialogs.h"
+#include "grid/TextCells.h"
+#include "grid/TextScreen.h"
+#include "host/BoxHost.h"
+#include "host/RoleHeaders.h"
 #include "platform/BackgroundTask.h"
 #include "platform/NativePath.h"
-#include "grid/SystemDialogs.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
 #include "screen/FileListObserver.h"
 #include "screen/FileTable.h"
 #include "screen/SortOrderList.h"
-#include "grid/TextCells.h"
-#include "grid/TextScreen.h"
-#include "config/Settings.h"
-#include "host/RoleHeaders.h"
-#include "config/InputMode.h"
-#include "host/BoxHost.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ QString cDirectory::ResolvePath(const QString& text) const {
     if (p == QLatin1String("~") || p.startsWith(QLatin1String("~/")))
         p = main_.Env().homeDir + p.mid(1);
     if (!p.startsWith(QLatin1Char('/'))) {
-        const QString base = table_.GetCurDir().isEmpty() ? main_.Env().currentDir
-                                                          : table_.GetCurDir();
+        const QString base =
+            table_.GetCurDir().isEmpty() ? main_.Env().currentDir : table_.GetCurDir();
         p = base + QLatin1Char('/') + p;
     }
     return VolumeTable::NormalizePath(p);

@@ -14,51 +14,51 @@ class FileSystem;
 
 class cDirectory {
 public:
-    // Whether a directory can be entered is asked of fs.
-    cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrderList& sortOrders,
-               FileSystem& fs);
+  // Whether a directory can be entered is asked of fs.
+  cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrderList& sortOrders,
+             FileSystem& fs);
 
-    // Changes the current path to `path` (a directory, a drive "D" or "D:", "D:\dir", or a
-    // path relative to the current one), reads it and draws it. `cursor` 0 places no cursor,
-    // >= 1 puts it on that entry. False when the drive check failed or another read is still
-    // waiting: nothing changed then.
-    bool ChangeDirectory(const QString& path, int cursor);
-    // Reads the current directory again with the cursor on `cursor`.
-    void Refresh(int cursor);
-    // Draws the list and its fields again from the table as it was read (the screen changed
-    // its size): nothing is read again, so the tags, the cursor and its page stay. While a read
-    // waits, its notice is drawn again and the read draws the list when it ends.
-    void Redraw();
-    // Fills the table from the current path with the settings in force; FileCount or -1.
-    // The listing runs on a worker while the window stays live; the table stays empty when the
-    // program closes meanwhile.
-    int ReadDirectory();
+  // Changes the current path to `path` (a directory, a drive "D" or "D:", "D:\dir", or a
+  // path relative to the current one), reads it and draws it. `cursor` 0 places no cursor,
+  // >= 1 puts it on that entry. False when the drive check failed or another read is still
+  // waiting: nothing changed then.
+  bool ChangeDirectory(const QString& path, int cursor);
+  // Reads the current directory again with the cursor on `cursor`.
+  void Refresh(int cursor);
+  // Draws the list and its fields again from the table as it was read (the screen changed
+  // its size): nothing is read again, so the tags, the cursor and its page stay. While a read
+  // waits, its notice is drawn again and the read draws the list when it ends.
+  void Redraw();
+  // Fills the table from the current path with the settings in force; FileCount or -1.
+  // The listing runs on a worker while the window stays live; the table stays empty when the
+  // program closes meanwhile.
+  int ReadDirectory();
 
-    // Whether a read is waiting for its listing, and the input mode in force before it began
-    // (the read takes the keys away from the file list meanwhile).
-    bool Reading() const { return reading_; }
-    int ModeBeforeRead() const { return modeBeforeRead_; }
-    // True when the drive (a letter "D", "D:" or any path on the volume) can be made current;
-    // otherwise asks Retry/Cancel until it can or the user cancels.
-    bool DriveCheck(const QString& drive);
+  // Whether a read is waiting for its listing, and the input mode in force before it began
+  // (the read takes the keys away from the file list meanwhile).
+  bool Reading() const { return reading_; }
+  int ModeBeforeRead() const { return modeBeforeRead_; }
+  // True when the drive (a letter "D", "D:" or any path on the volume) can be made current;
+  // otherwise asks Retry/Cancel until it can or the user cancels.
+  bool DriveCheck(const QString& drive);
 
-    QString MaskFile() const;
-    // Sets the mask (kept in the settings too) and shows it in the panel.
-    void SetMaskFile(const QString& mask);
+  QString MaskFile() const;
+  // Sets the mask (kept in the settings too) and shows it in the panel.
+  void SetMaskFile(const QString& mask);
 
-    // Enter on a directory entry: into it, or for ".." to the parent with the cursor on the
-    // directory left.
-    void OpenDirectory(int index);
-    // Backspace: the parent with the cursor on the directory left; nothing at a drive root.
-    void ParentDirectory();
-    // The starting directory with the cursor on `file` (entry 1 when it is not listed).
-    void Start(const QString& directory, const QString& file);
-    // The sort order becomes "X" (per-directory orders) unless one order is kept for all.
-    void UseDirectorySortOrder();
+  // Enter on a directory entry: into it, or for ".." to the parent with the cursor on the
+  // directory left.
+  void OpenDirectory(int index);
+  // Backspace: the parent with the cursor on the directory left; nothing at a drive root.
+  void ParentDirectory();
+  // The starting directory with the cursor on `file` (entry 1 when it is not listed).
+  void Start(const QString& directory, const QString& file);
+  // The sort order becomes "X" (per-directory orders) unless one order is kept for all.
+  void UseDirectorySortOrder();
 
-    bool AtDriveRoot() const;
-    // The absolute, clean path a typed text names.
-    QString ResolvePath(const QString& text) const;
+  bool AtDriveRoot() const;
+  // The absolute, clean path a typed text names.
+  QString ResolvePath(const QString& text) const;
 
 private:
     // Where to go when the wanted directory cannot be entered: the current path, or the

@@ -4,20 +4,20 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Clock.h"
-#include "platform/Environment.h"
-#include "platform/SingleInstance.h"
 #include "grid/DesktopHost.h"
-#include "grid/SystemDialogs.h"
-#include "grid/WindowHost.h"
 #include "grid/KeyEvent.h"
 #include "grid/LogViewWindow.h"
 #include "grid/PasswordForm.h"
+#include "grid/SystemDialogs.h"
 #include "grid/TimeStampEditor.h"
+#include "grid/WindowHost.h"
 #include "host/BoxServices.h"
 #include "platform/BackgroundTask.h"
+#include "platform/Clock.h"
+#include "platform/Environment.h"
 #include "platform/FileSystem.h"
 #include "platform/ModalLoops.h"
+#include "platform/SingleInstance.h"
 
 class TextScreen;
 class SettingsFile;

@@ -69,7 +69,9 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
         auto form = main_.Context().createPasswordForm();
         if (!form) return {};
         auto m = [this](int id) { return main_.LoadMessage(id); };
-        return form->Show({m(Msg::InputPassword), m(Msg::Password), m(Msg::Confirm), m(Msg::PasswordBlank), m(Msg::EnterPassword), m(Msg::EnterPasswordAgain), m(Msg::PasswordMismatch)});
+        return form->Show({m(Msg::InputPassword), m(Msg::Password), m(Msg::Confirm),
+                           m(Msg::PasswordBlank), m(Msg::EnterPassword), m(Msg::EnterPasswordAgain),
+                           m(Msg::PasswordMismatch)});
     }
 
   private:

@@ -246,7 +246,8 @@ void KeyDispatcher::InstallOwnCommands() {
     SetHandler(C::QuitAsk, [this](int) {
         main_.Frame().SetCommandHead(10);
         cMsgBox ask(main_);
-        if (ask.Show(main_.LoadMessage(Msg::QuitQuestion), cMsgBox::YesNo | cMsgBox::Question) == cMsgBox::Yes &&
+        if (ask.Show(main_.LoadMessage(Msg::QuitQuestion), cMsgBox::YesNo | cMsgBox::Question) ==
+                cMsgBox::Yes &&
             main_.RequestClose())
             return;
         main_.Frame().SetCommandHead(0);
@@ -254,7 +255,8 @@ void KeyDispatcher::InstallOwnCommands() {
     // Until the program ends; the settings file learns it only through the settings dialog.
     SetHandler(C::SkipPathSwitch, [this](int) {
         cMsgBox ask(main_);
-        const int answer = ask.Show(main_.LoadMessage(Msg::SkipPathQuestion), cMsgBox::YesNo | cMsgBox::Question);
+        const int answer =
+            ask.Show(main_.LoadMessage(Msg::SkipPathQuestion), cMsgBox::YesNo | cMsgBox::Question);
         if (answer == cMsgBox::Yes) main_.settings().SkipPath = true;
         if (answer == cMsgBox::No) main_.settings().SkipPath = false;
     });

@@ -61,8 +61,9 @@ namespace ListBoxCommands {
 void Help(frmMain& main) { cHelpBox(main).Show(); }
 
 void ChangeDirectory(frmMain& main) {
-    const QString path = cInputBox(main).Show(main.LoadMessage(Msg::ChangeCurrentDirectory, true), main.LoadMessage(Msg::SpecifyDirectoryOrTree),
-                                              {}, cInputBox::Path);
+    const QString path =
+        cInputBox(main).Show(main.LoadMessage(Msg::ChangeCurrentDirectory, true),
+                             main.LoadMessage(Msg::SpecifyDirectoryOrTree), {}, cInputBox::Path);
     if (!path.isEmpty()) GoTo(main, path);
 }
 
@@ -77,8 +78,9 @@ void DirectoryJump(frmMain& main) {
 }
 
 void MakeDirectory(frmMain& main) {
-    const QString name = cInputBox(main).Show(main.LoadMessage(Msg::MakeDirectory, true), main.LoadMessage(Msg::SpecifyDirectory),
-                                              {}, cInputBox::Line);
+    const QString name =
+        cInputBox(main).Show(main.LoadMessage(Msg::MakeDirectory, true),
+                             main.LoadMessage(Msg::SpecifyDirectory), {}, cInputBox::Line);
     if (name.isEmpty()) return;
     const QString path = main.Directory().ResolvePath(name);
     for (;;) {
@@ -91,8 +93,9 @@ void MakeDirectory(frmMain& main) {
 
 void DriveBox(frmMain& main) {
     main.Frame().SetCommandHead(kDriveHead);
-    const QString drive = cDriveBox(main).Show(main.LoadMessage(Msg::ChangeDrive, true), main.LoadMessage(Msg::SpecifyDriveName),
-                                               main.Table().GetCurDir());
+    const QString drive =
+        cDriveBox(main).Show(main.LoadMessage(Msg::ChangeDrive, true),
+                             main.LoadMessage(Msg::SpecifyDriveName), main.Table().GetCurDir());
     if (!drive.isEmpty()) GoTo(main, drive);
     main.Frame().SetCommandHead(0);
 }
@@ -108,8 +111,8 @@ void SortOrder(frmMain& main) {
 
 void ChangeMask(frmMain& main) {
     cInputBox box(main);
-    const QString mask =
-        box.Show(main.LoadMessage(Msg::ChangeWildCard, true), main.LoadMessage(Msg::SpecifyWildCard), {}, cInputBox::Line);
+    const QString mask = box.Show(main.LoadMessage(Msg::ChangeWildCard, true),
+                                  main.LoadMessage(Msg::SpecifyWildCard), {}, cInputBox::Line);
     // Esc leaves the mask alone; an empty line goes back to every file.
     if (box.CancelButton) return;
     if (mask.isEmpty() && main.Directory().MaskFile() == kAllFiles) return;

@@ -1,9 +1,10 @@
 #include "startup/MainProgramHost.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
 
 #include "boxes/ErrorPrompt.h"
 #include "boxes/cArcResult.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "program/ProgramHost.h"
 #include "platform/Trash.h"
+#include "program/ProgramHost.h"
 
 class frmMain;
 

@@ -148,7 +148,8 @@ void MouseCommands::Mouse(const MouseEvent& event) {
         case MouseEvent::Wheel: {
             // Each notch moves once; with a modifier held the key has no command.
             const int notches = event.wheelDelta / 120;
-            for (int i = 0; i < std::abs(notches) && main_.CurrentInputMode() == InputMode::FileList; ++i)
+            for (int i = 0;
+                 i < std::abs(notches) && main_.CurrentInputMode() == InputMode::FileList; ++i)
                 Key(notches > 0 ? 38 : 40, event.shift);
             break;
         }
@@ -182,14 +183,16 @@ std::vector<MenuItem> MouseCommands::BuildMenu(int entry) const {
     const bool cursorIsParent = cursorValid && table.Entry(cursor).IsParent();
     const bool cursorIsDirectory = cursorValid && table.Entry(cursor).IsDirectory();
 
-    MenuItem tag =
-        MakeItem(Tag, text(entryActions && table.Entry(entry).tag ? Msg::MenuTagOff : Msg::MenuTagOn), entryActions);
+    MenuItem tag = MakeItem(
+        Tag, text(entryActions && table.Entry(entry).tag ? Msg::MenuTagOff : Msg::MenuTagOn),
+        entryActions);
     std::vector<MenuItem> file = {
         MakeItem(Open, text(Msg::MenuOpen), onEntry),
         tag,
         MakeItem(View, text(Msg::MenuView), cursorValid && !cursorIsDirectory),
         MenuItem::Separator(),
-        MakeItem(ClipboardCopy, text(Msg::MenuCopy), table.AnyTagged() || (cursorValid && !cursorIsParent)),
+        MakeItem(ClipboardCopy, text(Msg::MenuCopy),
+                 table.AnyTagged() || (cursorValid && !cursorIsParent)),
         MakeItem(ClipboardPaste, text(Msg::MenuPaste), ClipboardCommands::ClipboardHasFiles(main)),
         MenuItem::Separator(),
         MakeItem(Property, text(Msg::MenuProperty), entryActions),
@@ -197,10 +200,14 @@ std::vector<MenuItem> MouseCommands::BuildMenu(int entry) const {
         MakeItem(Exit, text(Msg::MenuExit)),
     };
     std::vector<MenuItem> view = {
-        MakeItem(Column1, text(Msg::MenuColumns1)),    MakeItem(Column2, text(Msg::MenuColumns2)),
-        MakeItem(Column3, text(Msg::MenuColumns3)),    MakeItem(Column5, text(Msg::MenuColumns5)),
-        MakeItem(ColumnAuto, text(Msg::MenuColumnsAuto)), MenuItem::Separator(),
-        MakeItem(Refresh, text(Msg::MenuRefresh)),    MenuItem::Separator(),
+        MakeItem(Column1, text(Msg::MenuColumns1)),
+        MakeItem(Column2, text(Msg::MenuColumns2)),
+        MakeItem(Column3, text(Msg::MenuColumns3)),
+        MakeItem(Column5, text(Msg::MenuColumns5)),
+        MakeItem(ColumnAuto, text(Msg::MenuColumnsAuto)),
+        MenuItem::Separator(),
+        MakeItem(Refresh, text(Msg::MenuRefresh)),
+        MenuItem::Separator(),
         MakeItem(Customize, text(Msg::MenuCustomize)),
     };
     const Settings& set = main.settings();
@@ -215,7 +222,8 @@ std::vector<MenuItem> MouseCommands::BuildMenu(int entry) const {
         MenuItem::Separator(),
         MakeItem(About, text(Msg::MenuAbout)),
     };
-    return {Submenu(text(Msg::MenuFile), std::move(file)), Submenu(text(Msg::MenuViewGroup), std::move(view)),
+    return {Submenu(text(Msg::MenuFile), std::move(file)),
+            Submenu(text(Msg::MenuViewGroup), std::move(view)),
             Submenu(text(Msg::MenuHelp), std::move(help))};
 }
 
@@ -305,7 +313,8 @@ void MouseCommands::RunItem(int item) {
             if (cursor < 1 || cursor > main_.Table().FileCount()) break;
             const QString path = main_.Table().PathOf(cursor);
             if (cExecute(main_.Program().Environment()).ShowProperty(path)) break;
-            auto text = FileProperties::Text(*main_.Context().files, path, [this](int id) { return main_.LoadMessage(id); });
+            auto text = FileProperties::Text(*main_.Context().files, path,
+                                             [this](int id) { return main_.LoadMessage(id); });
             MsgRequest request;
             request.text = text ? *text : text.error().message;
             request.caption = main_.settings().Title;
@@ -369,8 +378,10 @@ QString MouseCommands::ToolTipFor(int hit) const {
     tip += crlf + main.LoadMessage(Msg::TipSize) +
            (entry.IsDirectory() ? QStringLiteral("< DIR >")
                                 : StrFormatByteSize(static_cast<int64_t>(entry.size)));
-    tip += crlf + main.LoadMessage(Msg::TipDate) + entry.Date().toString(QStringLiteral("yyyy-MM-dd"));
-    tip += crlf + main.LoadMessage(Msg::TipTime) + entry.Date().toString(QStringLiteral("hh:mm:ss"));
+    tip +=
+        crlf + main.LoadMessage(Msg::TipDate) + entry.Date().toString(QStringLiteral("yyyy-MM-dd"));
+    tip +=
+        crlf + main.LoadMessage(Msg::TipTime) + entry.Date().toString(QStringLiteral("hh:mm:ss"));
     tip += crlf + main.LoadMessage(Msg::TipAttr) + entry.AttributeText().left(5);
     return tip;
 }

@@ -7,13 +7,13 @@
 #include "boxes/ExtLinkTable.h"
 #include "config/MessageIds.h"
 #include "config/MessageTable.h"
-#include "startup/MainProgramHost.h"
+#include "config/SettingsFile.h"
 #include "platform/SharedLibrary.h"
 #include "screen/FileList.h"
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
 #include "startup/AppContext.h"
-#include "config/SettingsFile.h"
+#include "startup/MainProgramHost.h"
 #include "startup/frmMain.h"
 
 namespace {
@@ -75,7 +75,8 @@ void OstrumCall::Customise(frmMain& main) {
             settings.WriteBeforeDialog(file, context.env.programDir, position.has_value());
         !written) {
         MsgRequest warning;
-        warning.text = main.LoadMessage(Msg::SettingsNotWritable) + QLatin1Char('\n') + written.error().message;
+        warning.text = main.LoadMessage(Msg::SettingsNotWritable) + QLatin1Char('\n') +
+                       written.error().message;
         warning.caption = settings.Title;
         warning.icon = MsgIcon::Warning;
         context.dialogs->MessageBox(warning);

@@ -2,7 +2,6 @@
 
 #include "config/MessageIds.h"
 #include "config/MessageTable.h"
-
 #include "config/Version.h"
 #include "platform/NativePath.h"
 #include "platform/shell/SystemInfo.h"
@@ -38,9 +37,13 @@ QStringList StartServices::Arguments(int argc, char** argv, int first) {
 AboutContent StartServices::About(bool japanese) {
     LinuxSystemInfo system;
     // No mail address and no home page exist to name: the box points at the installed manual.
-    const AboutFacts facts{basTarvik::ProductTitle, ProgramVersion::Major, ProgramVersion::Minor,
-                           ProgramVersion::Build, QStringLiteral("Copyright (C) Tarvik Filer developers"),
-                           QString(), context_.env.ManualIndex(japanese),
+    const AboutFacts facts{basTarvik::ProductTitle,
+                           ProgramVersion::Major,
+                           ProgramVersion::Minor,
+                           ProgramVersion::Build,
+                           QStringLiteral("Copyright (C) Tarvik Filer developers"),
+                           QString(),
+                           context_.env.ManualIndex(japanese),
                            MessageTable({japanese}).LoadMessage(Msg::ManualLabel)};
     return AboutContent::Build(facts, system, *libraries_, japanese);
 }

@@ -5,11 +5,11 @@
 #include <QStringList>
 #include <memory>
 
-#include "startup/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/NetworkShare.h"
 #include "platform/SystemVolumeTable.h"
 #include "platform/shell/AboutContent.h"
+#include "startup/AppContext.h"
 #include "startup/ArchiverLibraryProbe.h"
 
 class StartServices {

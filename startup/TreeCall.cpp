@@ -1,10 +1,10 @@
 #include "startup/TreeCall.h"
 
 #include "config/MessageIds.h"
-#include "startup/AppContext.h"
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
+#include "startup/AppContext.h"
 #include "startup/frmMain.h"
 #include "tree/cTreeWindow.h"
 
@@ -28,8 +28,8 @@ void InstallTreeHook(AppContext& context) {
 
 void TreeCommand(frmMain& main) {
     main.Frame().SetCommandHead(kTreeHead);
-    const QString path = main.Context().boxes.directoryTree(main, main.LoadMessage(Msg::ViewDirectoryTrees, true),
-                                                            QString(), main.Table().GetCurDir());
+    const QString path = main.Context().boxes.directoryTree(
+        main, main.LoadMessage(Msg::ViewDirectoryTrees, true), QString(), main.Table().GetCurDir());
     if (!path.trimmed().isEmpty()) {
         main.Directory().UseDirectorySortOrder();
         main.Directory().ChangeDirectory(path.trimmed(), 1);

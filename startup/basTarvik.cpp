@@ -3,10 +3,10 @@
 #include <QDir>
 
 #include "config/MessageIds.h"
-#include "platform/Environment.h"
 #include "config/MessageTable.h"
 #include "config/SettingsFile.h"
 #include "config/Version.h"
+#include "platform/Environment.h"
 #include "platform/shell/HelperRunner.h"
 #include "platform/shell/IconCacheRefresher.h"
 #include "platform/shell/LibraryProbe.h"
@@ -37,19 +37,18 @@ QString basTarvik::UsageText(const QString& exeBaseName) {
     const QString tab = QStringLiteral("\t");
     QStringList lines;
     lines << ProductTitle + QStringLiteral(" for Linux Version ") +
-                 QString::number(ProgramVersion::Major) + QLatin1Char('.') + QString::number(ProgramVersion::Minor) +
-                 QStringLiteral(" [Build:") + QString::number(ProgramVersion::Build) + QLatin1Char(']')
-          << QString()
-          << QStringLiteral("This build runs on the Linux desktop.")
-          << QString()
+                 QString::number(ProgramVersion::Major) + QLatin1Char('.') +
+                 QString::number(ProgramVersion::Minor) + QStringLiteral(" [Build:") +
+                 QString::number(ProgramVersion::Build) + QLatin1Char(']')
+          << QString() << QStringLiteral("This build runs on the Linux desktop.") << QString()
           << QStringLiteral("Usage : ") + exeBaseName +
-                 QStringLiteral(" [<FileName> | <DirectoryName> | /<Option> | /Extract <ArchiveFile>]")
-          << QString()
-          << QStringLiteral("<FileName>") + tab + Text(Msg::UsageFileName)
+                 QStringLiteral(
+                     " [<FileName> | <DirectoryName> | /<Option> | /Extract <ArchiveFile>]")
+          << QString() << QStringLiteral("<FileName>") + tab + Text(Msg::UsageFileName)
           << QStringLiteral("<DirectoryName>") + tab + Text(Msg::UsageDirectoryName)
-          << QStringLiteral("<ArchiveFile>") + tab + Text(Msg::UsageArchiveFile)
-          << QString()
-          << QStringLiteral("<Option>") + tab + QStringLiteral("/?") + tab + Text(Msg::UsageHelpOption)
+          << QStringLiteral("<ArchiveFile>") + tab + Text(Msg::UsageArchiveFile) << QString()
+          << QStringLiteral("<Option>") + tab + QStringLiteral("/?") + tab +
+                 Text(Msg::UsageHelpOption)
           << tab + QStringLiteral("/DelReg") + tab + Text(Msg::UsageDelRegOption)
           << tab + QStringLiteral("/About") + tab + Text(Msg::UsageAboutOption)
           << tab + QStringLiteral("/Ostrum") + tab + Text(Msg::UsageOstrumOption)
@@ -126,13 +125,14 @@ void basTarvik::GreetVersion() {
         messages.SetOptions({japanese, ProductTitle, QStringLiteral("Tarvik Nubar")});
         QString text = messages.LoadMessage(Msg::FirstStart).arg(ProductTitle);
         const QString manual = context_.env.ManualIndex(japanese);
-        if (!manual.isEmpty()) text += QLatin1Char('\r') + messages.LoadMessage(Msg::ManualAt).arg(manual);
+        if (!manual.isEmpty())
+            text += QLatin1Char('\r') + messages.LoadMessage(Msg::ManualAt).arg(manual);
         Message(text, MsgIcon::Information);
         (void)settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
         return;
     }
-    const MsgAnswer answer =
-        Message(Text(Msg::NewVersionQuestion).arg(ProductTitle), MsgIcon::Warning, MsgButtons::YesNo, 1);
+    const MsgAnswer answer = Message(Text(Msg::NewVersionQuestion).arg(ProductTitle),
+                                     MsgIcon::Warning, MsgButtons::YesNo, 1);
     if (answer == MsgAnswer::Yes) (void)settings_->DeleteSetting(section, QString());
     (void)settings_->WriteSetting(section, QStringLiteral("Version"), stamp);
     (void)settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), false);
@@ -146,14 +146,17 @@ void basTarvik::ReportArchivers() {
         (void)settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), true);
         return;
     }
-    const bool ticked = context_.dialogs->CheckMsgBox(Text(Msg::OlderLibrariesWarning).arg(report),
-                                                      Text(Msg::LibraryVersionsCaption) + ProductTitle);
+    const bool ticked =
+        context_.dialogs->CheckMsgBox(Text(Msg::OlderLibrariesWarning).arg(report),
+                                      Text(Msg::LibraryVersionsCaption) + ProductTitle);
     (void)settings_->WriteSetting(section, QStringLiteral("NotDLLVersionCheck"), ticked);
 }
 
 bool basTarvik::ShellRegistrationAsked(bool remove) {
-    const QString text = Text(remove ? Msg::UnregisterQuestion : Msg::RegisterQuestion).arg(ProductTitle);
-    const QString caption = Text(remove ? Msg::UnregisterCaption : Msg::RegisterCaption) + ProductTitle;
+    const QString text =
+        Text(remove ? Msg::UnregisterQuestion : Msg::RegisterQuestion).arg(ProductTitle);
+    const QString caption =
+        Text(remove ? Msg::UnregisterCaption : Msg::RegisterCaption) + ProductTitle;
     // The package registered the program for every user: a second copy in the home folder
     // would only shadow it. Removing what an earlier /Regist wrote stays possible.
     const QString systemEntry = ShellRegistration::SystemWideEntry(context_.env.dataDirs);
@@ -161,8 +164,8 @@ bool basTarvik::ShellRegistrationAsked(bool remove) {
         MessageTable messages;
         messages.SetOptions({settings_->ReadBool(QStringLiteral("Tarvik"), QStringLiteral("Japanese"), true),
                              ProductTitle, QStringLiteral("Tarvik Nubar")});
-        Message(messages.LoadMessage(Msg::RegisteredSystemWide).arg(ProductTitle, systemEntry), MsgIcon::Information, MsgButtons::Ok, 0,
-                caption);
+        Message(messages.LoadMessage(Msg::RegisteredSystemWide).arg(ProductTitle, systemEntry),
+                MsgIcon::Information, MsgButtons::Ok, 0, caption);
         return true;
     }
     if (Message(text, MsgIcon::Stop, MsgButtons::YesNo, 1, caption) != MsgAnswer::Yes) return false;

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "startup/AppContext.h"
 #include "config/CommandLine.h"
 #include "config/Version.h"
+#include "startup/AppContext.h"
 
 class frmMain;
 class SettingsFile;

@@ -1,30 +1,31 @@
 #include "startup/frmMain.h"
 
-#include <QDir>
 #include <sys/stat.h>
+
+#include <QDir>
 #include <algorithm>
 
 #include "config/MessageIds.h"
-#include "startup/ArchiveCall.h"
-#include "startup/CommandKeys.h"
-#include "startup/ExecState.h"
-#include "startup/FileListInput.h"
-#include "startup/MainProgramHost.h"
+#include "config/MessageOptionsOf.h"
+#include "config/SettingsFile.h"
 #include "platform/ModalLoop.h"
 #include "platform/NativePath.h"
 #include "platform/NetworkShare.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
-#include "startup/KeyDispatcher.h"
 #include "screen/ScreenFrame.h"
 #include "screen/SortOrderList.h"
 #include "screen/cDirectory.h"
+#include "startup/ArchiveCall.h"
+#include "startup/CommandKeys.h"
+#include "startup/ExecState.h"
+#include "startup/FileListInput.h"
+#include "startup/KeyDispatcher.h"
+#include "startup/MainProgramHost.h"
 #include "startup/OstrumCall.h"
-#include "startup/basTarvik.h"
-#include "config/MessageOptionsOf.h"
-#include "config/SettingsFile.h"
 #include "startup/TitleScreen.h"
+#include "startup/basTarvik.h"
 
 frmMain::frmMain(AppContext& context, CommandLine commandLine)
     : context_(context),
@@ -136,7 +137,8 @@ void frmMain::Load() {
     directory_->SetMaskFile(settings_.MaskFile);
     directory_->Start(startDirectory_, startFile_);
     if (titleShowing_ && !closed_) WaitOutTitle();
-    for (auto& loaded : afterLoad_) if (!closed_) loaded();
+    for (auto& loaded : afterLoad_)
+        if (!closed_) loaded();
     ArchiveCall::OpenAtStart(*this);
 }
 
@@ -310,7 +312,8 @@ void frmMain::WriteSettingsAtClose(bool tell) {
     if (!written && tell && context_.dialogs) {
         // The file is left as it was; what changed since the start is lost, so say so.
         MsgRequest warning;
-        warning.text = LoadMessage(Msg::SettingsNotWritten) + QLatin1Char('\n') + written.error().message;
+        warning.text =
+            LoadMessage(Msg::SettingsNotWritten) + QLatin1Char('\n') + written.error().message;
         warning.caption = settings_.Title;
         warning.icon = MsgIcon::Warning;
         context_.dialogs->MessageBox(warning);

@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "grid/KeyEvent.h"
-#include "host/BoxHost.h"
-#include "host/ReceiverStack.h"
-#include "grid/TextScreen.h"
-#include "startup/AppContext.h"
 #include "config/CommandLine.h"
 #include "config/InputMode.h"
 #include "config/MessageTable.h"
 #include "config/Settings.h"
+#include "grid/KeyEvent.h"
+#include "grid/TextScreen.h"
+#include "host/BoxHost.h"
+#include "host/ReceiverStack.h"
+#include "startup/AppContext.h"
 
 class FileListInput;
 class FileTable;
@@ -125,7 +125,7 @@ public:
     // The program host the key table and the features share: made once with the window.
     MainProgramHost& Program() { return *program_; }
 
-signals:
+  signals:
     void closed();
 
 private:

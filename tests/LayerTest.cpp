@@ -204,7 +204,8 @@ TEST(LayerTest, TheReadmeTableSaysWhatTheBuildsTableSays) {
     QFile readme(QStringLiteral(TARVIK_SOURCE_DIR "/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
-    const qsizetype header = lines.indexOf(QStringLiteral("| Folder | What lives there | May include |"));
+    const qsizetype header =
+        lines.indexOf(QStringLiteral("| Folder | What lives there | May include |"));
     ASSERT_GE(header, 0);
     static const QRegularExpression folderName(QStringLiteral("`([^`]+)/`"));
     const std::set<QString> blocks{QStringLiteral("host"), QStringLiteral("boxes"),
@@ -247,7 +248,8 @@ TEST(LayerTest, TheReadmeTableSaysWhatTheBuildsTableSays) {
             }
             said.erase(folder);
             const auto row = LayerTable().find(folder);
-            ASSERT_NE(row, LayerTable().end()) << folder.toStdString() << " has no row in the build";
+            ASSERT_NE(row, LayerTable().end())
+                << folder.toStdString() << " has no row in the build";
             EXPECT_EQ(Joined(said), Joined(row->second)) << folder.toStdString();
         }
         above.insert(folders.begin(), folders.end());
@@ -257,4 +259,3 @@ TEST(LayerTest, TheReadmeTableSaysWhatTheBuildsTableSays) {
     for (const auto& [folder, allowed] : LayerTable()) built.insert(folder);
     EXPECT_EQ(Joined(named), Joined(built));
 }
-

@@ -20,7 +20,8 @@ QStringList SourceFiles() {
     return files;
 }
 // The lines of the sources (those `skip` does not pass over) that match `rule`, as path:line.
-QStringList Offenders(const QRegularExpression& rule, const std::function<bool(const QString&)>& skip) {
+QStringList Offenders(const QRegularExpression& rule,
+                      const std::function<bool(const QString&)>& skip) {
     QStringList offenders;
     for (const QString& path : SourceFiles()) {
         if (skip(path)) continue;
@@ -30,7 +31,8 @@ QStringList Offenders(const QRegularExpression& rule, const std::function<bool(c
         while (!file.atEnd()) {
             ++line;
             const QString text = QString::fromUtf8(file.readLine());
-            if (rule.match(text).hasMatch()) offenders << path + QLatin1Char(':') + QString::number(line);
+            if (rule.match(text).hasMatch())
+                offenders << path + QLatin1Char(':') + QString::number(line);
         }
     }
     return offenders;
@@ -40,9 +42,11 @@ QStringList Offenders(const QRegularExpression& rule, const std::function<bool(c
 // Waiting is done in event loops that keep the window alive, and tests wait for events, never
 // for time: a sleep anywhere freezes the window or makes a test slow and flaky.
 TEST(Lint, NoBareSleeps) {
-    const QRegularExpression sleep(QStringLiteral(R"((\bsleep_for\b|\busleep\s*\(|\bmsleep\s*\(|\bqWait\s*\(|\bsleep\s*\())"));
-    const QStringList offenders = Offenders(
-        sleep, [](const QString& path) { return path.endsWith(QStringLiteral("/tests/LintTest.cpp")); });
+    const QRegularExpression sleep(
+        QStringLiteral(R"((\bsleep_for\b|\busleep\s*\(|\bmsleep\s*\(|\bqWait\s*\(|\bsleep\s*\())"));
+    const QStringList offenders = Offenders(sleep, [](const QString& path) {
+        return path.endsWith(QStringLiteral("/tests/LintTest.cpp"));
+    });
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -113,7 +113,9 @@ int cTreeWindow::Visible() const { return std::max(1, Screen().Rows() - 10); }
 
 QString cTreeWindow::RootPath() const { return TreeScan::RootPath(mountPoint_); }
 
-int cTreeWindow::WindowLeft() const { return std::max(0, (Screen().Columns() - kWindowColumns) / 2 - 3); }
+int cTreeWindow::WindowLeft() const {
+    return std::max(0, (Screen().Columns() - kWindowColumns) / 2 - 3);
+}
 
 void cTreeWindow::DrawWindow(const QString& title) {
     title_ = title;
@@ -216,7 +218,8 @@ void cTreeWindow::DrawWaitTexts() {
     const int h = Screen().Rows();
     Surface& list = *listArea_;
     list.Clear();
-    list.DrawText(10, (h - 11) / 2 - 1, LoadMessage(Msg::NowSearchingDirectory), BoxColors::Text, BackColor());
+    list.DrawText(10, (h - 11) / 2 - 1, LoadMessage(Msg::NowSearchingDirectory), BoxColors::Text,
+                  BackColor());
     list.DrawText(0, h - 11, LoadMessage(Msg::PleaseWait), BoxColors::Text, BackColor());
 }
 
@@ -314,8 +317,10 @@ void cTreeWindow::Scan() {
     DrawCount(result.collected);
     list_ = std::move(result.list);
     QStringList notes;
-    if (result.limitReached) notes << LoadMessage(Msg::DirectoryLimitReached) + QString::number(Limit);
-    if (result.unreadable > 0) notes << LoadMessage(Msg::UnreadableDirectories) + QString::number(result.unreadable);
+    if (result.limitReached)
+        notes << LoadMessage(Msg::DirectoryLimitReached) + QString::number(Limit);
+    if (result.unreadable > 0)
+        notes << LoadMessage(Msg::UnreadableDirectories) + QString::number(result.unreadable);
     if (result.cancelled) notes << LoadMessage(Msg::SearchStopped);
     notice_ = notes.join(QStringLiteral("  "));
 }
@@ -463,8 +468,8 @@ void cTreeWindow::ChangeDrive(QChar letter) {
 }
 
 void cTreeWindow::AskDrive() {
-    const QString drive =
-        cDriveBox(Main()).Show(LoadMessage(Msg::ChangeDrive, true), LoadMessage(Msg::SpecifyDriveName), current_);
+    const QString drive = cDriveBox(Main()).Show(LoadMessage(Msg::ChangeDrive, true),
+                                                 LoadMessage(Msg::SpecifyDriveName), current_);
     if (IsDriveName(drive)) ChangeDrive(drive[0].toUpper());
 }
 

@@ -40,8 +40,7 @@ class LineScanner {
     QByteArrayView CompleteLines(uint64_t* offset) const;
     void Consume(qsizetype bytes) { pos_ += bytes; }
     // The first line feed in [p, p + n) (null if none) and the tab bytes before it, in one pass.
-    static inline const char* FindLineFeedCountingTabs(const char* p, qsizetype n,
-                                                       int64_t* tabs);
+    static inline const char* FindLineFeedCountingTabs(const char* p, qsizetype n, int64_t* tabs);
 
   private:
     bool Fill();  // reads the next block behind what is buffered; false when nothing came

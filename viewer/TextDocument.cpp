@@ -146,7 +146,7 @@ void TextDocument::Index() {
     int64_t nextMark = 0;  // the first multiple of kRowsPerMark at or after `rows`
     // One line (or piece) counted: its marks, and what the window's thread may already see.
     const auto account = [&](uint64_t offset, uint64_t next, bool lineEnds, int n)
-                             __attribute__((always_inline)) {
+        __attribute__((always_inline)) {
         // A mark for every row index that is a multiple of kRowsPerMark.
         for (; nextMark < rows + n; nextMark += kRowsPerMark)
             pending.push_back({offset, line, nextMark - rows});

@@ -1,7 +1,8 @@
 #include "viewer/ViewerTexts.h"
-#include "config/MessageIds.h"
 
 #include <iterator>
+
+#include "config/MessageIds.h"
 
 namespace {
 // clang-format off

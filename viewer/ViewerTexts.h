@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "config/MessageTable.h"
 #include "config/MessageIds.h"
+#include "config/MessageTable.h"
 
 class ViewerTexts {
   public:
@@ -31,7 +31,9 @@ class ViewerTexts {
     QString ViewError(int number, const QString& description, const QString& path) const;
     QString PictureInvalid() const { return Message(Msg::InvalidPicture); }
     // The file is a pipe, socket or device, which the viewer does not read.
-    QString NotRegularFile(const QString& path) const { return Message(Msg::NotRegularFile).arg(path); }
+    QString NotRegularFile(const QString& path) const {
+        return Message(Msg::NotRegularFile).arg(path);
+    }
     // Shown while a long search runs.
     QString PleaseWait() const { return Message(Msg::PleaseWait); }
 

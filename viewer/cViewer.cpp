@@ -188,11 +188,11 @@ void cViewer::LoadDump() {
 void cViewer::LoadPicture() {
     state_->SetModel(nullptr);
     renderer_.ClearPage();
-    auto image = OpenOnWorker<QImage>(
-        [files = &Main().Files(), path = path_, back = Main().settings().ColorBack,
-         invalid = texts_.PictureInvalid()] {
-            return ViewerPicture::Load(*files, path, back, invalid);
-        });
+    auto image = OpenOnWorker<QImage>([files = &Main().Files(), path = path_,
+                                       back = Main().settings().ColorBack,
+                                       invalid = texts_.PictureInvalid()] {
+        return ViewerPicture::Load(*files, path, back, invalid);
+    });
     if (!image) {
         renderer_.DrawTabWidth(state_->TabWidth());
         ViewError(image.error());
@@ -306,11 +306,10 @@ int64_t cViewer::FindOnWorker(const QString& text, int64_t from, bool forward) {
     auto hit = std::make_shared<std::atomic<int64_t>>(-1);
     searchStop_ = stop;
     DrawPleaseWait();
-    const bool finished = Main().Background().Run(
-        [owned, stop, hit, text, from, forward] {
-            *hit = owned->Find(text, from, forward, stop.get());
-        },
-        BackgroundTask::WhenClosing::GiveUp);
+    const bool finished =
+        Main().Background().Run([owned, stop, hit, text, from,
+                                 forward] { *hit = owned->Find(text, from, forward, stop.get()); },
+                                BackgroundTask::WhenClosing::GiveUp);
     searchStop_.reset();
     if (!finished || *stop || closing_) return ViewerState::kSearchCancelled;
     return *hit;

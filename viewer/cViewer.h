@@ -2,8 +2,8 @@
 // The built-in viewer over the whole text screen: text with its character set detected, the
 // hexadecimal dump, and pictures. Modal: Show returns when the user closes it. Files of any
 // size open at once; the text is indexed on a worker while keys already work.
-#include <QObject>
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QSize>
 #include <atomic>
@@ -101,7 +101,7 @@ class cViewer : public cBox {
     std::optional<QRect> pictureRect_;
     QSize pictureSize_;
     bool closing_ = false;
-    bool opening_ = false;         // a file is being opened on the worker
+    bool opening_ = false;          // a file is being opened on the worker
     bool relayoutPending_ = false;  // resized while it was
     int64_t returnLine_ = -1;       // the top line to go back to, -1 none
     // Where the clock goes back to as the viewer closes.

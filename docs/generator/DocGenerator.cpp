@@ -6,6 +6,8 @@
 //   tarvik_docgen <docs folder> <manual output> <share output> <release date>
 //
 // Any key or command the generator cannot name fails the build instead of leaving a gap.
+#include <cmark.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,19 +16,18 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <cmark.h>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 
-#include "config/MessageTable.h"
 #include "config/MessageIds.h"
+#include "config/MessageTable.h"
 #include "config/Settings.h"
 #include "config/SettingsFile.h"
 #include "config/Version.h"
-#include "grid/Vk.h"
 #include "frontend/qt/ArchiveIconPainter.h"
+#include "grid/Vk.h"
 #include "platform/shell/ShellRegistration.h"
 #include "startup/KeyDispatcher.h"
 
@@ -52,26 +53,30 @@ QString Html(const QString& text) { return text.toHtmlEscaped(); }
 // The name printed on a key's cap, for every key code the key table uses.
 QString KeyName(int code, const MessageTable& messages) {
     static const std::map<int, const char*> names{
-        {Vk::Back, "Backspace"}, {Vk::Tab, "Tab"},         {Vk::Return, "Enter"},
-        {Vk::Shift, "Shift"},    {Vk::Control, "Ctrl"},    {Vk::Escape, "Esc"},
-        {Vk::Space, "Space"},    {Vk::Prior, "PgUp"},      {Vk::Next, "PgDn"},
-        {Vk::End, "End"},        {Vk::Home, "Home"},       {Vk::Left, "←"},
-        {Vk::Up, "↑"},           {Vk::Right, "→"},         {Vk::Down, "↓"},
-        {Vk::Apps, "Menu"},      {Vk::OemPlus, ";"},       {Vk::OemComma, ","},
-        {Vk::OemMinus, "-"},     {Vk::OemPeriod, "."},     {Vk::Oem2, "/"},
-        {Vk::Oem5, "\\"},
+        {Vk::Back, "Backspace"}, {Vk::Tab, "Tab"},    {Vk::Return, "Enter"}, {Vk::Shift, "Shift"},
+        {Vk::Control, "Ctrl"},   {Vk::Escape, "Esc"}, {Vk::Space, "Space"},  {Vk::Prior, "PgUp"},
+        {Vk::Next, "PgDn"},      {Vk::End, "End"},    {Vk::Home, "Home"},    {Vk::Left, "←"},
+        {Vk::Up, "↑"},           {Vk::Right, "→"},    {Vk::Down, "↓"},       {Vk::Apps, "Menu"},
+        {Vk::OemPlus, ";"},      {Vk::OemComma, ","}, {Vk::OemMinus, "-"},   {Vk::OemPeriod, "."},
+        {Vk::Oem2, "/"},         {Vk::Oem5, "\\"},
     };
     const QString keypad = messages.LoadMessage(Msg::KeypadLabel) + QLatin1Char(' ');
     if (const auto it = names.find(code); it != names.end()) return QString::fromUtf8(it->second);
     if (code >= '0' && code <= '9') return QString(QChar(code));
     if (code >= 'A' && code <= 'Z') return QString(QChar(code));
-    if (code >= Vk::Numpad0 && code <= Vk::Numpad9) return keypad + QString::number(code - Vk::Numpad0);
-    if (code >= Vk::F1 && code <= Vk::F12) return QStringLiteral("F") + QString::number(code - Vk::F1 + 1);
+    if (code >= Vk::Numpad0 && code <= Vk::Numpad9)
+        return keypad + QString::number(code - Vk::Numpad0);
+    if (code >= Vk::F1 && code <= Vk::F12)
+        return QStringLiteral("F") + QString::number(code - Vk::F1 + 1);
     switch (code) {
-        case Vk::Add: return keypad + QStringLiteral("+");
-        case Vk::Separator: return keypad + QStringLiteral("Enter");
-        case Vk::Subtract: return keypad + QStringLiteral("-");
-        case Vk::Divide: return keypad + QStringLiteral("/");
+        case Vk::Add:
+            return keypad + QStringLiteral("+");
+        case Vk::Separator:
+            return keypad + QStringLiteral("Enter");
+        case Vk::Subtract:
+            return keypad + QStringLiteral("-");
+        case Vk::Divide:
+            return keypad + QStringLiteral("/");
         default: Fail(QStringLiteral("no name for key code %1").arg(code));
     }
 }
@@ -137,8 +142,9 @@ QString KeyTable(KeyDispatcher::Table table, const MessageTable& messages) {
         else if (!row->keys.contains(key)) row->keys << key;
     }
     if (rows.empty()) Fail(QStringLiteral("the key table has no keys for table %1").arg(table));
-    QString html = QStringLiteral("<table class=\"keys\">\n<tr><th>") + Html(messages.LoadMessage(Msg::KeyColumn)) +
-                   QStringLiteral("</th><th>") + Html(messages.LoadMessage(Msg::CommandColumn)) + QStringLiteral("</th></tr>\n");
+    QString html = QStringLiteral("<table class=\"keys\">\n<tr><th>") +
+                   Html(messages.LoadMessage(Msg::KeyColumn)) + QStringLiteral("</th><th>") +
+                   Html(messages.LoadMessage(Msg::CommandColumn)) + QStringLiteral("</th></tr>\n");
     const QString keypad = messages.LoadMessage(Msg::KeypadLabel);
     for (Row& row : rows) {
         // The main keys first, then their keypad twins.
@@ -159,8 +165,9 @@ QString SettingsTable(const MessageTable& messages) {
     SettingsFile file(dir.path(), QStringLiteral("Tarvik"));
     if (!Settings{}.WriteBeforeDialog(file, dir.path(), false)) Fail(QStringLiteral("cannot write the settings"));
     const QString text = QString::fromUtf8(Read(file.WritePath()));
-    QString html = QStringLiteral("<table class=\"settings\">\n<tr><th>") + Html(messages.LoadMessage(Msg::SettingColumn)) +
-                   QStringLiteral("</th><th>") + Html(messages.LoadMessage(Msg::DefaultColumn)) + QStringLiteral("</th></tr>\n");
+    QString html = QStringLiteral("<table class=\"settings\">\n<tr><th>") +
+                   Html(messages.LoadMessage(Msg::SettingColumn)) + QStringLiteral("</th><th>") +
+                   Html(messages.LoadMessage(Msg::DefaultColumn)) + QStringLiteral("</th></tr>\n");
     int count = 0;
     for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r?\n")))) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -168,10 +175,11 @@ QString SettingsTable(const MessageTable& messages) {
         const QString key = line.left(eq);
         if (key == QStringLiteral("AppPath")) continue;  // the program's folder, written by it
         const QString value = line.mid(eq + 1);
-        html += QStringLiteral("<tr><td><code>") + Html(key) + QStringLiteral("</code></td><td>") +
-                (value.isEmpty() ? Html(messages.LoadMessage(Msg::EmptyValue))
-                                 : QStringLiteral("<code>") + Html(value) + QStringLiteral("</code>")) +
-                QStringLiteral("</td></tr>\n");
+        html +=
+            QStringLiteral("<tr><td><code>") + Html(key) + QStringLiteral("</code></td><td>") +
+            (value.isEmpty() ? Html(messages.LoadMessage(Msg::EmptyValue))
+                             : QStringLiteral("<code>") + Html(value) + QStringLiteral("</code>")) +
+            QStringLiteral("</td></tr>\n");
         ++count;
     }
     if (count < 50) Fail(QStringLiteral("the settings writer wrote only %1 keys").arg(count));
@@ -266,7 +274,8 @@ void BuildManual(const QString& docs, const QString& out) {
         MessageTable messages;
         messages.SetOptions(options);
         const QString other = codes[1 - l];
-        const QString manualTitle = messages.LoadMessage(Msg::ManualTitle).arg(ProgramVersion::ProductTitle);
+        const QString manualTitle =
+            messages.LoadMessage(Msg::ManualTitle).arg(ProgramVersion::ProductTitle);
         const std::map<QString, QString> blocks{
             {QStringLiteral("@keys plain@"), KeyTable(KeyDispatcher::Plain, messages)},
             {QStringLiteral("@keys shift@"), KeyTable(KeyDispatcher::WithShift, messages)},
@@ -284,17 +293,18 @@ void BuildManual(const QString& docs, const QString& out) {
                              QString());
             if (const auto left = QRegularExpression(QStringLiteral("@[a-z ]+@")).match(body); left.hasMatch())
                 Fail(page.file + QStringLiteral(": unknown block ") + left.captured());
-            QString nav = QStringLiteral("<nav><a href=\"index.html\">") + Html(messages.LoadMessage(Msg::ContentsLink)) +
-                          QStringLiteral("</a>");
+            QString nav = QStringLiteral("<nav><a href=\"index.html\">") +
+                          Html(messages.LoadMessage(Msg::ContentsLink)) + QStringLiteral("</a>");
             for (const Page& p : pages) {
                 if (p.file == QStringLiteral("index.html")) continue;
                 nav += p.file == page.file ? QStringLiteral(" · <b>") + Html(p.title) + QStringLiteral("</b>")
                                            : QStringLiteral(" · <a href=\"") + p.file + QStringLiteral("\">") +
                                                  Html(p.title) + QStringLiteral("</a>");
             }
-            nav += QStringLiteral(" <span class=\"lang\"><a href=\"../") + other + QLatin1Char('/') + page.file +
-                   QStringLiteral("\" hreflang=\"") + other + QStringLiteral("\">") +
-                   Html(messages.LoadMessage(Msg::OtherLanguageLink)) + QStringLiteral("</a></span></nav>\n");
+            nav += QStringLiteral(" <span class=\"lang\"><a href=\"../") + other +
+                   QLatin1Char('/') + page.file + QStringLiteral("\" hreflang=\"") + other +
+                   QStringLiteral("\">") + Html(messages.LoadMessage(Msg::OtherLanguageLink)) +
+                   QStringLiteral("</a></span></nav>\n");
             const QString html =
                 QStringLiteral("<!DOCTYPE html>\n<html lang=\"") + codes[l] +
                 QStringLiteral("\">\n<head>\n<meta charset=\"utf-8\">\n<title>") + Html(page.title) +

@@ -567,15 +567,15 @@ int KeyMapper::FromKeyName(std::string_view name) {
         name[3] <= '9') {
         // Alphanumeric block: rows E (digits) to B, columns from 01.
         static constexpr int kRowE[] = {
-            '1', '2', '3', '4',        '5',       '6',   '7',
+            '1', '2', '3', '4',          '5',         '6',     '7',
             '8', '9', '0', Vk::OemMinus, Vk::OemPlus, Vk::Oem5};  // AE13: Japanese ¥
-        static constexpr int kRowD[] = {'Q', 'W', 'E', 'R', 'T',    'Y',
+        static constexpr int kRowD[] = {'Q', 'W', 'E', 'R', 'T',      'Y',
                                         'U', 'I', 'O', 'P', Vk::Oem4, Vk::Oem6};
         static constexpr int kRowC[] = {
-            'A', 'S', 'D', 'F',    'G',    'H',
+            'A', 'S', 'D', 'F',      'G',      'H',
             'J', 'K', 'L', Vk::Oem1, Vk::Oem7, Vk::Oem5};  // AC12: ISO key by Return
         static constexpr int kRowB[] = {
-            'Z', 'X',        'C',         'V',    'B',     'N',
+            'Z', 'X',          'C',           'V',      'B',       'N',
             'M', Vk::OemComma, Vk::OemPeriod, Vk::Oem2, Vk::Oem102};  // AB11: Japanese ro
         std::span<const int> row;
         switch (name[1]) {

@@ -54,7 +54,7 @@ frmTimeStamp::frmTimeStamp(ModalLoops& loops, QWidget* owner) : QDialog(owner), 
     };
     cmdTimeStamp[0] = makeButton(120);
     cmdTimeStamp[1] = makeButton(600);
-    cmdSetCreate = makeButton(Msg::MoveOverwrite);
+    cmdSetCreate = makeButton(1200);
     cmdSetUpdate = makeButton(1680);
     cmdTimeStamp[0]->setDefault(true);
     cmdTimeStamp[0]->setAutoDefault(true);
@@ -102,8 +102,7 @@ void frmTimeStamp::Load() {
     dtpCreateTime->setEnabled(CreateTimeSettable);
     cmdSetCreate->setEnabled(CreateTimeSettable && known);
     QString note;
-    if (!CreateTimeSettable)
-        note = messages.LoadMessage(Msg::CreationTimeUnchangeable);
+    if (!CreateTimeSettable) note = messages.LoadMessage(Msg::CreationTimeUnchangeable);
     if (!known)
         note += (note.isEmpty() ? QString() : QStringLiteral(" ")) +
                 messages.LoadMessage(Msg::NotRecordedHere);

@@ -3,30 +3,30 @@
 #include <QPointer>
 #include <cstdio>
 
-#include "platform/TimeZone.h"
+#include "config/CommandLine.h"
 #include "config/MessageIds.h"
+#include "config/MessageTable.h"
+#include "config/Version.h"
+#include "frontend/qt/ArchiveIconPainter.h"
+#include "frontend/qt/QtSystemDialogs.h"
+#include "frontend/qt/ScreenWindow.h"
+#include "frontend/qt/frmAbout.h"
+#include "frontend/qt/frmLogView.h"
+#include "frontend/qt/frmPassword.h"
+#include "frontend/qt/frmTimeStamp.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/NativePath.h"
 #include "platform/NetworkShare.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemVolumeTable.h"
-#include "frontend/qt/QtSystemDialogs.h"
-#include "frontend/qt/ScreenWindow.h"
-#include "frontend/qt/frmLogView.h"
-#include "frontend/qt/frmPassword.h"
-#include "frontend/qt/frmTimeStamp.h"
-#include "startup/AppContext.h"
-#include "config/CommandLine.h"
-#include "config/MessageTable.h"
+#include "platform/TimeZone.h"
 #include "platform/shell/AboutContent.h"
 #include "platform/shell/LibraryProbe.h"
-#include "startup/ArchiverLibraryProbe.h"
 #include "platform/shell/SystemInfo.h"
-#include "frontend/qt/ArchiveIconPainter.h"
-#include "frontend/qt/frmAbout.h"
+#include "startup/AppContext.h"
+#include "startup/ArchiverLibraryProbe.h"
 #include "startup/basTarvik.h"
-#include "config/Version.h"
 #include "startup/frmMain.h"
 
 int main(int argc, char** argv) {
@@ -90,9 +90,13 @@ int main(int argc, char** argv) {
     context.showAbout = [&libraries, &context](bool japanese) {
         LinuxSystemInfo system;
         // No mail address and no home page exist to name: the box points at the installed manual.
-        const AboutFacts facts{basTarvik::ProductTitle, ProgramVersion::Major, ProgramVersion::Minor,
-                               ProgramVersion::Build, QStringLiteral("Copyright (C) Tarvik Filer developers"),
-                               QString(), context.env.ManualIndex(japanese),
+        const AboutFacts facts{basTarvik::ProductTitle,
+                               ProgramVersion::Major,
+                               ProgramVersion::Minor,
+                               ProgramVersion::Build,
+                               QStringLiteral("Copyright (C) Tarvik Filer developers"),
+                               QString(),
+                               context.env.ManualIndex(japanese),
                                MessageTable({japanese}).LoadMessage(Msg::ManualLabel)};
         frmAbout::Show(AboutContent::Build(facts, system, libraries, japanese), QApplication::activeWindow());
     };

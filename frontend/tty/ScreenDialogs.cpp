@@ -464,7 +464,8 @@ ScreenDialogs::ScreenDialogs(TerminalView& view, ModalLoops& loops) : view_(view
     QObject::connect(&toolTipDelay_, &QTimer::timeout, [this] { ShowToolTip(); });
     // A key or a click puts the tip away, as in the window.
     view_.beforeInput = [this](const TerminalInput& in) {
-        if (in.kind == TerminalInput::Key || (in.kind == TerminalInput::Mouse && !in.mouseMove)) HideToolTip();
+        if (in.kind == TerminalInput::Key || (in.kind == TerminalInput::Mouse && !in.mouseMove))
+            HideToolTip();
     };
 }
 

@@ -39,7 +39,9 @@ Shown ShownOf(const Cell& cell) {
     return s;
 }
 
-std::string Csi(int n, char final) { return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final; }
+std::string Csi(int n, char final) {
+    return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
+}
 
 constexpr int kShortestErase = 8;  // blanks in a row worth an erase and a move over them
 
@@ -101,7 +103,8 @@ std::string SpanWriter::LookBytes(const Look& look) const {
         if (look.underline) add("4");
     } else {
         // Only what differs, compared in the terminal's colours (two of ours may be one there).
-        if (ColourParameters(look.fore, depth_, false) != ColourParameters(look_.fore, depth_, false))
+        if (ColourParameters(look.fore, depth_, false) !=
+            ColourParameters(look_.fore, depth_, false))
             add(ColourParameters(look.fore, depth_, false));
         if (ColourParameters(look.back, depth_, true) != ColourParameters(look_.back, depth_, true))
             add(ColourParameters(look.back, depth_, true));
@@ -119,10 +122,11 @@ std::string SpanWriter::SetLook(const Look& look) {
 
 std::string SpanWriter::MoveBytes(int column, int row) const {
     if (row_ == row && column_ == column) return {};
-    std::string out = column == 0 ? "\x1b[" + std::to_string(row + 1) + 'H'
-                                  : "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+    std::string out =
+        column == 0 ? "\x1b[" + std::to_string(row + 1) + 'H'
+                    : "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
     if (row_ == row && column_ >= 0) {
-        const std::string along = column == 0       ? std::string("\r")
+        const std::string along = column == 0        ? std::string("\r")
                                   : column > column_ ? Csi(column - column_, 'C')
                                                      : Csi(column_ - column, 'D');
         if (along.size() <= out.size()) out = along;
@@ -137,8 +141,8 @@ std::string SpanWriter::MoveTo(int column, int row) {
     return out;
 }
 
-std::string SpanWriter::Bytes(const std::vector<Cell>& cells, const std::vector<Cell>& before, int columns, int rows,
-                              const std::vector<CellSpan>& spans) {
+std::string SpanWriter::Bytes(const std::vector<Cell>& cells, const std::vector<Cell>& before,
+                              int columns, int rows, const std::vector<CellSpan>& spans) {
     const bool known = before.size() == cells.size();
     // The changed cells as pieces: in a row, next to each other, in one look.
     struct Piece {
@@ -163,8 +167,8 @@ std::string SpanWriter::Bytes(const std::vector<Cell>& cells, const std::vector<
             if (changed(column) || (width == 2 && changed(column + 1))) {
                 const Shown s = ShownOf(cell);
                 const Look look{s.fore, s.back, s.underline};
-                if (!pieces.empty() && pieces.back().row == span.row && pieces.back().end == column &&
-                    pieces.back().look == look)
+                if (!pieces.empty() && pieces.back().row == span.row &&
+                    pieces.back().end == column && pieces.back().look == look)
                     pieces.back().end = column + width;
                 else
                     pieces.push_back({span.row, column, column + width, look});
@@ -181,7 +185,8 @@ std::string SpanWriter::Bytes(const std::vector<Cell>& cells, const std::vector<
         size_t next = pieces.size(), cheapest = 0;
         for (size_t i = 0; i < pieces.size(); ++i) {
             if (written[i]) continue;
-            const size_t cost = MoveBytes(pieces[i].first, pieces[i].row).size() + LookBytes(pieces[i].look).size();
+            const size_t cost =
+                MoveBytes(pieces[i].first, pieces[i].row).size() + LookBytes(pieces[i].look).size();
             if (next == pieces.size() || cost < cheapest) {
                 next = i;
                 cheapest = cost;
@@ -193,8 +198,8 @@ std::string SpanWriter::Bytes(const std::vector<Cell>& cells, const std::vector<
     return out;
 }
 
-void SpanWriter::WritePiece(std::string& out, const std::vector<Cell>& cells, int columns, int row, int first,
-                            int end) {
+void SpanWriter::WritePiece(std::string& out, const std::vector<Cell>& cells, int columns, int row,
+                            int first, int end) {
     const size_t rowStart = static_cast<size_t>(row) * columns;
     int column = first;
     while (column < end) {
@@ -220,10 +225,12 @@ void SpanWriter::WritePiece(std::string& out, const std::vector<Cell>& cells, in
             for (int c = column_; rewrite && c < column; ++c) {
                 const Cell& g = cells[rowStart + c];
                 const Shown gs = ShownOf(g);
-                rewrite = g.part == Cell::Single && gs.ch < 0x80 && Look{gs.fore, gs.back, gs.underline} == look_;
+                rewrite = g.part == Cell::Single && gs.ch < 0x80 &&
+                          Look{gs.fore, gs.back, gs.underline} == look_;
             }
             if (rewrite) {
-                for (int c = column_; c < column; ++c) out += static_cast<char>(ShownOf(cells[rowStart + c]).ch);
+                for (int c = column_; c < column; ++c)
+                    out += static_cast<char>(ShownOf(cells[rowStart + c]).ch);
                 column_ = column;
             }
         }

@@ -20,12 +20,14 @@ class SpanWriter {
     using WidthOf = std::function<int(char32_t)>;
 
     SpanWriter(ColourDepth depth, bool eraseKeepsBackground, WidthOf widthOf)
-        : depth_(depth), eraseKeepsBackground_(eraseKeepsBackground), widthOf_(std::move(widthOf)) {}
+        : depth_(depth),
+          eraseKeepsBackground_(eraseKeepsBackground),
+          widthOf_(std::move(widthOf)) {}
 
     // The changed cells of `spans`; `before` holds the cells the terminal shows (empty: not
     // known, every cell of the spans is written).
-    std::string Bytes(const std::vector<Cell>& cells, const std::vector<Cell>& before, int columns, int rows,
-                      const std::vector<CellSpan>& spans);
+    std::string Bytes(const std::vector<Cell>& cells, const std::vector<Cell>& before, int columns,
+                      int rows, const std::vector<CellSpan>& spans);
     // The shortest way from where the cursor is to (column, row), zero-based.
     std::string MoveTo(int column, int row);
     // Someone else wrote to the terminal: cursor and colours are unknown.
@@ -48,7 +50,8 @@ class SpanWriter {
     std::string LookBytes(const Look& look) const;
     std::string SetLook(const Look& look);
     std::string MoveBytes(int column, int row) const;
-    void WritePiece(std::string& out, const std::vector<Cell>& cells, int columns, int row, int first, int end);
+    void WritePiece(std::string& out, const std::vector<Cell>& cells, int columns, int row,
+                    int first, int end);
 
     ColourDepth depth_;
     bool eraseKeepsBackground_;

@@ -14,7 +14,8 @@ namespace {
 // Holds the terminal's input while a wait runs: Esc ends the wait, the rest is handed on after.
 class HeldInput : public TerminalInputGrab {
   public:
-    HeldInput(TerminalView& view, std::function<void()> escape) : view_(view), escape_(std::move(escape)) {
+    HeldInput(TerminalView& view, std::function<void()> escape)
+        : view_(view), escape_(std::move(escape)) {
         view_.Push(this);
     }
     ~HeldInput() override {
@@ -83,7 +84,8 @@ std::optional<QString> TerminalClipboard::FromDesktop(bool* cancelled) {
         helper.waitForFinished(1000);
         return std::nullopt;
     }
-    if (*cancelled || helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) return std::nullopt;
+    if (*cancelled || helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0)
+        return std::nullopt;
     return QString::fromUtf8(helper.readAllStandardOutput());
 }
 
@@ -107,11 +109,18 @@ std::optional<QString> TerminalClipboard::FromTerminal() {
         session.ListenForReply(nullptr, nullptr);
     }
     switch (reply.Current()) {
-        case ClipboardReply::State::Text: return reply.Text();
-        case ClipboardReply::State::Cancelled: return std::nullopt;
-        case ClipboardReply::State::Bad: say_(Msg::ClipboardNotText); return std::nullopt;
-        case ClipboardReply::State::TooLong: say_(Msg::ClipboardTooLong); return std::nullopt;
-        case ClipboardReply::State::Waiting: break;
+        case ClipboardReply::State::Text:
+            return reply.Text();
+        case ClipboardReply::State::Cancelled:
+            return std::nullopt;
+        case ClipboardReply::State::Bad:
+            say_(Msg::ClipboardNotText);
+            return std::nullopt;
+        case ClipboardReply::State::TooLong:
+            say_(Msg::ClipboardTooLong);
+            return std::nullopt;
+        case ClipboardReply::State::Waiting:
+            break;
     }
     if (!cancelled) say_(Msg::ClipboardNoAnswer);
     return std::nullopt;

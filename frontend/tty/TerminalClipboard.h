@@ -18,7 +18,8 @@ class TerminalClipboard {
   public:
     // `helper`: this program's path, or empty where no display is reachable. `say`: shows why
     // the clipboard could not be read, with the message id.
-    TerminalClipboard(TerminalView& view, ModalLoops& loops, QString helper, std::function<void(int)> say)
+    TerminalClipboard(TerminalView& view, ModalLoops& loops, QString helper,
+                      std::function<void(int)> say)
         : view_(view), loops_(loops), helper_(std::move(helper)), say_(std::move(say)) {}
 
     // The clipboard's text; nothing when it cannot be read (the user was told) or Esc was pressed.

@@ -105,11 +105,13 @@ KeyEvent TerminalKeys::KeyOfCharacter(char32_t ch) {
             int code;
         };
         static constexpr Pair keys[] = {
-            {'1', '!', '1'}, {'2', '@', '2'}, {'3', '#', '3'}, {'4', '$', '4'}, {'5', '%', '5'},
-            {'6', '^', '6'}, {'7', '&', '7'}, {'8', '*', '8'}, {'9', '(', '9'}, {'0', ')', '0'},
-            {';', ':', Vk::Oem1}, {'=', '+', Vk::OemPlus}, {',', '<', Vk::OemComma}, {'-', '_', Vk::OemMinus},
-            {'.', '>', Vk::OemPeriod}, {'/', '?', Vk::Oem2}, {'`', '~', Vk::Oem3}, {'[', '{', Vk::Oem4},
-            {'\\', '|', Vk::Oem5}, {']', '}', Vk::Oem6}, {'\'', '"', Vk::Oem7},
+            {'1', '!', '1'},          {'2', '@', '2'},          {'3', '#', '3'},
+            {'4', '$', '4'},          {'5', '%', '5'},          {'6', '^', '6'},
+            {'7', '&', '7'},          {'8', '*', '8'},          {'9', '(', '9'},
+            {'0', ')', '0'},          {';', ':', Vk::Oem1},     {'=', '+', Vk::OemPlus},
+            {',', '<', Vk::OemComma}, {'-', '_', Vk::OemMinus}, {'.', '>', Vk::OemPeriod},
+            {'/', '?', Vk::Oem2},     {'`', '~', Vk::Oem3},     {'[', '{', Vk::Oem4},
+            {'\\', '|', Vk::Oem5},    {']', '}', Vk::Oem6},     {'\'', '"', Vk::Oem7},
         };
         for (const Pair& p : keys) {
             if (ch == static_cast<char32_t>(p.plain)) {
@@ -234,16 +236,16 @@ std::optional<TerminalInput> TerminalKeys::KittyKey(std::string_view s) {
     };
     // The kitty protocol's code points: the terminal's own keys, then the keypad's.
     static constexpr Functional functional[] = {
-        {13, Vk::Return},          {9, Vk::Tab},              {27, Vk::Escape},
-        {127, Vk::Back},           {57399, Vk::Numpad(0)},    {57400, Vk::Numpad(1)},
-        {57401, Vk::Numpad(2)},    {57402, Vk::Numpad(3)},    {57403, Vk::Numpad(4)},
-        {57404, Vk::Numpad(5)},    {57405, Vk::Numpad(6)},    {57406, Vk::Numpad(7)},
-        {57407, Vk::Numpad(8)},    {57408, Vk::Numpad(9)},    {57409, Vk::Decimal},
-        {57410, Vk::Divide},       {57411, Vk::Multiply},     {57412, Vk::Subtract},
-        {57413, Vk::Add},          {57414, Vk::Separator},    {57417, Vk::Left},
-        {57418, Vk::Right},        {57419, Vk::Up},           {57420, Vk::Down},
-        {57421, Vk::Prior},        {57422, Vk::Next},         {57423, Vk::Home},
-        {57424, Vk::End},          {57425, Vk::Insert},       {57426, Vk::Delete},
+        {13, Vk::Return},       {9, Vk::Tab},           {27, Vk::Escape},
+        {127, Vk::Back},        {57399, Vk::Numpad(0)}, {57400, Vk::Numpad(1)},
+        {57401, Vk::Numpad(2)}, {57402, Vk::Numpad(3)}, {57403, Vk::Numpad(4)},
+        {57404, Vk::Numpad(5)}, {57405, Vk::Numpad(6)}, {57406, Vk::Numpad(7)},
+        {57407, Vk::Numpad(8)}, {57408, Vk::Numpad(9)}, {57409, Vk::Decimal},
+        {57410, Vk::Divide},    {57411, Vk::Multiply},  {57412, Vk::Subtract},
+        {57413, Vk::Add},       {57414, Vk::Separator}, {57417, Vk::Left},
+        {57418, Vk::Right},     {57419, Vk::Up},        {57420, Vk::Down},
+        {57421, Vk::Prior},     {57422, Vk::Next},      {57423, Vk::Home},
+        {57424, Vk::End},       {57425, Vk::Insert},    {57426, Vk::Delete},
         {57427, Vk::Clear},
     };
     for (const Functional& f : functional)

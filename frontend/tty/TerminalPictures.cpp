@@ -71,7 +71,7 @@ std::string PictureProbe::Query(bool askKitty) {
     // A 1x1 picture sent only to be checked (a=q): the terminal answers and shows nothing.
     if (askKitty) out += "\x1b_Gi=" + std::to_string(kQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
     out += "\x1b[?1;1;0S";  // how many sixel colour registers
-    out += "\x1b[c";         // primary device attributes: every terminal answers these
+    out += "\x1b[c";        // primary device attributes: every terminal answers these
     return out;
 }
 
@@ -84,7 +84,8 @@ bool PictureProbe::Take(std::string_view s) {
     }
     if (auto registers = PrivateParameters(s, 'S')) {
         // "CSI ? 1 ; status ; value S": status 0 is success.
-        if (registers->size() == 3 && (*registers)[0] == 1 && (*registers)[1] == 0 && (*registers)[2] > 1)
+        if (registers->size() == 3 && (*registers)[0] == 1 && (*registers)[1] == 0 &&
+            (*registers)[2] > 1)
             sixelColours_ = std::min((*registers)[2], 256);
         return true;
     }
@@ -118,7 +119,8 @@ std::string Kitty(const QImage& image, int columns, int rows, int id) {
         out += "\x1b_G";
         if (at == 0) {
             out += "a=T,f=100,q=2,C=1,i=" + std::to_string(id) + ',';
-            if (columns > 0 && rows > 0) out += "c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ',';
+            if (columns > 0 && rows > 0)
+                out += "c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ',';
         }
         out += at + kChunk < data.size() ? "m=1;" : "m=0;";
         out.append(data.constData() + at, static_cast<size_t>(std::min(kChunk, data.size() - at)));
@@ -138,7 +140,8 @@ std::string Sixel(const QImage& image, int colours) {
     for (int r = 0; r < levels; ++r)
         for (int g = 0; g < levels; ++g)
             for (int b = 0; b < levels; ++b)
-                table.push_back(qRgb(r * 255 / (levels - 1), g * 255 / (levels - 1), b * 255 / (levels - 1)));
+                table.push_back(
+                    qRgb(r * 255 / (levels - 1), g * 255 / (levels - 1), b * 255 / (levels - 1)));
     const QImage indexed = Quantized(image, levels);
     const int width = indexed.width(), height = indexed.height();
 
@@ -153,8 +156,8 @@ std::string Sixel(const QImage& image, int colours) {
         // Registers take percentages.
         auto percent = [](int v) { return std::to_string((v * 100 + 127) / 255); };
         const QRgb rgb = table[static_cast<qsizetype>(i)];
-        out += '#' + std::to_string(i) + ";2;" + percent(qRed(rgb)) + ';' + percent(qGreen(rgb)) + ';' +
-               percent(qBlue(rgb));
+        out += '#' + std::to_string(i) + ";2;" + percent(qRed(rgb)) + ';' + percent(qGreen(rgb)) +
+               ';' + percent(qBlue(rgb));
     }
     // One pass over a band's pixels gives each colour in it its six-pixel columns.
     std::vector<std::vector<unsigned char>> bits(colourCount);
@@ -181,7 +184,9 @@ std::string Sixel(const QImage& image, int colours) {
             out += '#' + std::to_string(c);
             for (int x = 0; x < width;) {
                 int run = 1;
-                while (x + run < width && columns[static_cast<size_t>(x + run)] == columns[static_cast<size_t>(x)]) ++run;
+                while (x + run < width &&
+                       columns[static_cast<size_t>(x + run)] == columns[static_cast<size_t>(x)])
+                    ++run;
                 const char ch = static_cast<char>('?' + columns[static_cast<size_t>(x)]);
                 if (run > 3)
                     out += '!' + std::to_string(run) + ch;

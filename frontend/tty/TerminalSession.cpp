@@ -85,7 +85,8 @@ TerminalSession::TerminalSession(int inFd, int outFd) : in_(inFd), out_(outFd) {
     replyIdle_.setSingleShot(true);
     replyIdle_.setInterval(50);
     connect(&replyIdle_, &QTimer::timeout, this, [this] {
-        if (reply_ && reply_->Idle() != ClipboardReply::State::Waiting && replyChanged_) replyChanged_();
+        if (reply_ && reply_->Idle() != ClipboardReply::State::Waiting && replyChanged_)
+            replyChanged_();
     });
     connect(&resync_, &QTimer::timeout, this, [this] {
         if (terminal_) termpaint_terminal_callback(terminal_);
@@ -180,7 +181,8 @@ bool TerminalSession::Open(QString* error) {
     termpaint_terminal_setup_fullscreen(terminal_, columns_, rows_, "");
     // On the program's own screen: a terminal that took part of the question for something
     // else could only disturb that screen, never the shell's lines.
-    if (termpaint_terminal_auto_detect_state(terminal_) == termpaint_auto_detect_done) AskForPictures();
+    if (termpaint_terminal_auto_detect_state(terminal_) == termpaint_auto_detect_done)
+        AskForPictures();
     // Every move is reported, as a window sees them: tool tips follow the pointer.
     termpaint_terminal_set_mouse_mode(terminal_, TERMPAINT_MOUSE_MODE_MOVEMENT);
     termpaint_terminal_request_focus_change_reports(terminal_, true);
@@ -201,7 +203,8 @@ void TerminalSession::AskForPictures() {
     // taken from an answer.
     const QByteArray term = qgetenv("TERM");
     const char* name = termpaint_terminal_self_reported_name_and_version(terminal_);
-    const bool askKitty = term != "linux" && !term.startsWith("screen") && !term.startsWith("tmux") &&
+    const bool askKitty = term != "linux" && !term.startsWith("screen") &&
+                          !term.startsWith("tmux") &&
                           !(name && QByteArray(name).startsWith("tmux"));
     PictureProbe probe;
     probe_ = &probe;
@@ -256,8 +259,11 @@ void TerminalSession::ReadInput() {
                 std::string rest;
                 reply_->Feed(std::string_view(buffer, static_cast<size_t>(n)), rest);
                 replyIdle_.start();
-                if (!rest.empty()) termpaint_terminal_add_input_data(terminal_, rest.data(), static_cast<unsigned>(rest.size()));
-                if (replyChanged_ && reply_->Current() != ClipboardReply::State::Waiting) replyChanged_();
+                if (!rest.empty())
+                    termpaint_terminal_add_input_data(terminal_, rest.data(),
+                                                      static_cast<unsigned>(rest.size()));
+                if (replyChanged_ && reply_->Current() != ClipboardReply::State::Waiting)
+                    replyChanged_();
                 SendPending();
                 Dispatch();
                 if (!terminal_ || paused_) return;
@@ -315,8 +321,8 @@ void TerminalSession::UpdateSize() {
         rows_ = height;
     }
     winsize size{};
-    if (::ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 &&
-        size.ws_row > 0)
+    if (::ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
+        size.ws_col > 0 && size.ws_row > 0)
         cellPixels_ = QSize(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row);
     else
         cellPixels_.reset();
@@ -409,7 +415,8 @@ void TerminalSession::Restore() {
     signalNotifier_.reset();
     if (terminal_) {
         if (open_) pending_ += "\x1b[0m";
-        if (open_ && pictures_ == PictureProtocol::Kitty) pending_ += "\x1b_Ga=d,q=2\x1b\\";  // no picture stays
+        if (open_ && pictures_ == PictureProtocol::Kitty)
+            pending_ += "\x1b_Ga=d,q=2\x1b\\";  // no picture stays
         termpaint_terminal_free_with_restore(terminal_);
         terminal_ = nullptr;
         SendPending();

@@ -2,9 +2,12 @@
 // The terminal the program runs in: termpaint on the controlling terminal's descriptors, fed
 // from the Qt event loop. It owns the terminal's state from Open to Restore, and puts the
 // terminal back on every way out: a normal end, Ctrl+Z (until fg), SIGTERM, SIGHUP and a crash.
+#include <termios.h>
+#include <termpaint.h>
+
 #include <QObject>
-#include <QSocketNotifier>
 #include <QSize>
+#include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 #include <deque>
@@ -12,13 +15,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <termios.h>
-#include <termpaint.h>
 
 #include "frontend/tty/ClipboardReply.h"
 #include "frontend/tty/TerminalKeys.h"
 #include "frontend/tty/TerminalPictures.h"
-
 
 class TerminalSession : public QObject {
     Q_OBJECT

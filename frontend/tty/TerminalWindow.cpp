@@ -109,7 +109,8 @@ void TerminalView::Render(bool full) {
     }
     // The picture again after anything that drew over it: a full repaint, or for sixel (whose
     // pixels are the cells') a change inside its cells.
-    bool picture = picture_ && protocol != PictureProtocol::None && (changes.whole || !pictureSent_);
+    bool picture =
+        picture_ && protocol != PictureProtocol::None && (changes.whole || !pictureSent_);
     if (picture_ && protocol == PictureProtocol::Sixel && !picture) {
         const QRect area = PictureCells();
         for (const CellSpan& span : changes.spans)
@@ -130,12 +131,17 @@ void TerminalView::Render(bool full) {
         if (picture) SendPicture();
         return;
     }
-    if (changes.spans.empty() && caret.column == caretColumn_ && caret.row == caretRow_ && !picture) return;
+    if (changes.spans.empty() && caret.column == caretColumn_ && caret.row == caretRow_ && !picture)
+        return;
     caretColumn_ = caret.column;
     caretRow_ = caret.row;
     if (!spans_)
-        spans_.emplace(depth_, termpaint_terminal_capable(session_.Terminal(), TERMPAINT_CAPABILITY_CLEARED_COLORING),
-                       [surface](char32_t ch) { return termpaint_surface_char_width(surface, static_cast<int>(ch)); });
+        spans_.emplace(
+            depth_,
+            termpaint_terminal_capable(session_.Terminal(), TERMPAINT_CAPABILITY_CLEARED_COLORING),
+            [surface](char32_t ch) {
+                return termpaint_surface_char_width(surface, static_cast<int>(ch));
+            });
     // The cursor is hidden while the cells are written, where it is seen at all.
     std::string bytes = cursorShown_ ? "\x1b[?25l" : "";
     bytes += spans_->Bytes(cells, before, screen_->Columns(), rows, changes.spans);
@@ -169,30 +175,34 @@ void TerminalView::SendPicture() {
     const CellMetrics cell = PictureCell();
     // The picture at its own size, cut where the screen became smaller than its place; the
     // rest of its cells keep the page's background.
-    const QSize pixels = QSize(picture_->width, picture_->height)
-                             .boundedTo(QSize(area.width() * cell.width, area.height() * cell.height));
+    const QSize pixels =
+        QSize(picture_->width, picture_->height)
+            .boundedTo(QSize(area.width() * cell.width, area.height() * cell.height));
     if (pictureImage_.size() != pixels) {
         // As the window draws it: the picture stretched into its place over the background.
         QImageReader reader(picture_->path);
         reader.setDecideFormatFromContent(true);
         const QImage image = reader.read();
         pictureImage_ = QImage(pixels, QImage::Format_RGB32);
-        pictureImage_.fill(QColor(Colors::Red8(picture_->background), Colors::Green8(picture_->background),
+        pictureImage_.fill(QColor(Colors::Red8(picture_->background),
+                                  Colors::Green8(picture_->background),
                                   Colors::Blue8(picture_->background)));
         QPainter painter(&pictureImage_);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (!image.isNull()) painter.drawImage(QRect(0, 0, picture_->width, picture_->height), image);
+        if (!image.isNull())
+            painter.drawImage(QRect(0, 0, picture_->width, picture_->height), image);
     }
     // Where the terminal did not say its cell size, kitty is given the cells to scale into.
     const bool cellsKnown = session_.CellPixels().has_value();
     std::string bytes = cursorShown_ ? "\x1b[?25l" : "";
     bytes += "\x1b[" + std::to_string(area.top() + 1) + ';' + std::to_string(area.left() + 1) + 'H';
     bytes += session_.Pictures() == PictureProtocol::Kitty
-                 ? TerminalPictures::Kitty(pictureImage_, cellsKnown ? 0 : area.width(), cellsKnown ? 0 : area.height(),
-                                           kPictureId)
+                 ? TerminalPictures::Kitty(pictureImage_, cellsKnown ? 0 : area.width(),
+                                           cellsKnown ? 0 : area.height(), kPictureId)
                  : TerminalPictures::Sixel(pictureImage_, session_.SixelColours());
     if (cursorShown_)
-        bytes += "\x1b[" + std::to_string(caretRow_ + 1) + ';' + std::to_string(caretColumn_ + 1) + "H\x1b[?25h";
+        bytes += "\x1b[" + std::to_string(caretRow_ + 1) + ';' + std::to_string(caretColumn_ + 1) +
+                 "H\x1b[?25h";
     session_.WriteRaw(bytes);
     pictureSent_ = true;
     if (spans_) spans_->Forget();
@@ -324,6 +334,8 @@ void TerminalWindow::SetClipboardText(const QString& text) {
     view_.Session().WriteRaw(ClipboardSequence(text.toUtf8()));
 }
 
-void TerminalWindow::ShowPicture(const ScreenPicture& picture) { view_.SetPicture(picture, pictureNotice_); }
+void TerminalWindow::ShowPicture(const ScreenPicture& picture) {
+    view_.SetPicture(picture, pictureNotice_);
+}
 
 void TerminalWindow::HidePicture() { view_.SetPicture(std::nullopt, QString()); }

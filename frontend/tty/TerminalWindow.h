@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QObject>
 #include <QPoint>
-#include <QRect>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -16,8 +16,8 @@
 #include "frontend/tty/TerminalSession.h"
 #include "grid/ChangedCells.h"
 #include "grid/KeyEvent.h"
-#include "grid/Vk.h"
 #include "grid/TextScreen.h"
+#include "grid/Vk.h"
 #include "grid/WindowHost.h"
 
 // Input taken by a dialog of the front end itself while it is open.
@@ -81,7 +81,7 @@ class TerminalView : public QObject {
     bool pictureSent_ = false;  // the terminal holds it (kitty keeps it apart from the cells)
     bool caretInsert_ = true;
     bool cursorShown_ = true;
-    std::optional<SpanWriter> spans_;  // made once the terminal's capabilities are known
+    std::optional<SpanWriter> spans_;       // made once the terminal's capabilities are known
     int caretColumn_ = -2, caretRow_ = -2;  // where the spans left the caret
     qint64 lastPress_ = -1000;
     int lastPressColumn_ = -1, lastPressRow_ = -1;

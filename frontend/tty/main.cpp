@@ -1,20 +1,21 @@
 // tarvik-tty: the program in the terminal it was started from.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
-#include "platform/TimeZone.h"
 #include "config/Settings.h"
 #include "config/SettingsFile.h"
 #include "frontend/tty/ScreenDialogs.h"
 #include "frontend/tty/TerminalClipboard.h"
 #include "frontend/tty/TerminalSession.h"
 #include "frontend/tty/TerminalWindow.h"
-#include "startup/AppContext.h"
 #include "platform/ModalLoop.h"
+#include "platform/TimeZone.h"
+#include "startup/AppContext.h"
 #include "startup/StartServices.h"
 #include "startup/basTarvik.h"
 #include "startup/frmMain.h"
@@ -46,9 +47,10 @@ int main(int argc, char** argv) {
     ScreenDialogs dialogs(view, context.loops);
     context.dialogs = &dialogs;
     context.desktop = &dialogs;
-    TerminalClipboard clipboard(view, context.loops,
-                                DisplayReachable() ? QCoreApplication::applicationFilePath() : QString(),
-                                [&dialogs](int message) { dialogs.ShowNotice(dialogs.Messages().LoadMessage(message)); });
+    TerminalClipboard clipboard(
+        view, context.loops,
+        DisplayReachable() ? QCoreApplication::applicationFilePath() : QString(),
+        [&dialogs](int message) { dialogs.ShowNotice(dialogs.Messages().LoadMessage(message)); });
     ScreenEvents* program = nullptr;
     context.createWindow = [&](TextScreen& screen, ScreenEvents& events) -> std::unique_ptr<WindowHost> {
         if (context.settingsFile) {
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
             dialogs.SetJapanese(settings.Japanese);
         }
         program = &events;
-        auto window = std::make_unique<TerminalWindow>(view, screen, events, dialogs.Messages().LoadMessage(kNoPictures));
+        auto window = std::make_unique<TerminalWindow>(view, screen, events,
+                                                       dialogs.Messages().LoadMessage(kNoPictures));
         window->readClipboard = [&clipboard] { return clipboard.Read(); };
         return window;
     };

@@ -430,7 +430,6 @@ TEST_F(NubarEndToEnd, ATruncatedZipSaysItIsDamaged) {
         << d.Dialogs().shown[0].text;
 }
 
-
 // A resize draws the view again at the new size: frame, head, members with the cursor and tags,
 // and the key help on the new last row.
 TEST_F(NubarEndToEnd, ResizeDrawsTheViewAgainAtTheNewSize) {
@@ -446,7 +445,8 @@ TEST_F(NubarEndToEnd, ResizeDrawsTheViewAgainAtTheNewSize) {
         const QString members = d.Row(4) + u'\n' + d.Row(5);
         EXPECT_TRUE(d.Row(4).contains(QStringLiteral("first"))) << members.toStdString();
         EXPECT_TRUE(d.Row(5).contains(QStringLiteral("second"))) << members.toStdString();
-        EXPECT_EQ(d.Screen().CellAt(5, 5).back, Colors::Yellow) << members.toStdString();  // the cursor
+        EXPECT_EQ(d.Screen().CellAt(5, 5).back, Colors::Yellow)
+            << members.toStdString();  // the cursor
         EXPECT_EQ(d.Screen().CellAt(5, 4).back, d.Main().settings().ColorBack);
     };
     d.Vk(Vk::Down).Then([&] { expectLaidOut(80, 25); });

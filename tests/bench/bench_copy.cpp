@@ -16,8 +16,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/FileOperationEvents.h"
 #include "commands/cFileOperation.h"
+#include "grid/Vk.h"
+#include "host/FileOperationEvents.h"
 #include "platform/BackgroundTask.h"
 #include "platform/FileTransfer.h"
 #include "platform/ModalLoops.h"
@@ -25,7 +26,6 @@
 #include "screen/FileTable.h"
 #include "startup/frmMain.h"
 #include "support/HeadlessDriver.h"
-#include "grid/Vk.h"
 
 namespace {
 

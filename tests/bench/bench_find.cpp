@@ -21,9 +21,9 @@
 #include "BenchTiming.h"
 #include "commands/FindJob.h"
 #include "commands/cFindFile.h"
+#include "grid/Vk.h"
 #include "platform/FileSystem.h"
 #include "support/HeadlessDriver.h"
-#include "grid/Vk.h"
 
 namespace {
 

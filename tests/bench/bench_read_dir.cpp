@@ -27,10 +27,10 @@
 
 #include "BenchTiming.h"
 #include "platform/BackgroundTask.h"
-#include "platform/ModalLoops.h"
 #include "platform/DirectoryReader.h"
-#include "screen/FileTable.h"
 #include "platform/FileSystem.h"
+#include "platform/ModalLoops.h"
+#include "screen/FileTable.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "config/MessageTable.h"
 #include "grid/CellWidth.h"
 #include "grid/TextScreen.h"
-#include "config/MessageTable.h"
+#include "grid/Vk.h"
+#include "platform/FileSystem.h"
 #include "viewer/TextDocument.h"
 #include "viewer/ViewerRenderer.h"
 #include "viewer/ViewerState.h"
-#include "grid/Vk.h"
-#include "platform/FileSystem.h"
 
 namespace {
 using namespace std::chrono_literals;

@@ -1,12 +1,12 @@
 #pragma once
 // Looking at a box in the composed screen: its host area, its rows and its highlights.
 #include <QString>
+#include <stdexcept>
 
 #include "config/Version.h"
 #include "grid/Color.h"
 #include "grid/Surface.h"
 #include "grid/TextScreen.h"
-#include <stdexcept>
 
 // The default ColorBack.
 inline constexpr Color kBoxBack = 8323072;

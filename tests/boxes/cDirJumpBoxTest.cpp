@@ -165,8 +165,7 @@ TEST(cDirJumpBox, MouseActsAsFunctionKeysAndHints) {
     const int hintRow = 5 + 13, esc = 2 + 73 - 30;
     const Case cases[] = {
         {"a click on slot 4", [](FakeBoxHost& d) { d.Click(30, 10); }, lines[3]},
-        {"a click on the Esc hint", [&](FakeBoxHost& d) { d.Click(esc + 1, hintRow); },
-         QString()},
+        {"a click on the Esc hint", [&](FakeBoxHost& d) { d.Click(esc + 1, hintRow); }, QString()},
         {"a click on the Del hint",
          [&](FakeBoxHost& d) { d.Click(esc + 22, hintRow).Vk(Vk::Return); }, QString()},
         {"the wheel moves the selection",

@@ -71,7 +71,10 @@ TEST(cDriveInfoBox, AsksForTheDriveThenShowsItsProperties) {
         EXPECT_FALSE(returned);
     });
     // Other keys leave it open; Enter closes it.
-    d.Vk('A').Vk(Vk::Space).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 18); }).Vk(Vk::Return);
+    d.Vk('A')
+        .Vk(Vk::Space)
+        .Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 18); })
+        .Vk(Vk::Return);
     ASSERT_TRUE(d.Run());
     EXPECT_TRUE(returned);
 }

@@ -44,7 +44,9 @@ class cStubListBox : public cBox {
 };
 
 template <typename Driver>
-Surface& InputArea(Driver& d) { return *d.Screen().Find(QStringLiteral("picInputWindow")); }
+Surface& InputArea(Driver& d) {
+    return *d.Screen().Find(QStringLiteral("picInputWindow"));
+}
 
 // `width` cells of a row from `column` on, read back as text.
 QString Cells(const Surface& a, int row, int column, int width) {
@@ -320,7 +322,9 @@ TEST(cInputBox, UpOpensTheHistoryOnlyForPathsAndCommands) {
             answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
                                               QStringLiteral("old"), type);
         });
-        d.Vk(Vk::Up).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 12) << type; }).Vk(Vk::Return);
+        d.Vk(Vk::Up)
+            .Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 12) << type; })
+            .Vk(Vk::Return);
         ASSERT_TRUE(d.Run());
         if (type == 1)
             EXPECT_EQ(answer, QStringLiteral("/from/history"));
@@ -414,12 +418,11 @@ TEST(cInputBox, MouseOnHintsFieldAndBox) {
          true},
         {"click next to the hint", [](FakeBoxHost& d) { d.Click(3 + 24, 20).Vk(Vk::Return); },
          "/abc", false},
-        {"right click anywhere", [](FakeBoxHost& d) { d.Click(3 + 60, 15, MouseEvent::Right); },
-         "", true},
+        {"right click anywhere", [](FakeBoxHost& d) { d.Click(3 + 60, 15, MouseEvent::Right); }, "",
+         true},
         {"right click outside does nothing",
          [](FakeBoxHost& d) { d.Click(1, 1, MouseEvent::Right).Vk(Vk::Return); }, "/abc", false},
-        {"double click is Enter", [](FakeBoxHost& d) { d.DoubleClick(3 + 30, 16); }, "/abc",
-         false},
+        {"double click is Enter", [](FakeBoxHost& d) { d.DoubleClick(3 + 30, 16); }, "/abc", false},
         {"click in the field moves the caret",
          [](FakeBoxHost& d) { d.Click(3 + 2 + 2, 18).Type(QStringLiteral("X")).Vk(Vk::Return); },
          "/aXbc", false},

@@ -33,9 +33,7 @@ QString Answer(const QStringList& entries, const std::vector<KeyStep>& keys) {
     FakeBoxHost d;
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
-        EXPECT_TRUE(
-            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), entries))
-                .ok());
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), entries)).ok());
         cPathHistoryBox box(d.Main());
         answer = box.Show();
     });
@@ -49,8 +47,7 @@ TEST(cPathHistoryBox, DrawsPageOneWithTheCursorOnTheFirstEntry) {
     int mode = -1;
     d.Then([&] {
         EXPECT_TRUE(
-            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), Entries(20)))
-                .ok());
+            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), Entries(20))).ok());
         cPathHistoryBox box(d.Main());
         box.Show();
         EXPECT_EQ(d.Main().CurrentInputMode(), 0);
@@ -149,29 +146,25 @@ TEST(cPathHistoryBox, MouseSelectsRowsTurnsPagesAndCancels) {
     // The box stands at column 11, row 3: entry row r is screen row 5 + r - 1.
     const Case cases[] = {
         {"a click on row 5", [](FakeBoxHost& d) { d.Click(20, 9); }, forty[4]},
-        {"a click on an empty cell of the row", [](FakeBoxHost& d) { d.Click(70, 5); },
-         forty[0]},
+        {"a click on an empty cell of the row", [](FakeBoxHost& d) { d.Click(70, 5); }, forty[0]},
         {"PgDn hint then row 1", [](FakeBoxHost& d) { d.Click(11 + 44, 3 + 18).Click(20, 5); },
          forty[15]},
         {"PgUp hint on page 1", [](FakeBoxHost& d) { d.Click(11 + 56, 3 + 18).Vk(Vk::Return); },
          forty[0]},
         {"right click", [](FakeBoxHost& d) { d.Click(20, 9, MouseEvent::Right); }, QString()},
         {"wheel back twice",
-         [](FakeBoxHost& d) { d.Wheel(20, 9, -120).Wheel(20, 9, -120).Vk(Vk::Return); },
-         forty[2]},
+         [](FakeBoxHost& d) { d.Wheel(20, 9, -120).Wheel(20, 9, -120).Vk(Vk::Return); }, forty[2]},
         {"wheel back then forward",
-         [](FakeBoxHost& d) { d.Wheel(20, 9, -120).Wheel(20, 9, 120).Vk(Vk::Return); },
-         forty[0]},
-        {"a click on the frame does nothing",
-         [](FakeBoxHost& d) { d.Click(11, 9).Vk(Vk::Escape); }, QString()},
+         [](FakeBoxHost& d) { d.Wheel(20, 9, -120).Wheel(20, 9, 120).Vk(Vk::Return); }, forty[0]},
+        {"a click on the frame does nothing", [](FakeBoxHost& d) { d.Click(11, 9).Vk(Vk::Escape); },
+         QString()},
     };
     for (const Case& c : cases) {
         FakeBoxHost d;
         QString answer = QStringLiteral("<not shown>");
         d.Then([&] {
             EXPECT_TRUE(
-                (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), forty))
-                    .ok());
+                (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), forty)).ok());
             cPathHistoryBox box(d.Main());
             answer = box.Show();
         });
@@ -187,8 +180,7 @@ TEST(cPathHistoryBox, LongPathsAreShortenedInTheMiddle) {
     FakeBoxHost d;
     d.Then([&] {
         EXPECT_TRUE(
-            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), {longPath}))
-                .ok());
+            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), {longPath})).ok());
         cPathHistoryBox box(d.Main());
         box.Show();
     });

@@ -10,8 +10,8 @@
 #include "platform/PosixProcessRunner.h"
 #include "support/QtPrinters.h"
 #include "support/RawNames.h"
-#include "support/TestScripts.h"
 #include "support/RealFiles.h"
+#include "support/TestScripts.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "commands/RunningProgramList.h"
 #include "config/MessageTable.h"
 #include "config/Settings.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "platform/FakeProcessRunner.h"
 #include "screen/FileTable.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 #include "support/RecordingDialogs.h"
 #include "support/ScriptedExecHost.h"
 #include "support/TestScripts.h"
-#include "support/RealFiles.h"
-#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 

@@ -79,8 +79,9 @@ TEST(FileCommandsEndToEnd, TimeStampsThroughTheDialog) {
         MainProgramHost& host = d.Main().Program();
         FileCommands(host, host, host, host, *d.Main().Context().files).TimeStampCommand();
         for (const char* n : {"a", "b"})
-            EXPECT_EQ(ReadFileTimes(RealFiles(), Bytes(tree.PathOf(QString("src/") + n)))->write.sec,
-                      chosen.toSecsSinceEpoch());
+            EXPECT_EQ(
+                ReadFileTimes(RealFiles(), Bytes(tree.PathOf(QString("src/") + n)))->write.sec,
+                chosen.toSecsSinceEpoch());
     });
     d.Then([&] {
         ASSERT_NE(shown, nullptr);

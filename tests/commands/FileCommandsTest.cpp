@@ -52,7 +52,8 @@ TEST_F(FileCommandsTest, CopyCursorFileAsksForDestinationAndRereads) {
     EXPECT_EQ(ReadFile(T("a.txt")), "a");
     ASSERT_EQ(Logged("input:").size(), 1);
     EXPECT_TRUE(Logged("input:")[0].startsWith("input:" + host.LoadMessage(Msg::CopyTitle, true) +
-                                               "  [a.txt]|" + host.LoadMessage(Msg::CopyPrompt) + "||1"));
+                                               "  [a.txt]|" + host.LoadMessage(Msg::CopyPrompt) +
+                                               "||1"));
     EXPECT_EQ(Logged("head:"), (QStringList{"head:1005", "head:0"}));
     EXPECT_EQ(Logged("mode:"), (QStringList{"mode:25", "mode:0"}));
     EXPECT_EQ(Logged("reread:"), QStringList{"reread:1"});
@@ -304,8 +305,8 @@ TEST_F(FileCommandsTest, DeleteAsksForDirectoriesAndDeletesTheAccepted) {
     EXPECT_FALSE(Exists(H("f")));
     QStringList msgs = Logged("msg:");
     ASSERT_EQ(msgs.size(), 3);
-    EXPECT_EQ(msgs[0], "msg:Are you sure to delete files ?|4|" + host.LoadMessage(Msg::DeleteTitle, true) +
-                           "  [Tag files]|0");
+    EXPECT_EQ(msgs[0], "msg:Are you sure to delete files ?|4|" +
+                           host.LoadMessage(Msg::DeleteTitle, true) + "  [Tag files]|0");
     EXPECT_EQ(msgs[1], "msg:Directory ! Are you sure delete ?|4||0");
     EXPECT_EQ(host.beeps, 1);
     EXPECT_TRUE(host.statuses.contains("Now deleting files...d1"));
@@ -368,8 +369,8 @@ TEST_F(FileCommandsTest, RenameCursorEntry) {
     host.PutCursor("a");
     host.inputAnswers = {"b"};
     commands.RenameCommand();
-    EXPECT_EQ(Logged("input:")[0],
-              "input:" + host.LoadMessage(Msg::RenameTitle, true) + "  [a]|Specify the new file name.|a|2");
+    EXPECT_EQ(Logged("input:")[0], "input:" + host.LoadMessage(Msg::RenameTitle, true) +
+                                       "  [a]|Specify the new file name.|a|2");
     EXPECT_EQ(ReadFile(H("b")), "a");
     EXPECT_EQ(Logged("head:"), (QStringList{"head:1008", "head:0"}));
 }
@@ -412,8 +413,8 @@ TEST_F(FileCommandsTest, AttributesShowFirstTaggedAndApplyToAll) {
     host.Tag({"1", "2"});
     host.attrAnswers = {"-HS-"};
     commands.AttributeCommand();
-    EXPECT_EQ(Logged("attr:"),
-              QStringList{"attr:" + host.LoadMessage(Msg::AttributesTitle, true) + "  [Tag files]|R--A---"});
+    EXPECT_EQ(Logged("attr:"), QStringList{"attr:" + host.LoadMessage(Msg::AttributesTitle, true) +
+                                           "  [Tag files]|R--A---"});
     ASSERT_EQ(host.attributesSet.size(), 2);
     EXPECT_EQ(host.attributesSet[0].first, Bytes(H("1")));
     EXPECT_EQ(host.attributesSet[0].second, 6u);
@@ -472,8 +473,8 @@ TEST_F(FileCommandsTest, VolumeNameEscLeavesItAndAnswerSetsIt) {
     host.inputAnswers = {"<esc>", "", "NEW"};
     commands.VolumeNameCommand();
     EXPECT_TRUE(host.labelsSet.isEmpty());
-    EXPECT_EQ(Logged("input:")[0],
-              "input:" + host.LoadMessage(Msg::VolumeNameTitle, true) + "|Specify the new volume name.|OLD|4");
+    EXPECT_EQ(Logged("input:")[0], "input:" + host.LoadMessage(Msg::VolumeNameTitle, true) +
+                                       "|Specify the new volume name.|OLD|4");
     commands.VolumeNameCommand();
     commands.VolumeNameCommand();
     EXPECT_EQ(host.labelsSet, (QStringList{"", "NEW"}));

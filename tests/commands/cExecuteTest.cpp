@@ -11,9 +11,9 @@
 #include "platform/PosixProcessRunner.h"
 #include "platform/TextCodec.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestScripts.h"
-#include "support/RealFiles.h"
 
 namespace {
 

@@ -70,8 +70,8 @@ TEST_F(FileOperationTest, MissingSourceAsksAndStopsOnAbort) {
         events.errorAnswers = {FileErrorAnswer::Abort};
         EXPECT_FALSE(op.CopyFiles(S(name), dst));
         ASSERT_EQ(events.errors.size(), 1);
-        EXPECT_TRUE(events.errors[0].startsWith("コピーに失敗\nファイル: " + S(name) + "\nコピー先: " +
-                                                dst + "/"))
+        EXPECT_TRUE(events.errors[0].startsWith("コピーに失敗\nファイル: " + S(name) +
+                                                "\nコピー先: " + dst + "/"))
             << events.errors[0].toStdString();
         EXPECT_EQ(op.Result, ENOENT);
     }

@@ -57,16 +57,17 @@ TEST(cFindFile, DepthFirstWithFilesBeforeSubdirectories) {
 
 TEST(cFindFile, PatternsMatchAsTheFileMaskDoes) {
     FixtureTree fx;
-    const QStringList names = {"a.txt",
-                               "B.TXT",
-                               "notes.md",
-                               "ab",
-                               "xbz",
-                               QString::fromUtf8("日本語.txt"),
-                               QString::fromUtf8("ÄRGER.doc"),
-                               QString::fromUtf8("\u212Aelvin.log"),  // the Kelvin sign folds to "k"
-                               "Kelvin.log",
-                               "noext"};
+    const QStringList names = {
+        "a.txt",
+        "B.TXT",
+        "notes.md",
+        "ab",
+        "xbz",
+        QString::fromUtf8("日本語.txt"),
+        QString::fromUtf8("ÄRGER.doc"),
+        QString::fromUtf8("\u212Aelvin.log"),  // the Kelvin sign folds to "k"
+        "Kelvin.log",
+        "noext"};
     fx.CreateFiles(names);
     const std::pair<QString, QStringList> cases[] = {
         {"*.txt", {"B.TXT", "a.txt", QString::fromUtf8("日本語.txt")}},

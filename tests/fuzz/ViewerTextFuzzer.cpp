@@ -6,12 +6,12 @@
 #include <chrono>
 
 #include "FuzzSupport.h"
+#include "platform/FileSystem.h"
 #include "viewer/CharsetDetector.h"
 #include "viewer/DumpDocument.h"
 #include "viewer/DumpRow.h"
 #include "viewer/LineLayout.h"
 #include "viewer/TextDocument.h"
-#include "platform/FileSystem.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "boxes/ExtLinkTable.h"
+#include "grid/GlyphStrip.h"
+#include "grid/Vk.h"
 #include "platform/ProfileFile.h"
 #include "screen/FileList.h"
-#include "grid/GlyphStrip.h"
 #include "startup/OstrumCall.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
-#include "grid/Vk.h"
 
 namespace {
 const QString kSettled = QStringLiteral(

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "platform/DirectoryReader.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "platform/FileAttributes.h"
 #include "support/RealFiles.h"
-#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <cstring>
 #include <functional>
-#include <QTemporaryDir>
 
 #include "commands/FileOpTestSupport.h"
 #include "platform/FakeFailingFileSystem.h"

@@ -195,7 +195,8 @@ TEST(WriteAttributes, DosBitsRoundTrip) {
     if (!dir) GTEST_SKIP() << "no file system with user extended attributes here";
     const QString file = dir->filePath("f.txt");
     MakeFile(file);
-    ASSERT_TRUE(WriteAttributes(RealFiles(), file, Attr::Hidden | Attr::System | Attr::Archive).ok());
+    ASSERT_TRUE(
+        WriteAttributes(RealFiles(), file, Attr::Hidden | Attr::System | Attr::Archive).ok());
     EXPECT_EQ(Letters(file), "-HSA---");
     EXPECT_EQ(StoredValue(file), QByteArray("0x26\0", 5));  // Samba's text form
 
@@ -313,7 +314,8 @@ TEST(EntryAttributes, AgreesWithReadAttributesWhileListing) {
     MakeFile(dir->filePath("a"));
     MakeFile(dir->filePath(".b"));
     ASSERT_TRUE(QDir().mkdir(dir->filePath("c")));
-    ASSERT_TRUE(WriteAttributes(RealFiles(), dir->filePath("a"), Attr::System | Attr::Archive).ok());
+    ASSERT_TRUE(
+        WriteAttributes(RealFiles(), dir->filePath("a"), Attr::System | Attr::Archive).ok());
     ASSERT_EQ(::symlink("c", Native(dir->filePath("d")).constData()), 0);
     ASSERT_EQ(::symlink("gone", Native(dir->filePath("e")).constData()), 0);
 
@@ -325,7 +327,8 @@ TEST(EntryAttributes, AgreesWithReadAttributesWhileListing) {
         struct statx st;
         ASSERT_EQ(StatEntry(RealFiles(), dirfd, name, &st), 0) << name;
         const QByteArray full = base + "/" + name;
-        EXPECT_EQ(EntryAttributes(RealFiles(), st, name, full.constData(), &noXattrs), *ReadAttributes(RealFiles(), full))
+        EXPECT_EQ(EntryAttributes(RealFiles(), st, name, full.constData(), &noXattrs),
+                  *ReadAttributes(RealFiles(), full))
             << name;
     }
     struct statx st;

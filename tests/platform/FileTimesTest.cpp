@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 
 #include "commands/FileOpTestSupport.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "platform/FileTimes.h"
 #include "support/RealFiles.h"
-#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ TEST(FileTimesTest, WritesAndReadsNanoseconds) {
     QTemporaryDir tmp;
     QString f = tmp.filePath("f");
     WriteFile(f, "x");
-    ASSERT_TRUE(WriteFileTimes(RealFiles(), Bytes(f), {1600000000, 987654321}, {1500000000, 5}).ok());
+    ASSERT_TRUE(
+        WriteFileTimes(RealFiles(), Bytes(f), {1600000000, 987654321}, {1500000000, 5}).ok());
     auto t = ReadFileTimes(RealFiles(), Bytes(f));
     ASSERT_TRUE(t.ok());
     EXPECT_EQ(t->write, (FileStamp{1600000000, 987654321}));
@@ -24,7 +25,8 @@ TEST(FileTimesTest, WritesAndReadsNanoseconds) {
 
 TEST(FileTimesTest, DirectoriesToo) {
     QTemporaryDir tmp;
-    ASSERT_TRUE(WriteFileTimes(RealFiles(), Bytes(tmp.path()), {1234567890, 0}, {1234567890, 0}).ok());
+    ASSERT_TRUE(
+        WriteFileTimes(RealFiles(), Bytes(tmp.path()), {1234567890, 0}, {1234567890, 0}).ok());
     EXPECT_EQ(ReadFileTimes(RealFiles(), Bytes(tmp.path()))->write.sec, 1234567890);
 }
 

@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "platform/FakeFailingFileSystem.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramKind.h"
-#include "support/TestScripts.h"
-#include "platform/FakeFailingFileSystem.h"
 #include "support/RealFiles.h"
+#include "support/TestScripts.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ TEST(ProgramKindTest, KindsOfFiles) {
     EXPECT_EQ(DetectProgramKind(RealFiles(), text), ProgramKind::NotProgram)
         << "an execute bit alone (files on FAT) does not make a program";
     EXPECT_EQ(DetectProgramKind(RealFiles(), plain), ProgramKind::NotProgram);
-    EXPECT_EQ(DetectProgramKind(RealFiles(), fakeElf), ProgramKind::Console) << "truncated ELF: no GUI found";
+    EXPECT_EQ(DetectProgramKind(RealFiles(), fakeElf), ProgramKind::Console)
+        << "truncated ELF: no GUI found";
     EXPECT_EQ(DetectProgramKind(RealFiles(), dir.path()), ProgramKind::NotProgram);
     EXPECT_EQ(DetectProgramKind(RealFiles(), dir.filePath("missing")), ProgramKind::NotProgram);
     EXPECT_TRUE(HasProgramImage(RealFiles(), plain));
@@ -47,15 +48,16 @@ TEST(ProgramKindTest, ScriptWhoseNameIsNotUtf8) {
 
 TEST(ProgramKindTest, ElfLinkedToAGuiToolkitIsWindowed) {
     // This test program links the Qt GUI libraries; /bin/true does not.
-    EXPECT_EQ(DetectProgramKind(RealFiles(), QCoreApplication::applicationFilePath()), ProgramKind::Windowed);
+    EXPECT_EQ(DetectProgramKind(RealFiles(), QCoreApplication::applicationFilePath()),
+              ProgramKind::Windowed);
     EXPECT_EQ(DetectProgramKind(RealFiles(), "/bin/true"), ProgramKind::Console);
 }
 
 // What the file system refuses (a look, the open, the first read) makes no program of it.
 TEST(ProgramKind, AProgramThatCannotBeLookedAtOpenedOrReadIsNone) {
-    for (const unsigned calls : {unsigned(FakeFailingFileSystem::Looking),
-                                 unsigned(FakeFailingFileSystem::Opening),
-                                 unsigned(FakeFailingFileSystem::Reading)}) {
+    for (const unsigned calls :
+         {unsigned(FakeFailingFileSystem::Looking), unsigned(FakeFailingFileSystem::Opening),
+          unsigned(FakeFailingFileSystem::Reading)}) {
         FakeFailingFileSystem files(RealFiles());
         files.Fail(calls, "/bin/true", EIO);
         EXPECT_EQ(DetectProgramKind(files, "/bin/true"), ProgramKind::NotProgram) << calls;

@@ -6,10 +6,10 @@
 
 #include "commands/FileOpTestSupport.h"
 #include "commands/cFileOperation.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "platform/Trash.h"
 #include "support/QtPrinters.h"
 #include "support/RealFiles.h"
-#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 

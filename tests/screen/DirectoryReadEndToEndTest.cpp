@@ -104,8 +104,10 @@ TEST_F(DirectoryReadEndToEnd, TheWindowStaysLiveAndKeysStartNothingUntilTheListA
         EXPECT_TRUE(d.Main().Directory().Reading());
         EXPECT_EQ(d.Context().loops.Depth(), 1);
         EXPECT_EQ(d.Main().Table().GetCurDir(), tree_.PathOf("sub"));
-        EXPECT_TRUE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait))) << d.Row(11).toStdString();
-        EXPECT_TRUE(d.Row(24).contains(d.Main().LoadMessage(Msg::NowSearchingDirectory))) << d.Row(24).toStdString();
+        EXPECT_TRUE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait)))
+            << d.Row(11).toStdString();
+        EXPECT_TRUE(d.Row(24).contains(d.Main().LoadMessage(Msg::NowSearchingDirectory)))
+            << d.Row(24).toStdString();
         // A change notice is not acted on while the read waits.
         d.Main().Frame().MarkChangePending();
     });
@@ -116,7 +118,8 @@ TEST_F(DirectoryReadEndToEnd, TheWindowStaysLiveAndKeysStartNothingUntilTheListA
     // "H" would open the change-directory box.
     d.Key(Qt::Key_H, Qt::NoModifier, QStringLiteral("h")).Then([&] {
         EXPECT_EQ(d.Context().loops.Depth(), 1);
-        EXPECT_TRUE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait))) << d.Row(11).toStdString();
+        EXPECT_TRUE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait)))
+            << d.Row(11).toStdString();
         EXPECT_EQ(gate_->Listings(), 2);  // the start and the held one
         // Nor does a second change of directory start.
         EXPECT_FALSE(d.Main().Directory().ChangeDirectory(tree_.Path(), 1));
@@ -135,7 +138,8 @@ TEST_F(DirectoryReadEndToEnd, TheWindowStaysLiveAndKeysStartNothingUntilTheListA
         EXPECT_EQ(d.Main().Table().Entry(3).fileName, QStringLiteral("two.txt"));
         EXPECT_EQ(d.Main().List().ActiveFile(), 1);
         EXPECT_TRUE(d.Row(8).contains(QStringLiteral("one"))) << d.Row(8).toStdString();
-        EXPECT_FALSE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait))) << d.Row(11).toStdString();
+        EXPECT_FALSE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait)))
+            << d.Row(11).toStdString();
         EXPECT_TRUE(d.Main().Frame().ChangePending());
     });
     ASSERT_TRUE(d.Start(Quoted(tree_.Path())));
@@ -153,7 +157,8 @@ TEST_F(DirectoryReadEndToEnd, AResizeDuringTheReadDrawsTheNoticeAndThenTheListAt
         EXPECT_TRUE(d.Main().Directory().Reading());
         EXPECT_EQ(d.Screen().CellAt(99, 29).glyph, Glyph::BottomRight);
         EXPECT_EQ(d.Screen().CellAt(100 - 11, 4).ch, U'*');
-        EXPECT_TRUE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait))) << d.Row(11).toStdString();
+        EXPECT_TRUE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait)))
+            << d.Row(11).toStdString();
         EXPECT_TRUE(d.Row(2).contains(QStringLiteral("/sub"))) << d.Row(2).toStdString();
     });
     d.Then([&] {
@@ -164,7 +169,8 @@ TEST_F(DirectoryReadEndToEnd, AResizeDuringTheReadDrawsTheNoticeAndThenTheListAt
         EXPECT_FALSE(d.Main().Directory().Reading());
         EXPECT_EQ(d.Main().List().ActiveFile(), 1);
         EXPECT_TRUE(d.Row(8).contains(QStringLiteral("one"))) << d.Row(8).toStdString();
-        EXPECT_FALSE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait))) << d.Row(11).toStdString();
+        EXPECT_FALSE(d.Row(11).contains(d.Main().LoadMessage(Msg::PleaseWait)))
+            << d.Row(11).toStdString();
         EXPECT_EQ(d.Screen().CellAt(99, 29).glyph, Glyph::BottomRight);
         EXPECT_EQ(d.Screen().CellAt(100 - 11, 4).ch, U'*');
     });

@@ -1,11 +1,10 @@
-#include "screen/FileTable.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "screen/FileTable.h"
 #include "screen/SortOrderList.h"
 #include "support/FixtureTree.h"
 #include "support/QtPrinters.h"

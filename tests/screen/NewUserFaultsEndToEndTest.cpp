@@ -11,17 +11,17 @@
 #include <cerrno>
 #include <cstring>
 
-#include "grid/Vk.h"
 #include "frontend/qt/ScreenWindow.h"
+#include "grid/GlyphStrip.h"
+#include "grid/Vk.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
-#include "grid/GlyphStrip.h"
 #include "screen/cDirectory.h"
 #include "startup/frmMain.h"
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
-#include "platform/FakeFailingFileSystem.h"
 #include "support/RealFiles.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "config/Version.h"
 #include "frontend/qt/ScreenWindow.h"
+#include "grid/Vk.h"
 #include "platform/ClipboardFormats.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -21,7 +22,6 @@
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
-#include "grid/Vk.h"
 
 namespace {
 

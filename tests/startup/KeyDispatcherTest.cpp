@@ -1,14 +1,14 @@
 // The file list's key table and the commands it carries out itself, in the running program.
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 #include "boxes/ExtLinkTable.h"
 #include "config/Version.h"
 #include "frontend/qt/ScreenWindow.h"
+#include "grid/Vk.h"
 #include "platform/ProfileFile.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -19,7 +19,6 @@
 #include "support/FixtureTree.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
-#include "grid/Vk.h"
 
 namespace {
 
@@ -367,8 +366,9 @@ TEST(KeyDispatch, ShiftHeldShowsTheMacroLabelsUntilAKeyIsReleased) {
         EXPECT_EQ(d.Screen().CellAt(0, 24).glyph, Glyph::BottomLeft);
         EXPECT_EQ(d.Row(24).mid(68, 8), QStringLiteral("  1/ 1 頁"));
     });
-    d.Vk(Vk::Control, 2).Then(
-        [&] { EXPECT_TRUE(d.Row(24).startsWith(QStringLiteral("Ctrl         Two"))); });
+    d.Vk(Vk::Control, 2).Then([&] {
+        EXPECT_TRUE(d.Row(24).startsWith(QStringLiteral("Ctrl         Two")));
+    });
     d.Then([&] { Release(d, Qt::Key_Control); });
     d.Then([&] { EXPECT_EQ(d.Screen().CellAt(0, 24).glyph, Glyph::BottomLeft); });
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));

@@ -257,7 +257,10 @@ TEST_F(ListBoxCommandsTest, FileCommandsAskThroughTheBoxes) {
         attributes =
             d.Context().boxes.attrBox(d.Main(), QStringLiteral("t"), QStringLiteral("----"));
     });
-    d.Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 3); }).Vk(Vk::Up).Vk(Vk::Right).Vk(Vk::Return);
+    d.Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 3); })
+        .Vk(Vk::Up)
+        .Vk(Vk::Right)
+        .Vk(Vk::Return);
     d.Then([&] { letterCase = d.Context().boxes.nameConvBox(d.Main(), QStringLiteral("a.txt")); });
     d.Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 21); }).Vk('L');
     Start(d);

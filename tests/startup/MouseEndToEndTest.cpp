@@ -263,7 +263,8 @@ TEST_F(MouseEndToEndTest, HelpContentsOpensTheManualInTheProgramsLanguage) {
         EXPECT_EQ(runner.calls[0].spec.arguments, QStringList{QUrl::fromLocalFile(page).toString()});
         // The home-page item is gone: there is no home page to name.
         const auto& help = d.Desktop().menus.back()[2].items;
-        for (const MenuItem& entry : help) EXPECT_NE(entry.caption, QStringLiteral("Author's &Web page"));
+        for (const MenuItem& entry : help)
+            EXPECT_NE(entry.caption, QStringLiteral("Author's &Web page"));
     });
     Start(d);
 }

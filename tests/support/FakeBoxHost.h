@@ -14,11 +14,11 @@
 #include "config/Settings.h"
 #include "grid/LogViewWindow.h"
 #include "grid/TextScreen.h"
-#include "startup/AppContext.h"
 #include "host/BoxHost.h"
 #include "host/ReceiverStack.h"
 #include "platform/FakeVolumeTable.h"
 #include "platform/ManualClock.h"
+#include "startup/AppContext.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StepPlayer.h"
 

@@ -92,7 +92,9 @@ HeadlessDriver& HeadlessDriver::Key(int qtKey, Qt::KeyboardModifiers modifiers, 
 }
 
 HeadlessDriver& HeadlessDriver::Vk(int virtualKey, int shift) {
-    player_.Add([this, virtualKey, shift] { Main().OnKeyDown(KeyEvent{virtualKey, shift, {}, false}); });
+    player_.Add([this, virtualKey, shift] {
+        Main().OnKeyDown(KeyEvent{virtualKey, shift, {}, false});
+    });
     return *this;
 }
 
@@ -184,7 +186,8 @@ bool HeadlessDriver::HoldBack() {
         }
         return true;
     }
-    if (waitOutBusyWork_ && start_ && start_->MainWindow() && Main().CurrentInputMode() == InputMode::Busy) {
+    if (waitOutBusyWork_ && start_ && start_->MainWindow() &&
+        Main().CurrentInputMode() == InputMode::Busy) {
         if (!context_.background.WaitIdle()) {
             ADD_FAILURE() << "long work did not end in time";
             context_.loops.AbortAll();

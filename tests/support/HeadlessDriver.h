@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "startup/AppContext.h"
 #include "platform/FakeVolumeTable.h"
 #include "platform/ManualClock.h"
+#include "startup/AppContext.h"
 #include "startup/basTarvik.h"
 #include "support/FakeDesktop.h"
 #include "support/ScriptedDialogs.h"
@@ -22,7 +22,7 @@ class ScreenWindow;
 class TextScreen;
 
 class HeadlessDriver : public CommonSteps<HeadlessDriver> {
-public:
+  public:
     HeadlessDriver();
     ~HeadlessDriver();
 

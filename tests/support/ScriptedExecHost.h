@@ -13,10 +13,10 @@
 #include "platform/FakeProcessRunner.h"
 #include "platform/ModalLoops.h"
 #include "screen/FileTable.h"
-#include "support/RecordingDialogs.h"
 #include "support/FakeProgramHost.h"
-#include "support/TestScripts.h"
 #include "support/RealFiles.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestScripts.h"
 
 // The main window as the commands see it, with every call recorded.
 class ScriptedHost : public FakeProgramHost {

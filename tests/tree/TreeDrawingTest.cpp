@@ -3,9 +3,9 @@
 #include "grid/TextScreen.h"
 #include "support/FixtureTree.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 #include "tree/TreeDrawing.h"
 #include "tree/TreeFilePanel.h"
-#include "support/RealFiles.h"
 
 namespace {
 

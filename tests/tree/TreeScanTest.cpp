@@ -10,9 +10,9 @@
 #include "platform/NativePath.h"
 #include "support/FixtureTree.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 #include "tree/TreeScan.h"
 #include "tree/TreeScanJob.h"
-#include "support/RealFiles.h"
 
 namespace {
 
@@ -90,9 +90,8 @@ TEST(TreeScan, UnreadableDirectoriesAreListedWithoutChildrenAndCounted) {
     files.VanishAfterListing(QFile::encodeName(fx.PathOf("gone")));
     std::atomic<bool> cancel{false};
     const TreeScanResult r = TreeScan::Run(files, TreeScanRequest{fx.Path()}, cancel);
-    EXPECT_EQ(Relative(r.list, fx.Path()),
-              (QStringList{"00 R/", "01 R/broken", "01 R/locked", "01 R/open", "02 R/open/x",
-                           "01 R/shut"}));
+    EXPECT_EQ(Relative(r.list, fx.Path()), (QStringList{"00 R/", "01 R/broken", "01 R/locked",
+                                                        "01 R/open", "02 R/open/x", "01 R/shut"}));
     EXPECT_EQ(r.unreadable, 2);
     EXPECT_GE(files.Failures(), 3);
 }

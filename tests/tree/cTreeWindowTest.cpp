@@ -14,6 +14,7 @@
 #include "config/Version.h"
 #include "frontend/qt/ScreenWindow.h"
 #include "grid/Vk.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "platform/ListFile.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -24,7 +25,6 @@
 #include "support/QtPrinters.h"
 #include "tree/TreeCacheFile.h"
 #include "tree/cTreeWindow.h"
-#include "platform/FakeFailingFileSystem.h"
 
 namespace {
 
@@ -138,11 +138,13 @@ TEST_F(TreeWindowTest, ResizeDrawsTheWindowAgainAtTheNewSize) {
         SCOPED_TRACE(testing::Message() << w << 'x' << h);
         const int column = (w - 74) / 2 - 3 + 4;  // the list area inside the centred window
         auto line = [&](int i) { return d.Row(kListRow + i).mid(column, 43).trimmed(); };
-        EXPECT_TRUE(d.Row(3).contains(QStringLiteral("ディレクトリ・ツリーの表示"))) << d.Row(3).toStdString();
+        EXPECT_TRUE(d.Row(3).contains(QStringLiteral("ディレクトリ・ツリーの表示")))
+            << d.Row(3).toStdString();
         EXPECT_EQ(line(0), Vol() + QLatin1Char('/'));
         EXPECT_EQ(line(8), QStringLiteral("└bin"));
         EXPECT_EQ(d.Screen().CellAt(column + 8, kListRow + 2).back, Colors::Yellow);
-        EXPECT_TRUE(d.Row(h - 2).contains(QStringLiteral("Esc:中断  <:先頭  >:最後"))) << d.Row(h - 2).toStdString();
+        EXPECT_TRUE(d.Row(h - 2).contains(QStringLiteral("Esc:中断  <:先頭  >:最後")))
+            << d.Row(h - 2).toStdString();
         EXPECT_EQ(d.Screen().Find(QStringLiteral("picFileView"))->Rows(), h - 8);
         EXPECT_TRUE(d.Row(5).contains(QStringLiteral("ファイルの一覧")));
     };
@@ -240,7 +242,9 @@ TEST_F(TreeWindowTest, LongTreesKeepTheCursorOnTheMiddleRowAndPageByTheListHeigh
         EXPECT_EQ(Line(d, 14), QStringLiteral(" └bin"));
     });
     d.Vk(Vk::Prior).Then([&] { EXPECT_EQ(window_->CursorIndex(), 33); });
-    d.Vk(Vk::OemComma).Vk(Vk::Next).Vk(Vk::Prior).Then([&] { EXPECT_EQ(window_->CursorIndex(), 0); });
+    d.Vk(Vk::OemComma).Vk(Vk::Next).Vk(Vk::Prior).Then([&] {
+        EXPECT_EQ(window_->CursorIndex(), 0);
+    });
     d.Vk(Vk::Escape);
     Start(d, Vol());
 }
@@ -377,7 +381,8 @@ TEST_F(TreeWindowTest, PopUpMenuCopiesTheTreeAsTextInBothLanguages) {
             EXPECT_EQ(d.Desktop().menuCells[0], std::make_pair(-1, -1));  // the window corner
             EXPECT_EQ(d.Desktop().menuCells[1], std::make_pair(kListColumn + 5, kListRow + 1));
             ASSERT_EQ(d.Desktop().menus[1].size(), 1u);
-            EXPECT_EQ(d.Desktop().menus[1][0].caption, d.Main().LoadMessage(Msg::CopyTreeClipboard));
+            EXPECT_EQ(d.Desktop().menus[1][0].caption,
+                      d.Main().LoadMessage(Msg::CopyTreeClipboard));
             const QStringList lines =
                 d.Main().Window()->ClipboardText().split(QStringLiteral("\r\n"));
             ASSERT_EQ(lines.size(), 10);

@@ -2,8 +2,8 @@
 
 #include "ViewerFixture.h"
 #include "support/QtPrinters.h"
-#include "viewer/DumpDocument.h"
 #include "support/RealFiles.h"
+#include "viewer/DumpDocument.h"
 
 namespace {
 using viewer_test::Encoded;

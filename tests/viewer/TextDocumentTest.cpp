@@ -6,12 +6,12 @@
 #include <mutex>
 
 #include "ViewerFixture.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
+#include "viewer/DumpDocument.h"
 #include "viewer/LineScanner.h"
 #include "viewer/TextDocument.h"
-#include "support/RealFiles.h"
-#include "platform/FakeFailingFileSystem.h"
-#include "viewer/DumpDocument.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -298,12 +298,13 @@ TEST_F(TextDocumentTest, SingleByteFilesOverManyBlocksGiveTheRowsOfTheSameTextIn
         if (i % 5 == 0) text += QLatin1Char('\t');
         if (i % 11 == 0) text += QString(i % 37, QChar(0x65E5));  // wide: wraps early
         text += QString(i % 173, QLatin1Char('x'));
-        text += i % 997 == 0 ? QStringLiteral("\r\n") : i % 1499 == 0 ? QStringLiteral("\r")
-                                                                     : QStringLiteral("\n");
+        text += i % 997 == 0    ? QStringLiteral("\r\n")
+                : i % 1499 == 0 ? QStringLiteral("\r")
+                                : QStringLiteral("\n");
     }
     text += QStringLiteral("no line end");
-    auto reference = Load(files_.Write(QStringLiteral("u16.txt"),
-                                       "\xFF\xFE" + Encoded(Charset::Utf16Le, text)));
+    auto reference =
+        Load(files_.Write(QStringLiteral("u16.txt"), "\xFF\xFE" + Encoded(Charset::Utf16Le, text)));
     ASSERT_TRUE(reference);
     const auto expected = reference->Rows(0, static_cast<int>(reference->RowCount()));
     for (Charset charset : {Charset::Utf8, Charset::ShiftJis}) {

@@ -190,7 +190,8 @@ TEST_F(ViewerEndToEnd, ResizeLaysTheViewOutAgain) {
         SCOPED_TRACE(testing::Message() << w << 'x' << h);
         ASSERT_EQ(d.Screen().Columns(), w);
         EXPECT_TRUE(d.Row(0).contains("View file  [l.txt]")) << d.Row(0).toStdString();
-        EXPECT_EQ(d.Row(0).mid(w - 3 - 11, 11), QString::fromLatin1(status)) << d.Row(0).toStdString();
+        EXPECT_EQ(d.Row(0).mid(w - 3 - 11, 11), QString::fromLatin1(status))
+            << d.Row(0).toStdString();
         EXPECT_EQ(d.Screen().CellAt(w - 1, 0).glyph, Glyph::Horizontal);
         EXPECT_EQ(Text(1), "line 22");
         EXPECT_EQ(Text(h - 2), QString::fromLatin1(bottom));

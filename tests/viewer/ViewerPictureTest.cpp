@@ -4,8 +4,8 @@
 
 #include "ViewerFixture.h"
 #include "support/QtPrinters.h"
-#include "viewer/ViewerPicture.h"
 #include "support/RealFiles.h"
+#include "viewer/ViewerPicture.h"
 
 namespace {
 TEST(ViewerPictureTest, StretchToFitKeepsProportions) {

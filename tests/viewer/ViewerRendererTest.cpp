@@ -2,11 +2,11 @@
 
 #include "ViewerFixture.h"
 #include "grid/TextScreen.h"
+#include "grid/Vk.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 #include "viewer/TextDocument.h"
 #include "viewer/ViewerRenderer.h"
-#include "grid/Vk.h"
-#include "support/RealFiles.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -18,7 +18,8 @@ class ViewerRendererTest : public ::testing::Test {
         screen_ = std::make_unique<TextScreen>(width, 25);
         surface_ = &screen_->AddSurface(QStringLiteral("picFileView"), width, 25);
         surface_->SetVisible(true);
-        auto doc = TextDocument::Open(RealFiles(), files_.Write(QStringLiteral("r.txt"), bytes), {width, 8, 23});
+        auto doc = TextDocument::Open(RealFiles(), files_.Write(QStringLiteral("r.txt"), bytes),
+                                      {width, 8, 23});
         ASSERT_TRUE(doc.ok());
         ASSERT_TRUE((*doc)->WaitLoaded(10s));
         doc_ = std::move(*doc);

@@ -4,13 +4,13 @@
 #include <set>
 
 #include "ViewerFixture.h"
+#include "grid/Vk.h"
 #include "support/QtPrinters.h"
+#include "support/RealFiles.h"
 #include "viewer/DumpDocument.h"
 #include "viewer/JumpAnswer.h"
 #include "viewer/TextDocument.h"
 #include "viewer/ViewerState.h"
-#include "grid/Vk.h"
-#include "support/RealFiles.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -70,7 +70,8 @@ std::unique_ptr<TextDocument> Lines(viewer_test::Files& files, int count,
     for (int i = 1; i <= count; ++i) {
         bytes += "line " + QByteArray::number(i) + (needles.contains(i) ? " needle" : "") + "\n";
     }
-    auto doc = TextDocument::Open(RealFiles(), files.Write(QStringLiteral("lines.txt"), bytes), {80, 8, 23});
+    auto doc = TextDocument::Open(RealFiles(), files.Write(QStringLiteral("lines.txt"), bytes),
+                                  {80, 8, 23});
     EXPECT_TRUE(doc.ok());
     EXPECT_TRUE((*doc)->WaitLoaded(20s));
     return std::move(*doc);

@@ -15,13 +15,15 @@ int Wide(char32_t ch) { return ch >= 0x3000 ? 2 : 1; }
 TEST(SpanWriterTest, ASpanIsACursorMoveTheColoursOnceAndItsCharacters) {
     auto cells = Row(U"abcdef");
     SpanWriter writer(ColourDepth::True, false, Narrow);
-    EXPECT_EQ(writer.Bytes(cells, {}, 6, 1, {{0, 2, 4}}), "\x1b[1;3H\x1b[0;38;2;255;255;255;48;2;0;0;127mcde");
+    EXPECT_EQ(writer.Bytes(cells, {}, 6, 1, {{0, 2, 4}}),
+              "\x1b[1;3H\x1b[0;38;2;255;255;255;48;2;0;0;127mcde");
     // The colours are set already: a second span costs its move and a change of one colour.
     cells[3].fore = Colors::Yellow;
     const std::vector<Cell> before = cells;
     cells[0].ch = U'x';
     cells[5].fore = Colors::Yellow;
-    EXPECT_EQ(writer.Bytes(cells, before, 3, 2, {{0, 0, 2}, {1, 0, 2}}), "\rx\x1b[2;3H\x1b[38;2;255;255;0mf");
+    EXPECT_EQ(writer.Bytes(cells, before, 3, 2, {{0, 0, 2}, {1, 0, 2}}),
+              "\rx\x1b[2;3H\x1b[38;2;255;255;0mf");
     EXPECT_TRUE(writer.Bytes(cells, cells, 6, 1, {{0, 0, 5}}).empty());
     EXPECT_EQ(writer.Reset(), "\x1b[0m");
     EXPECT_EQ(writer.Reset(), "");
@@ -36,8 +38,10 @@ TEST(SpanWriterTest, OnlyChangedCellsAreWrittenReachedByTheShortestMove) {
     };
     const Case cases[] = {
         {"one changed cell", U"abcdefghijklmnopqrst", U"Xbcdefghijklmnopqrst", false, "\x1b[1HX"},
-        {"a short gap is rewritten", U"abcdefghijklmnopqrst", U"XbcDefghijklmnopqrst", false, "\x1b[1HXbcD"},
-        {"a long gap is moved over", U"abcdefghijklmnopqrst", U"XbcdefghijklmnopqrsT", false, "\x1b[1HX\x1b[18CT"},
+        {"a short gap is rewritten", U"abcdefghijklmnopqrst", U"XbcDefghijklmnopqrst", false,
+         "\x1b[1HXbcD"},
+        {"a long gap is moved over", U"abcdefghijklmnopqrst", U"XbcdefghijklmnopqrsT", false,
+         "\x1b[1HX\x1b[18CT"},
         {"blanks are erased where the terminal erases in the background", U"abcdefghijklmnopqrst",
          U"a          lmnopqrst", true, "\x1b[1;2H\x1b[10X"},
         {"without that they are written", U"abcdefghij", U"a    fghij", false, "\x1b[1;2H    "},
@@ -71,7 +75,8 @@ TEST(SpanWriterTest, TheCheapestPieceGoesNextSoThatEachColourIsSetAboutOnce) {
     for (int c = 13; c < 17; ++c) after[c].back = bar;
     SpanWriter writer(ColourDepth::Standard16, false, Narrow);
     writer.Bytes(before, {}, 17, 1, {{0, 5, 5}});  // the bar's colours set, the cursor after it
-    EXPECT_EQ(writer.Bytes(after, before, 17, 1, {{0, 0, 16}}), "\x1b[7Cbbbb\x1b[1H\x1b[44mt\x1b[4Caaaa");
+    EXPECT_EQ(writer.Bytes(after, before, 17, 1, {{0, 0, 16}}),
+              "\x1b[7Cbbbb\x1b[1H\x1b[44mt\x1b[4Caaaa");
 }
 
 TEST(SpanWriterTest, TheLastColumnLeavesTheCursorUnknown) {
@@ -92,16 +97,20 @@ TEST(SpanWriterTest, WideCharactersAreWrittenWholeAndBlankedWhereTheTerminalTake
     cells[2].ch = U' ';
     // A span that starts on the trail goes back to the lead.
     SpanWriter wide(ColourDepth::Palette256, false, Wide);
-    EXPECT_EQ(wide.Bytes(cells, {}, 4, 1, {{0, 2, 3}}), "\x1b[1;2H\x1b[0;38;5;231;48;5;18m\xe6\x97\xa5" "b");
+    EXPECT_EQ(wide.Bytes(cells, {}, 4, 1, {{0, 2, 3}}),
+              "\x1b[1;2H\x1b[0;38;5;231;48;5;18m\xe6\x97\xa5"
+              "b");
     SpanWriter narrow(ColourDepth::Palette256, false, Narrow);
-    EXPECT_EQ(narrow.Bytes(cells, {}, 4, 1, {{0, 1, 3}}), "\x1b[1;2H\x1b[0;38;5;231;48;5;18m\xe6\x97\xa5 b");
+    EXPECT_EQ(narrow.Bytes(cells, {}, 4, 1, {{0, 1, 3}}),
+              "\x1b[1;2H\x1b[0;38;5;231;48;5;18m\xe6\x97\xa5 b");
     // A character the terminal takes as wide where we do not: the next move is absolute.
     auto ambiguous = Row(U"\u00b1bc");
     auto shown = ambiguous;
     shown[0].ch = U'x';
     shown[2].ch = U'x';
     SpanWriter both(ColourDepth::Palette256, false, [](char32_t) { return 2; });
-    EXPECT_EQ(both.Bytes(ambiguous, shown, 3, 1, {{0, 0, 2}}), "\x1b[1H\x1b[0;38;5;231;48;5;18m\xc2\xb1\x1b[1;3Hc");
+    EXPECT_EQ(both.Bytes(ambiguous, shown, 3, 1, {{0, 0, 2}}),
+              "\x1b[1H\x1b[0;38;5;231;48;5;18m\xc2\xb1\x1b[1;3Hc");
 }
 
 TEST(SpanWriterTest, PaletteEntriesAreTheNearestOfTheCubeOrTheGreyRamp) {

@@ -10,13 +10,15 @@ namespace {
 QImage Picture(int width, int height, const std::vector<QRgb>& pixels) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, pixels[static_cast<size_t>(y * width + x)]);
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, pixels[static_cast<size_t>(y * width + x)]);
     return image;
 }
 }  // namespace
 
 TEST(TerminalPicturesTest, SixelIsTheRegistersUsedThenEachBandColourByColour) {
-    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), white = qRgb(255, 255, 255);
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
+               white = qRgb(255, 255, 255);
     struct Case {
         const char* what;
         QImage image;
@@ -31,12 +33,14 @@ TEST(TerminalPicturesTest, SixelIsTheRegistersUsedThenEachBandColourByColour) {
          "\x1bP0;1;0q\"1;1;8;1#180;2;100;0;0#180!8@\x1b\\"},
         {"sixteen registers hold the 2-level cube", Picture(2, 1, {red, white}), 16,
          "\x1bP0;1;0q\"1;1;2;1#4;2;100;0;0#7;2;100;100;100#4@?$#7?@\x1b\\"},
-        {"a grey between two levels is dithered into both", Picture(2, 1, {qRgb(128, 128, 128), qRgb(128, 128, 128)}),
-         16, "\x1bP0;1;0q\"1;1;2;1#0;2;0;0;0#7;2;100;100;100#0?@$#7@?\x1b\\"},
+        {"a grey between two levels is dithered into both",
+         Picture(2, 1, {qRgb(128, 128, 128), qRgb(128, 128, 128)}), 16,
+         "\x1bP0;1;0q\"1;1;2;1#0;2;0;0;0#7;2;100;100;100#0?@$#7@?\x1b\\"},
         {"seven rows are two bands", Picture(1, 7, std::vector<QRgb>(7, blue)), 256,
          "\x1bP0;1;0q\"1;1;1;7#5;2;0;0;100#5~-#5@\x1b\\"},
     };
-    for (const Case& c : cases) EXPECT_EQ(TerminalPictures::Sixel(c.image, c.colours), c.bytes) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(TerminalPictures::Sixel(c.image, c.colours), c.bytes) << c.what;
     EXPECT_EQ(TerminalPictures::Sixel(QImage(), 256), "");
 }
 
@@ -65,10 +69,12 @@ TEST(TerminalPicturesTest, KittyIsThePictureAsPngInChunksWithTheKeysInTheFirst) 
         }
         EXPECT_EQ(end, static_cast<qsizetype>(bytes.size()));
         ASSERT_FALSE(controls.isEmpty());
-        EXPECT_EQ(controls.front(), QStringLiteral("a=T,f=100,q=2,C=1,i=7,c=4,r=3,m=") +
-                                        (controls.size() > 1 ? QStringLiteral("1") : QStringLiteral("0")));
+        EXPECT_EQ(controls.front(),
+                  QStringLiteral("a=T,f=100,q=2,C=1,i=7,c=4,r=3,m=") +
+                      (controls.size() > 1 ? QStringLiteral("1") : QStringLiteral("0")));
         for (qsizetype i = 1; i < controls.size(); ++i)
-            EXPECT_EQ(controls[i], i + 1 < controls.size() ? QStringLiteral("m=1") : QStringLiteral("m=0"));
+            EXPECT_EQ(controls[i],
+                      i + 1 < controls.size() ? QStringLiteral("m=1") : QStringLiteral("m=0"));
         if (size.width() > 100) {
             EXPECT_GT(controls.size(), 1);
         }
@@ -92,10 +98,19 @@ TEST(TerminalPicturesTest, TheTerminalsAnswersSayWhichProtocolItHas) {
     };
     const Case cases[] = {
         {"kitty", {"\x1b_Gi=31;OK\x1b\\", "\x1b[?62;c"}, PictureProtocol::Kitty, 16},
-        {"kitty refusing", {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", "\x1b[?62;c"}, PictureProtocol::None, 16},
-        {"sixel with registers", {"\x1b[?1;0;256S", "\x1b[?63;1;2;4;6;9;15;22c"}, PictureProtocol::Sixel, 256},
+        {"kitty refusing",
+         {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", "\x1b[?62;c"},
+         PictureProtocol::None,
+         16},
+        {"sixel with registers",
+         {"\x1b[?1;0;256S", "\x1b[?63;1;2;4;6;9;15;22c"},
+         PictureProtocol::Sixel,
+         256},
         {"sixel, registers refused", {"\x1b[?1;3;0S", "\x1b[?64;4c"}, PictureProtocol::Sixel, 16},
-        {"more registers than taken", {"\x1b[?1;0;1024S", "\x1b[?64;4c"}, PictureProtocol::Sixel, 256},
+        {"more registers than taken",
+         {"\x1b[?1;0;1024S", "\x1b[?64;4c"},
+         PictureProtocol::Sixel,
+         256},
         {"neither (tmux)", {"\x1b[?1;2c"}, PictureProtocol::None, 16},
         {"a class of 4 is no sixel", {"\x1b[?4c"}, PictureProtocol::None, 16},
     };
@@ -110,6 +125,7 @@ TEST(TerminalPicturesTest, TheTerminalsAnswersSayWhichProtocolItHas) {
     EXPECT_FALSE(probe.Take("\x1b[A"));  // a key, no answer
     EXPECT_FALSE(probe.Take("\x1b[?1;2R"));
     EXPECT_FALSE(probe.Done());
-    EXPECT_EQ(PictureProbe::Query(true), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?1;1;0S\x1b[c");
+    EXPECT_EQ(PictureProbe::Query(true),
+              "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?1;1;0S\x1b[c");
     EXPECT_EQ(PictureProbe::Query(false), "\x1b[?1;1;0S\x1b[c");
 }

@@ -17,31 +17,47 @@ constexpr int kDeadlineMs = 20000;
 
 class TmuxTerminal {
   public:
-    explicit TmuxTerminal(const QString& root) : root_(root), socket_(root + QStringLiteral("/tmux.sock")) {}
+    explicit TmuxTerminal(const QString& root)
+        : root_(root), socket_(root + QStringLiteral("/tmux.sock")) {}
     ~TmuxTerminal() { Run({QStringLiteral("kill-server")}); }
 
     // Starts an interactive shell of the given size in `dir`, with a private home, config
     // and temporary directory under the test's root.
     bool Start(const QString& dir, int columns, int rows) {
-        for (const char* sub : {"home", "tmp", "config"}) QDir(root_).mkpath(QString::fromLatin1(sub));
-        const QString env = QStringLiteral("env -i PATH=/usr/bin:/bin HOME=%1/home TMPDIR=%1/tmp XDG_CONFIG_HOME=%1/config "
-                                           "TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i")
-                                .arg(root_);
-        return Run({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-x"), QString::number(columns),
-                    QStringLiteral("-y"), QString::number(rows), QStringLiteral("-c"), dir, env});
+        for (const char* sub : {"home", "tmp", "config"})
+            QDir(root_).mkpath(QString::fromLatin1(sub));
+        const QString env =
+            QStringLiteral(
+                "env -i PATH=/usr/bin:/bin HOME=%1/home TMPDIR=%1/tmp XDG_CONFIG_HOME=%1/config "
+                "TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i")
+                .arg(root_);
+        return Run({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-x"),
+                    QString::number(columns), QStringLiteral("-y"), QString::number(rows),
+                    QStringLiteral("-c"), dir, env});
     }
     bool Run(const QStringList& args, QByteArray* out = nullptr) {
         QProcess tmux;
-        tmux.start(QStringLiteral("tmux"), QStringList{QStringLiteral("-S"), socket_, QStringLiteral("-f"), QStringLiteral("/dev/null")} + args);
+        tmux.start(QStringLiteral("tmux"),
+                   QStringList{QStringLiteral("-S"), socket_, QStringLiteral("-f"),
+                               QStringLiteral("/dev/null")} +
+                       args);
         if (!tmux.waitForFinished(10000)) return false;
         if (out) *out = tmux.readAllStandardOutput();
         return tmux.exitStatus() == QProcess::NormalExit && tmux.exitCode() == 0;
     }
-    void Keys(const QStringList& keys) { Run(QStringList{QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("0")} + keys); }
-    void Type(const QString& text) { Run({QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("0"), QStringLiteral("-l"), text}); }
+    void Keys(const QStringList& keys) {
+        Run(QStringList{QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("0")} +
+            keys);
+    }
+    void Type(const QString& text) {
+        Run({QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("0"),
+             QStringLiteral("-l"), text});
+    }
     QString Screen() {
         QByteArray out;
-        Run({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-t"), QStringLiteral("0")}, &out);
+        Run({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-t"),
+             QStringLiteral("0")},
+            &out);
         return QString::fromUtf8(out);
     }
     // The screen once it shows `text`; fails the test at the deadline.
@@ -66,14 +82,18 @@ class TmuxTerminal {
         return screen;
     }
     void Resize(int columns, int rows) {
-        Run({QStringLiteral("resize-window"), QStringLiteral("-t"), QStringLiteral("0"), QStringLiteral("-x"),
-             QString::number(columns), QStringLiteral("-y"), QString::number(rows)});
+        Run({QStringLiteral("resize-window"), QStringLiteral("-t"), QStringLiteral("0"),
+             QStringLiteral("-x"), QString::number(columns), QStringLiteral("-y"),
+             QString::number(rows)});
     }
     QString ProgramPid() {
         QByteArray out;
-        Run({QStringLiteral("list-panes"), QStringLiteral("-t"), QStringLiteral("0"), QStringLiteral("-F"), QStringLiteral("#{pane_pid}")}, &out);
+        Run({QStringLiteral("list-panes"), QStringLiteral("-t"), QStringLiteral("0"),
+             QStringLiteral("-F"), QStringLiteral("#{pane_pid}")},
+            &out);
         QProcess pgrep;
-        pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::fromLatin1(out.trimmed())});
+        pgrep.start(QStringLiteral("pgrep"),
+                    {QStringLiteral("-P"), QString::fromLatin1(out.trimmed())});
         pgrep.waitForFinished(5000);
         return QString::fromLatin1(pgrep.readAllStandardOutput().trimmed());
     }
@@ -86,7 +106,8 @@ class TmuxTerminal {
 class TtyEndToEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("tmux")).isEmpty()) GTEST_SKIP() << "tmux is not installed";
+        if (QStandardPaths::findExecutable(QStringLiteral("tmux")).isEmpty())
+            GTEST_SKIP() << "tmux is not installed";
         ASSERT_TRUE(root_.isValid());
         // The program's directory is where its settings go: a copy of the program in the
         // test's own folder, with the archiver libraries beside it.
@@ -94,7 +115,8 @@ class TtyEndToEndTest : public ::testing::Test {
         QDir().mkpath(bin);
         const QString built = QStringLiteral(TARVIK_TTY_BINARY);
         ASSERT_TRUE(QFile::copy(built, bin + QStringLiteral("/tarvik-tty")));
-        QFile::setPermissions(bin + QStringLiteral("/tarvik-tty"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(bin + QStringLiteral("/tarvik-tty"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QDir builtDir = QFileInfo(built).absoluteDir();
         for (const QString& lib : builtDir.entryList({QStringLiteral("*.so")}, QDir::Files))
             QFile::link(builtDir.filePath(lib), bin + QLatin1Char('/') + lib);
@@ -105,7 +127,8 @@ class TtyEndToEndTest : public ::testing::Test {
         Write(QStringLiteral("beta.txt"), "beta\n");
         Write(QStringLiteral("sub/alpha.txt"), "old\n");
         // 日本語テキスト in Shift_JIS
-        Write(QStringLiteral("sjis.txt"), "\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67\r\n");
+        Write(QStringLiteral("sjis.txt"),
+              "\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67\r\n");
         ASSERT_TRUE(terminal_.Start(files_, 100, 30));
     }
     void Write(const QString& name, const QByteArray& bytes) {
@@ -118,7 +141,8 @@ class TtyEndToEndTest : public ::testing::Test {
     void StartProgram() {
         ASSERT_TRUE(terminal_.WaitFor(QStringLiteral("$")).contains(QLatin1Char('$')));
         terminal_.Type(QStringLiteral("stty -g > ../before; ") + program_ +
-                       QStringLiteral(" /NoTitle; echo \"EXIT:$?\"; stty -g > ../after; cmp -s ../before ../after && echo MODES\"\"-KEPT"));
+                       QStringLiteral(" /NoTitle; echo \"EXIT:$?\"; stty -g > ../after; cmp -s "
+                                      "../before ../after && echo MODES\"\"-KEPT"));
         terminal_.Keys({QStringLiteral("Enter")});
         ASSERT_TRUE(terminal_.WaitFor(QStringLiteral("[ OK ]")).contains(QStringLiteral("[ OK ]")));
         terminal_.Keys({QStringLiteral("Enter")});

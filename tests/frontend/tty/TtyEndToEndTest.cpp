@@ -1,9 +1,9 @@
 // The real tarvik-tty in a terminal (TmuxTerminal.h): browsing, copying, the viewer, archives,
 // resizes, stops and the ways out.
-#include "frontend/tty/TmuxTerminal.h"
-
 #include <QSize>
 #include <functional>
+
+#include "frontend/tty/TmuxTerminal.h"
 
 namespace {
 using namespace tty_end_to_end;
@@ -101,7 +101,8 @@ TEST_F(TtyEndToEndTest, ViewerAndListFollowAResize) {
         terminal_.Resize(size.width(), size.height());
         const int last = size.height() - 1;
         const QStringList lines = settled(size.height(), [&](const QStringList& l) {
-            return l[last].contains(QStringLiteral("Esc:")) && l[0].endsWith(QStringLiteral("1/    2 ──"));
+            return l[last].contains(QStringLiteral("Esc:")) &&
+                   l[0].endsWith(QStringLiteral("1/    2 ──"));
         });
         ASSERT_GE(lines.size(), size.height());
         EXPECT_TRUE(lines[0].contains(QStringLiteral("[alpha.txt]"))) << lines[0].toStdString();
@@ -114,7 +115,8 @@ TEST_F(TtyEndToEndTest, ViewerAndListFollowAResize) {
         return l[31].endsWith(QStringLiteral("├╯")) && l[4].contains(QStringLiteral("*.*"));
     });
     ASSERT_GE(list.size(), 32);
-    EXPECT_TRUE(list[4].contains(QStringLiteral("*.*"))) << list.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(list[4].contains(QStringLiteral("*.*")))
+        << list.join(QLatin1Char('\n')).toStdString();
     terminal_.Keys({QStringLiteral("q")});
     terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
 }

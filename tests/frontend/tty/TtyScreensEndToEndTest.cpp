@@ -22,12 +22,14 @@ TEST_F(TtyScreensEndToEndTest, TheClipboardIsTheTerminalsAnswerOrSaidToBeUnreada
     terminal_.WaitFor(QStringLiteral("クリップボードを読み取れません"));
     terminal_.Keys({QStringLiteral("Enter")});
     terminal_.WaitForGone(QStringLiteral("クリップボードを読み取れません"));
-    ASSERT_TRUE(terminal_.Run({QStringLiteral("set-option"), QStringLiteral("-s"), QStringLiteral("set-clipboard"),
-                               QStringLiteral("on")}));
-    ASSERT_TRUE(terminal_.Run({QStringLiteral("set-buffer"), QStringLiteral("from the terminal 日本")}));
+    ASSERT_TRUE(terminal_.Run({QStringLiteral("set-option"), QStringLiteral("-s"),
+                               QStringLiteral("set-clipboard"), QStringLiteral("on")}));
+    ASSERT_TRUE(
+        terminal_.Run({QStringLiteral("set-buffer"), QStringLiteral("from the terminal 日本")}));
     terminal_.Keys({QStringLiteral("C-v")});
     const QString pasted = terminal_.WaitFor(QStringLiteral("from the terminal 日本"));
-    EXPECT_FALSE(pasted.contains(QStringLiteral("クリップボードを読み取れません"))) << pasted.toStdString();
+    EXPECT_FALSE(pasted.contains(QStringLiteral("クリップボードを読み取れません")))
+        << pasted.toStdString();
     // Keys typed after the question are not lost.
     terminal_.Keys({QStringLiteral("C-v"), QStringLiteral("x")});
     terminal_.WaitFor(QStringLiteral("日本from the terminal 日本x"));
@@ -38,10 +40,12 @@ TEST_F(TtyScreensEndToEndTest, TheClipboardIsTheTerminalsAnswerOrSaidToBeUnreada
 }
 
 TEST_F(TtyScreensEndToEndTest, ThePasswordFormIsMaskedOverTheProgressViewAndItsPasswordExtracts) {
-    ASSERT_EQ(QProcess::execute(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-j"), QStringLiteral("-P"),
-                                                       QStringLiteral("opensesame"), files_ + QStringLiteral("/locked.zip"),
-                                                       files_ + QStringLiteral("/beta.txt")}),
-              0);
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("zip"),
+                          {QStringLiteral("-q"), QStringLiteral("-j"), QStringLiteral("-P"),
+                           QStringLiteral("opensesame"), files_ + QStringLiteral("/locked.zip"),
+                           files_ + QStringLiteral("/beta.txt")}),
+        0);
     const QString out = root_.path() + QStringLiteral("/out");
     ASSERT_TRUE(QDir().mkpath(out));
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -56,7 +60,8 @@ TEST_F(TtyScreensEndToEndTest, ThePasswordFormIsMaskedOverTheProgressViewAndItsP
     terminal_.Keys({QStringLiteral("Enter")});
     const QString form = terminal_.WaitFor(QStringLiteral("パスワード入力"));
     // The progress view is under the form: its bar and figure show beside it.
-    EXPECT_TRUE(form.contains(QChar(0x2588)) && form.contains(QRegularExpression(QStringLiteral("\\d%"))))
+    EXPECT_TRUE(form.contains(QChar(0x2588)) &&
+                form.contains(QRegularExpression(QStringLiteral("\\d%"))))
         << form.toStdString();
     terminal_.Type(QStringLiteral("opensesame"));
     terminal_.Keys({QStringLiteral("Tab")});
@@ -71,7 +76,8 @@ TEST_F(TtyScreensEndToEndTest, ThePasswordFormIsMaskedOverTheProgressViewAndItsP
     terminal_.Keys({QStringLiteral("Enter")});
     terminal_.WaitForGone(QStringLiteral("パスワード入力"));
     QDeadlineTimer deadline(kDeadlineMs);
-    while (!QFileInfo::exists(out + QStringLiteral("/beta.txt")) && !deadline.hasExpired()) terminal_.Screen();
+    while (!QFileInfo::exists(out + QStringLiteral("/beta.txt")) && !deadline.hasExpired())
+        terminal_.Screen();
     QFile extracted(out + QStringLiteral("/beta.txt"));
     ASSERT_TRUE(extracted.open(QIODevice::ReadOnly)) << terminal_.Screen().toStdString();
     EXPECT_EQ(extracted.readAll(), QByteArray("beta\n"));
@@ -95,7 +101,8 @@ TEST_F(TtyScreensEndToEndTest, TheTimeStampEditorSetsTheModifiedTimeAndRefusesAB
     terminal_.WaitForGone(QStringLiteral("タイムスタンプの変更"));
     QDeadlineTimer deadline(kDeadlineMs);
     const QDateTime wanted(QDate(2001, 2, 3), QTime(4, 5, 6));
-    while (QFileInfo(files_ + QStringLiteral("/alpha.txt")).lastModified() != wanted && !deadline.hasExpired())
+    while (QFileInfo(files_ + QStringLiteral("/alpha.txt")).lastModified() != wanted &&
+           !deadline.hasExpired())
         terminal_.Screen();
     EXPECT_EQ(QFileInfo(files_ + QStringLiteral("/alpha.txt")).lastModified(), wanted);
     terminal_.Keys({QStringLiteral("q")});
@@ -120,12 +127,14 @@ TEST_F(TtyScreensEndToEndTest, APictureInATerminalWithoutPicturesIsANoticeAndThe
     EXPECT_TRUE(lines[0].contains(QStringLiteral("120×"))) << viewer.toStdString();
     EXPECT_TRUE(lines[29].contains(QStringLiteral("Esc"))) << viewer.toStdString();
     for (const char* stray : {"Gi=", "AAAA", "1;1;0S", "_G", "\x1bP"})
-        EXPECT_FALSE(viewer.contains(QString::fromLatin1(stray))) << stray << "\n" << viewer.toStdString();
+        EXPECT_FALSE(viewer.contains(QString::fromLatin1(stray))) << stray << "\n"
+                                                                  << viewer.toStdString();
     // Nor in the pane's title, which tmux takes from an APC string.
     QByteArray title;
-    ASSERT_TRUE(terminal_.Run({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
-                               QStringLiteral("0"), QStringLiteral("#{pane_title}")},
-                              &title));
+    ASSERT_TRUE(
+        terminal_.Run({QStringLiteral("display-message"), QStringLiteral("-p"),
+                       QStringLiteral("-t"), QStringLiteral("0"), QStringLiteral("#{pane_title}")},
+                      &title));
     EXPECT_FALSE(title.contains("Gi=")) << title.toStdString();
     // A resize draws it again at the new size, notice included.
     terminal_.Resize(80, 24);
@@ -134,7 +143,8 @@ TEST_F(TtyScreensEndToEndTest, APictureInATerminalWithoutPicturesIsANoticeAndThe
     terminal_.WaitForGone(QStringLiteral("この端末では画像を表示できません"));
     terminal_.Keys({QStringLiteral("q")});
     const QString after = terminal_.WaitFor(QStringLiteral("MODES-KEPT"));
-    EXPECT_FALSE(after.contains(QStringLiteral("Gi=")) || after.contains(QStringLiteral("AAAA"))) << after.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("Gi=")) || after.contains(QStringLiteral("AAAA")))
+        << after.toStdString();
 }
 
 TEST_F(TtyScreensEndToEndTest, AToolTipIsABoxBesideThePointerGoneWithAKey) {
@@ -174,7 +184,9 @@ TEST_F(TtyScreensEndToEndTest, TheVersionReportsCheckBoxIsTickedWithSpaceAndKept
     terminal_.WaitFor(QStringLiteral("初めて起動しましたね"));
     terminal_.Keys({QStringLiteral("Enter")});
     const QString report = terminal_.WaitFor(QStringLiteral("[ ] 今後このメッセージを表示しない"));
-    EXPECT_TRUE(report.contains(QStringLiteral("UnLHA32.DLL は、Version 2.67 で動作確認しました。"))) << report.toStdString();
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("UnLHA32.DLL は、Version 2.67 で動作確認しました。")))
+        << report.toStdString();
     terminal_.Keys({QStringLiteral("Space")});
     terminal_.WaitFor(QStringLiteral("[X] 今後このメッセージを表示しない"));
     terminal_.Keys({QStringLiteral("Space")});
@@ -191,7 +203,8 @@ TEST_F(TtyScreensEndToEndTest, TheVersionReportsCheckBoxIsTickedWithSpaceAndKept
     terminal_.Type(QStringLiteral("clear; ") + start);
     terminal_.Keys({QStringLiteral("Enter")});
     const QString list = terminal_.WaitFor(QStringLiteral("alpha"));
-    EXPECT_FALSE(list.contains(QStringLiteral("今後このメッセージを表示しない"))) << list.toStdString();
+    EXPECT_FALSE(list.contains(QStringLiteral("今後このメッセージを表示しない")))
+        << list.toStdString();
     terminal_.Keys({QStringLiteral("q")});
     terminal_.WaitFor(QStringLiteral("EXIT:0"));
 }
