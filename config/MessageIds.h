@@ -319,5 +319,9 @@ enum : int {
     RegisterQuestion = 1934,  // %1を使いやすいようにフォルダやファイルと関連付けますか？
     UnregisterCaption = 1935,  // レジストリの情報削除 -
     RegisterCaption = 1936,    // レジストリへの登録 -
+    NetworkDriveFailed = 1937,  // ネットワークドライブの接続に失敗しました。\rPath : %1\rDrive …
+    NetworkDriveCaption = 1938,  // ネットワークドライブの接続 -
+    QuitOutsideListQuestion =
+        1939,  // ファイルリスト表示モード以外で終了させると、作業ディレクトリにゴミが残る可能性が…
 };
 }  // namespace Msg

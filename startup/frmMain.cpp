@@ -7,6 +7,7 @@
 
 #include "config/MessageIds.h"
 #include "config/MessageOptionsOf.h"
+#include "config/MessageTable.h"
 #include "config/SettingsFile.h"
 #include "platform/ModalLoop.h"
 #include "platform/NativePath.h"
@@ -172,9 +173,12 @@ void frmMain::ConnectNetworkDrive() {
     if (context_.volumes && context_.volumes->VolumeByLetter(letter.at(0))) return;
     if (context_.shares->Connect(share)) return;
     MsgRequest warning;
-    warning.text = QStringLiteral("ネットワークドライブの接続に失敗しました。\rPath : ") + share +
-                   QStringLiteral("\rDrive : ") + letter;
-    warning.caption = QStringLiteral("ネットワークドライブの接続 - ") + basTarvik::ProductTitle;
+    // The same in either language; the share and the letter go in at once, so neither is read
+    // as a place for the other.
+    warning.text =
+        MessageTable::Raw(Msg::NetworkDriveFailed).value_or(QString()).arg(share, letter);
+    warning.caption =
+        MessageTable::Raw(Msg::NetworkDriveCaption).value_or(QString()) + basTarvik::ProductTitle;
     warning.icon = MsgIcon::Warning;
     context_.dialogs->MessageBox(warning);
 }
@@ -277,8 +281,7 @@ bool frmMain::RequestClose(bool ask) {
     const int mode = directory_->Reading() ? directory_->ModeBeforeRead() : inputMode_;
     if (ask && mode != InputMode::FileList) {
         MsgRequest ask;
-        ask.text = QStringLiteral(
-            "ファイルリスト表示モード以外で終了させると、作業ディレクトリにゴミが残る可能性があります。\r\n強制終了しますか？");
+        ask.text = MessageTable::Raw(Msg::QuitOutsideListQuestion).value_or(QString());
         ask.caption = settings_.Title;
         ask.icon = MsgIcon::Warning;
         ask.buttons = MsgButtons::YesNo;
