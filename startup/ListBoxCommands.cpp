@@ -124,6 +124,8 @@ void ViewAttributes(frmMain& main) {
     if (cViewAttrBox(main).Show()) main.Directory().Refresh(1);
 }
 
-void DriveInformation(frmMain& main) { cDriveInfoBox(main).Show(main.Table().GetCurDir()); }
+void DriveInformation(frmMain& main) {
+    cDriveInfoBox(main, main.Volumes()).Show(main.Table().GetCurDir());
+}
 
 }  // namespace ListBoxCommands
