@@ -71,7 +71,7 @@ void DirectoryJump(frmMain& main) {
     QString path;
     {
         // The list file is written when the box goes, before the directory is read.
-        cDirJumpBox box(main);
+        cDirJumpBox box(main, ListFilePlaces{main.Context().settingDir, main.Context().env});
         path = box.Show();
     }
     if (!path.isEmpty()) GoTo(main, path);
