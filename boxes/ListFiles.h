@@ -6,10 +6,24 @@
 #include "host/BoxHost.h"
 #include "platform/Environment.h"
 
-inline QString ListFilePath(const BoxHost& host, const QString& extension) {
-    const QString settingDir = host.SettingDirectory();
-    const Environment& env = host.Env();
-    const QString dir = settingDir.isEmpty() ? env.programDir : settingDir;
+// What a list file's path is made of: the settings directory (empty before there is one: the
+// program's directory then) and the program's places.
+struct ListFilePlaces {
+    QString settingDir;
+    const Environment& env;
+};
+
+inline QString ListFilePath(const ListFilePlaces& places, const QString& extension) {
+    const Environment& env = places.env;
+    const QString dir = places.settingDir.isEmpty() ? env.programDir : places.settingDir;
     const QString base = env.exeBaseName.isEmpty() ? QStringLiteral("Tarvik") : env.exeBaseName;
     return dir + u'/' + base + extension;
+}
+
+inline ListFilePlaces ListFilePlacesOf(const BoxHost& host) {
+    return ListFilePlaces{host.SettingDirectory(), host.Env()};
+}
+
+inline QString ListFilePath(const BoxHost& host, const QString& extension) {
+    return ListFilePath(ListFilePlacesOf(host), extension);
 }

@@ -3,8 +3,8 @@
 #include "config/MessageIds.h"
 #include "grid/TextCells.h"
 
-cCmdHistoryBox::cCmdHistoryBox(BoxHost& main)
-    : cHistoryBox(main, InputMode::CommandHistory, Msg::CommandHistoryTitle, QStringLiteral(".HIS"),
-                  HistoryList::Kind::Command) {}
+cCmdHistoryBox::cCmdHistoryBox(BoxHost& main, const ListFilePlaces& places)
+    : cHistoryBox(main, places, InputMode::CommandHistory, Msg::CommandHistoryTitle,
+                  QStringLiteral(".HIS"), HistoryList::Kind::Command) {}
 
 QString cCmdHistoryBox::Fit(const QString& entry) const { return LeftCells(entry, 60); }

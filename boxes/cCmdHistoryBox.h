@@ -7,7 +7,7 @@
 
 class cCmdHistoryBox : public cHistoryBox {
   public:
-    explicit cCmdHistoryBox(BoxHost& main);
+    cCmdHistoryBox(BoxHost& main, const ListFilePlaces& places);
 
     // Enters a command line first in the list; a blank line is not kept.
     void AddCmdHistory(const QString& commandLine) { List().AddCmdHistory(commandLine); }

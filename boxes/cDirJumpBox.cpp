@@ -1,6 +1,5 @@
 #include "boxes/cDirJumpBox.h"
 
-#include "boxes/ListFiles.h"
 #include "boxes/cInputBox.h"
 #include "config/MessageIds.h"
 #include "grid/TextCells.h"
@@ -13,9 +12,10 @@ constexpr int kPathCells = 66;
 constexpr int kRightEnd = 73;
 }  // namespace
 
-cDirJumpBox::cDirJumpBox(BoxHost& main)
+cDirJumpBox::cDirJumpBox(BoxHost& main, const ListFilePlaces& places)
     : cBox(main, InputMode::DirJump, HostArea::Window),
-      list_(ListFilePath(main, QStringLiteral(".JMP")), JumpList::DefaultSlots(main.Env())) {
+      env_(places.env),
+      list_(ListFilePath(places, QStringLiteral(".JMP")), JumpList::DefaultSlots(places.env)) {
     insertDeleteKeys_ = true;
 }
 
@@ -70,7 +70,7 @@ void cDirJumpBox::Choose(int slot) {
 void cDirJumpBox::EditSlot() {
     QString current = list_.Slot(selected_);
     if (current.isEmpty()) current = Main().ListDirectory();
-    if (current.isEmpty()) current = Main().Env().currentDir;
+    if (current.isEmpty()) current = env_.currentDir;
     cInputBox input(Main());
     const QString answer = input.Show(LoadMessage(Msg::JumpSlotTitle),
                                       LoadMessage(Msg::JumpSlotPrompt), current, cInputBox::Line);

@@ -4,11 +4,13 @@
 #include <QString>
 
 #include "boxes/JumpList.h"
+#include "boxes/ListFiles.h"
 #include "boxes/cBox.h"
 
 class cDirJumpBox : public cBox {
   public:
-    explicit cDirJumpBox(BoxHost& main);
+    // The slots are read from the list file at `places`.
+    cDirJumpBox(BoxHost& main, const ListFilePlaces& places);
 
     // The chosen slot's directory without blanks at either end, or an empty text.
     QString Show();
@@ -28,6 +30,7 @@ class cDirJumpBox : public cBox {
     void Choose(int slot);
     void EditSlot();
 
+    const Environment& env_;
     JumpList list_;
     int selected_ = 0;
     QString answer_;

@@ -49,7 +49,8 @@ QString YesNo(bool yes, const MessageTable& messages) {
 
 }  // namespace
 
-cDriveInfoBox::cDriveInfoBox(BoxHost& main) : cBox(main, InputMode::DriveInfo, HostArea::MessageBox) {}
+cDriveInfoBox::cDriveInfoBox(BoxHost& main, VolumeTable* volumes)
+    : cBox(main, InputMode::DriveInfo, HostArea::MessageBox), volumes_(volumes) {}
 
 QStringList cDriveInfoBox::Values(const Volume& volume, const DiskSpace* space,
                                   const VolumeDetails* details, bool japanese) {
@@ -83,7 +84,7 @@ void cDriveInfoBox::Show(const QString& path) {
                          path);
     }
     if (drive.isEmpty()) return;
-    VolumeTable* volumes = Main().Volumes();
+    VolumeTable* volumes = volumes_;
     if (!volumes) return;
     const std::optional<Volume> volume = volumes->VolumeByLetter(drive.at(0));
     // A letter with no volume behind it has no root to look at.

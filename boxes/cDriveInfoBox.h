@@ -6,13 +6,15 @@
 
 #include "boxes/cBox.h"
 
+class VolumeTable;
 struct Volume;
 struct DiskSpace;
 struct VolumeDetails;
 
 class cDriveInfoBox : public cBox {
   public:
-    explicit cDriveInfoBox(BoxHost& main);
+    // The drives come from `volumes`; without a volume table the box shows nothing.
+    cDriveInfoBox(BoxHost& main, VolumeTable* volumes);
 
     // `path` gives the drive the question starts on.
     void Show(const QString& path);
@@ -27,4 +29,7 @@ class cDriveInfoBox : public cBox {
   protected:
     void OnKey(const KeyEvent& key) override;
     void OnMouse(const MouseEvent& event) override;
+
+  private:
+    VolumeTable* volumes_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "boxes/ListFiles.h"
 #include "config/MessageIds.h"
 #include "grid/TextCells.h"
 #include "grid/Vk.h"
@@ -14,10 +13,10 @@ constexpr int kBarCells = 61;  // the cursor bar, columns 3 to 63
 constexpr int kRightEnd = 63;  // page mark and hints end here
 }  // namespace
 
-cHistoryBox::cHistoryBox(BoxHost& main, int mode, int titleMessage, const QString& extension,
-                         HistoryList::Kind kind)
+cHistoryBox::cHistoryBox(BoxHost& main, const ListFilePlaces& places, int mode, int titleMessage,
+                         const QString& extension, HistoryList::Kind kind)
     : cBox(main, mode, HostArea::Window),
-      list_(ListFilePath(main, extension), kind),
+      list_(ListFilePath(places, extension), kind),
       titleMessage_(titleMessage) {}
 
 QString cHistoryBox::Show() {

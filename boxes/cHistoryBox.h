@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "boxes/HistoryList.h"
+#include "boxes/ListFiles.h"
 #include "boxes/cBox.h"
 
 class cHistoryBox : public cBox {
@@ -19,8 +20,9 @@ class cHistoryBox : public cBox {
     static constexpr int kPages = 3;
 
   protected:
-    cHistoryBox(BoxHost& main, int mode, int titleMessage, const QString& extension,
-                HistoryList::Kind kind);
+    // The list is read from `extension`'s list file at `places`.
+    cHistoryBox(BoxHost& main, const ListFilePlaces& places, int mode, int titleMessage,
+                const QString& extension, HistoryList::Kind kind);
 
     void OnKey(const KeyEvent& key) override;
     void OnMouse(const MouseEvent& event) override;

@@ -2,11 +2,13 @@
 
 #include "config/MessageIds.h"
 #include "grid/TextCells.h"
-#include "host/RoleHeaders.h"
+#include "host/BoxServices.h"
 
-cPathHistoryBox::cPathHistoryBox(BoxHost& main)
-    : cHistoryBox(main, InputMode::PathHistory, Msg::PathHistoryTitle, QStringLiteral(".PHS"),
-                  HistoryList::Kind::Path) {
+cPathHistoryBox::cPathHistoryBox(BoxHost& main, const ListFilePlaces& places,
+                                 BoxServices& services)
+    : cHistoryBox(main, places, InputMode::PathHistory, Msg::PathHistoryTitle,
+                  QStringLiteral(".PHS"), HistoryList::Kind::Path),
+      services_(services) {
     acceptShift_ = true;
 }
 
@@ -14,7 +16,7 @@ void cPathHistoryBox::OnShiftEnter() {
     // The editor gets the list as the box shows it, so an old ANSI file opens as it will be kept.
     // Unwritten, the editor shows the file as it was, which is what is kept.
     (void)List().Save();
-    if (Main().Services().editFile(Main(), List().FilePath())) List().Reload();
+    if (services_.editFile(Main(), List().FilePath())) List().Reload();
     Answer(QString());
 }
 

@@ -6,9 +6,12 @@
 
 #include "boxes/cHistoryBox.h"
 
+struct BoxServices;
+
 class cPathHistoryBox : public cHistoryBox {
   public:
-    explicit cPathHistoryBox(BoxHost& main);
+    // Shift+Enter opens the file with `services`' editor.
+    cPathHistoryBox(BoxHost& main, const ListFilePlaces& places, BoxServices& services);
 
     // Enters an existing directory first in the list.
     void AddDirHistory(const QString& path) { List().AddDirHistory(path); }
@@ -19,4 +22,7 @@ class cPathHistoryBox : public cHistoryBox {
   protected:
     void OnShiftEnter() override;
     QString Fit(const QString& entry) const override;
+
+  private:
+    BoxServices& services_;
 };

@@ -17,8 +17,8 @@
 #include "grid/TextScreen.h"
 #include "grid/WindowHost.h"
 #include "host/BoxHost.h"
-#include "host/RoleHeaders.h"
 #include "platform/Clock.h"
+#include "platform/Environment.h"
 #include "platform/NativePath.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileEntry.h"
@@ -35,7 +35,7 @@ const char kCommandKeys[] = "ERTLCMDNAQ";
 
 }  // namespace
 
-ScreenFrame::ScreenFrame(BoxHost& main) : main_(main) {}
+ScreenFrame::ScreenFrame(BoxHost& main, ScreenFrameRoles roles) : main_(main), roles_(roles) {}
 
 ScreenFrame::~ScreenFrame() = default;
 
@@ -232,7 +232,7 @@ void ScreenFrame::ShowMask() {
 void ScreenFrame::ShowPathFields(const QString& path) {
     Surface& s = Screen();
     const int w = W();
-    VolumeTable* volumes = main_.Volumes();
+    VolumeTable* volumes = roles_.volumes;
     QString label;
     bool root = false;
     uint64_t freeBytes = 0;
@@ -430,7 +430,7 @@ void ScreenFrame::StatusLine(const QString& text, int form) {
 
 QStringList ScreenFrame::MacroLabels(bool ctrl) {
     if (macroLabels_) return macroLabels_(ctrl);
-    const QString path = ExtLinkTable::FilePath(main_.SettingDirectory(), main_.Env().exeBaseName);
+    const QString path = ExtLinkTable::FilePath(roles_.settingDir, roles_.env.exeBaseName);
     if (!QFileInfo::exists(path)) return {};
     return ExtLinkTable::Load(path).FunctionKeyLabels(ctrl);
 }
@@ -439,7 +439,7 @@ QStringList ScreenFrame::MacroLabels(bool ctrl) {
 
 void ScreenFrame::StartClock() {
     DrawClock();
-    timer_ = main_.clock().StartTimer(1000, [this] { Tick(); });
+    timer_ = roles_.clock.StartTimer(1000, [this] { Tick(); });
 }
 
 void ScreenFrame::StopClock() { timer_.reset(); }
@@ -447,7 +447,7 @@ void ScreenFrame::StopClock() { timer_.reset(); }
 void ScreenFrame::DrawClock() {
     Surface* clock = main_.Screen().Find(kClockPanel);
     if (!clock) return;
-    const QDateTime now = main_.clock().Now();
+    const QDateTime now = roles_.clock.Now();
     clock->Clear();
     clock->DrawText(0, 0, ClockText(now), main_.settings().ColorDateTime, -1);
     if (main_.settings().ToolTipMode > 0) {

@@ -12,18 +12,31 @@
 
 #include "screen/FileListObserver.h"
 
-class FileList;
 class BoxHost;
+class Clock;
+class FileList;
 class Surface;
 class Timer;
+class VolumeTable;
+struct Environment;
 struct FileEntry;
+
+// What the frame uses besides the box host: the clock it shows and ticks by, the volumes of the
+// path fields (nothing without a volume table) and the program's places, where the function
+// key labels are read from.
+struct ScreenFrameRoles {
+    Clock& clock;
+    VolumeTable* volumes;
+    const Environment& env;
+    const QString& settingDir;
+};
 
 class ScreenFrame : public FileListObserver {
   public:
     // Forms of the status line.
     enum StatusForm { Message = 0, Normal = 1, ShiftLabels = 2, CtrlLabels = 3 };
 
-    explicit ScreenFrame(BoxHost& main);
+    ScreenFrame(BoxHost& main, ScreenFrameRoles roles);
     ~ScreenFrame() override;
     ScreenFrame(const ScreenFrame&) = delete;
     ScreenFrame& operator=(const ScreenFrame&) = delete;
@@ -111,6 +124,7 @@ class ScreenFrame : public FileListObserver {
     QStringList MacroLabels(bool ctrl);
 
     BoxHost& main_;
+    ScreenFrameRoles roles_;
     FileList* list_ = nullptr;
     int commandHead_ = 0;
     int page_ = 0;

@@ -61,17 +61,17 @@ bool IsDriveForm(const QString& p) {
 }  // namespace
 
 cDirectory::cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrderList& sortOrders,
-                       FileSystem& fs)
-    : main_(main), table_(table), list_(list), sortOrders_(sortOrders), fs_(fs) {}
+                       DirectoryRoles roles)
+    : main_(main), table_(table), list_(list), sortOrders_(sortOrders), roles_(roles) {}
 
 QString cDirectory::ResolvePath(const QString& text) const {
-    VolumeTable* volumes = main_.Volumes();
+    VolumeTable* volumes = roles_.volumes;
     QString p = volumes ? volumes->FromDriveLetterPath(text) : text;
     if (p == QLatin1String("~") || p.startsWith(QLatin1String("~/")))
-        p = main_.Env().homeDir + p.mid(1);
+        p = roles_.env.homeDir + p.mid(1);
     if (!p.startsWith(QLatin1Char('/'))) {
         const QString base =
-            table_.GetCurDir().isEmpty() ? main_.Env().currentDir : table_.GetCurDir();
+            table_.GetCurDir().isEmpty() ? roles_.env.currentDir : table_.GetCurDir();
         p = base + QLatin1Char('/') + p;
     }
     return VolumeTable::NormalizePath(p);
@@ -79,20 +79,20 @@ QString cDirectory::ResolvePath(const QString& text) const {
 
 QString cDirectory::FallbackDirectory() const {
     QString p = table_.GetCurDir();
-    if (p.isEmpty()) p = main_.Env().currentDir;
-    while (!p.isEmpty() && p != QLatin1String("/") && !CanEnter(fs_, p)) p = ParentOf(p);
+    if (p.isEmpty()) p = roles_.env.currentDir;
+    while (!p.isEmpty() && p != QLatin1String("/") && !CanEnter(roles_.files, p)) p = ParentOf(p);
     return p.isEmpty() ? QStringLiteral("/") : p;
 }
 
 bool cDirectory::AtDriveRoot() const {
     const QString& cur = table_.GetCurDir();
     if (cur == QLatin1String("/")) return true;
-    VolumeTable* volumes = main_.Volumes();
+    VolumeTable* volumes = roles_.volumes;
     return volumes && volumes->IsDriveRoot(cur);
 }
 
 bool cDirectory::DriveCheck(const QString& drive) {
-    VolumeTable* volumes = main_.Volumes();
+    VolumeTable* volumes = roles_.volumes;
     if (!volumes) return true;
     const bool letter = IsDriveForm(drive);
     for (;;) {
@@ -115,13 +115,13 @@ bool cDirectory::DriveCheck(const QString& drive) {
         ask.icon = MsgIcon::Stop;
         ask.buttons = MsgButtons::RetryCancel;
         ask.defaultButton = 1;
-        if (main_.Dialogs().MessageBox(ask) != MsgAnswer::Retry) return false;
+        if (roles_.dialogs.MessageBox(ask) != MsgAnswer::Retry) return false;
     }
 }
 
 bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
     if (reading_) return false;
-    VolumeTable* volumes = main_.Volumes();
+    VolumeTable* volumes = roles_.volumes;
     const QString current = table_.GetCurDir();
     QString next, refused;
     int refusal = 0;
@@ -130,7 +130,7 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
         const bool sameDrive = volumes && !current.isEmpty() && volumes->LetterOf(current) == letter;
         if (!sameDrive && !DriveCheck(QString(letter))) return false;
         next = volumes ? volumes->LastDirectory(letter) : QString();
-        if (next.isEmpty() || !CanEnter(fs_, next)) next = FallbackDirectory();
+        if (next.isEmpty() || !CanEnter(roles_.files, next)) next = FallbackDirectory();
     } else {
         if (cInputBox::RefuseUnknownDrive(main_, path)) return false;
         const QString wanted = ResolvePath(path);
@@ -140,7 +140,7 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
             const bool sameDrive = from && to && from->mountPoint == to->mountPoint;
             if (!sameDrive && !DriveCheck(wanted)) return false;
         }
-        refusal = EnterError(fs_, wanted);
+        refusal = EnterError(roles_.files, wanted);
         next = refusal == 0 ? wanted : FallbackDirectory();
         if (refusal) refused = wanted;
     }
@@ -181,7 +181,7 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
                     QString::fromLocal8Bit(std::strerror(refusal));
         tell.caption = main_.settings().Title;
         tell.icon = MsgIcon::Stop;
-        main_.Dialogs().MessageBox(tell);
+        roles_.dialogs.MessageBox(tell);
     }
     return true;
 }
@@ -231,14 +231,14 @@ std::optional<int> cDirectory::ReadWaiting() {
     // The worker owns its request and result: after a close it may finish long after this
     // window is gone.
     auto result = std::make_shared<FileTable::ReadResult>();
-    std::function<void()> work = [request, result, hook = main_.BeforeListing()] {
+    std::function<void()> work = [request, result, hook = roles_.beforeListing] {
         if (hook) hook();
         *result = FileTable::List(request);
     };
     reading_ = true;
     modeBeforeRead_ = main_.CurrentInputMode();
     main_.SetInputMode(InputMode::Busy);
-    const bool finished = main_.Background().Run(std::move(work));
+    const bool finished = roles_.background.Run(std::move(work));
     main_.SetInputMode(modeBeforeRead_);
     reading_ = false;
     if (!finished) return std::nullopt;

@@ -6,17 +6,37 @@
 #include <functional>
 #include <optional>
 
+class BackgroundTask;
+class BoxHost;
 class FileList;
+class FileSystem;
 class FileTable;
 class SortOrderList;
-class BoxHost;
-class FileSystem;
+class SystemDialogs;
+class VolumeTable;
+struct Environment;
+
+// What the directory changes use besides the box host.
+struct DirectoryRoles {
+    // Asked whether a directory can be entered.
+    FileSystem& files;
+    // The drive check's Retry/Cancel and the refusal notice.
+    SystemDialogs& dialogs;
+    // Runs the listing off the window's thread.
+    BackgroundTask& background;
+    // Drive letters and drive roots; nothing without a volume table.
+    VolumeTable* volumes;
+    // Home and start directory for typed paths.
+    const Environment& env;
+    // Runs on the reading thread before each listing; read at each listing, so a hook set
+    // after this object is made still counts.
+    const std::function<void()>& beforeListing;
+};
 
 class cDirectory {
 public:
-  // Whether a directory can be entered is asked of fs.
   cDirectory(BoxHost& main, FileTable& table, FileList& list, SortOrderList& sortOrders,
-             FileSystem& fs);
+             DirectoryRoles roles);
 
   // Changes the current path to `path` (a directory, a drive "D" or "D:", "D:\dir", or a
   // path relative to the current one), reads it and draws it. `cursor` 0 places no cursor,
@@ -74,7 +94,7 @@ private:
     FileTable& table_;
     FileList& list_;
     SortOrderList& sortOrders_;
-    FileSystem& fs_;
+    DirectoryRoles roles_;
     bool reading_ = false;
     int modeBeforeRead_ = 0;
 };

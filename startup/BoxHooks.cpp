@@ -24,10 +24,14 @@ void InstallBoxHooks(AppContext& context) {
         const QString dir = main.ListDirectory();
         return dir.isEmpty() ? main.Env().currentDir : dir;
     });
-    SetIfUnset(boxes.pathHistory, [](BoxHost& main) { return cPathHistoryBox(main).Show(); });
-    SetIfUnset(boxes.commandHistory, [](BoxHost& main) { return cCmdHistoryBox(main).Show(); });
+    SetIfUnset(boxes.pathHistory, [](BoxHost& main) {
+        return cPathHistoryBox(main, ListFilePlacesOf(main), main.Services()).Show();
+    });
+    SetIfUnset(boxes.commandHistory, [](BoxHost& main) {
+        return cCmdHistoryBox(main, ListFilePlacesOf(main)).Show();
+    });
     SetIfUnset(boxes.addPathHistory, [](BoxHost& main, const QString& path) {
-        cPathHistoryBox(main).AddDirHistory(path);
+        cPathHistoryBox(main, ListFilePlacesOf(main), main.Services()).AddDirHistory(path);
     });
     SetIfUnset(boxes.askOverwrite, [](BoxHost& main, bool moving) {
         return moving ? cAskMoveBox(main).Show() : cAskCopyBox(main).Show();

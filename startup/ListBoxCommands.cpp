@@ -71,7 +71,7 @@ void DirectoryJump(frmMain& main) {
     QString path;
     {
         // The list file is written when the box goes, before the directory is read.
-        cDirJumpBox box(main);
+        cDirJumpBox box(main, ListFilePlaces{main.Context().settingDir, main.Context().env});
         path = box.Show();
     }
     if (!path.isEmpty()) GoTo(main, path);
@@ -124,6 +124,8 @@ void ViewAttributes(frmMain& main) {
     if (cViewAttrBox(main).Show()) main.Directory().Refresh(1);
 }
 
-void DriveInformation(frmMain& main) { cDriveInfoBox(main).Show(main.Table().GetCurDir()); }
+void DriveInformation(frmMain& main) {
+    cDriveInfoBox(main, main.Volumes()).Show(main.Table().GetCurDir());
+}
 
 }  // namespace ListBoxCommands

@@ -303,7 +303,8 @@ void MainProgramHost::EnterDirectory(const QString& path) {
 void MainProgramHost::GoParent() { main_.Directory().ParentDirectory(); }
 
 void MainProgramHost::AddCommandHistory(const QString& line) {
-    cCmdHistoryBox(main_).AddCmdHistory(line);
+    cCmdHistoryBox(main_, ListFilePlaces{main_.Context().settingDir, main_.Context().env})
+        .AddCmdHistory(line);
 }
 
 QString MainProgramHost::ChooseProgram(const QStringList& lines) {

@@ -35,9 +35,12 @@ frmMain::frmMain(AppContext& context, CommandLine commandLine)
       fileTable_(std::make_unique<FileTable>(*context.files)),
       fileList_(std::make_unique<FileList>(*fileTable_, screen_, settings_)),
       sortOrders_(std::make_unique<SortOrderList>()),
-      directory_(std::make_unique<cDirectory>(*this, *fileTable_, *fileList_, *sortOrders_,
-                                              *context.files)),
-      frame_(std::make_unique<ScreenFrame>(*this)),
+      directory_(std::make_unique<cDirectory>(
+          *this, *fileTable_, *fileList_, *sortOrders_,
+          DirectoryRoles{*context.files, *context.dialogs, context.background, context.volumes,
+                         context.env, context.beforeListing})),
+      frame_(std::make_unique<ScreenFrame>(
+          *this, ScreenFrameRoles{*context.clock, context.volumes, context.env, context.settingDir})),
       keys_(std::make_unique<KeyDispatcher>(*this)),
       exec_(std::make_unique<ExecState>()),
       listInput_(std::make_unique<FileListInput>(*keys_)),

@@ -22,7 +22,7 @@ TEST(cCmdHistoryBox, ShowsCommandLinesCutToSixtyCells) {
         EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".HIS")),
                                    {longLine, QStringLiteral("ls -l")}))
                         .ok());
-        cCmdHistoryBox box(d.Main());
+        cCmdHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()));
         answer = box.Show();
     });
     d.Then([&] {
@@ -45,9 +45,9 @@ TEST(cCmdHistoryBox, AddCmdHistoryKeepsFortyFiveMostRecentFirst) {
     FakeBoxHost d;
     d.Then([&] {
         for (int i = 1; i <= 46; ++i)
-            cCmdHistoryBox(d.Main()).AddCmdHistory(QStringLiteral("cmd %1").arg(i));
-        cCmdHistoryBox(d.Main()).AddCmdHistory(QStringLiteral("cmd 30"));
-        cCmdHistoryBox(d.Main()).AddCmdHistory(QStringLiteral("   "));
+            cCmdHistoryBox(d.Main(), ListFilePlacesOf(d.Main())).AddCmdHistory(QStringLiteral("cmd %1").arg(i));
+        cCmdHistoryBox(d.Main(), ListFilePlacesOf(d.Main())).AddCmdHistory(QStringLiteral("cmd 30"));
+        cCmdHistoryBox(d.Main(), ListFilePlacesOf(d.Main())).AddCmdHistory(QStringLiteral("   "));
         auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".HIS")));
         ASSERT_TRUE(lines);
         ASSERT_EQ(lines->size(), 45);

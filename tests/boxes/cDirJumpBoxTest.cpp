@@ -33,7 +33,7 @@ Outcome Play(const QStringList& slotLines, const std::function<void(FakeBoxHost&
     d.Then([&] {
         file = ListFilePath(d.Main(), QStringLiteral(".JMP"));
         EXPECT_TRUE((WriteListFile(file, slotLines)).ok());
-        cDirJumpBox box(d.Main());
+        cDirJumpBox box(d.Main(), ListFilePlacesOf(d.Main()));
         run.answer = box.Show();
         EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
@@ -183,7 +183,7 @@ TEST(cDirJumpBox, WithoutAFileTheDefaultsAreWritten) {
     d.Then([&] {
         file = ListFilePath(d.Main(), QStringLiteral(".JMP"));
         QFile::remove(file);
-        cDirJumpBox box(d.Main());
+        cDirJumpBox box(d.Main(), ListFilePlacesOf(d.Main()));
         EXPECT_EQ(box.List().Slots(), JumpList::DefaultSlots(d.Main().Env()));
         box.Show();
     });

@@ -37,7 +37,7 @@ TEST(cDriveInfoBox, AsksForTheDriveThenShowsItsProperties) {
     TwoVolumes(d);
     bool returned = false;
     d.Then([&] {
-        cDriveInfoBox(d.Main()).Show(QStringLiteral("/media/usb/photos"));
+        cDriveInfoBox(d.Main(), d.Volumes()).Show(QStringLiteral("/media/usb/photos"));
         returned = true;
         EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
@@ -83,7 +83,7 @@ TEST(cDriveInfoBox, EnglishRows) {
     FakeBoxHost d;
     d.WriteSettings(SettingsWith(QStringLiteral("Japanese=False\r\n")));
     TwoVolumes(d);
-    d.Then([&] { cDriveInfoBox(d.Main()).Show(QStringLiteral("/media/usb")); });
+    d.Then([&] { cDriveInfoBox(d.Main(), d.Volumes()).Show(QStringLiteral("/media/usb")); });
     d.Vk(Vk::Return).Then([&] {
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
         auto line = [&](int row) { return area.RowText(row).mid(3).chopped(1).trimmed(); };
@@ -106,7 +106,7 @@ TEST(cDriveInfoBox, CancelOrADriveWithoutVolumeShowsNothing) {
         TwoVolumes(d);
         bool shown = false;
         d.Then([&] {
-            cDriveInfoBox(d.Main()).Show(QStringLiteral("/"));
+            cDriveInfoBox(d.Main(), d.Volumes()).Show(QStringLiteral("/"));
             EXPECT_EQ(d.Main().CurrentInputMode(), 0);
             shown = true;
         });
@@ -121,7 +121,7 @@ TEST(cDriveInfoBox, AVolumeThatDoesNotAnswerShowsWhatTheMountTableKnows) {
     FakeBoxHost d;
     TwoVolumes(d);
     d.Volumes()->SetReady(u'D', false);
-    d.Then([&] { cDriveInfoBox(d.Main()).Show(QStringLiteral("D:")); });
+    d.Then([&] { cDriveInfoBox(d.Main(), d.Volumes()).Show(QStringLiteral("D:")); });
     d.Vk(Vk::Return).Then([&] {
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
         auto line = [&](int row) { return area.RowText(row).mid(3).chopped(1).trimmed(); };
@@ -165,7 +165,7 @@ TEST(cDriveInfoBox, AThirteenDigitSizeIsShownWhole) {
     FakeBoxHost d;
     TwoVolumes(d);
     d.Volumes()->SetSpace(u'D', DiskSpace{1'234'567'890'123ULL, 1, 1});
-    d.Then([&] { cDriveInfoBox(d.Main()).Show(QStringLiteral("D:")); });
+    d.Then([&] { cDriveInfoBox(d.Main(), d.Volumes()).Show(QStringLiteral("D:")); });
     d.Vk(Vk::Return).Then([&] {
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
         EXPECT_TRUE(area.RowText(7).contains(QStringLiteral(":1234567890123 ﾊﾞｲﾄ")));

@@ -34,7 +34,7 @@ QString Answer(const QStringList& entries, const std::vector<KeyStep>& keys) {
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
         EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), entries)).ok());
-        cPathHistoryBox box(d.Main());
+        cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
         answer = box.Show();
     });
     for (const KeyStep& k : keys) d.Vk(k.vk, k.shift);
@@ -48,7 +48,7 @@ TEST(cPathHistoryBox, DrawsPageOneWithTheCursorOnTheFirstEntry) {
     d.Then([&] {
         EXPECT_TRUE(
             (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), Entries(20))).ok());
-        cPathHistoryBox box(d.Main());
+        cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
         box.Show();
         EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
@@ -165,7 +165,7 @@ TEST(cPathHistoryBox, MouseSelectsRowsTurnsPagesAndCancels) {
         d.Then([&] {
             EXPECT_TRUE(
                 (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), forty)).ok());
-            cPathHistoryBox box(d.Main());
+            cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
             answer = box.Show();
         });
         c.play(d);
@@ -181,7 +181,7 @@ TEST(cPathHistoryBox, LongPathsAreShortenedInTheMiddle) {
     d.Then([&] {
         EXPECT_TRUE(
             (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), {longPath})).ok());
-        cPathHistoryBox box(d.Main());
+        cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
         box.Show();
     });
     d.Then([&] {
@@ -202,7 +202,7 @@ TEST(cPathHistoryBox, TheFileIsWrittenAsUtf16WhenTheBoxGoes) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(TextCodec::ToCp932(QStringLiteral("/作業\r\n\r\n/tmp\r\n")));
         f.close();
-        cPathHistoryBox box(d.Main());
+        cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
         EXPECT_EQ(box.Show(), QStringLiteral("/作業"));
     });
     d.Vk(Vk::Return);
@@ -218,8 +218,8 @@ TEST(cPathHistoryBox, AddDirHistoryWritesAtOnce) {
     FakeBoxHost d;
     QTemporaryDir dir;
     d.Then([&] {
-        cPathHistoryBox(d.Main()).AddDirHistory(dir.path() + QStringLiteral("/"));
-        cPathHistoryBox(d.Main()).AddDirHistory(dir.path() + QStringLiteral("/missing"));
+        cPathHistoryBox(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services()).AddDirHistory(dir.path() + QStringLiteral("/"));
+        cPathHistoryBox(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services()).AddDirHistory(dir.path() + QStringLiteral("/missing"));
         auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")));
         ASSERT_TRUE(lines);
         EXPECT_EQ(*lines, QStringList{dir.path()});
@@ -240,7 +240,7 @@ TEST(cPathHistoryBox, ShiftEnterEditsTheFileAndClosesTheBox) {
     d.Then([&] {
         file = ListFilePath(d.Main(), QStringLiteral(".PHS"));
         EXPECT_TRUE((WriteListFile(file, {QStringLiteral("/before")})).ok());
-        cPathHistoryBox box(d.Main());
+        cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
         answer = box.Show();
         EXPECT_EQ(box.List().Entries(),
                   (QStringList{QStringLiteral("/edited"), QStringLiteral("/by hand")}));

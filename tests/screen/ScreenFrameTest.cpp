@@ -5,17 +5,20 @@
 #include "screen/ScreenFrame.h"
 #include "startup/frmMain.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingDialogs.h"
 
 namespace {
 
 // The frame drawn on a main window object without a window: enough for positions and colours.
 struct FrameFixture : ::testing::Test {
     ManualClock clock;
+    RecordingDialogs dialogs;
     AppContext context;
     std::unique_ptr<frmMain> main;
 
     void SetUp() override {
         context.clock = &clock;
+        context.dialogs = &dialogs;
         main = std::make_unique<frmMain>(context, CommandLine());
         // Pages and fields come from the calls below, not from a file list.
         main->Frame().AttachList(nullptr);
