@@ -78,7 +78,7 @@ void RemoveFile(FileSystem& files, const QString& path) {
 
 Settings& ArchiveCommands::settings() { return host_.Box().settings(); }
 
-FileSystem& ArchiveCommands::Files() { return host_.Box().Files(); }
+FileSystem& ArchiveCommands::Files() { return roles_.files; }
 
 QString ArchiveCommands::LoadMessage(int id, bool fullWidth) {
     return host_.Box().LoadMessage(id, fullWidth);
@@ -182,7 +182,7 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
     for (;;) {
         QString dir;
         if (settings().SkipPath) {
-            const auto& tree = host_.Box().Services().directoryTree;
+            const auto& tree = roles_.services.directoryTree;
             if (tree)
                 dir = tree(host_.Box(), treeTitle, LoadMessage(Msg::SpecifyDirectoryOutput),
                            currentDir_);
@@ -323,7 +323,7 @@ bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QStr
         Warn(archive + u'\n' + LoadMessage(Msg::CompressStopped));
         return false;
     }
-    ArchiveProgress progress(host_.Box(),
+    ArchiveProgress progress(host_.Box(), roles_,
                              LoadMessage(move ? Msg::CompressMoveTitle : Msg::CompressFilesTitle) +
                                  QStringLiteral(" ") + archive);
     int code = 0;
@@ -343,8 +343,8 @@ bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QStr
                 : (type == ArcType::SevenZip || (type == ArcType::Zip && s.Use7Zip))
                     ? ResponseFile::Encoding::Utf8
                     : ResponseFile::Encoding::SystemLines;
-            response = ResponseFile::Make(Files(), host_.Box().WorkDirectory(), forms.join(kCrLf),
-                                          encoding);
+            response =
+                ResponseFile::Make(Files(), roles_.workDirectory, forms.join(kCrLf), encoding);
             if (!response.IsValid()) {
                 RemoveFile(Files(), staging);
                 Warn(LoadMessage(Msg::ResponseFailed));
@@ -391,7 +391,7 @@ bool ArchiveCommands::Pack(ArcType type, const QString& archive, bool move, QStr
             (void)RemoveTree(Files(), QFile::encodeName(currentDir_ + u'/' + e.PathName()));
         }
     }
-    host_.Box().Beep();
+    roles_.beep();
     line = LoadMessage(move ? Msg::CompressingMoving : Msg::Compressing);
     return true;
 }
@@ -433,7 +433,7 @@ void ArchiveCommands::Compress(bool move) {
         ask.icon = MsgIcon::Warning;
         ask.buttons = MsgButtons::YesNo;
         ask.defaultButton = 1;
-        if (host_.Box().Dialogs().MessageBox(ask) != MsgAnswer::Yes) return;
+        if (roles_.dialogs.MessageBox(ask) != MsgAnswer::Yes) return;
         RemoveFile(Files(), archive);
     }
     host_.List().ShowStatus(LoadMessage(move ? Msg::CompressingMoving : Msg::Compressing));
@@ -466,13 +466,13 @@ void ArchiveCommands::Extract() {
     QString result;
     {
         // The progress window goes before the result box is shown, not over it.
-        ArchiveProgress progress(host_.Box(),
+        ArchiveProgress progress(host_.Box(), roles_,
                                  LoadMessage(Msg::ExtractTitle) + QStringLiteral(" ") + dest);
         for (const auto& file : files) {
             if (file.directory || progress.Aborted()) continue;
             const QString path = currentDir_ + u'/' + file.PathName();
             ArchiveClassifier classifier(host_.Libraries(), {settings().Use7Zip, settings().RKPath});
-            NubarOperations ops(host_, path, classifier.GetArchiveType(path), currentDir_);
+            NubarOperations ops(host_, roles_, path, classifier.GetArchiveType(path), currentDir_);
             ops.progress = &progress;
             const QString text = ops.ExtractFile(dest, nullptr);
             if (text.size() < 32768) result += text;
@@ -480,7 +480,7 @@ void ArchiveCommands::Extract() {
     }
     if (!result.contains(kCrLf) && result.contains(u'\n')) result.replace(u'\n', kCrLf);
     if (!result.isEmpty()) {
-        host_.Box().Beep();
+        roles_.beep();
         cArcResult box(host_.Box());
         box.Show(result + kCrLf + LoadMessage(Msg::HitAnyKey));
     }
@@ -520,7 +520,7 @@ void ArchiveCommands::MakeIsh() {
         }
         if (ish.ReturnCode() != 0) break;
     }
-    if (!tagged.isEmpty()) host_.Box().Beep();
+    if (!tagged.isEmpty()) roles_.beep();
     cArcResult box(host_.Box());
     box.Show(ish.OutPut() + kCrLf + LoadMessage(Msg::HitAnyKey) + kCrLf);
     host_.List().Reread(true);

@@ -4,7 +4,9 @@
 // and tags, and shows its result in the result box.
 #include <QString>
 #include <QStringList>
+#include <utility>
 
+#include "archive/ArchiveRoles.h"
 #include "archive/ArchiveTypes.h"
 #include "archive/ArchiveViewHost.h"
 
@@ -15,7 +17,8 @@ struct Settings;
 
 class ArchiveCommands {
   public:
-    explicit ArchiveCommands(ArchiveViewHost& host) : host_(host) {}
+    ArchiveCommands(ArchiveViewHost& host, ArchiveRoles roles)
+        : host_(host), roles_(std::move(roles)) {}
 
     void ChooseArchiver();
     void Compress(bool move);
@@ -47,5 +50,6 @@ class ArchiveCommands {
     bool TestArchive(ArcType type, const QString& archive);
 
     ArchiveViewHost& host_;
+    ArchiveRoles roles_;
     QString currentDir_;
 };

@@ -8,10 +8,10 @@
 #include "grid/Vk.h"
 #include "host/RoleHeaders.h"
 
-ArchiveProgress::ArchiveProgress(BoxHost& main, const QString& caption)
-    : main_(main), savedMode_(main.CurrentInputMode()) {
-    if (!caption.isEmpty())
-        window_ = main_.CreateLogView(caption, main_.LoadMessage(Msg::JustMoment));
+ArchiveProgress::ArchiveProgress(BoxHost& main, const ArchiveRoles& roles, const QString& caption)
+    : main_(main), background_(roles.background), savedMode_(main.CurrentInputMode()) {
+    if (!caption.isEmpty() && roles.createLogView)
+        window_ = roles.createLogView(caption, main_.LoadMessage(Msg::JustMoment));
     if (window_) window_->SetProgress(10);
     main_.PushKeyReceiver(this);
     main_.SetInputMode(InputMode::Busy);
@@ -40,7 +40,7 @@ bool ArchiveProgress::Step(const std::function<void()>& work) {
         });
         bar.start(200);
     }
-    main_.Background().Run(work, BackgroundTask::WhenClosing::Finish);
+    background_.Run(work, BackgroundTask::WhenClosing::Finish);
     return true;
 }
 

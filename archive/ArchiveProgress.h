@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "archive/ArchiveRoles.h"
 #include "host/BoxHost.h"
 
 class LogViewWindow;
@@ -14,7 +15,7 @@ class ArchiveProgress : public KeyReceiver {
   public:
     // `caption` is the progress window's caption (the command at work); with none, no progress
     // window is shown (the caller draws its own notice).
-    ArchiveProgress(BoxHost& main, const QString& caption);
+    ArchiveProgress(BoxHost& main, const ArchiveRoles& roles, const QString& caption);
     ~ArchiveProgress() override;
     ArchiveProgress(const ArchiveProgress&) = delete;
     ArchiveProgress& operator=(const ArchiveProgress&) = delete;
@@ -36,6 +37,7 @@ class ArchiveProgress : public KeyReceiver {
 
   private:
     BoxHost& main_;
+    BackgroundTask& background_;
     std::unique_ptr<LogViewWindow> window_;
     int savedMode_;
     std::atomic<bool> aborted_{false};

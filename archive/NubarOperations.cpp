@@ -101,11 +101,15 @@ constexpr int kPasswordError = 0x800A;
 
 }  // namespace
 
-NubarOperations::NubarOperations(ArchiveViewHost& host, QString archive, ArcType type,
-                                 QString currentDir)
-    : host_(host), archive_(std::move(archive)), type_(type), currentDir_(std::move(currentDir)) {}
+NubarOperations::NubarOperations(ArchiveViewHost& host, ArchiveRoles roles, QString archive,
+                                 ArcType type, QString currentDir)
+    : host_(host),
+      roles_(std::move(roles)),
+      archive_(std::move(archive)),
+      type_(type),
+      currentDir_(std::move(currentDir)) {}
 
-FileSystem& NubarOperations::Files() const { return host_.Box().Files(); }
+FileSystem& NubarOperations::Files() const { return roles_.files; }
 
 const Settings& NubarOperations::settings() const { return host_.Box().settings(); }
 
@@ -162,7 +166,7 @@ void NubarOperations::RetryWithPassword(ArcTool& tool) {
 bool NubarOperations::OpenMember(const QString& storedName, const QString& program, bool edit,
                                  const QString& parameters) {
     putBackResult.clear();
-    WorkDirectory work(Files(), host_.Box().WorkDirectory(), host_.Box().Env().exeBaseName);
+    WorkDirectory work(Files(), roles_.workDirectory, roles_.exeBaseName);
     if (!work.IsValid()) {
         Warn(LoadMessage(Msg::NoWorkDir));
         return false;
@@ -268,7 +272,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
     QString list;
     if (!members) {
         if (type_ == ArcType::Cab) {
-            response = ResponseFile::Make(Files(), host_.Box().WorkDirectory(), QStringLiteral("*"),
+            response = ResponseFile::Make(Files(), roles_.workDirectory, QStringLiteral("*"),
                                           ResponseFile::Encoding::SystemLines);
             if (!response.IsValid()) return LoadMessage(Msg::ResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
@@ -286,7 +290,7 @@ QString NubarOperations::ExtractFile(const QString& destination, const QStringLi
         if (kept.size() == 1 && members->size() == 1) {
             list = kept.first();
         } else {
-            response = ResponseFile::Make(Files(), host_.Box().WorkDirectory(), kept.join(kCrLf),
+            response = ResponseFile::Make(Files(), roles_.workDirectory, kept.join(kCrLf),
                                           ResponseEncoding(type_, zip7));
             if (!response.IsValid()) return LoadMessage(Msg::ResponseFailed);
             list = ArcCommand::ResponseFileArgument(type_, zip7, response.Path());
@@ -361,7 +365,7 @@ bool NubarOperations::Delete(const QStringList& members) {
     if (members.size() > 1) {
         QStringList names;
         for (const QString& name : members) names << ArcCommand::EscapeArcName(name, type_);
-        response = ResponseFile::Make(Files(), host_.Box().WorkDirectory(), names.join(kCrLf),
+        response = ResponseFile::Make(Files(), roles_.workDirectory, names.join(kCrLf),
                                       ResponseEncoding(type_, zip7));
         if (!response.IsValid()) {
             Warn(LoadMessage(Msg::ResponseFailed));
@@ -378,7 +382,7 @@ bool NubarOperations::Delete(const QStringList& members) {
     tool->Command(*line, true);
     const int code = tool->ReturnCode();
     if (code == 0) {
-        host_.Box().Beep();
+        roles_.beep();
     } else {
         Warn(ArcErrorText(code, library, FindArchiveType(type_)->label));
     }
@@ -401,7 +405,7 @@ void NubarOperations::SelfExtract() {
         if (!line) return;
         tool->Command(*line);
         if (tool->ReturnCode() != 0) Warn(ArcErrorText(tool->ReturnCode(), library, label));
-        host_.Box().Beep();
+        roles_.beep();
     };
     if (type_ == ArcType::Lha) return run(ArchiverLib::UnLha32, QStringLiteral("Lzh"));
     if (type_ == ArcType::Cab) return run(ArchiverLib::Cab32, QStringLiteral("Cab"));
@@ -413,7 +417,7 @@ void NubarOperations::SelfExtract() {
             return Warn(LoadMessage(Msg::SfxNeeds).arg(s.ZipSfxExOption));
         c7zip sevenZip(host_.Libraries(), &host_.Notifier());
         if (sevenZip.BuildSfxFile(Files(), s.ZipSfxExOption, archive_))
-            host_.Box().Beep();
+            roles_.beep();
         else
             Warn(LoadMessage(Msg::SfxFailed));
         return;
@@ -430,7 +434,7 @@ void NubarOperations::SelfExtract() {
         tool->Command(*line, true);
         if (tool->ReturnCode() != 0)
             Warn(ArcErrorText(tool->ReturnCode(), ArchiverLib::Zip32J, QStringLiteral("Zip")));
-        host_.Box().Beep();
+        roles_.beep();
         return;
     }
     Warn(LoadMessage(Msg::NoSfx));

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "archive/ArchiveRoles.h"
 #include "archive/ArchiveTypes.h"
 
 class ArchiveProgress;
@@ -18,7 +19,8 @@ struct Settings;
 class NubarOperations {
   public:
     // `archive` is the full path, `type` its archive type, `currentDir` the view's directory.
-    NubarOperations(ArchiveViewHost& host, QString archive, ArcType type, QString currentDir);
+    NubarOperations(ArchiveViewHost& host, ArchiveRoles roles, QString archive, ArcType type,
+                    QString currentDir);
     ~NubarOperations();
     NubarOperations(const NubarOperations&) = default;
 
@@ -67,6 +69,7 @@ class NubarOperations {
     QString PasswordLine(ArcTool& tool);
 
     ArchiveViewHost& host_;
+    ArchiveRoles roles_;
     QString archive_;
     ArcType type_ = ArcType::None;
     QString currentDir_;

@@ -56,9 +56,10 @@ constexpr KeyZone kKeyZones[] = {{3, 9, Vk::F1},       {12, 18, Vk::F1 + 2}, {21
 
 }  // namespace
 
-cNubar::cNubar(ArchiveViewHost& host)
+cNubar::cNubar(ArchiveViewHost& host, ArchiveRoles roles)
     : cBox(host.Box(), InputMode::ArchiveMaintenance, HostArea::Nubar),
       host_(host),
+      roles_(std::move(roles)),
       tipZone_(kNoTip) {
     acceptShift_ = true;
 }
@@ -76,7 +77,7 @@ bool cNubar::Show(const QString& archive) {
         *this, Area(), [this] { return Geometry(); }, [this] { return BackColor(); });
     list_->onCursor = [this](int index) { DrawDetail(index); };
     if (Reload()) {
-        clockTimer_ = Main().clock().StartTimer(1000, [this] { DrawClock(); });
+        clockTimer_ = roles_.clock.StartTimer(1000, [this] { DrawClock(); });
         Wait();
     } else {
         Close();
@@ -176,7 +177,7 @@ bool cNubar::Reload(const QString& cursorMember) {
     int listed = 0, damaged = 0;
     {
         // Esc ends the listing before its next member, and the view with it.
-        ArchiveProgress wait(Main(), {});
+        ArchiveProgress wait(Main(), roles_, {});
         tool->Wrapper().StopListingOn(wait.StopFlag());
         wait.Step([&] {
             listed = tool->Wrapper().SetArcFile(archive_);
@@ -287,7 +288,7 @@ void cNubar::DrawKeyHelp() {
 }
 
 void cNubar::DrawClock() {
-    const QString text = ScreenFrame::ClockText(Main().clock().Now());
+    const QString text = ScreenFrame::ClockText(roles_.clock.Now());
     const int column = Screen().Columns() - TextCells(text) - 5;
     Area().DrawText(column, 0, text, Main().settings().ColorDateTime, BackColor());
 }
@@ -506,10 +507,10 @@ void cNubar::Command(int keyCode, int) {
 // ---- member commands ----------------------------------------------------------------------
 
 NubarOperations cNubar::Operations() {
-    NubarOperations ops(host_, archive_, type_, currentDir_);
+    NubarOperations ops(host_, roles_, archive_, type_, currentDir_);
     ops.openNested = [this](const QString& file) {
         busy_ = true;
-        cNubar nested(host_);
+        cNubar nested(host_, roles_);
         const bool result = nested.Show(file);
         busy_ = false;
         return result;
@@ -586,7 +587,7 @@ void cNubar::SelfExtract() {
 void cNubar::ExtractMembers() {
     QString destination;
     if (Main().settings().SkipPath) {
-        const auto& tree = Main().Services().directoryTree;
+        const auto& tree = roles_.services.directoryTree;
         if (tree)
             destination = tree(Main(), LoadMessage(Msg::ExtractFiles),
                                LoadMessage(Msg::SpecifyDirectoryExtract), currentDir_);
@@ -604,7 +605,7 @@ void cNubar::ExtractMembers() {
     {
         // The work goes on the worker: a large member never freezes the window.
         ArchiveProgress progress(
-            Main(), LoadMessage(Msg::ExtractTitle) + QStringLiteral(" ") + destination);
+            Main(), roles_, LoadMessage(Msg::ExtractTitle) + QStringLiteral(" ") + destination);
         NubarOperations ops = Operations();
         ops.progress = &progress;
         result = ops.ExtractFile(QDir::cleanPath(destination), &members);
@@ -713,9 +714,9 @@ void cNubar::ShowMenu(int member, int column, int row) {
 
 // ---- tool tips and drops ------------------------------------------------------------------
 
-DesktopHost* cNubar::Desktop() { return Main().Desktop(); }
+DesktopHost* cNubar::Desktop() { return roles_.desktop; }
 
-FileSystem& cNubar::Files() { return Main().Files(); }
+FileSystem& cNubar::Files() { return roles_.files; }
 
 int cNubar::ZoneAt(int column, int row) const {
     const int w = Screen().Columns(), h = Screen().Rows();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "archive/ArchiveRoles.h"
 #include "archive/ArchiveViewHost.h"
 #include "archive/NubarOperations.h"
 #include "archive/NubarTable.h"
@@ -20,7 +21,7 @@ inline const QString Nubar = QStringLiteral("picNubar");
 
 class cNubar : public cBox, public PagedListSource {
   public:
-    explicit cNubar(ArchiveViewHost& host);
+    cNubar(ArchiveViewHost& host, ArchiveRoles roles);
     ~cNubar() override;
 
     // Runs the view on an archive; true asks every enclosing view to end as well.
@@ -106,6 +107,7 @@ class cNubar : public cBox, public PagedListSource {
     NubarOperations Operations();
 
     ArchiveViewHost& host_;
+    ArchiveRoles roles_;
     QString archive_;
     ArcType type_ = ArcType::None;
     QString currentDir_;

@@ -9,9 +9,9 @@
 #include "host/RoleHeaders.h"
 #include "platform/VolumeTable.h"
 
-void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
+void FindCommand::Run(BoxHost& main, const Roles& roles, const GoTo& goTo) {
     const QString current = main.ListDirectory();
-    VolumeTable* volumes = main.Volumes();
+    VolumeTable* volumes = roles.volumes;
     // Only a directory on a volume can be searched: that is where the search starts and stays.
     const std::optional<Volume> volume = volumes ? volumes->VolumeOf(current) : std::nullopt;
     if (current.isEmpty() || !volume) return;
@@ -30,7 +30,7 @@ void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
     request.searchHidden = main.settings().ViewHidden;
     cFindProgressBox::Outcome outcome;
     {
-        cFindProgressBox box(main);
+        cFindProgressBox box(main, roles.files, roles.dialogs);
         outcome = box.Show(request);
     }
     if (main.Closed()) return;
@@ -43,5 +43,5 @@ void FindCommand::Run(BoxHost& main, const GoTo& goTo) {
     none.text = main.LoadMessage(Msg::FindNotFound);
     none.caption = main.LoadMessage(Msg::ErrorCaption);
     none.buttons = MsgButtons::Ok;
-    main.Dialogs().MessageBox(none);
+    roles.dialogs.MessageBox(none);
 }

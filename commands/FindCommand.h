@@ -5,8 +5,17 @@
 #include <functional>
 
 class BoxHost;
+class FileSystem;
+class SystemDialogs;
+class VolumeTable;
 
 namespace FindCommand {
 using GoTo = std::function<void(const QString& directory, const QString& fileName)>;
-void Run(BoxHost& main, const GoTo& goTo);
+// What the search uses besides the box host; no volumes means nothing can be searched.
+struct Roles {
+    VolumeTable* volumes;
+    FileSystem& files;
+    SystemDialogs& dialogs;
+};
+void Run(BoxHost& main, const Roles& roles, const GoTo& goTo);
 }  // namespace FindCommand

@@ -10,8 +10,8 @@ namespace {
 constexpr int kNameColumns = 28;
 }  // namespace
 
-cFindProgressBox::cFindProgressBox(BoxHost& main)
-    : cBox(main, InputMode::Busy, HostArea::MessageBox) {
+cFindProgressBox::cFindProgressBox(BoxHost& main, FileSystem& files, SystemDialogs& dialogs)
+    : cBox(main, InputMode::Busy, HostArea::MessageBox), files_(files), dialogs_(dialogs) {
     QObject::connect(&poll_, &QTimer::timeout, &receiver_, [this] { Poll(); });
 }
 
@@ -25,7 +25,7 @@ cFindProgressBox::Outcome cFindProgressBox::Show(const FindRequest& request) {
     Area().SetForeColor(BoxColors::Text);
     Area().Locate(2, 3);
     Area().PrintPath(request.searchPath, kNameColumns);
-    job_ = std::make_unique<FindJob>(Main().Files(), request, [this] {
+    job_ = std::make_unique<FindJob>(files_, request, [this] {
         QMetaObject::invokeMethod(
             &receiver_, [this] { Poll(); }, Qt::QueuedConnection);
     });
@@ -65,7 +65,7 @@ bool cFindProgressBox::AskAbout(const FindHit& hit) {
         LoadMessage(Msg::FindTitle) + QStringLiteral("  [") + hit.fileName + QLatin1Char(']');
     ask.buttons = MsgButtons::YesNoCancel;
     ask.icon = MsgIcon::Question;
-    const MsgAnswer answer = Main().Dialogs().MessageBox(ask);
+    const MsgAnswer answer = dialogs_.MessageBox(ask);
     if (answer == MsgAnswer::Yes) outcome_.goTo = hit;
     return answer == MsgAnswer::No;
 }

@@ -10,9 +10,12 @@
 #include "boxes/cBox.h"
 #include "commands/FindJob.h"
 
+class FileSystem;
+class SystemDialogs;
+
 class cFindProgressBox : public cBox {
   public:
-    explicit cFindProgressBox(BoxHost& main);
+    cFindProgressBox(BoxHost& main, FileSystem& files, SystemDialogs& dialogs);
     ~cFindProgressBox() override;
 
     struct Outcome {
@@ -32,6 +35,8 @@ class cFindProgressBox : public cBox {
     void ShowDirectory(const QString& path);
     bool AskAbout(const FindHit& hit);
 
+    FileSystem& files_;
+    SystemDialogs& dialogs_;
     QObject receiver_;  // news from the worker is posted to it; goes after the job
     std::unique_ptr<FindJob> job_;
     Outcome outcome_;

@@ -13,6 +13,7 @@
 #include "boxes/CommandText.h"
 #include "commands/RunOperation.h"
 #include "config/MessageIds.h"
+#include "host/RoleHeaders.h"
 #include "platform/SearchPath.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -86,6 +87,21 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
 
 namespace ArchiveCall {
 
+ArchiveRoles RolesOf(BoxHost& box) {
+    return {box.Files(),
+            box.Dialogs(),
+            box.Background(),
+            box.clock(),
+            box.Desktop(),
+            box.Services(),
+            box.WorkDirectory(),
+            box.Env().exeBaseName,
+            [&box] { box.Beep(); },
+            [&box](const QString& caption, const QString& info) {
+                return box.CreateLogView(caption, info);
+            }};
+}
+
 bool ViewOpens(frmMain& main, const QString& path) {
     const QString extension = UpperExtension(path);
     if (extension.isEmpty()) return false;
@@ -98,7 +114,7 @@ bool ViewOpens(frmMain& main, const QString& path) {
 
 void OpenArchive(frmMain& main, ProgramHost& program, const QString& path) {
     MainArchiveHost host(main, program, program, program);
-    cNubar view(host);
+    cNubar view(host, RolesOf(main));
     view.Show(path);
 }
 
@@ -115,7 +131,7 @@ void InstallKeys(frmMain& main, ProgramHost& program) {
     auto command = [&main, &program](void (ArchiveCommands::*run)()) {
         return [&main, &program, run](int) {
             MainArchiveHost host(main, program, program, program);
-            ArchiveCommands commands(host);
+            ArchiveCommands commands(host, RolesOf(main));
             (commands.*run)();
         };
     };
@@ -126,11 +142,11 @@ void InstallKeys(frmMain& main, ProgramHost& program) {
     keys.SetHandler(ListCommand::Extract, command(&ArchiveCommands::Extract));
     keys.SetHandler(ListCommand::Compress, [&main, &program](int) {
         MainArchiveHost host(main, program, program, program);
-        ArchiveCommands(host).Compress(false);
+        ArchiveCommands(host, RolesOf(main)).Compress(false);
     });
     keys.SetHandler(ListCommand::CompressMove, [&main, &program](int) {
         MainArchiveHost host(main, program, program, program);
-        ArchiveCommands(host).Compress(true);
+        ArchiveCommands(host, RolesOf(main)).Compress(true);
     });
 }
 

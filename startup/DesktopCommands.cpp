@@ -53,9 +53,10 @@ void InstallDesktopCommands(frmMain& main) {
     KeyDispatcher& keys = main.Keys();
     keys.SetHandler(ListCommand::FindFile, [&main](int) {
         main.Frame().SetCommandHead(0);
-        FindCommand::Run(main, [&main](const QString& directory, const QString& fileName) {
-            GoToHit(main, directory, fileName);
-        });
+        FindCommand::Run(main, {main.Volumes(), main.Files(), main.Dialogs()},
+                         [&main](const QString& directory, const QString& fileName) {
+                             GoToHit(main, directory, fileName);
+                         });
     });
     keys.SetHandler(ListCommand::WriteSortResult, [&main](int) { WriteSortResult(main); });
 

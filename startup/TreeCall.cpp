@@ -1,6 +1,8 @@
 #include "startup/TreeCall.h"
 
 #include "config/MessageIds.h"
+#include "host/BoxHost.h"
+#include "host/RoleHeaders.h"
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
@@ -17,12 +19,19 @@ constexpr int kTreeHead = 3;
 
 namespace TreeCall {
 
+TreeWindowRoles RolesOf(BoxHost& host) {
+    return {host.Files(),        host.clock(),   host.Background(),       host.Dialogs(),
+            host.Volumes(),      host.Desktop(), host.SettingDirectory(), host.Env().exeBaseName,
+            host.BeforeListing()};
+}
+
 void InstallTreeHook(AppContext& context) {
     if (context.boxes.directoryTree) return;
     context.boxes.directoryTree = [](BoxHost& host, const QString& title, const QString& message,
                                      const QString& startPath) {
         // The file panel follows the file list's mask.
-        return cTreeWindow(host, host.ListMask()).Show(title, message, startPath, true, true);
+        return cTreeWindow(host, RolesOf(host), host.ListMask())
+            .Show(title, message, startPath, true, true);
     };
 }
 

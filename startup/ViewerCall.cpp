@@ -47,7 +47,7 @@ void View(frmMain& main, ProgramStarting& starting, const QString& path, const Q
     MainViewerHost host(main, starting);
     ViewerSearchMemory memory{main.ViewerSearchText()};
     {
-        cViewer viewer(main, host, memory);
+        cViewer viewer(main, {main.Files(), main.Background(), main.Dialogs()}, host, memory);
         viewer.Show(title, path, view);
     }
     main.SetViewerSearchText(memory.text);

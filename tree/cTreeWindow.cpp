@@ -47,8 +47,9 @@ struct cTreeWindow::ScanState {
     TreeScanResult result;
 };
 
-cTreeWindow::cTreeWindow(BoxHost& main, QString mask)
+cTreeWindow::cTreeWindow(BoxHost& main, TreeWindowRoles roles, QString mask)
     : cBox(main, InputMode::DirectoryTree, HostArea::Window),
+      roles_(std::move(roles)),
       mask_(mask.isEmpty() ? QStringLiteral("*.*") : std::move(mask)),
       listArea_(&HostSurface(main.Screen(), kListArea)),
       panel_(&HostSurface(main.Screen(), kPanelArea)) {
@@ -67,7 +68,7 @@ QString cTreeWindow::Show(const QString& title, const QString& message, const QS
     DrawWindow(title);
 
     // The volume of the start path, and where on it the cursor starts.
-    VolumeTable* volumes = Main().Volumes();
+    VolumeTable* volumes = roles_.volumes;
     Volume volume;
     volume.letter = QLatin1Char('C');
     volume.mountPoint = QStringLiteral("/");
@@ -98,12 +99,12 @@ QString cTreeWindow::FolderDialog(const QString& title, const QString& message,
     request.prompt = message;
     request.startPath = startPath;
     request.includeFiles = Main().settings().TreeViewFile;
-    std::optional<QString> chosen = Main().Dialogs().BrowseForFolder(request);
+    std::optional<QString> chosen = roles_.dialogs.BrowseForFolder(request);
     if (!chosen) return startPath;
     QString path = *chosen;
     // A file stands for its directory.
     struct stat st {};
-    if (!path.isEmpty() && Main().Files().Stat(EncodePath(path).constData(), &st) == 0 &&
+    if (!path.isEmpty() && roles_.files.Stat(EncodePath(path).constData(), &st) == 0 &&
         !S_ISDIR(st.st_mode))
         path = QFileInfo(path).path();
     return path;
@@ -250,9 +251,9 @@ void cTreeWindow::Build(const Volume& volume, bool readCache) {
 }
 
 QString cTreeWindow::CachePath() {
-    const QString settingDir = Main().SettingDirectory();
+    const QString settingDir = roles_.settingDirectory;
     if (settingDir.isEmpty() || letter_.isNull()) return {};
-    const QString& name = Main().Env().exeBaseName;
+    const QString& name = roles_.exeBaseName;
     const QString base = name.isEmpty() ? QStringLiteral("Tarvik") : name;
     return TreeCacheFile::PathFor(settingDir, letter_, base);
 }
@@ -285,7 +286,7 @@ void cTreeWindow::ShowCacheError(const QString& description, int code) {
                    QString::number(static_cast<uint>(code), 16).toUpper();
     request.caption = Main().settings().Title;
     request.icon = MsgIcon::Warning;
-    Main().Dialogs().MessageBox(request);
+    roles_.dialogs.MessageBox(request);
 }
 
 void cTreeWindow::Scan() {
@@ -296,13 +297,13 @@ void cTreeWindow::Scan() {
     request.viewHidden = Main().settings().ViewHidden;
     request.viewSystem = Main().settings().ViewSystem;
     request.limit = Limit;
-    std::function<void()> beforeListing = Main().BeforeListing();
-    FileSystem* files = &Main().Files();
+    std::function<void()> beforeListing = roles_.beforeListing;
+    FileSystem* files = &roles_.files;
     DrawCount(0);
-    countTimer_ = Main().clock().StartTimer(kCountIntervalMs, [this, state] {
+    countTimer_ = roles_.clock.StartTimer(kCountIntervalMs, [this, state] {
         DrawCount(state->progress.load(std::memory_order_relaxed));
     });
-    const bool finished = Main().Background().Run([state, request, beforeListing, files] {
+    const bool finished = roles_.background.Run([state, request, beforeListing, files] {
         if (beforeListing) beforeListing();
         state->result = TreeScan::Run(*files, request, state->cancel, &state->progress);
     });
@@ -334,7 +335,7 @@ void cTreeWindow::ShowPath(const QString& path) {
     Area().SetForeColor(BoxColors::Text);
     std::vector<PanelFile> files;
     if (TreeFileView && (path == RootPath() || list_.IndexOf(path) >= 0)) {
-        Result<std::vector<PanelFile>> listed = TreeFilePanel::List(Main().Files(), path, mask_);
+        Result<std::vector<PanelFile>> listed = TreeFilePanel::List(roles_.files, path, mask_);
         if (listed) files = std::move(*listed);
     }
     TreeDrawing::DrawFilePanel(*panel_, files, Main().settings().ColorNomal,
@@ -455,7 +456,7 @@ void cTreeWindow::OnClosing() {
 }
 
 void cTreeWindow::ChangeDrive(QChar letter) {
-    VolumeTable* volumes = Main().Volumes();
+    VolumeTable* volumes = roles_.volumes;
     if (!volumes) return;
     std::optional<Volume> volume = volumes->VolumeByLetter(letter);
     if (!volume || !volumes->IsReady(volume->mountPoint)) return;
@@ -490,7 +491,7 @@ void cTreeWindow::WriteCache() {
 }
 
 void cTreeWindow::PopUp(int column, int row) {
-    DesktopHost* desktop = Main().Desktop();
+    DesktopHost* desktop = roles_.desktop;
     if (!desktop || !Main().Window()) return;
     constexpr int kCopyTree = 1;
     MenuItem copy;

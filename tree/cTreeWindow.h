@@ -8,21 +8,44 @@
 // the scan and keeps what was collected.
 #include <QChar>
 #include <QString>
-#include <vector>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "boxes/cBox.h"
 #include "grid/SystemDialogs.h"
 #include "tree/TreeEntryList.h"
 #include "tree/TreeScan.h"
 
+class BackgroundTask;
+class Clock;
+class DesktopHost;
+class FileSystem;
 class Timer;
+class VolumeTable;
 struct Volume;
+
+// What the tree window uses besides the box host.
+struct TreeWindowRoles {
+    FileSystem& files;
+    Clock& clock;
+    BackgroundTask& background;
+    SystemDialogs& dialogs;
+    // The volumes the tree is of; nothing when the program has none.
+    VolumeTable* volumes;
+    // The pop-up menu; nothing without a desktop.
+    DesktopHost* desktop;
+    // Where the volumes' cache files go (none when empty), and the name they are named after.
+    QString settingDirectory;
+    QString exeBaseName;
+    // Runs on the scanning thread before the scan.
+    std::function<void()> beforeListing;
+};
 
 class cTreeWindow : public cBox {
   public:
     // `mask` is the file list's mask, which the file panel follows.
-    explicit cTreeWindow(BoxHost& main, QString mask = QStringLiteral("*.*"));
+    cTreeWindow(BoxHost& main, TreeWindowRoles roles, QString mask = QStringLiteral("*.*"));
     ~cTreeWindow() override;
 
     // `title` goes into the top frame line, `message` above the key-help line; `startPath` is
@@ -86,6 +109,7 @@ class cTreeWindow : public cBox {
     QString RootPath() const;
     int Visible() const;
 
+    TreeWindowRoles roles_;
     QString mask_;
     QString title_;
     QString message_;

@@ -49,8 +49,10 @@ struct cViewer::ProgressLink {
     }
 };
 
-cViewer::cViewer(BoxHost& main, ViewerHost& host, ViewerSearchMemory& memory)
+cViewer::cViewer(BoxHost& main, const ViewerRoles& roles, ViewerHost& host,
+                 ViewerSearchMemory& memory)
     : cBox(main, InputMode::TextViewer, HostArea::FileView),
+      roles_(roles),
       host_(host),
       memory_(memory),
       texts_([&main](int id, bool wide) { return main.LoadMessage(id, wide); },
@@ -146,7 +148,7 @@ void cViewer::LoadText() {
     const int rows = Screen().Rows();
     TextDocument::Layout layout{Screen().Columns(), state_->TabWidth(), rows - 2};
     std::weak_ptr<ProgressLink> weak = link_;
-    auto doc = OpenOnWorker<TextDocument>([files = &Main().Files(), path = path_, layout, weak] {
+    auto doc = OpenOnWorker<TextDocument>([files = &roles_.files, path = path_, layout, weak] {
         return TextDocument::Open(*files, path, layout, [weak] {
             if (auto link = weak.lock()) link->Post();
         });
@@ -167,7 +169,7 @@ void cViewer::LoadDump() {
     state_->SetModel(nullptr);
     renderer_.ClearPage();
     auto doc = OpenOnWorker<DumpDocument>(
-        [files = &Main().Files(), path = path_] { return DumpDocument::Open(*files, path); });
+        [files = &roles_.files, path = path_] { return DumpDocument::Open(*files, path); });
     if (!doc) {
         if (doc.error().code == ReadOnlyFile::kNotRegularFile) {
             ViewError(doc.error());
@@ -188,7 +190,7 @@ void cViewer::LoadDump() {
 void cViewer::LoadPicture() {
     state_->SetModel(nullptr);
     renderer_.ClearPage();
-    auto image = OpenOnWorker<QImage>([files = &Main().Files(), path = path_,
+    auto image = OpenOnWorker<QImage>([files = &roles_.files, path = path_,
                                        back = Main().settings().ColorBack,
                                        invalid = texts_.PictureInvalid()] {
         return ViewerPicture::Load(*files, path, back, invalid);
@@ -220,7 +222,7 @@ auto cViewer::OpenOnWorker(Opener open) -> Result<Opened<T>> {
     // the window. Given up when the program closes, the worker keeps what it made.
     auto result = std::make_shared<std::optional<Result<Opened<T>>>>();
     opening_ = true;
-    const bool finished = Main().Background().Run(
+    const bool finished = roles_.background.Run(
         [result, open = std::move(open)]() mutable { result->emplace(open()); },
         BackgroundTask::WhenClosing::GiveUp);
     opening_ = false;
@@ -242,7 +244,7 @@ void cViewer::Warn(const QString& text) {
     request.text = QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     request.caption = Main().settings().Title;
     request.icon = MsgIcon::Warning;
-    Main().Dialogs().MessageBox(request);
+    roles_.dialogs.MessageBox(request);
 }
 
 void cViewer::DrawPage() {
@@ -307,9 +309,9 @@ int64_t cViewer::FindOnWorker(const QString& text, int64_t from, bool forward) {
     searchStop_ = stop;
     DrawPleaseWait();
     const bool finished =
-        Main().Background().Run([owned, stop, hit, text, from,
-                                 forward] { *hit = owned->Find(text, from, forward, stop.get()); },
-                                BackgroundTask::WhenClosing::GiveUp);
+        roles_.background.Run([owned, stop, hit, text, from,
+                               forward] { *hit = owned->Find(text, from, forward, stop.get()); },
+                              BackgroundTask::WhenClosing::GiveUp);
     searchStop_.reset();
     if (!finished || *stop || closing_) return ViewerState::kSearchCancelled;
     return *hit;

@@ -19,13 +19,25 @@
 #include "viewer/ViewerState.h"
 #include "viewer/ViewerTexts.h"
 
+class BackgroundTask;
+class FileSystem;
+class SystemDialogs;
+
 namespace HostArea {
 inline const QString FileView = QStringLiteral("picFileView");
 }
 
+// What the viewer uses besides the box host: the file it reads, the worker it opens and searches
+// on, and the system message box for its warnings.
+struct ViewerRoles {
+    FileSystem& files;
+    BackgroundTask& background;
+    SystemDialogs& dialogs;
+};
+
 class cViewer : public cBox {
   public:
-    cViewer(BoxHost& main, ViewerHost& host, ViewerSearchMemory& memory);
+    cViewer(BoxHost& main, const ViewerRoles& roles, ViewerHost& host, ViewerSearchMemory& memory);
     ~cViewer() override;
 
     // The view is 1 (text), 2 (dump) or a picture view (3 to 5); an empty title leaves the
@@ -80,6 +92,7 @@ class cViewer : public cBox {
     // After a text was cut anew: the line that was at the top goes back there once it is read.
     void ReturnToLine();
 
+    ViewerRoles roles_;
     ViewerHost& host_;
     ViewerSearchMemory& memory_;
     ViewerTexts texts_;

@@ -120,7 +120,7 @@ TEST_F(ArchiveCommandsTest, TaggedFilesAndADirectoryGoIntoEachCreatableType) {
             Host().tagged = {{"one.txt", false}, {"dir", true}};
             Host().cursor = FakeArchiveHost::ListEntry{"two.txt", false};
             d.Main().settings().ArcMode = c.arcMode;
-            ArchiveCommands(Host()).Compress(false);
+            ArchiveCommands(Host(), Host().Roles()).Compress(false);
         });
         d.Type(QString::fromLatin1(c.name)).Vk(Vk::Return);
         d.Type(out + u'/' + QString::fromLatin1(c.type)).Vk(Vk::Return);
@@ -163,7 +163,7 @@ TEST_F(ArchiveCommandsTest, ACursorFileNamedLikeASwitchIsPackedAsAFile) {
             Host().tagged = {};
             Host().cursor = FakeArchiveHost::ListEntry{"-x y.txt", false};
             d.Main().settings().ArcMode = arcMode;
-            ArchiveCommands(Host()).Compress(false);
+            ArchiveCommands(Host(), Host().Roles()).Compress(false);
         });
         d.Vk(Vk::Return);  // the name offered: the cursor file's
         d.Type(out + u'/' + QString::fromLatin1(type)).Vk(Vk::Return);
@@ -186,7 +186,7 @@ TEST_F(ArchiveCommandsTest, CompressAndMoveRemovesTheOriginalsOnlyAfterAGoodArch
         Host().tagged = {{"one.txt", false}, {"dir", true}};
         Host().cursor = FakeArchiveHost::ListEntry{"two.txt", false};
         d.Main().settings().ArcMode = 0;
-        ArchiveCommands(Host()).Compress(true);
+        ArchiveCommands(Host(), Host().Roles()).Compress(true);
     });
     d.Type(QStringLiteral("moved")).Vk(Vk::Return).Type(out).Vk(Vk::Return);
     d.Vk(Vk::Space);
@@ -194,7 +194,7 @@ TEST_F(ArchiveCommandsTest, CompressAndMoveRemovesTheOriginalsOnlyAfterAGoodArch
     d.Then([&] {
         d.Main().settings().ArcMode = 3;
         Host().tagged = {{"two.txt", false}};
-        ArchiveCommands(Host()).Compress(true);
+        ArchiveCommands(Host(), Host().Roles()).Compress(true);
     });
     ASSERT_TRUE(d.Start());
     EXPECT_EQ(Members("LHA", out + QStringLiteral("/moved.LZH")),
@@ -215,7 +215,7 @@ TEST_F(ArchiveCommandsTest, AnArchiveThatCannotTakeItsNameLeavesTheOldOneAndNoWo
         d.Then([&, name] {
             Host().tagged = {{QString::fromLatin1(name), false}};
             d.Main().settings().ArcMode = 0;
-            ArchiveCommands(Host()).Compress(false);
+            ArchiveCommands(Host(), Host().Roles()).Compress(false);
         });
         d.Type(QStringLiteral("keep")).Vk(Vk::Return).Type(out).Vk(Vk::Return);
     };
@@ -248,7 +248,7 @@ TEST_F(ArchiveCommandsTest, ACabinetIsMadeAgainAfterTheLibraryThatMadeOneWasUnlo
     d.Then([&] {
         Host().tagged = {{"one.txt", false}};
         d.Main().settings().ArcMode = 2;
-        ArchiveCommands(Host()).Compress(false);
+        ArchiveCommands(Host(), Host().Roles()).Compress(false);
     });
     d.Type(QStringLiteral("first")).Vk(Vk::Return).Type(out).Vk(Vk::Return);
     d.Vk(Vk::Space);
@@ -268,7 +268,7 @@ TEST_F(ArchiveCommandsTest, ExtractAnArchiveOfTheListIntoATypedDirectory) {
     ASSERT_TRUE(RunIn(src, QStringLiteral("bsdtar"), {"-czf", "bundle.tar.gz", "one.txt", "dir"}));
     d.Then([&] {
         Host().cursor = FakeArchiveHost::ListEntry{"bundle.tar.gz", false};
-        ArchiveCommands(Host()).Extract();
+        ArchiveCommands(Host(), Host().Roles()).Extract();
     });
     d.Type(out + QStringLiteral("/tgz")).Vk(Vk::Return).Vk('Y');
     QString result;
@@ -309,7 +309,7 @@ TEST_F(ArchiveCommandsTest, EscStopsALongExtractionBetweenMembers) {
                       QStringList{"-q", "-0", "../big.zip"} + names));
     d.Then([&] {
         Host().cursor = FakeArchiveHost::ListEntry{"big.zip", false};
-        ArchiveCommands(Host()).Extract();
+        ArchiveCommands(Host(), Host().Roles()).Extract();
     });
     d.Type(out).Vk(Vk::Return);
     d.Vk(Vk::Escape);  // arrives while the first batch runs
@@ -345,7 +345,7 @@ TEST_F(ArchiveCommandsTest, EscDuringALargeTarGzMemberSaysWhatReallyHappened) {
     d.WaitOutBusyWork(false);  // Esc is played while the extraction runs
     d.Then([&] {
         Host().cursor = FakeArchiveHost::ListEntry{"large.tar.gz", false};
-        ArchiveCommands(Host()).Extract();
+        ArchiveCommands(Host(), Host().Roles()).Extract();
     });
     d.Type(out).Vk(Vk::Return);
     d.Vk(Vk::Escape);
@@ -390,7 +390,7 @@ TEST_F(ArchiveCommandsTest, ExtractionMakesEmptyFoldersAndOddNamesAndNamesWhatFa
     for (const char* archive : {"odd.tar.gz", "crc.zip"}) {
         d.Then([&, archive] {
             Host().cursor = FakeArchiveHost::ListEntry{QString::fromLatin1(archive), false};
-            ArchiveCommands(Host()).Extract();
+            ArchiveCommands(Host(), Host().Roles()).Extract();
         });
         d.Type(out).Vk(Vk::Return);
         d.Then([&] { result += d.Screen().Text(); });
@@ -407,13 +407,13 @@ TEST_F(ArchiveCommandsTest, ExtractionMakesEmptyFoldersAndOddNamesAndNamesWhatFa
 
 TEST_F(ArchiveCommandsTest, TheArchiverBoxKeepsArcModeWhenTheLibraryIsMissing) {
     int afterBga = -1, afterZip = -1, afterEsc = -1;
-    d.Then([&] { ArchiveCommands(Host()).ChooseArchiver(); });
+    d.Then([&] { ArchiveCommands(Host(), Host().Roles()).ChooseArchiver(); });
     d.Vk('5');
     d.Then([&] { afterBga = d.Main().settings().ArcMode; });
-    d.Then([&] { ArchiveCommands(Host()).ChooseArchiver(); });
+    d.Then([&] { ArchiveCommands(Host(), Host().Roles()).ChooseArchiver(); });
     d.Vk(Vk::Right).Vk(Vk::Return);
     d.Then([&] { afterZip = d.Main().settings().ArcMode; });
-    d.Then([&] { ArchiveCommands(Host()).ChooseArchiver(); });
+    d.Then([&] { ArchiveCommands(Host(), Host().Roles()).ChooseArchiver(); });
     d.Vk(Vk::Down).Vk(Vk::Escape);
     d.Then([&] { afterEsc = d.Main().settings().ArcMode; });
     ASSERT_TRUE(d.Start());
@@ -426,12 +426,12 @@ TEST_F(ArchiveCommandsTest, TheArchiverBoxKeepsArcModeWhenTheLibraryIsMissing) {
 
 TEST_F(ArchiveCommandsTest, IshToolBoxAndTheMissingIshLibraries) {
     int mode = -1;
-    d.Then([&] { ArchiveCommands(Host()).ChooseIshTool(); });
+    d.Then([&] { ArchiveCommands(Host(), Host().Roles()).ChooseIshTool(); });
     d.Vk('2');
     d.Then([&] {
         mode = d.Main().settings().IshMode;
         Host().cursor = FakeArchiveHost::ListEntry{"one.txt", false};
-        ArchiveCommands(Host()).MakeIsh();
+        ArchiveCommands(Host(), Host().Roles()).MakeIsh();
     });
     d.Type(out).Vk(Vk::Return);
     ASSERT_TRUE(d.Start());
@@ -480,7 +480,7 @@ TEST_F(ArchiveCommandsTest, EscStopsCompressingTaggedFilesAndLeavesNothing) {
     d.Then([&] {
         Host().tagged = tagged;
         d.Main().settings().ArcMode = 1;
-        ArchiveCommands(Host()).Compress(false);
+        ArchiveCommands(Host(), Host().Roles()).Compress(false);
     });
     d.Type(QStringLiteral("big")).Vk(Vk::Return).Type(out).Vk(Vk::Return);
     d.Vk(Vk::Escape);
@@ -528,7 +528,7 @@ TEST_F(ArchiveCommandsTest, AnEncryptionSwitchWithoutAPasswordAsksForOne) {
             d.Main().settings().ZipPackExOption = QString::fromLatin1(c.option);
             d.Main().settings().SevenZZipPackExOption = QString::fromLatin1(c.option);
             d.Main().settings().SevenZipPackExOption = QString::fromLatin1(c.option);
-            ArchiveCommands(Host()).Compress(false);
+            ArchiveCommands(Host(), Host().Roles()).Compress(false);
         });
         d.Type(QString::fromLatin1(c.file)).Vk(Vk::Return);
         d.Type(out).Vk(Vk::Return);

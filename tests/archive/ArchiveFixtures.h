@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "archive/ArchiveNotifier.h"
+#include "archive/ArchiveRoles.h"
 #include "archive/ArchiveViewHost.h"
 #include "archive/ArchiverLibraries.h"
+#include "startup/ArchiveCall.h"
 
 class BoxHost;
 
@@ -55,6 +57,7 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier, public F
         : box_(box), libraries_(libraryDir, SearchPath({}, libraryDir)) {}
 
     BoxHost& Box() override { return box_; }
+    ArchiveRoles Roles() { return ArchiveCall::RolesOf(box_); }
     const ArchiverLibraries& Libraries() override { return libraries_; }
     ArchiveNotifier& Notifier() override { return *this; }
     void Warning(const QString& text) override { warnings << text; }

@@ -45,7 +45,7 @@ TEST(IshToolBox, KeysAndClicksChooseTheLibrarySet) {
     for (const Case& c : cases) {
         d.Then([&, c] {
             d.Main().settings().IshMode = c.start;
-            ArchiveCommands(*host).ChooseIshTool();
+            ArchiveCommands(*host, host->Roles()).ChooseIshTool();
         });
         for (const Step& step : c.keys) d.Vk(step.key, step.shift);
         d.Then([&] { modes.push_back(d.Main().settings().IshMode); });
@@ -53,7 +53,7 @@ TEST(IshToolBox, KeysAndClicksChooseTheLibrarySet) {
     // A click on the second item; the box is centred (34 by 7 in 80 by 25).
     d.Then([&] {
         d.Main().settings().IshMode = 0;
-        ArchiveCommands(*host).ChooseIshTool();
+        ArchiveCommands(*host, host->Roles()).ChooseIshTool();
     });
     d.Click(23 + 20, 9 + 2);
     d.Then([&] { modes.push_back(d.Main().settings().IshMode); });
@@ -89,9 +89,10 @@ TEST(IshWithoutLibraries, CreatingAndExtractingNameTheMissingSet) {
             host->currentDir = home;
             host->cursor = FakeArchiveHost::ListEntry{"plain.txt", false};
             d.Main().settings().IshMode = c.ishMode;
-            NubarOperations ops(*host, home + QStringLiteral("/plain.txt"), ArcType::None, home);
+            NubarOperations ops(*host, host->Roles(), home + QStringLiteral("/plain.txt"),
+                                ArcType::None, home);
             fallbacks << ops.ExtractFile(home + QStringLiteral("/out"), nullptr);
-            ArchiveCommands(*host).MakeIsh();
+            ArchiveCommands(*host, host->Roles()).MakeIsh();
         });
         d.Type(home).Vk(Vk::Return);
         d.Then([&, c] {

@@ -42,13 +42,15 @@ TEST(ArchiveRunTimeError, ALibraryWithoutItsCommandEntryIsReportedByEveryOperati
         owner = std::make_unique<FakeArchiveHost>(d.Main(), broken);
         host = owner.get();
         host->currentDir = home + QStringLiteral("/src");
-        auto ops = [&] { return NubarOperations(*host, archive, ArcType::Lha, home); };
+        auto ops = [&] {
+            return NubarOperations(*host, host->Roles(), archive, ArcType::Lha, home);
+        };
         extracted = ops().ExtractFile(home + QStringLiteral("/out"), nullptr);
         ops().Delete({QStringLiteral("a.txt")});
         added = ops().AddFiles({home + QStringLiteral("/src/b.txt")});
         host->cursor = FakeArchiveHost::ListEntry{"a.txt", false};
         d.Main().settings().ArcMode = 0;
-        ArchiveCommands(*host).Compress(false);
+        ArchiveCommands(*host, host->Roles()).Compress(false);
     });
     d.Type(QStringLiteral("packed")).Vk(Vk::Return);
     d.Type(home).Vk(Vk::Return);

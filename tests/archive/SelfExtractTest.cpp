@@ -65,7 +65,7 @@ struct SelfExtractTest : ::testing::Test {
             d.Main().settings().Use7Zip = use7Zip;
             FakeArchiveHost host(d.Main(), libs);
             host.currentDir = QFileInfo(archive).absolutePath();
-            cNubar view(host);
+            cNubar view(host, host.Roles());
             view.Show(archive);
             warnings = host.warnings;
         });

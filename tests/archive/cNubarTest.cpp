@@ -43,7 +43,7 @@ struct NubarTest : ::testing::Test {
         d.Then([this, archive] {
             host = std::make_unique<FakeArchiveHost>(d.Main(), libs);
             host->currentDir = work;
-            cNubar view(*host);
+            cNubar view(*host, host->Roles());
             viewPtr = &view;
             result = view.Show(archive);
             viewPtr = nullptr;
@@ -316,10 +316,10 @@ TEST_F(NubarTest, AMissingLibraryIsNamedWhenExtracting) {
     QString text;
     d.Then([&] {
         FakeArchiveHost fake(d.Main(), libs);
-        NubarOperations ops(fake, archive, ArcType::Lha, work);
+        NubarOperations ops(fake, fake.Roles(), archive, ArcType::Lha, work);
         text = ops.ExtractFile(work + QStringLiteral("/out"), nullptr);
         // A file of no type falls back on ish decoding, whose libraries are not there either.
-        NubarOperations ish(fake, archive, ArcType::None, work);
+        NubarOperations ish(fake, fake.Roles(), archive, ArcType::None, work);
         text += u'|' + ish.ExtractFile(work + QStringLiteral("/out"), nullptr);
     });
     ASSERT_TRUE(d.Start());
@@ -331,7 +331,7 @@ TEST_F(NubarTest, AMemberClimbingOutOfTheDestinationIsNotExtracted) {
     QString text;
     d.Then([&] {
         FakeArchiveHost fake(d.Main(), libs);
-        NubarOperations ops(fake, archive, ArcType::Lha, work);
+        NubarOperations ops(fake, fake.Roles(), archive, ArcType::Lha, work);
         const QStringList members = {QStringLiteral("../escape.txt")};
         text = ops.ExtractFile(work + QStringLiteral("/out"), &members);
     });
@@ -368,7 +368,7 @@ TEST_F(NubarTest, AnEncryptedMemberAsksForThePasswordRightAndWrong) {
     d.Then([&] {
         FakeArchiveHost fake(d.Main(), libs);
         // One operation each, as the view makes them: each asks for its own password.
-        auto ops = [&] { return NubarOperations(fake, archive, ArcType::Zip, work); };
+        auto ops = [&] { return NubarOperations(fake, fake.Roles(), archive, ArcType::Zip, work); };
         fake.passwords = {QStringLiteral("wrong")};
         wrong = ops().ExtractFile(work + QStringLiteral("/bad"), nullptr);
         fake.passwords = {QStringLiteral("opensesame")};
