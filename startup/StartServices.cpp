@@ -35,6 +35,11 @@ QStringList StartServices::Arguments(int argc, char** argv, int first) {
 }
 
 AboutContent StartServices::About(bool japanese) {
+    return About(context_.env, *libraries_, japanese);
+}
+
+AboutContent StartServices::About(const Environment& env, LibraryProbe& libraries,
+                                  bool japanese) {
     LinuxSystemInfo system;
     // No mail address and no home page exist to name: the box points at the installed manual.
     const AboutFacts facts{basTarvik::ProductTitle,
@@ -43,7 +48,7 @@ AboutContent StartServices::About(bool japanese) {
                            ProgramVersion::Build,
                            QStringLiteral("Copyright (C) Tarvik Filer developers"),
                            QString(),
-                           context_.env.ManualIndex(japanese),
+                           env.ManualIndex(japanese),
                            MessageTable({japanese}).LoadMessage(Msg::ManualLabel)};
-    return AboutContent::Build(facts, system, *libraries_, japanese);
+    return AboutContent::Build(facts, system, libraries, japanese);
 }

@@ -23,6 +23,8 @@ class StartServices {
     static QStringList Arguments(int argc, char** argv, int first = 1);
     // The About box's texts.
     AboutContent About(bool japanese);
+    // The same for a front end that makes its services itself.
+    static AboutContent About(const Environment& env, LibraryProbe& libraries, bool japanese);
     ArchiverLibraryProbe& Libraries() { return *libraries_; }
 
   private:

@@ -4,9 +4,6 @@
 #include <cstdio>
 
 #include "config/CommandLine.h"
-#include "config/MessageIds.h"
-#include "config/MessageTable.h"
-#include "config/Version.h"
 #include "frontend/qt/ArchiveIconPainter.h"
 #include "frontend/qt/QtSystemDialogs.h"
 #include "frontend/qt/ScreenWindow.h"
@@ -16,16 +13,14 @@
 #include "frontend/qt/frmTimeStamp.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
-#include "platform/NativePath.h"
 #include "platform/NetworkShare.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemVolumeTable.h"
 #include "platform/TimeZone.h"
-#include "platform/shell/AboutContent.h"
 #include "platform/shell/LibraryProbe.h"
-#include "platform/shell/SystemInfo.h"
 #include "startup/AppContext.h"
 #include "startup/ArchiverLibraryProbe.h"
+#include "startup/StartServices.h"
 #include "startup/basTarvik.h"
 #include "startup/frmMain.h"
 
@@ -79,8 +74,7 @@ int main(int argc, char** argv) {
 
     // Arguments from their bytes (Qt's own options are gone by now): a path that is not UTF-8
     // must keep every byte.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << DecodePath(QByteArray(argv[i]));
+    const QStringList arguments = StartServices::Arguments(argc, argv);
     // Archiver libraries are found, and their versions read, as the archive commands load them.
     const ArchiverLibraries archivers(context.env.libraryDir,
                                       SearchPath::FromEnvironment(context.env.libraryDir));
@@ -88,18 +82,10 @@ int main(int argc, char** argv) {
     context.libraries = &libraries;
     context.paintIcon = &ArchiveIconPainter::Png;
     context.showAbout = [&libraries, &context](bool japanese) {
-        LinuxSystemInfo system;
-        // No mail address and no home page exist to name: the box points at the installed manual.
-        const AboutFacts facts{basTarvik::ProductTitle,
-                               ProgramVersion::Major,
-                               ProgramVersion::Minor,
-                               ProgramVersion::Build,
-                               QStringLiteral("Copyright (C) Tarvik Filer developers"),
-                               QString(),
-                               context.env.ManualIndex(japanese),
-                               MessageTable({japanese}).LoadMessage(Msg::ManualLabel)};
-        frmAbout::Show(AboutContent::Build(facts, system, libraries, japanese), QApplication::activeWindow());
+        frmAbout::Show(StartServices::About(context.env, libraries, japanese),
+                       QApplication::activeWindow());
     };
+
     basTarvik start(context);
     start.ArchiverReport = [&libraries] { return ArchiverVersionReport(libraries); };
     if (!start.Main(CommandLine::Join(arguments))) return start.ExitCode();
