@@ -182,12 +182,12 @@ QString ArchiveCommands::AskDirectory(const QString& title, const QString& treeT
     for (;;) {
         QString dir;
         if (settings().SkipPath) {
-            const auto& tree = roles_.services.directoryTree;
+            const auto& tree = roles_.input.services.directoryTree;
             if (tree)
                 dir = tree(host_.Box(), treeTitle, LoadMessage(Msg::SpecifyDirectoryOutput),
                            currentDir_);
         } else {
-            cInputBox box(host_.Box());
+            cInputBox box(host_.Box(), roles_.input);
             dir = box.Show(title, LoadMessage(Msg::SpecifyOutputOrTree), {}, 1);
         }
         dir = dir.trimmed();
@@ -417,7 +417,7 @@ void ArchiveCommands::Compress(bool move) {
     const QString title =
         LoadMessage(move ? Msg::CompressMoveTitle : Msg::CompressFilesTitle, true) +
         QStringLiteral("  ") + ArcTypeName(type) + QStringLiteral("  [") + subject + u']';
-    cInputBox nameBox(host_.Box());
+    cInputBox nameBox(host_.Box(), roles_.input);
     const QString typed = nameBox
                               .Show(title, LoadMessage(Msg::SpecifyCompressionFiles),
                                     tagged.isEmpty() && !move ? cursor->PathName() : QString(), 4)

@@ -1,10 +1,12 @@
 #pragma once
 // What the archive view and the archive commands use besides their hosts: the file system,
-// the system message box, the worker and the clock, the desktop, the tree box, the private work
+// the system message box, the worker and the clock, the desktop, the input boxes, the private work
 // directory, the beep and the progress window.
 #include <QString>
 #include <functional>
 #include <memory>
+
+#include "boxes/InputBoxRoles.h"
 
 class BackgroundTask;
 class Clock;
@@ -12,7 +14,6 @@ class DesktopHost;
 class FileSystem;
 class LogViewWindow;
 class SystemDialogs;
-struct BoxServices;
 
 struct ArchiveRoles {
     FileSystem& files;
@@ -21,8 +22,8 @@ struct ArchiveRoles {
     Clock& clock;
     // The clipboard, tool tip and drags; nothing without a desktop.
     DesktopHost* desktop;
-    // The directory tree box, when the program has one.
-    BoxServices& services;
+    // The input boxes it asks with, and through them the directory tree box.
+    InputBoxRoles input;
     // Work files go in folders named after the program under the private work directory.
     QString workDirectory;
     QString exeBaseName;

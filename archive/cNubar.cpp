@@ -556,7 +556,7 @@ void cNubar::EditMember() {
 void cNubar::RunMember() {
     const NubarMember& m = table_.Item(Cursor());
     const QString member = m.StoredName();
-    cInputBox box(Main());
+    cInputBox box(Main(), roles_.input);
     const QString answer =
         box.Show(m.name + QStringLiteral("  [") + LoadMessage(Msg::ExecuteProgram) + u']',
                  LoadMessage(Msg::Parameters), m.name + u' ', 2);
@@ -587,12 +587,12 @@ void cNubar::SelfExtract() {
 void cNubar::ExtractMembers() {
     QString destination;
     if (Main().settings().SkipPath) {
-        const auto& tree = roles_.services.directoryTree;
+        const auto& tree = roles_.input.services.directoryTree;
         if (tree)
             destination = tree(Main(), LoadMessage(Msg::ExtractFiles),
                                LoadMessage(Msg::SpecifyDirectoryExtract), currentDir_);
     } else {
-        cInputBox box(Main());
+        cInputBox box(Main(), roles_.input);
         destination =
             box.Show(LoadMessage(Msg::ExtractFiles), LoadMessage(Msg::SpecifyExtractOrTree), {}, 1);
     }

@@ -1,11 +1,12 @@
 #include "boxes/HistoryList.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <cerrno>
 
+#include "platform/FileSystem.h"
 #include "platform/ListFile.h"
+#include "platform/NativePath.h"
+#include "platform/PathChecks.h"
 
 HistoryList::HistoryList(QString filePath, Kind kind)
     : filePath_(std::move(filePath)), kind_(kind) {
@@ -43,8 +44,8 @@ void HistoryList::Enter(const QString& entry) {
     entries_.prepend(entry);
 }
 
-void HistoryList::AddDirHistory(const QString& path) {
-    const QString stored = StoredDirectoryForm(path);
+void HistoryList::AddDirHistory(FileSystem& fs, const QString& path) {
+    const QString stored = StoredDirectoryForm(fs, path);
     if (stored.trimmed().isEmpty()) return;
     Enter(stored);
 }
@@ -58,12 +59,12 @@ namespace {
 
 // The entry of `dir` that `name` opens: the exact spelling when there is one, else the entry
 // a case-insensitive file system matched it to.
-QString StoredName(const QString& dir, const QString& name) {
+QString StoredName(FileSystem& fs, const QString& dir, const QString& name) {
+    QList<FileSystem::RawEntry> entries;
+    if (fs.ReadDirectory(EncodePath(dir).constData(), entries) != 0) return name;
     QString folded;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString entry = it.fileName();
+    for (const FileSystem::RawEntry& raw : entries) {
+        const QString entry = DecodePath(raw.name);
         if (entry == name) return entry;
         if (folded.isEmpty() && entry.compare(name, Qt::CaseInsensitive) == 0) folded = entry;
     }
@@ -72,17 +73,17 @@ QString StoredName(const QString& dir, const QString& name) {
 
 }  // namespace
 
-QString HistoryList::StoredDirectoryForm(const QString& path) {
+QString HistoryList::StoredDirectoryForm(FileSystem& fs, const QString& path) {
     if (path.trimmed().isEmpty()) return {};
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    if (!QFileInfo(absolute).isDir()) return {};
+    if (!IsDirectoryPath(fs, absolute)) return {};
     QString result = QStringLiteral("/");
     const QStringList parts = absolute.split(u'/', Qt::SkipEmptyParts);
     for (const QString& part : parts) {
-        const QString name = StoredName(result, part);
+        const QString name = StoredName(fs, result, part);
         if (!result.endsWith(u'/')) result += u'/';
         result += name;
-        if (!QFileInfo::exists(result)) return {};
+        if (!PathExists(fs, result)) return {};
     }
     return result;
 }

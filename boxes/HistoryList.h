@@ -6,6 +6,8 @@
 
 #include "platform/Result.h"
 
+class FileSystem;
+
 class HistoryList {
   public:
     static constexpr int kLimit = 45;
@@ -25,7 +27,7 @@ class HistoryList {
     // Puts the entry first: an equal entry goes, and a full list loses its oldest entry.
     void Enter(const QString& entry);
     // A directory in its stored form; nothing happens when it does not exist.
-    void AddDirHistory(const QString& path);
+    void AddDirHistory(FileSystem& fs, const QString& path);
     // A command line as typed; blank lines are not kept.
     void AddCmdHistory(const QString& commandLine);
 
@@ -38,7 +40,7 @@ class HistoryList {
     // The directory as the file system stores it: absolute, clean, each component spelled as
     // its directory entry (which matters on case-insensitive mounts), no trailing separator
     // except for the root. Empty when a component does not exist or it is no directory.
-    static QString StoredDirectoryForm(const QString& path);
+    static QString StoredDirectoryForm(FileSystem& fs, const QString& path);
 
   private:
     QString filePath_;

@@ -1,11 +1,11 @@
 #include "boxes/JumpList.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
 
 #include "platform/ListFile.h"
+#include "platform/PathChecks.h"
 
 JumpList::JumpList(QString filePath, const QStringList& defaults) : filePath_(std::move(filePath)) {
     auto lines = ReadListFile(filePath_);
@@ -35,9 +35,9 @@ Result<void> JumpList::Save() const {
     return WriteListFile(filePath_, slots_);
 }
 
-QStringList JumpList::DefaultSlots(const Environment& env) {
-    auto place = [](const QString& dir) {
-        if (dir.isEmpty() || !QFileInfo(dir).isDir()) return QString();
+QStringList JumpList::DefaultSlots(const Environment& env, FileSystem& fs) {
+    auto place = [&fs](const QString& dir) {
+        if (dir.isEmpty() || !IsDirectoryPath(fs, dir)) return QString();
         return QDir::cleanPath(dir);
     };
     auto standard = [&](QStandardPaths::StandardLocation where) {

@@ -8,6 +8,8 @@
 #include "platform/Environment.h"
 #include "platform/Result.h"
 
+class FileSystem;
+
 class JumpList {
   public:
     static constexpr int kSlots = 10;
@@ -30,7 +32,7 @@ class JumpList {
     // The places a new list starts with: the system's configuration, its programs, the
     // temporary directory, the user's documents, the user's and the system's application
     // menus, the desktop and the user's configuration. Places that do not exist stay empty.
-    static QStringList DefaultSlots(const Environment& env);
+    static QStringList DefaultSlots(const Environment& env, FileSystem& fs);
 
   private:
     QString filePath_;

@@ -3,7 +3,6 @@
 // ("Tarvik.PHS", "Tarvik.HIS", "Tarvik.JMP", ...).
 #include <QString>
 
-#include "host/BoxHost.h"
 #include "platform/Environment.h"
 
 // What a list file's path is made of: the settings directory (empty before there is one: the
@@ -18,12 +17,4 @@ inline QString ListFilePath(const ListFilePlaces& places, const QString& extensi
     const QString dir = places.settingDir.isEmpty() ? env.programDir : places.settingDir;
     const QString base = env.exeBaseName.isEmpty() ? QStringLiteral("Tarvik") : env.exeBaseName;
     return dir + u'/' + base + extension;
-}
-
-inline ListFilePlaces ListFilePlacesOf(const BoxHost& host) {
-    return ListFilePlaces{host.SettingDirectory(), host.Env()};
-}
-
-inline QString ListFilePath(const BoxHost& host, const QString& extension) {
-    return ListFilePath(ListFilePlacesOf(host), extension);
 }

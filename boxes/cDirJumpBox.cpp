@@ -12,10 +12,12 @@ constexpr int kPathCells = 66;
 constexpr int kRightEnd = 73;
 }  // namespace
 
-cDirJumpBox::cDirJumpBox(BoxHost& main, const ListFilePlaces& places)
+cDirJumpBox::cDirJumpBox(BoxHost& main, const ListFilePlaces& places, InputBoxRoles input)
     : cBox(main, InputMode::DirJump, HostArea::Window),
       env_(places.env),
-      list_(ListFilePath(places, QStringLiteral(".JMP")), JumpList::DefaultSlots(places.env)) {
+      input_(std::move(input)),
+      list_(ListFilePath(places, QStringLiteral(".JMP")),
+            JumpList::DefaultSlots(places.env, input_.files)) {
     insertDeleteKeys_ = true;
 }
 
@@ -71,7 +73,7 @@ void cDirJumpBox::EditSlot() {
     QString current = list_.Slot(selected_);
     if (current.isEmpty()) current = Main().ListDirectory();
     if (current.isEmpty()) current = env_.currentDir;
-    cInputBox input(Main());
+    cInputBox input(Main(), input_);
     const QString answer = input.Show(LoadMessage(Msg::JumpSlotTitle),
                                       LoadMessage(Msg::JumpSlotPrompt), current, cInputBox::Line);
     if (answer.isEmpty()) return;

@@ -3,14 +3,15 @@
 // settings directory.
 #include <QString>
 
+#include "boxes/InputBoxRoles.h"
 #include "boxes/JumpList.h"
 #include "boxes/ListFiles.h"
 #include "boxes/cBox.h"
 
 class cDirJumpBox : public cBox {
   public:
-    // The slots are read from the list file at `places`.
-    cDirJumpBox(BoxHost& main, const ListFilePlaces& places);
+    // The slots are read from the list file at `places`; a slot is edited in an input box.
+    cDirJumpBox(BoxHost& main, const ListFilePlaces& places, InputBoxRoles input);
 
     // The chosen slot's directory without blanks at either end, or an empty text.
     QString Show();
@@ -31,6 +32,7 @@ class cDirJumpBox : public cBox {
     void EditSlot();
 
     const Environment& env_;
+    InputBoxRoles input_;
     JumpList list_;
     int selected_ = 0;
     QString answer_;

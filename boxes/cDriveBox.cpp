@@ -10,10 +10,11 @@ constexpr int kHeight = 7;
 constexpr int kNumpad0 = 0x60;
 }  // namespace
 
-cDriveBox::cDriveBox(BoxHost& main) : cBox(main, InputMode::DriveBox, HostArea::MessageBox) {}
+cDriveBox::cDriveBox(BoxHost& main, VolumeTable* volumes)
+    : cBox(main, InputMode::DriveBox, HostArea::MessageBox), volumes_(volumes) {}
 
 QString cDriveBox::Show(const QString& title, const QString& prompt, const QString& defaultPath) {
-    VolumeTable* volumes = Main().Volumes();
+    VolumeTable* volumes = volumes_;
     last_ = u'C';
     if (volumes) {
         const QList<Volume> all = volumes->Volumes();

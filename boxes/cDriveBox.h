@@ -6,9 +6,13 @@
 
 #include "boxes/cBox.h"
 
+class VolumeTable;
+
 class cDriveBox : public cBox {
   public:
-    explicit cDriveBox(BoxHost& main);
+    // The last letter offered and the letter of a path come from `volumes` (C: when there are
+    // none).
+    cDriveBox(BoxHost& main, VolumeTable* volumes);
 
     // Starts on the drive of `defaultPath` ("D:..." or a path on a volume). Returns the drive
     // as a letter and a colon ("D:"), or an empty text after Esc.
@@ -23,6 +27,7 @@ class cDriveBox : public cBox {
     void Step(int delta);
     void Answer(QChar letter);
 
+    VolumeTable* volumes_;
     QChar last_ = u'C';
     QChar letter_ = u'C';
     int letterColumn_ = 0;

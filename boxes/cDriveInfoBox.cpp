@@ -79,7 +79,7 @@ QStringList cDriveInfoBox::Values(const Volume& volume, const DiskSpace* space,
 void cDriveInfoBox::Show(const QString& path) {
     QString drive;
     {
-        cDriveBox ask(Main());
+        cDriveBox ask(Main(), volumes_);
         drive = ask.Show(LoadMessage(Msg::DiskInformation, true), LoadMessage(Msg::DriveInfoPrompt),
                          path);
     }

@@ -10,6 +10,7 @@
 #include "grid/Vk.h"
 #include "grid/WindowHost.h"
 #include "host/RoleHeaders.h"
+#include "platform/PathChecks.h"
 #include "platform/VolumeTable.h"
 
 namespace {
@@ -32,8 +33,10 @@ const QString kRuler =
     QStringLiteral("････+････1････+････2････+････3････+････4････+････5････+････6････+････7･･");
 }  // namespace
 
-cInputBox::cInputBox(BoxHost& main)
-    : cBox(main, InputMode::InputBox, HostArea::InputWindow), txtInput(main.Screen()) {
+cInputBox::cInputBox(BoxHost& main, InputBoxRoles roles)
+    : cBox(main, InputMode::InputBox, HostArea::InputWindow),
+      roles_(std::move(roles)),
+      txtInput(main.Screen()) {
     txtInput.readClipboard = [&main] {
         return main.Window() ? main.Window()->ClipboardText() : QString();
     };
@@ -103,10 +106,10 @@ QString cInputBox::Show(const QString& title, const QString& prompt, const QStri
     if (type_ == Command && !defaultText.isEmpty()) {
         // A program is ready for its arguments; a document for a program in front of it.
         const QString ext = QFileInfo(defaultText).suffix().toUpper();
-        const QFileInfo file(QDir(CurrentDirectory()), defaultText);
-        const bool program = ext == QLatin1String("EXE") || ext == QLatin1String("COM") ||
-                             ext == QLatin1String("BAT") || ext == QLatin1String("SH") ||
-                             (file.isFile() && file.isExecutable());
+        const bool program =
+            ext == QLatin1String("EXE") || ext == QLatin1String("COM") ||
+            ext == QLatin1String("BAT") || ext == QLatin1String("SH") ||
+            IsExecutableFile(roles_.files, AbsolutePath(defaultText, CurrentDirectory(), {}));
         if (program)
             initial = defaultText + QLatin1Char(' ');
         else
@@ -124,7 +127,7 @@ QString cInputBox::Show(const QString& title, const QString& prompt, const QStri
     return result_;
 }
 
-QString cInputBox::CurrentDirectory() { return Main().Services().currentDirectory(Main()); }
+QString cInputBox::CurrentDirectory() { return roles_.services.currentDirectory(Main()); }
 
 QString cInputBox::AbsolutePath(const QString& typed, const QString& currentDir,
                                 const QString& homeDir) {
@@ -209,14 +212,14 @@ void cInputBox::OnMouse(const MouseEvent& event) {
     }
 }
 
-bool cInputBox::RefuseUnknownDrive(BoxHost& main, const QString& text) {
-    VolumeTable* volumes = main.Volumes();
+bool cInputBox::RefuseUnknownDrive(BoxHost& main, VolumeTable* volumes, SystemDialogs& dialogs,
+                                   const QString& text) {
     if (!volumes || !volumes->NamesUnknownDrive(text)) return false;
     MsgRequest tell;
     tell.text = main.LoadMessage(Msg::NoSuchDrive).arg(text[0].toUpper());
     tell.caption = main.settings().Title;
     tell.icon = MsgIcon::Stop;
-    main.Dialogs().MessageBox(tell);
+    dialogs.MessageBox(tell);
     return true;
 }
 
@@ -230,11 +233,11 @@ void cInputBox::Enter() {
     if (type_ == Path) {
         // The screen shows drives as letters: C:\tmp\x is that volume's directory, not a
         // name beside the list.
-        if (RefuseUnknownDrive(Main(), line)) return;  // the line stays to be mended
-        VolumeTable* volumes = Main().Volumes();
-        const QString typed = volumes ? volumes->FromDriveLetterPath(line) : line;
-        result_ = AbsolutePath(typed, CurrentDirectory(), Main().Env().homeDir);
-        if (!result_.isEmpty()) Main().Services().addPathHistory(Main(), result_);
+        // the line stays to be mended
+        if (RefuseUnknownDrive(Main(), roles_.volumes, roles_.dialogs, line)) return;
+        const QString typed = roles_.volumes ? roles_.volumes->FromDriveLetterPath(line) : line;
+        result_ = AbsolutePath(typed, CurrentDirectory(), roles_.homeDir);
+        if (!result_.isEmpty()) roles_.services.addPathHistory(Main(), result_);
     }
     Close();
 }
@@ -247,7 +250,7 @@ void cInputBox::Cancel() {
 }
 
 void cInputBox::OpenHistory() {
-    const BoxServices& boxes = Main().Services();
+    const BoxServices& boxes = roles_.services;
     const auto& hook = type_ == Path ? boxes.pathHistory : boxes.commandHistory;
     txtInput.SetEnabled(false);
     const QString line = hook(Main());
@@ -299,7 +302,7 @@ bool cInputBox::TreeFor(const QString& title, QString& treeTitle, QString& treeM
 
 void cInputBox::OpenTree() {
     QString treeTitle, treeMessage;
-    const auto& tree = Main().Services().directoryTree;
+    const auto& tree = roles_.services.directoryTree;
     if (!tree || !TreeFor(title_, treeTitle, treeMessage)) return;
     txtInput.SetEnabled(false);
     const QString path = tree(Main(), treeTitle, treeMessage, CurrentDirectory());

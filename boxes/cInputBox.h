@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "boxes/InputBoxRoles.h"
 #include "boxes/cBox.h"
 #include "boxes/cTextField.h"
 
@@ -12,11 +13,12 @@ class cInputBox : public cBox {
   public:
     // True, after telling the user, when `text` begins with a drive letter ("Q:\\x", "Q:")
     // that names no volume: such a path must not be taken as a name beside the list.
-    static bool RefuseUnknownDrive(BoxHost& main, const QString& text);
+    static bool RefuseUnknownDrive(BoxHost& main, VolumeTable* volumes, SystemDialogs& dialogs,
+                                   const QString& text);
 
     enum Type : int { Path = 1, Line = 2, Command = 3, ShortName = 4, Macro = 5 };
 
-    explicit cInputBox(BoxHost& main);
+    cInputBox(BoxHost& main, InputBoxRoles roles);
 
     // Asks for one line. Returns it without leading and trailing blanks, or an empty text after
     // Esc. A path (type 1) comes back absolute and goes into the path history.
@@ -54,6 +56,7 @@ class cInputBox : public cBox {
     void OpenTree();
     QString CurrentDirectory();
 
+    InputBoxRoles roles_;
     cTextField txtInput;
     int type_ = Line;
     QString title_;

@@ -5,10 +5,11 @@
 #include "host/BoxServices.h"
 
 cPathHistoryBox::cPathHistoryBox(BoxHost& main, const ListFilePlaces& places,
-                                 BoxServices& services)
+                                 BoxServices& services, FileSystem& files)
     : cHistoryBox(main, places, InputMode::PathHistory, Msg::PathHistoryTitle,
                   QStringLiteral(".PHS"), HistoryList::Kind::Path),
-      services_(services) {
+      services_(services),
+      files_(files) {
     acceptShift_ = true;
 }
 

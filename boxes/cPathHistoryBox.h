@@ -6,15 +6,17 @@
 
 #include "boxes/cHistoryBox.h"
 
+class FileSystem;
 struct BoxServices;
 
 class cPathHistoryBox : public cHistoryBox {
   public:
-    // Shift+Enter opens the file with `services`' editor.
-    cPathHistoryBox(BoxHost& main, const ListFilePlaces& places, BoxServices& services);
+    // Shift+Enter opens the file with `services`' editor; `files` says which directories exist.
+    cPathHistoryBox(BoxHost& main, const ListFilePlaces& places, BoxServices& services,
+                    FileSystem& files);
 
     // Enters an existing directory first in the list.
-    void AddDirHistory(const QString& path) { List().AddDirHistory(path); }
+    void AddDirHistory(const QString& path) { List().AddDirHistory(files_, path); }
 
     // Shift+Enter edits the history file (the program's editFile service); the editor says
     // whether it changed the file.
@@ -25,4 +27,5 @@ class cPathHistoryBox : public cHistoryBox {
 
   private:
     BoxServices& services_;
+    FileSystem& files_;
 };

@@ -17,7 +17,7 @@ void FindCommand::Run(BoxHost& main, const Roles& roles, const GoTo& goTo) {
     if (current.isEmpty() || !volume) return;
 
     const QString pattern =
-        cInputBox(main)
+        cInputBox(main, roles.input)
             .Show(main.LoadMessage(Msg::FindTitle, true), main.LoadMessage(Msg::FindPrompt),
                   QString(), cInputBox::ShortName)
             .trimmed();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "boxes/InputBoxRoles.h"
+
 class BoxHost;
 class FileSystem;
 class SystemDialogs;
@@ -16,6 +18,8 @@ struct Roles {
     VolumeTable* volumes;
     FileSystem& files;
     SystemDialogs& dialogs;
+    // The box the name is asked for in.
+    InputBoxRoles input;
 };
 void Run(BoxHost& main, const Roles& roles, const GoTo& goTo);
 }  // namespace FindCommand

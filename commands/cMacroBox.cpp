@@ -17,9 +17,10 @@ constexpr int kPages = 3;
 constexpr int kHintEnd = 76;
 }  // namespace
 
-cMacroBox::cMacroBox(BoxHost& main, ProgramStarting& starting)
+cMacroBox::cMacroBox(BoxHost& main, ProgramStarting& starting, InputBoxRoles input)
     : cBox(main, InputMode::MacroBox, HostArea::Window),
       starting_(starting),
+      input_(std::move(input)),
       path_(starting.MacroFilePath()) {
     insertDeleteKeys_ = true;
     const ExecEnvironment env = starting_.Environment();
@@ -117,7 +118,7 @@ void cMacroBox::StartEntry(int index) {
 }
 
 void cMacroBox::EditEntry() {
-    cInputBox box(Main());
+    cInputBox box(Main(), input_);
     const QString answer =
         box.Show(LoadMessage(Msg::RegisterMacro), LoadMessage(Msg::SpecifyMacroParameters),
                  table_.Line(LineOf(selected_)), cInputBox::Macro);

@@ -3,6 +3,7 @@
 // digit key, edited with Ins and emptied with Del. The table is read when the box object is
 // made and written back when it is released.
 #include "boxes/MacroTable.h"
+#include "boxes/InputBoxRoles.h"
 #include "boxes/cBox.h"
 #include "boxes/CommandText.h"
 
@@ -10,7 +11,8 @@ class ProgramStarting;
 
 class cMacroBox : public cBox {
   public:
-    cMacroBox(BoxHost& main, ProgramStarting& starting);
+    // `input` is the box an entry is edited in.
+    cMacroBox(BoxHost& main, ProgramStarting& starting, InputBoxRoles input);
     ~cMacroBox() override;
 
     // Shows the box with `corner` in the top-right frame line; starts the chosen entry after
@@ -38,6 +40,7 @@ class cMacroBox : public cBox {
     void DeleteEntry();
 
     ProgramStarting& starting_;
+    InputBoxRoles input_;
     MacroTable table_;
     QString path_;
     int page_ = 1;

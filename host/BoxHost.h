@@ -1,28 +1,18 @@
 #pragma once
-// What the building blocks (boxes, the screen frame, the directory read) and the features ask of
-// the program: settings, messages and the text screen, the input mode and the receiver stack, and
-// one role each for what else they use (modal waits, background work, the clock, the system
-// dialogs, the volumes, the desktop, the boxes other parts open, the program's places, the
-// beep). The main window implements it; the blocks never see the program's services object.
+// The frame every box, screen block and feature draws and waits in: settings, messages and the
+// text screen, the input mode and the receiver stack, the modal waits, and what the file list
+// shows. The main window implements it. What else a block uses (the file system, the clock, the
+// system dialogs, the volumes, ...) it takes through its constructor, so this interface hands out
+// no other role.
 #include <QString>
-#include <functional>
-#include <memory>
 
 #include "grid/DesktopHost.h"
 #include "grid/KeyEvent.h"
 #include "grid/MouseEvent.h"
 
-class BackgroundTask;
-class Clock;
-class FileSystem;
-class LogViewWindow;
 class ModalLoops;
-class SystemDialogs;
 class TextScreen;
-class VolumeTable;
 class WindowHost;
-struct BoxServices;
-struct Environment;
 struct Settings;
 
 // An entry of the one receiver stack every input event goes through: the file list's
@@ -73,32 +63,8 @@ class BoxHost {
     virtual QString ListDirectory() const = 0;
     // The mask the file list shows its files by.
     virtual QString ListMask() const = 0;
-    // --- Roles ---
-    // Every modal wait, and the work on other threads they wait for.
+    // Every modal wait: a box waits in the innermost one, and closing the program ends them all.
     virtual ModalLoops& Loops() = 0;
-    virtual BackgroundTask& Background() = 0;
-    virtual Clock& clock() = 0;
-    virtual SystemDialogs& Dialogs() = 0;
-    // The file system program logic works on: the real one unless a test set a fake.
-    virtual FileSystem& Files() = 0;
-    // The volumes; nothing when the program has no volume table.
-    virtual VolumeTable* Volumes() = 0;
-    // The clipboard, pop-up menus, tool tip and drags; nothing without a desktop.
-    virtual DesktopHost* Desktop() = 0;
-    // The boxes and editors that other parts of the program open.
-    virtual BoxServices& Services() = 0;
-    // The program's places: home, start directory, program and executable names; the settings
-    // directory (list files, caches) and the private work directory.
-    virtual const Environment& Env() const = 0;
-    virtual QString SettingDirectory() const = 0;
-    virtual QString WorkDirectory() const = 0;
-    virtual void Beep() = 0;
-    // The output-capture progress window (caption, information line); nothing when the front
-    // end has none.
-    virtual std::unique_ptr<LogViewWindow> CreateLogView(const QString& caption,
-                                                         const QString& info) = 0;
-    // Runs on the reading thread before each directory listing (tests hold a read there).
-    virtual std::function<void()> BeforeListing() const = 0;
 
     // The sort order in force, which may be "X" (per-directory orders).
     virtual QString SortOrderInForce() const = 0;

@@ -132,7 +132,7 @@ bool cDirectory::ChangeDirectory(const QString& path, int cursor) {
         next = volumes ? volumes->LastDirectory(letter) : QString();
         if (next.isEmpty() || !CanEnter(roles_.files, next)) next = FallbackDirectory();
     } else {
-        if (cInputBox::RefuseUnknownDrive(main_, path)) return false;
+        if (cInputBox::RefuseUnknownDrive(main_, volumes, roles_.dialogs, path)) return false;
         const QString wanted = ResolvePath(path);
         if (volumes) {
             const auto from = current.isEmpty() ? std::nullopt : volumes->VolumeOf(current);

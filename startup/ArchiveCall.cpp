@@ -20,6 +20,7 @@
 #include "screen/cDirectory.h"
 #include "startup/KeyDispatcher.h"
 #include "startup/MainProgramHost.h"
+#include "startup/ContextRoles.h"
 #include "startup/frmMain.h"
 
 namespace {
@@ -87,18 +88,18 @@ class MainArchiveHost : public ArchiveViewHost, public ArchiveNotifier {
 
 namespace ArchiveCall {
 
-ArchiveRoles RolesOf(BoxHost& box) {
-    return {box.Files(),
-            box.Dialogs(),
-            box.Background(),
-            box.clock(),
-            box.Desktop(),
-            box.Services(),
-            box.WorkDirectory(),
-            box.Env().exeBaseName,
-            [&box] { box.Beep(); },
-            [&box](const QString& caption, const QString& info) {
-                return box.CreateLogView(caption, info);
+ArchiveRoles RolesOf(AppContext& context) {
+    return {*context.files,
+            *context.dialogs,
+            context.background,
+            *context.clock,
+            context.desktop,
+            InputBoxRolesOf(context),
+            context.tempDir,
+            context.env.exeBaseName,
+            context.beep,
+            [&context](const QString& caption, const QString& info) {
+                return context.createLogView ? context.createLogView(caption, info) : nullptr;
             }};
 }
 
@@ -114,7 +115,7 @@ bool ViewOpens(frmMain& main, const QString& path) {
 
 void OpenArchive(frmMain& main, ProgramHost& program, const QString& path) {
     MainArchiveHost host(main, program, program, program);
-    cNubar view(host, RolesOf(main));
+    cNubar view(host, RolesOf(main.Context()));
     view.Show(path);
 }
 
@@ -131,7 +132,7 @@ void InstallKeys(frmMain& main, ProgramHost& program) {
     auto command = [&main, &program](void (ArchiveCommands::*run)()) {
         return [&main, &program, run](int) {
             MainArchiveHost host(main, program, program, program);
-            ArchiveCommands commands(host, RolesOf(main));
+            ArchiveCommands commands(host, RolesOf(main.Context()));
             (commands.*run)();
         };
     };
@@ -142,11 +143,11 @@ void InstallKeys(frmMain& main, ProgramHost& program) {
     keys.SetHandler(ListCommand::Extract, command(&ArchiveCommands::Extract));
     keys.SetHandler(ListCommand::Compress, [&main, &program](int) {
         MainArchiveHost host(main, program, program, program);
-        ArchiveCommands(host, RolesOf(main)).Compress(false);
+        ArchiveCommands(host, RolesOf(main.Context())).Compress(false);
     });
     keys.SetHandler(ListCommand::CompressMove, [&main, &program](int) {
         MainArchiveHost host(main, program, program, program);
-        ArchiveCommands(host, RolesOf(main)).Compress(true);
+        ArchiveCommands(host, RolesOf(main.Context())).Compress(true);
     });
 }
 

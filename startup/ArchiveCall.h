@@ -3,15 +3,15 @@
 // side of the archive layer's host, and the keys of the file list that work on archives.
 #include <QString>
 
-class BoxHost;
+struct AppContext;
 class ProgramHost;
 struct ArchiveRoles;
 class frmMain;
 
 namespace ArchiveCall {
 
-// The roles the archive view and the archive commands take, from the box host they work in.
-ArchiveRoles RolesOf(BoxHost& box);
+// The roles the archive view and the archive commands take, from the program's services.
+ArchiveRoles RolesOf(AppContext& context);
 
 // Whether the archive view opens a file of this name (by its extension, with the libraries
 // present).

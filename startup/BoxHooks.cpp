@@ -8,6 +8,7 @@
 #include "boxes/cNameConvBox.h"
 #include "boxes/cPathHistoryBox.h"
 #include "startup/AppContext.h"
+#include "startup/ContextRoles.h"
 #include "startup/TreeCall.h"
 
 namespace {
@@ -20,18 +21,21 @@ void SetIfUnset(Hook& hook, Fn fn) {
 
 void InstallBoxHooks(AppContext& context) {
     BoxServices& boxes = context.boxes;
-    SetIfUnset(boxes.currentDirectory, [](BoxHost& main) {
+    // The hooks take their roles from the program's services, which live as long as they do.
+    SetIfUnset(boxes.currentDirectory, [&context](BoxHost& main) {
         const QString dir = main.ListDirectory();
-        return dir.isEmpty() ? main.Env().currentDir : dir;
+        return dir.isEmpty() ? context.env.currentDir : dir;
     });
-    SetIfUnset(boxes.pathHistory, [](BoxHost& main) {
-        return cPathHistoryBox(main, ListFilePlacesOf(main), main.Services()).Show();
+    SetIfUnset(boxes.pathHistory, [&context](BoxHost& main) {
+        return cPathHistoryBox(main, ListFilePlacesOf(context), context.boxes, *context.files)
+            .Show();
     });
-    SetIfUnset(boxes.commandHistory, [](BoxHost& main) {
-        return cCmdHistoryBox(main, ListFilePlacesOf(main)).Show();
+    SetIfUnset(boxes.commandHistory, [&context](BoxHost& main) {
+        return cCmdHistoryBox(main, ListFilePlacesOf(context)).Show();
     });
-    SetIfUnset(boxes.addPathHistory, [](BoxHost& main, const QString& path) {
-        cPathHistoryBox(main, ListFilePlacesOf(main), main.Services()).AddDirHistory(path);
+    SetIfUnset(boxes.addPathHistory, [&context](BoxHost& main, const QString& path) {
+        cPathHistoryBox(main, ListFilePlacesOf(context), context.boxes, *context.files)
+            .AddDirHistory(path);
     });
     SetIfUnset(boxes.askOverwrite, [](BoxHost& main, bool moving) {
         return moving ? cAskMoveBox(main).Show() : cAskCopyBox(main).Show();

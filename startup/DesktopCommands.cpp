@@ -12,6 +12,7 @@
 #include "screen/SortOrderList.h"
 #include "screen/cDirectory.h"
 #include "startup/ChangeWatch.h"
+#include "startup/ContextRoles.h"
 #include "startup/FileListInput.h"
 #include "startup/KeyDispatcher.h"
 #include "startup/MouseCommands.h"
@@ -53,10 +54,12 @@ void InstallDesktopCommands(frmMain& main) {
     KeyDispatcher& keys = main.Keys();
     keys.SetHandler(ListCommand::FindFile, [&main](int) {
         main.Frame().SetCommandHead(0);
-        FindCommand::Run(main, {main.Volumes(), main.Files(), main.Dialogs()},
-                         [&main](const QString& directory, const QString& fileName) {
-                             GoToHit(main, directory, fileName);
-                         });
+        AppContext& context = main.Context();
+        FindCommand::Run(
+            main, {context.volumes, *context.files, *context.dialogs, InputBoxRolesOf(context)},
+            [&main](const QString& directory, const QString& fileName) {
+                GoToHit(main, directory, fileName);
+            });
     });
     keys.SetHandler(ListCommand::WriteSortResult, [&main](int) { WriteSortResult(main); });
 

@@ -21,6 +21,7 @@
 #include "screen/FileTable.h"
 #include "screen/ScreenFrame.h"
 #include "screen/cDirectory.h"
+#include "startup/ContextRoles.h"
 #include "startup/frmMain.h"
 
 namespace {
@@ -62,8 +63,9 @@ void Help(frmMain& main) { cHelpBox(main).Show(); }
 
 void ChangeDirectory(frmMain& main) {
     const QString path =
-        cInputBox(main).Show(main.LoadMessage(Msg::ChangeCurrentDirectory, true),
-                             main.LoadMessage(Msg::SpecifyDirectoryOrTree), {}, cInputBox::Path);
+        cInputBox(main, InputBoxRolesOf(main.Context()))
+            .Show(main.LoadMessage(Msg::ChangeCurrentDirectory, true),
+                  main.LoadMessage(Msg::SpecifyDirectoryOrTree), {}, cInputBox::Path);
     if (!path.isEmpty()) GoTo(main, path);
 }
 
@@ -71,16 +73,16 @@ void DirectoryJump(frmMain& main) {
     QString path;
     {
         // The list file is written when the box goes, before the directory is read.
-        cDirJumpBox box(main, ListFilePlaces{main.Context().settingDir, main.Context().env});
+        cDirJumpBox box(main, ListFilePlacesOf(main.Context()), InputBoxRolesOf(main.Context()));
         path = box.Show();
     }
     if (!path.isEmpty()) GoTo(main, path);
 }
 
 void MakeDirectory(frmMain& main) {
-    const QString name =
-        cInputBox(main).Show(main.LoadMessage(Msg::MakeDirectory, true),
-                             main.LoadMessage(Msg::SpecifyDirectory), {}, cInputBox::Line);
+    const QString name = cInputBox(main, InputBoxRolesOf(main.Context()))
+                             .Show(main.LoadMessage(Msg::MakeDirectory, true),
+                                   main.LoadMessage(Msg::SpecifyDirectory), {}, cInputBox::Line);
     if (name.isEmpty()) return;
     const QString path = main.Directory().ResolvePath(name);
     for (;;) {
@@ -94,8 +96,9 @@ void MakeDirectory(frmMain& main) {
 void DriveBox(frmMain& main) {
     main.Frame().SetCommandHead(kDriveHead);
     const QString drive =
-        cDriveBox(main).Show(main.LoadMessage(Msg::ChangeDrive, true),
-                             main.LoadMessage(Msg::SpecifyDriveName), main.Table().GetCurDir());
+        cDriveBox(main, main.Context().volumes)
+            .Show(main.LoadMessage(Msg::ChangeDrive, true), main.LoadMessage(Msg::SpecifyDriveName),
+                  main.Table().GetCurDir());
     if (!drive.isEmpty()) GoTo(main, drive);
     main.Frame().SetCommandHead(0);
 }
@@ -110,7 +113,7 @@ void SortOrder(frmMain& main) {
 }
 
 void ChangeMask(frmMain& main) {
-    cInputBox box(main);
+    cInputBox box(main, InputBoxRolesOf(main.Context()));
     const QString mask = box.Show(main.LoadMessage(Msg::ChangeWildCard, true),
                                   main.LoadMessage(Msg::SpecifyWildCard), {}, cInputBox::Line);
     // Esc leaves the mask alone; an empty line goes back to every file.
@@ -125,7 +128,7 @@ void ViewAttributes(frmMain& main) {
 }
 
 void DriveInformation(frmMain& main) {
-    cDriveInfoBox(main, main.Volumes()).Show(main.Table().GetCurDir());
+    cDriveInfoBox(main, main.Context().volumes).Show(main.Table().GetCurDir());
 }
 
 }  // namespace ListBoxCommands

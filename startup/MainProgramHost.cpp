@@ -29,6 +29,7 @@
 #include "startup/ArchiveCall.h"
 #include "startup/ExecState.h"
 #include "startup/ViewerCall.h"
+#include "startup/ContextRoles.h"
 #include "startup/frmMain.h"
 
 namespace {
@@ -64,7 +65,9 @@ QString MainProgramHost::LoadMessage(int id, bool fullWidth) const {
 QString MainProgramHost::CurrentDirectory() const { return main_.Table().GetCurDir(); }
 
 QString MainProgramHost::ResolveTypedPath(const QString& typed) const {
-    if (cInputBox::RefuseUnknownDrive(main_, typed)) return {};
+    if (cInputBox::RefuseUnknownDrive(main_, main_.Context().volumes, *main_.Context().dialogs,
+                                      typed))
+        return {};
     return main_.Directory().ResolvePath(typed);
 }
 
@@ -122,7 +125,7 @@ void MainProgramHost::Beep() {
 
 QString MainProgramHost::InputBox(const QString& title, const QString& prompt, const QString& text,
                                   int type, bool* cancelled) {
-    cInputBox box(main_);
+    cInputBox box(main_, InputBoxRolesOf(main_.Context()));
     QString answer = box.Show(title, prompt, text, type);
     if (cancelled) *cancelled = box.CancelButton;
     return answer;
@@ -335,6 +338,6 @@ void MainProgramHost::ShowMacroBox() {
     if (const std::optional<FileEntry> e = CursorFile())
         corner = main_.LoadMessage(Msg::CurrentFile) + u':' + e->fileName +
                  (e->IsDirectory() ? QStringLiteral("/") : QString());
-    cMacroBox box(main_, *this);
+    cMacroBox box(main_, *this, InputBoxRolesOf(main_.Context()));
     box.Show(corner);
 }

@@ -19,18 +19,18 @@ constexpr int kTreeHead = 3;
 
 namespace TreeCall {
 
-TreeWindowRoles RolesOf(BoxHost& host) {
-    return {host.Files(),        host.clock(),   host.Background(),       host.Dialogs(),
-            host.Volumes(),      host.Desktop(), host.SettingDirectory(), host.Env().exeBaseName,
-            host.BeforeListing()};
+TreeWindowRoles RolesOf(AppContext& context) {
+    return {*context.files,     *context.clock,          context.background,
+            *context.dialogs,   context.volumes,         context.desktop,
+            context.settingDir, context.env.exeBaseName, context.beforeListing};
 }
 
 void InstallTreeHook(AppContext& context) {
     if (context.boxes.directoryTree) return;
-    context.boxes.directoryTree = [](BoxHost& host, const QString& title, const QString& message,
-                                     const QString& startPath) {
+    context.boxes.directoryTree = [&context](BoxHost& host, const QString& title,
+                                             const QString& message, const QString& startPath) {
         // The file panel follows the file list's mask.
-        return cTreeWindow(host, RolesOf(host), host.ListMask())
+        return cTreeWindow(host, RolesOf(context), host.ListMask())
             .Show(title, message, startPath, true, true);
     };
 }

@@ -7,8 +7,8 @@ class frmMain;
 struct TreeWindowRoles;
 
 namespace TreeCall {
-// The roles a tree window takes, from the box host that opens it.
-TreeWindowRoles RolesOf(BoxHost& host);
+// The roles a tree window takes, from the program's services.
+TreeWindowRoles RolesOf(AppContext& context);
 // Fills in BoxServices::directoryTree unless a test has set it.
 void InstallTreeHook(AppContext& context);
 // The T key: the tree of the current directory's volume; the chosen directory becomes current.

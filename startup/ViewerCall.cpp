@@ -6,6 +6,7 @@
 #include "commands/EditFile.h"
 #include "platform/ProcessRunner.h"
 #include "program/ProgramHost.h"
+#include "startup/ContextRoles.h"
 #include "startup/frmMain.h"
 #include "viewer/cViewer.h"
 
@@ -47,7 +48,10 @@ void View(frmMain& main, ProgramStarting& starting, const QString& path, const Q
     MainViewerHost host(main, starting);
     ViewerSearchMemory memory{main.ViewerSearchText()};
     {
-        cViewer viewer(main, {main.Files(), main.Background(), main.Dialogs()}, host, memory);
+        AppContext& context = main.Context();
+        cViewer viewer(
+            main, {*context.files, context.background, *context.dialogs, InputBoxRolesOf(context)},
+            host, memory);
         viewer.Show(title, path, view);
     }
     main.SetViewerSearchText(memory.text);

@@ -55,7 +55,8 @@ public:
     void OnDrop(const DragData& data, int effect) override;
 
     // Program-wide state.
-    // The services, for the start routine's wiring; the blocks get their roles below.
+    // The services, for the start routine's wiring; the blocks take their roles from it through
+    // their constructors.
     AppContext& Context() { return context_; }
     Settings& settings() override { return settings_; }
     const MessageTable& Messages() const { return messages_; }
@@ -79,22 +80,6 @@ public:
     QString ListDirectory() const override;
     QString ListMask() const override;
     ModalLoops& Loops() override { return context_.loops; }
-    BackgroundTask& Background() override { return context_.background; }
-    Clock& clock() override { return *context_.clock; }
-    SystemDialogs& Dialogs() override { return *context_.dialogs; }
-    FileSystem& Files() override { return *context_.files; }
-    VolumeTable* Volumes() override { return context_.volumes; }
-    DesktopHost* Desktop() override { return context_.desktop; }
-    BoxServices& Services() override { return context_.boxes; }
-    const Environment& Env() const override { return context_.env; }
-    QString SettingDirectory() const override { return context_.settingDir; }
-    QString WorkDirectory() const override { return context_.tempDir; }
-    void Beep() override { context_.beep(); }
-    std::unique_ptr<LogViewWindow> CreateLogView(const QString& caption,
-                                                 const QString& info) override {
-        return context_.createLogView ? context_.createLogView(caption, info) : nullptr;
-    }
-    std::function<void()> BeforeListing() const override { return context_.beforeListing; }
     QString SortOrderInForce() const override { return sortOrderInForce_; }
     void SetSortOrderInForce(const QString& order) override { sortOrderInForce_ = order; }
     // The screen frame: command head, information panel, status line and clock.

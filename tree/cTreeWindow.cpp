@@ -469,7 +469,7 @@ void cTreeWindow::ChangeDrive(QChar letter) {
 }
 
 void cTreeWindow::AskDrive() {
-    const QString drive = cDriveBox(Main()).Show(LoadMessage(Msg::ChangeDrive, true),
+    const QString drive = cDriveBox(Main(), roles_.volumes).Show(LoadMessage(Msg::ChangeDrive, true),
                                                  LoadMessage(Msg::SpecifyDriveName), current_);
     if (IsDriveName(drive)) ChangeDrive(drive[0].toUpper());
 }

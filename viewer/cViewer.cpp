@@ -427,7 +427,7 @@ void cViewer::Act(ViewerAction action) {
 }
 
 void cViewer::AskSearch(bool forward) {
-    cInputBox box(Main());
+    cInputBox box(Main(), roles_.input);
     const QString answer =
         box.Show(forward ? texts_.SearchForwardTitle() : texts_.SearchBackwardTitle(),
                  texts_.SearchPrompt(), memory_.text, 2);

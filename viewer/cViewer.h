@@ -11,6 +11,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "boxes/InputBoxRoles.h"
 #include "boxes/cBox.h"
 #include "viewer/DumpDocument.h"
 #include "viewer/TextDocument.h"
@@ -33,6 +34,8 @@ struct ViewerRoles {
     FileSystem& files;
     BackgroundTask& background;
     SystemDialogs& dialogs;
+    // The search box.
+    InputBoxRoles input;
 };
 
 class cViewer : public cBox {

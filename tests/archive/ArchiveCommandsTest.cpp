@@ -43,7 +43,7 @@ struct ArchiveCommandsTest : ::testing::Test {
 
     FakeArchiveHost& Host() {
         if (!host) {
-            host = std::make_unique<FakeArchiveHost>(d.Main(), libs);
+            host = std::make_unique<FakeArchiveHost>(d.Main(), d.Context(), libs);
             host->currentDir = src;
         }
         return *host;

@@ -53,11 +53,12 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier, public F
         bool directory = false;
     };
 
-    FakeArchiveHost(BoxHost& box, const QString& libraryDir)
-        : box_(box), libraries_(libraryDir, SearchPath({}, libraryDir)) {}
+    // `context` is the program's services the roles come from.
+    FakeArchiveHost(BoxHost& box, AppContext& context, const QString& libraryDir)
+        : box_(box), context_(context), libraries_(libraryDir, SearchPath({}, libraryDir)) {}
 
     BoxHost& Box() override { return box_; }
-    ArchiveRoles Roles() { return ArchiveCall::RolesOf(box_); }
+    ArchiveRoles Roles() { return ArchiveCall::RolesOf(context_); }
     const ArchiverLibraries& Libraries() override { return libraries_; }
     ArchiveNotifier& Notifier() override { return *this; }
     void Warning(const QString& text) override { warnings << text; }
@@ -114,5 +115,6 @@ class FakeArchiveHost : public ArchiveViewHost, public ArchiveNotifier, public F
     }
 
     BoxHost& box_;
+    AppContext& context_;
     ArchiverLibraries libraries_;
 };

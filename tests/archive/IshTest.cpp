@@ -39,7 +39,7 @@ TEST(IshToolBox, KeysAndClicksChooseTheLibrarySet) {
     std::unique_ptr<FakeArchiveHost> owner;
     std::vector<int> modes;
     d.Then([&] {
-        owner = std::make_unique<FakeArchiveHost>(d.Main(), d.ProgramDir());
+        owner = std::make_unique<FakeArchiveHost>(d.Main(), d.Context(), d.ProgramDir());
         host = owner.get();
     });
     for (const Case& c : cases) {
@@ -85,7 +85,7 @@ TEST(IshWithoutLibraries, CreatingAndExtractingNameTheMissingSet) {
     QStringList fallbacks;
     for (const Case& c : cases) {
         d.Then([&, c] {
-            host = std::make_unique<FakeArchiveHost>(d.Main(), d.ProgramDir());
+            host = std::make_unique<FakeArchiveHost>(d.Main(), d.Context(), d.ProgramDir());
             host->currentDir = home;
             host->cursor = FakeArchiveHost::ListEntry{"plain.txt", false};
             d.Main().settings().IshMode = c.ishMode;

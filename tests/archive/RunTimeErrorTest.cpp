@@ -39,7 +39,7 @@ TEST(ArchiveRunTimeError, ALibraryWithoutItsCommandEntryIsReportedByEveryOperati
     QString extracted;
     bool added = false;
     d.Then([&] {
-        owner = std::make_unique<FakeArchiveHost>(d.Main(), broken);
+        owner = std::make_unique<FakeArchiveHost>(d.Main(), d.Context(), broken);
         host = owner.get();
         host->currentDir = home + QStringLiteral("/src");
         auto ops = [&] {

@@ -63,7 +63,7 @@ struct SelfExtractTest : ::testing::Test {
     void PressF9(const QString& archive, bool use7Zip, bool viewStaysOpen, QStringList& warnings) {
         d.Then([this, archive, use7Zip, &warnings] {
             d.Main().settings().Use7Zip = use7Zip;
-            FakeArchiveHost host(d.Main(), libs);
+            FakeArchiveHost host(d.Main(), d.Context(), libs);
             host.currentDir = QFileInfo(archive).absolutePath();
             cNubar view(host, host.Roles());
             view.Show(archive);

@@ -41,7 +41,7 @@ struct NubarTest : ::testing::Test {
     // Runs the view from a step; the steps queued after `open` play inside it.
     void OpenView(const QString& archive) {
         d.Then([this, archive] {
-            host = std::make_unique<FakeArchiveHost>(d.Main(), libs);
+            host = std::make_unique<FakeArchiveHost>(d.Main(), d.Context(), libs);
             host->currentDir = work;
             cNubar view(*host, host->Roles());
             viewPtr = &view;
@@ -315,7 +315,7 @@ TEST_F(NubarTest, AMissingLibraryIsNamedWhenExtracting) {
     QFile::remove(libs + QStringLiteral("/libunlha32.so"));
     QString text;
     d.Then([&] {
-        FakeArchiveHost fake(d.Main(), libs);
+        FakeArchiveHost fake(d.Main(), d.Context(), libs);
         NubarOperations ops(fake, fake.Roles(), archive, ArcType::Lha, work);
         text = ops.ExtractFile(work + QStringLiteral("/out"), nullptr);
         // A file of no type falls back on ish decoding, whose libraries are not there either.
@@ -330,7 +330,7 @@ TEST_F(NubarTest, AMemberClimbingOutOfTheDestinationIsNotExtracted) {
     const QString archive = SmallLzh();
     QString text;
     d.Then([&] {
-        FakeArchiveHost fake(d.Main(), libs);
+        FakeArchiveHost fake(d.Main(), d.Context(), libs);
         NubarOperations ops(fake, fake.Roles(), archive, ArcType::Lha, work);
         const QStringList members = {QStringLiteral("../escape.txt")};
         text = ops.ExtractFile(work + QStringLiteral("/out"), &members);
@@ -366,7 +366,7 @@ TEST_F(NubarTest, AnEncryptedMemberAsksForThePasswordRightAndWrong) {
     QString wrong, right;
     int asks = 0;
     d.Then([&] {
-        FakeArchiveHost fake(d.Main(), libs);
+        FakeArchiveHost fake(d.Main(), d.Context(), libs);
         // One operation each, as the view makes them: each asks for its own password.
         auto ops = [&] { return NubarOperations(fake, fake.Roles(), archive, ArcType::Zip, work); };
         fake.passwords = {QStringLiteral("wrong")};

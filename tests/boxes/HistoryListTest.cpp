@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "boxes/HistoryList.h"
+#include "platform/FakeFailingFileSystem.h"
+#include "platform/FileSystem.h"
 #include "platform/ListFile.h"
 #include "platform/TextCodec.h"
 #include "support/ObeyPermissions.h"
@@ -38,6 +40,7 @@ class HistoryListTest : public ::testing::Test {
         return lines;
     }
     QTemporaryDir dir_;
+    PosixFileSystem fs_;
 };
 
 TEST_F(HistoryListTest, RoundTripsInUtf16WithMostRecentFirst) {
@@ -46,8 +49,8 @@ TEST_F(HistoryListTest, RoundTripsInUtf16WithMostRecentFirst) {
     {
         HistoryList list(File(), HistoryList::Kind::Path);
         EXPECT_TRUE(list.Entries().isEmpty());
-        list.AddDirHistory(a);
-        list.AddDirHistory(b);
+        list.AddDirHistory(fs_, a);
+        list.AddDirHistory(fs_, b);
     }
     EXPECT_TRUE(Get(File()).startsWith("\xFF\xFE"));
     auto lines = ReadListFile(File());
@@ -86,8 +89,8 @@ TEST_F(HistoryListTest, SpellingsThatDifferInCaseAreDifferentEntries) {
     const QString lower = MakeDir(QStringLiteral("work"));
     const QString upper = MakeDir(QStringLiteral("Work"));
     HistoryList list(File(), HistoryList::Kind::Path);
-    list.AddDirHistory(lower);
-    list.AddDirHistory(upper);
+    list.AddDirHistory(fs_, lower);
+    list.AddDirHistory(fs_, upper);
     EXPECT_EQ(list.Entries(), (QStringList{upper, lower}));
 }
 
@@ -153,7 +156,7 @@ TEST_F(HistoryListTest, DirectoriesAreStoredCleanAndOnlyWhenTheyExist) {
         SCOPED_TRACE(c.given.toStdString());
         QFile::remove(File());
         HistoryList list(File(), HistoryList::Kind::Path);
-        list.AddDirHistory(c.given);
+        list.AddDirHistory(fs_, c.given);
         EXPECT_EQ(list.Entries(), c.stored.isEmpty() ? QStringList() : QStringList{c.stored});
     }
 }
@@ -164,9 +167,26 @@ TEST_F(HistoryListTest, RelativeDirectoriesAreResolvedAgainstTheCurrentDirectory
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_.filePath(QStringLiteral("a/here"))));
     HistoryList list(File(), HistoryList::Kind::Path);
-    list.AddDirHistory(QStringLiteral("../work"));
+    list.AddDirHistory(fs_, QStringLiteral("../work"));
     QDir::setCurrent(saved);
     EXPECT_EQ(list.Entries(), QStringList{work});
+}
+
+TEST_F(HistoryListTest, ADirectoryTheFileSystemCannotLookAtOrListIsNotEnteredAsAnother) {
+    const QString dir = MakeDir(QStringLiteral("Seen/inner"));
+    {
+        FakeFailingFileSystem failing(fs_);
+        failing.Fail(FakeFailingFileSystem::Looking, QFile::encodeName(dir), EACCES);
+        HistoryList list(File(), HistoryList::Kind::Path);
+        list.AddDirHistory(failing, dir);
+        EXPECT_EQ(list.Entries(), QStringList());
+    }
+    // A parent that cannot be listed keeps the spelling as given.
+    FakeFailingFileSystem failing(fs_);
+    failing.Fail(FakeFailingFileSystem::Listing, QFile::encodeName(dir_.filePath("Seen")), EIO);
+    HistoryList list(File(), HistoryList::Kind::Path);
+    list.AddDirHistory(failing, dir);
+    EXPECT_EQ(list.Entries(), QStringList{dir});
 }
 
 TEST_F(HistoryListTest, BlankCommandLinesAreNotEnteredOthersStayAsTyped) {

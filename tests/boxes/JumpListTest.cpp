@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "boxes/JumpList.h"
+#include "platform/FileSystem.h"
 #include "platform/ListFile.h"
 #include "platform/TextCodec.h"
 #include "support/QtPrinters.h"
@@ -96,7 +97,8 @@ TEST_F(JumpListTest, DefaultSlotsAreExistingPlacesWithTheTemporaryDirectoryThird
     Environment env;
     env.homeDir = dir_.path();
     env.tempRoot = dir_.path() + QStringLiteral("/");
-    const QStringList places = JumpList::DefaultSlots(env);
+    PosixFileSystem fs;
+    const QStringList places = JumpList::DefaultSlots(env, fs);
     ASSERT_EQ(places.size(), 10);
     EXPECT_EQ(places.at(2), dir_.path());
     EXPECT_EQ(places.at(8), QString());

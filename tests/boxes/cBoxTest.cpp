@@ -64,7 +64,7 @@ TEST(cBox, ClosingTheProgramEndsTheWaitingBoxes) {
     QString line = QStringLiteral("unset");
     bool cancelled = false;
     d.Then([&] {
-        cInputBox box(d.Main());
+        cInputBox box(d.Main(), d.InputRoles());
         line = box.Show(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("text"), 2);
         cancelled = box.CancelButton;
         EXPECT_EQ(d.Main().CurrentInputMode(), 0);

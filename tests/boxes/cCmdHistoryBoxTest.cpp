@@ -19,10 +19,10 @@ TEST(cCmdHistoryBox, ShowsCommandLinesCutToSixtyCells) {
     bool editorCalled = false;
     d.Context().boxes.editFile = [&](BoxHost&, const QString&) { return editorCalled = true; };
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".HIS")),
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Places(), QStringLiteral(".HIS")),
                                    {longLine, QStringLiteral("ls -l")}))
                         .ok());
-        cCmdHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()));
+        cCmdHistoryBox box(d.Main(), d.Places());
         answer = box.Show();
     });
     d.Then([&] {
@@ -45,10 +45,10 @@ TEST(cCmdHistoryBox, AddCmdHistoryKeepsFortyFiveMostRecentFirst) {
     FakeBoxHost d;
     d.Then([&] {
         for (int i = 1; i <= 46; ++i)
-            cCmdHistoryBox(d.Main(), ListFilePlacesOf(d.Main())).AddCmdHistory(QStringLiteral("cmd %1").arg(i));
-        cCmdHistoryBox(d.Main(), ListFilePlacesOf(d.Main())).AddCmdHistory(QStringLiteral("cmd 30"));
-        cCmdHistoryBox(d.Main(), ListFilePlacesOf(d.Main())).AddCmdHistory(QStringLiteral("   "));
-        auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".HIS")));
+            cCmdHistoryBox(d.Main(), d.Places()).AddCmdHistory(QStringLiteral("cmd %1").arg(i));
+        cCmdHistoryBox(d.Main(), d.Places()).AddCmdHistory(QStringLiteral("cmd 30"));
+        cCmdHistoryBox(d.Main(), d.Places()).AddCmdHistory(QStringLiteral("   "));
+        auto lines = ReadListFile(ListFilePath(d.Places(), QStringLiteral(".HIS")));
         ASSERT_TRUE(lines);
         ASSERT_EQ(lines->size(), 45);
         EXPECT_EQ(lines->at(0), QStringLiteral("cmd 30"));

@@ -31,9 +31,9 @@ Outcome Play(const QStringList& slotLines, const std::function<void(FakeBoxHost&
     Outcome run;
     QString file;
     d.Then([&] {
-        file = ListFilePath(d.Main(), QStringLiteral(".JMP"));
+        file = ListFilePath(d.Places(), QStringLiteral(".JMP"));
         EXPECT_TRUE((WriteListFile(file, slotLines)).ok());
-        cDirJumpBox box(d.Main(), ListFilePlacesOf(d.Main()));
+        cDirJumpBox box(d.Main(), d.Places(), d.InputRoles());
         run.answer = box.Show();
         EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
@@ -129,7 +129,7 @@ TEST(cDirJumpBox, InsEditsTheSlotInAnInputBox) {
             EXPECT_TRUE(input.RowText(0).contains(QStringLiteral("ジャンプ・ディレクトリの登録")));
             EXPECT_TRUE(
                 input.RowText(2).contains(QStringLiteral("ディレクトリ名を指定してください.")));
-            EXPECT_TRUE(input.RowText(4).contains(d.Main().Env().currentDir));
+            EXPECT_TRUE(input.RowText(4).contains(d.Context().env.currentDir));
             // The jump box stays drawn beneath.
             EXPECT_TRUE(BoxArea(d, QStringLiteral("picWindow")).Visible());
         });
@@ -181,10 +181,10 @@ TEST(cDirJumpBox, WithoutAFileTheDefaultsAreWritten) {
     FakeBoxHost d;
     QString file;
     d.Then([&] {
-        file = ListFilePath(d.Main(), QStringLiteral(".JMP"));
+        file = ListFilePath(d.Places(), QStringLiteral(".JMP"));
         QFile::remove(file);
-        cDirJumpBox box(d.Main(), ListFilePlacesOf(d.Main()));
-        EXPECT_EQ(box.List().Slots(), JumpList::DefaultSlots(d.Main().Env()));
+        cDirJumpBox box(d.Main(), d.Places(), d.InputRoles());
+        EXPECT_EQ(box.List().Slots(), JumpList::DefaultSlots(d.Context().env, *d.Context().files));
         box.Show();
     });
     d.Vk(Vk::Escape);

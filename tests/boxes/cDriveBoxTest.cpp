@@ -16,7 +16,7 @@ void FourVolumes(FakeBoxHost& d) {
         v.mountPoint = QString::fromLatin1(mount);
         volumes << v;
     }
-    d.Volumes()->SetVolumes(volumes);
+    d.Volumes().SetVolumes(volumes);
 }
 
 const QString kPrompt = QStringLiteral("ドライブ名を指定して下さい.");
@@ -26,7 +26,8 @@ QString Answer(const QString& defaultPath, const std::function<void(FakeBoxHost&
     FourVolumes(d);
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
-        answer = cDriveBox(d.Main()).Show(QStringLiteral("装置の変更"), kPrompt, defaultPath);
+        answer = cDriveBox(d.Main(), &d.Volumes())
+                     .Show(QStringLiteral("装置の変更"), kPrompt, defaultPath);
         EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
     steps(d);
@@ -137,8 +138,8 @@ TEST(cDriveBox, TheAnsweredLetterIsDrawnBeforeTheBoxCloses) {
     FakeBoxHost d;
     FourVolumes(d);
     d.Then([&] {
-        EXPECT_EQ(cDriveBox(d.Main()).Show(QStringLiteral("t"), QStringLiteral("p"),
-                                           QStringLiteral("C:")),
+        EXPECT_EQ(cDriveBox(d.Main(), &d.Volumes())
+                      .Show(QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("C:")),
                   QStringLiteral("Q:"));
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
         EXPECT_FALSE(area.Visible());
@@ -152,8 +153,9 @@ TEST(cDriveBox, EnglishHintStandsOneColumnLeft) {
     FakeBoxHost d;
     d.WriteSettings(SettingsWith(QStringLiteral("Japanese=False\r\n")));
     d.Then([&] {
-        cDriveBox(d.Main()).Show(QStringLiteral("Log disk"),
-                                 QStringLiteral("Specify the drive name."), QStringLiteral("C:"));
+        cDriveBox(d.Main(), &d.Volumes())
+            .Show(QStringLiteral("Log disk"), QStringLiteral("Specify the drive name."),
+                  QStringLiteral("C:"));
     });
     d.Then([&] {
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));

@@ -20,8 +20,8 @@ void TwoVolumes(FakeBoxHost& d) {
     usb.label = QStringLiteral("USBメモリ");
     usb.serial = 0x1A2B03C4;
     usb.type = DriveType::Removable;
-    d.Volumes()->SetVolumes({root, usb});
-    d.Volumes()->SetSpace(u'D', DiskSpace{16'000'000'000ULL, 9'000'000'000ULL, 8'500'000'000ULL});
+    d.Volumes().SetVolumes({root, usb});
+    d.Volumes().SetSpace(u'D', DiskSpace{16'000'000'000ULL, 9'000'000'000ULL, 8'500'000'000ULL});
     VolumeDetails details;
     details.fileSystem = QStringLiteral("vfat");
     details.bytesPerSector = 512;
@@ -29,7 +29,7 @@ void TwoVolumes(FakeBoxHost& d) {
     details.totalClusters = 488'000;
     details.compression = false;
     details.encryption = true;
-    d.Volumes()->SetDetails(u'D', details);
+    d.Volumes().SetDetails(u'D', details);
 }
 
 TEST(cDriveInfoBox, AsksForTheDriveThenShowsItsProperties) {
@@ -37,7 +37,7 @@ TEST(cDriveInfoBox, AsksForTheDriveThenShowsItsProperties) {
     TwoVolumes(d);
     bool returned = false;
     d.Then([&] {
-        cDriveInfoBox(d.Main(), d.Volumes()).Show(QStringLiteral("/media/usb/photos"));
+        cDriveInfoBox(d.Main(), &d.Volumes()).Show(QStringLiteral("/media/usb/photos"));
         returned = true;
         EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
@@ -83,7 +83,7 @@ TEST(cDriveInfoBox, EnglishRows) {
     FakeBoxHost d;
     d.WriteSettings(SettingsWith(QStringLiteral("Japanese=False\r\n")));
     TwoVolumes(d);
-    d.Then([&] { cDriveInfoBox(d.Main(), d.Volumes()).Show(QStringLiteral("/media/usb")); });
+    d.Then([&] { cDriveInfoBox(d.Main(), &d.Volumes()).Show(QStringLiteral("/media/usb")); });
     d.Vk(Vk::Return).Then([&] {
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
         auto line = [&](int row) { return area.RowText(row).mid(3).chopped(1).trimmed(); };
@@ -106,7 +106,7 @@ TEST(cDriveInfoBox, CancelOrADriveWithoutVolumeShowsNothing) {
         TwoVolumes(d);
         bool shown = false;
         d.Then([&] {
-            cDriveInfoBox(d.Main(), d.Volumes()).Show(QStringLiteral("/"));
+            cDriveInfoBox(d.Main(), &d.Volumes()).Show(QStringLiteral("/"));
             EXPECT_EQ(d.Main().CurrentInputMode(), 0);
             shown = true;
         });
@@ -120,8 +120,8 @@ TEST(cDriveInfoBox, CancelOrADriveWithoutVolumeShowsNothing) {
 TEST(cDriveInfoBox, AVolumeThatDoesNotAnswerShowsWhatTheMountTableKnows) {
     FakeBoxHost d;
     TwoVolumes(d);
-    d.Volumes()->SetReady(u'D', false);
-    d.Then([&] { cDriveInfoBox(d.Main(), d.Volumes()).Show(QStringLiteral("D:")); });
+    d.Volumes().SetReady(u'D', false);
+    d.Then([&] { cDriveInfoBox(d.Main(), &d.Volumes()).Show(QStringLiteral("D:")); });
     d.Vk(Vk::Return).Then([&] {
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
         auto line = [&](int row) { return area.RowText(row).mid(3).chopped(1).trimmed(); };
@@ -164,8 +164,8 @@ TEST(cDriveInfoBox, ValuesFormatSerialsAndKeepWideNumbersWhole) {
 TEST(cDriveInfoBox, AThirteenDigitSizeIsShownWhole) {
     FakeBoxHost d;
     TwoVolumes(d);
-    d.Volumes()->SetSpace(u'D', DiskSpace{1'234'567'890'123ULL, 1, 1});
-    d.Then([&] { cDriveInfoBox(d.Main(), d.Volumes()).Show(QStringLiteral("D:")); });
+    d.Volumes().SetSpace(u'D', DiskSpace{1'234'567'890'123ULL, 1, 1});
+    d.Then([&] { cDriveInfoBox(d.Main(), &d.Volumes()).Show(QStringLiteral("D:")); });
     d.Vk(Vk::Return).Then([&] {
         Surface& area = BoxArea(d, QStringLiteral("picMessageBox"));
         EXPECT_TRUE(area.RowText(7).contains(QStringLiteral(":1234567890123 ﾊﾞｲﾄ")));

@@ -66,8 +66,9 @@ QString FieldText(Driver& d, int column = 2, int row = 4, int width = 66) {
 TEST(cInputBox, PathBoxLayoutAndCaret) {
     FakeBoxHost d;
     d.Then([&] {
-        cInputBox(d.Main()).Show(QStringLiteral("ﾌｧｲﾙの複写"), QStringLiteral("複写先:"),
-                                 QStringLiteral("/tmp"), 1);
+        cInputBox(d.Main(), d.InputRoles())
+            .Show(QStringLiteral("ﾌｧｲﾙの複写"), QStringLiteral("複写先:"), QStringLiteral("/tmp"),
+                  1);
     });
     d.Then([&] {
         Surface& a = InputArea(d);
@@ -121,7 +122,8 @@ TEST(cInputBox, GeometryOfEveryType) {
     for (const Case& c : cases) {
         FakeBoxHost d;
         d.Then([&] {
-            cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, c.type);
+            cInputBox(d.Main(), d.InputRoles())
+                .Show(QStringLiteral("T"), QStringLiteral("P"), {}, c.type);
         });
         d.Then([&] {
             Surface& a = InputArea(d);
@@ -151,8 +153,8 @@ TEST(cInputBox, MacroBoxRulerAndPlaceholderHelp) {
     FakeBoxHost d;
     QString answer;
     d.Then([&] {
-        answer = cInputBox(d.Main()).Show(QStringLiteral("M"), QStringLiteral("P"),
-                                          QStringLiteral("x "), 5);
+        answer = cInputBox(d.Main(), d.InputRoles())
+                     .Show(QStringLiteral("M"), QStringLiteral("P"), QStringLiteral("x "), 5);
     });
     d.Then([&] {
         Surface& a = InputArea(d);
@@ -181,7 +183,8 @@ TEST(cInputBox, TypingKeysAndJapaneseInput) {
     HeadlessDriver d;
     QString answer;
     d.Then([&] {
-        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2);
+        answer = cInputBox(d.Main(), d.InputRoles())
+                     .Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2);
     });
     d.Key(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"))
         .Key(Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B"))
@@ -236,7 +239,7 @@ TEST(cInputBox, PathAnswersAreAbsoluteAndEnterTheHistory) {
         QString answer;
         bool cancelled = true;
         d.Then([&] {
-            cInputBox box(d.Main());
+            cInputBox box(d.Main(), d.InputRoles());
             answer = box.Show(QStringLiteral("T"), QStringLiteral("P"), c.typed, 1);
             cancelled = box.CancelButton;
         });
@@ -257,7 +260,7 @@ TEST(cInputBox, EscCancelsAndEmptyEnterDoesNot) {
     QString first = QStringLiteral("x"), second = QStringLiteral("x");
     bool firstCancelled = false, secondCancelled = true;
     d.Then([&] {
-        cInputBox box(d.Main());
+        cInputBox box(d.Main(), d.InputRoles());
         first = box.Show(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("/tmp"), 1);
         firstCancelled = box.CancelButton;
         second = box.Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2);
@@ -292,8 +295,8 @@ TEST(cInputBox, CommandLineDefaults) {
         tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
         QDir(home).mkdir(QStringLiteral("sub"));
         d.Then([&] {
-            cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
-                                     QString::fromUtf8(c.text), 3);
+            cInputBox(d.Main(), d.InputRoles())
+                .Show(QStringLiteral("T"), QStringLiteral("P"), QString::fromUtf8(c.text), 3);
         });
         d.Then([&] {
             EXPECT_EQ(FieldText(d).left(static_cast<int>(strlen(c.field)) + 1),
@@ -319,8 +322,9 @@ TEST(cInputBox, UpOpensTheHistoryOnlyForPathsAndCommands) {
         };
         QString answer;
         d.Then([&] {
-            answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
-                                              QStringLiteral("old"), type);
+            answer =
+                cInputBox(d.Main(), d.InputRoles())
+                    .Show(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("old"), type);
         });
         d.Vk(Vk::Up)
             .Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 12) << type; })
@@ -348,7 +352,8 @@ TEST(cInputBox, EnterOnAnEmptyPathOpensTheTree) {
     QString answer;
     const QString title = QStringLiteral("ファイルの複写  [a.txt]");
     d.Then([&] {
-        answer = cInputBox(d.Main()).Show(title, QStringLiteral("P"), QStringLiteral("   "), 1);
+        answer = cInputBox(d.Main(), d.InputRoles())
+                     .Show(title, QStringLiteral("P"), QStringLiteral("   "), 1);
     });
     d.Vk(Vk::Return).Then([&] {
         ASSERT_EQ(calls.size(), 1);
@@ -370,7 +375,7 @@ TEST(cInputBox, EnterOnAnEmptyPathOpensTheTree) {
 TEST(cInputBox, TreeTitlesAndMessages) {
     FakeBoxHost d;
     ASSERT_TRUE(d.Run());
-    cInputBox box(d.Main());
+    cInputBox box(d.Main(), d.InputRoles());
     struct Case {
         QString title;
         bool opens;
@@ -438,7 +443,7 @@ TEST(cInputBox, MouseOnHintsFieldAndBox) {
         QString answer = QStringLiteral("unset");
         bool cancelled = false;
         d.Then([&] {
-            cInputBox box(d.Main());
+            cInputBox box(d.Main(), d.InputRoles());
             answer = box.Show(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("/abc"), 1);
             cancelled = box.CancelButton;
         });
@@ -472,8 +477,8 @@ TEST(cInputBox, NestedBoxesRestoreTheScreenBeneath) {
     d.Then([&] {
         beforeInput = d.Screen().Compose();
         textBeforeInput = d.Screen().Text();
-        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
-                                          QStringLiteral("/typed"), 1);
+        answer = cInputBox(d.Main(), d.InputRoles())
+                     .Show(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("/typed"), 1);
         EXPECT_EQ(d.Screen().Compose(), beforeInput);
         EXPECT_EQ(d.Screen().Text(), textBeforeInput);
         EXPECT_EQ(d.Main().CurrentInputMode(), 0);
@@ -505,7 +510,8 @@ TEST(cInputBox, ThreeDeepRestoresEveryModeAndPicture) {
         cStubListBox outer(d.Main(), 5, HostArea::Window);
         outer.onM = [&] {
             beforeInput = d.Screen().Compose();
-            cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 5);
+            cInputBox(d.Main(), d.InputRoles())
+                .Show(QStringLiteral("T"), QStringLiteral("P"), {}, 5);
             EXPECT_EQ(d.Screen().Compose(), beforeInput);
             modes.push_back(d.Main().CurrentInputMode());
         };
@@ -552,8 +558,8 @@ TEST(cInputBox, PasteAndCopyThroughTheClipboard) {
     QString answer;
     d.Then([&] {
         d.Main().Window()->SetClipboardText(QStringLiteral("/home/ユーザー/資料\nsecond line"));
-        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
-                                          QStringLiteral("x"), 2);
+        answer = cInputBox(d.Main(), d.InputRoles())
+                     .Show(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("x"), 2);
     });
     d.Key(Qt::Key_V, Qt::ControlModifier)
         .Then([&] { EXPECT_EQ(FieldText(d).trimmed(), QStringLiteral("x/home/ユーザー/資料")); })
@@ -574,8 +580,8 @@ TEST(cInputBox, RelativePathsFollowTheListsDirectory) {
     d.Context().boxes.currentDirectory = [](BoxHost&) { return QStringLiteral("/srv/list"); };
     QString answer;
     d.Then([&] {
-        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"),
-                                          QStringLiteral("sub"), 1);
+        answer = cInputBox(d.Main(), d.InputRoles())
+                     .Show(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("sub"), 1);
     });
     d.Vk(Vk::Return);
     ASSERT_TRUE(d.Run());
@@ -597,7 +603,8 @@ TEST(cInputBox, CharactersOfKeysWithoutACodeStillType) {
     d.Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ä"));
     d.Then([&] {
         EXPECT_EQ(dispatched, 0);
-        answer = cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2);
+        answer = cInputBox(d.Main(), d.InputRoles())
+                     .Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2);
     });
     d.Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("日"))
         .Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ä"))

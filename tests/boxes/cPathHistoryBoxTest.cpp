@@ -33,8 +33,8 @@ QString Answer(const QStringList& entries, const std::vector<KeyStep>& keys) {
     FakeBoxHost d;
     QString answer = QStringLiteral("<not shown>");
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), entries)).ok());
-        cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Places(), QStringLiteral(".PHS")), entries)).ok());
+        cPathHistoryBox box(d.Main(), d.Places(), d.Context().boxes, *d.Context().files);
         answer = box.Show();
     });
     for (const KeyStep& k : keys) d.Vk(k.vk, k.shift);
@@ -47,8 +47,8 @@ TEST(cPathHistoryBox, DrawsPageOneWithTheCursorOnTheFirstEntry) {
     int mode = -1;
     d.Then([&] {
         EXPECT_TRUE(
-            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), Entries(20))).ok());
-        cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
+            (WriteListFile(ListFilePath(d.Places(), QStringLiteral(".PHS")), Entries(20))).ok());
+        cPathHistoryBox box(d.Main(), d.Places(), d.Context().boxes, *d.Context().files);
         box.Show();
         EXPECT_EQ(d.Main().CurrentInputMode(), 0);
     });
@@ -164,8 +164,8 @@ TEST(cPathHistoryBox, MouseSelectsRowsTurnsPagesAndCancels) {
         QString answer = QStringLiteral("<not shown>");
         d.Then([&] {
             EXPECT_TRUE(
-                (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), forty)).ok());
-            cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
+                (WriteListFile(ListFilePath(d.Places(), QStringLiteral(".PHS")), forty)).ok());
+            cPathHistoryBox box(d.Main(), d.Places(), d.Context().boxes, *d.Context().files);
             answer = box.Show();
         });
         c.play(d);
@@ -180,8 +180,8 @@ TEST(cPathHistoryBox, LongPathsAreShortenedInTheMiddle) {
     FakeBoxHost d;
     d.Then([&] {
         EXPECT_TRUE(
-            (WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")), {longPath})).ok());
-        cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
+            (WriteListFile(ListFilePath(d.Places(), QStringLiteral(".PHS")), {longPath})).ok());
+        cPathHistoryBox box(d.Main(), d.Places(), d.Context().boxes, *d.Context().files);
         box.Show();
     });
     d.Then([&] {
@@ -197,12 +197,12 @@ TEST(cPathHistoryBox, TheFileIsWrittenAsUtf16WhenTheBoxGoes) {
     FakeBoxHost d;
     QString file;
     d.Then([&] {
-        file = ListFilePath(d.Main(), QStringLiteral(".PHS"));
+        file = ListFilePath(d.Places(), QStringLiteral(".PHS"));
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(TextCodec::ToCp932(QStringLiteral("/作業\r\n\r\n/tmp\r\n")));
         f.close();
-        cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
+        cPathHistoryBox box(d.Main(), d.Places(), d.Context().boxes, *d.Context().files);
         EXPECT_EQ(box.Show(), QStringLiteral("/作業"));
     });
     d.Vk(Vk::Return);
@@ -218,9 +218,9 @@ TEST(cPathHistoryBox, AddDirHistoryWritesAtOnce) {
     FakeBoxHost d;
     QTemporaryDir dir;
     d.Then([&] {
-        cPathHistoryBox(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services()).AddDirHistory(dir.path() + QStringLiteral("/"));
-        cPathHistoryBox(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services()).AddDirHistory(dir.path() + QStringLiteral("/missing"));
-        auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")));
+        cPathHistoryBox(d.Main(), d.Places(), d.Context().boxes, *d.Context().files).AddDirHistory(dir.path() + QStringLiteral("/"));
+        cPathHistoryBox(d.Main(), d.Places(), d.Context().boxes, *d.Context().files).AddDirHistory(dir.path() + QStringLiteral("/missing"));
+        auto lines = ReadListFile(ListFilePath(d.Places(), QStringLiteral(".PHS")));
         ASSERT_TRUE(lines);
         EXPECT_EQ(*lines, QStringList{dir.path()});
     });
@@ -238,9 +238,9 @@ TEST(cPathHistoryBox, ShiftEnterEditsTheFileAndClosesTheBox) {
         return true;
     };
     d.Then([&] {
-        file = ListFilePath(d.Main(), QStringLiteral(".PHS"));
+        file = ListFilePath(d.Places(), QStringLiteral(".PHS"));
         EXPECT_TRUE((WriteListFile(file, {QStringLiteral("/before")})).ok());
-        cPathHistoryBox box(d.Main(), ListFilePlacesOf(d.Main()), d.Main().Services());
+        cPathHistoryBox box(d.Main(), d.Places(), d.Context().boxes, *d.Context().files);
         answer = box.Show();
         EXPECT_EQ(box.List().Entries(),
                   (QStringList{QStringLiteral("/edited"), QStringLiteral("/by hand")}));

@@ -171,7 +171,7 @@ TEST_F(ExecEndToEnd, TypedLinesGoIntoTheCommandHistoryAndItsFileIsEditable) {
     d.Context().runner = runnerInUse;
     d.WriteSettings(kSettled + "Editor=ed\r\n");
     QString historyFile;
-    d.Then([&] { historyFile = ListFilePath(d.Main(), ".HIS"); });
+    d.Then([&] { historyFile = ListFilePath(d.Places(), ".HIS"); });
     d.Vk('X').Type("tool one").Vk(Vk::Return);
     d.Vk('X').Type("tool two").Vk(Vk::Return);
     d.Then([&] {
@@ -188,7 +188,7 @@ TEST_F(ExecEndToEnd, TypedLinesGoIntoTheCommandHistoryAndItsFileIsEditable) {
     ASSERT_TRUE(d.Start(Quoted(tree.Path())));
     ASSERT_EQ(runner.calls.size(), 4u);
     EXPECT_EQ(Started()[2], "tool one");
-    EXPECT_EQ(Started()[3], "ed " + ListFilePath(d.Main(), ".PHS"));
+    EXPECT_EQ(Started()[3], "ed " + ListFilePath(d.Places(), ".PHS"));
 }
 
 TEST_F(ExecEndToEnd, FunctionKeyMacrosAndTheirFailures) {

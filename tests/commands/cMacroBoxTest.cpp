@@ -31,7 +31,7 @@ class cMacroBoxTest : public ::testing::Test {
     // Opens the macro box in a step; the keys queued after it play into it.
     void OpenBox(HeadlessDriver& d, const QString& corner = QStringLiteral("ｶﾚﾝﾄﾌｧｲﾙ:a b.txt")) {
         d.Then([this, &d, corner] {
-            cMacroBox box(d.Main(), *host);
+            cMacroBox box(d.Main(), *host, d.InputRoles());
             box.Show(corner);
             modeAfter = d.Main().CurrentInputMode();
         });

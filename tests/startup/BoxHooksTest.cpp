@@ -24,11 +24,11 @@ TEST_F(BoxHooksTest, UpInAPathLineOpensThePathHistoryAboveTheInputBox) {
     QString answer = QStringLiteral("<not shown>");
     std::vector<Cell> underHistory;
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")),
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Places(), QStringLiteral(".PHS")),
                                    {QStringLiteral("/srv/one"), QStringLiteral("/srv/two")}))
                         .ok());
-        answer = cInputBox(d.Main()).Show(QStringLiteral("複写"), QStringLiteral("先"), {},
-                                          cInputBox::Path);
+        answer = cInputBox(d.Main(), d.InputRoles())
+                     .Show(QStringLiteral("複写"), QStringLiteral("先"), {}, cInputBox::Path);
     });
     d.Then([&] { underHistory = d.Screen().Compose(); });
     d.Vk(Vk::Up).Then([&] {
@@ -54,7 +54,8 @@ TEST_F(BoxHooksTest, EscInTheHistoryRestoresTheScreenExactly) {
     HeadlessDriver d;
     std::vector<Cell> before;
     d.Then([&] {
-        cInputBox(d.Main()).Show(QStringLiteral("t"), QStringLiteral("p"), {}, cInputBox::Path);
+        cInputBox(d.Main(), d.InputRoles())
+            .Show(QStringLiteral("t"), QStringLiteral("p"), {}, cInputBox::Path);
     });
     d.Then([&] { before = d.Screen().Compose(); });
     d.Vk(Vk::Up).Then([&] { EXPECT_NE(d.Screen().Compose(), before); });
@@ -70,11 +71,11 @@ TEST_F(BoxHooksTest, UpInACommandLineOpensTheCommandHistory) {
     HeadlessDriver d;
     QString answer;
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".HIS")),
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Places(), QStringLiteral(".HIS")),
                                    {QStringLiteral("make all")}))
                         .ok());
-        answer = cInputBox(d.Main()).Show(QStringLiteral("実行"), QStringLiteral("p"), {},
-                                          cInputBox::Command);
+        answer = cInputBox(d.Main(), d.InputRoles())
+                     .Show(QStringLiteral("実行"), QStringLiteral("p"), {}, cInputBox::Command);
     });
     d.Vk(Vk::Up).Then([&] { EXPECT_EQ(d.Main().CurrentInputMode(), 8); });
     d.Vk(Vk::Return).Vk(Vk::Return);
@@ -88,15 +89,17 @@ TEST_F(BoxHooksTest, PathAnswersEnterThePathHistoryWhenTheDirectoryExists) {
     QDir(dir.path()).mkdir(QStringLiteral("work"));
     d.SetCurrentDir(dir.path());
     d.Then([&] {
-        cInputBox(d.Main()).Show(QStringLiteral("t"), QStringLiteral("p"), {}, cInputBox::Path);
+        cInputBox(d.Main(), d.InputRoles())
+            .Show(QStringLiteral("t"), QStringLiteral("p"), {}, cInputBox::Path);
     });
     d.Type(QStringLiteral("work/")).Vk(Vk::Return);
     d.Then([&] {
-        cInputBox(d.Main()).Show(QStringLiteral("t"), QStringLiteral("p"), {}, cInputBox::Path);
+        cInputBox(d.Main(), d.InputRoles())
+            .Show(QStringLiteral("t"), QStringLiteral("p"), {}, cInputBox::Path);
     });
     d.Type(QStringLiteral("not-yet")).Vk(Vk::Return);
     ASSERT_TRUE(d.Start());
-    auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")));
+    auto lines = ReadListFile(ListFilePath(d.Places(), QStringLiteral(".PHS")));
     ASSERT_TRUE(lines);
     EXPECT_EQ(*lines, QStringList{dir.path() + QStringLiteral("/work")});
 }

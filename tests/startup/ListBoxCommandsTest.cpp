@@ -56,7 +56,7 @@ TEST_F(ListBoxCommandsTest, ChangeDirectoryTakesARelativePathAgainstTheList) {
         EXPECT_EQ(CurDir(d), tree_.PathOf(QStringLiteral("work")));
         EXPECT_EQ(d.Main().List().ActiveFile(), 1);
         // The path went into the history.
-        auto lines = ReadListFile(ListFilePath(d.Main(), QStringLiteral(".PHS")));
+        auto lines = ReadListFile(ListFilePath(d.Places(), QStringLiteral(".PHS")));
         ASSERT_TRUE(lines);
         EXPECT_EQ(lines->value(0), tree_.PathOf(QStringLiteral("work")));
     });
@@ -72,7 +72,7 @@ TEST_F(ListBoxCommandsTest, JumpGoesToTheChosenSlot) {
     tree_.CreateFiles({"one/", "two/x"});
     HeadlessDriver d;
     d.Then([&] {
-        EXPECT_TRUE((WriteListFile(ListFilePath(d.Main(), QStringLiteral(".JMP")),
+        EXPECT_TRUE((WriteListFile(ListFilePath(d.Places(), QStringLiteral(".JMP")),
                                    {tree_.PathOf(QStringLiteral("one")),
                                     tree_.PathOf(QStringLiteral("two"))}))
                         .ok());

@@ -31,6 +31,7 @@ FakeBoxHost::FakeBoxHost() {
     context_.dialogs = &dialogs_;
     volumes_.SetVolumes({RootVolume()});
     context_.volumes = &volumes_;
+    context_.beep = [this] { ++beeps_; };
     listDirectory_ = context_.env.currentDir;
     ApplySettings();
 }

@@ -19,6 +19,7 @@
 #include "platform/FakeVolumeTable.h"
 #include "platform/ManualClock.h"
 #include "startup/AppContext.h"
+#include "startup/ContextRoles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StepPlayer.h"
 
@@ -68,25 +69,16 @@ class FakeBoxHost : public BoxHost, public CommonSteps<FakeBoxHost> {
     QString ListDirectory() const override { return listDirectory_; }
     QString ListMask() const override { return QStringLiteral("*.*"); }
     ModalLoops& Loops() override { return context_.loops; }
-    BackgroundTask& Background() override { return context_.background; }
-    ::Clock& clock() override { return clock_; }
-    // The scripted dialogs and the volumes a test sets.
-    ScriptedDialogs& Dialogs() override { return dialogs_; }
-    FakeVolumeTable* Volumes() override { return &volumes_; }
-    FileSystem& Files() override { return *context_.files; }
-    DesktopHost* Desktop() override { return context_.desktop; }
-    BoxServices& Services() override { return context_.boxes; }
-    const Environment& Env() const override { return context_.env; }
-    QString SettingDirectory() const override { return context_.settingDir; }
-    QString WorkDirectory() const override { return context_.tempDir; }
-    void Beep() override { ++beeps_; }
-    std::unique_ptr<LogViewWindow> CreateLogView(const QString&, const QString&) override {
-        return nullptr;
-    }
-    std::function<void()> BeforeListing() const override { return {}; }
-    int Beeps() const { return beeps_; }
     QString SortOrderInForce() const override { return sortOrder_; }
     void SetSortOrderInForce(const QString& order) override { sortOrder_ = order; }
+
+    // The roles, as the program hands them to the boxes: the scripted dialogs, the volumes a
+    // test sets, the clock it moves and a beep it counts are among them.
+    ScriptedDialogs& Dialogs() { return dialogs_; }
+    FakeVolumeTable& Volumes() { return volumes_; }
+    InputBoxRoles InputRoles() { return InputBoxRolesOf(context_); }
+    ListFilePlaces Places() const { return ListFilePlacesOf(context_); }
+    int Beeps() const { return beeps_; }
 
   private:
     void ApplySettings();

@@ -12,6 +12,7 @@
 #include "platform/FakeVolumeTable.h"
 #include "platform/ManualClock.h"
 #include "startup/AppContext.h"
+#include "startup/ContextRoles.h"
 #include "startup/basTarvik.h"
 #include "support/FakeDesktop.h"
 #include "support/ScriptedDialogs.h"
@@ -32,6 +33,9 @@ class HeadlessDriver : public CommonSteps<HeadlessDriver> {
     QString ProgramDir() const { return context_.env.programDir; }
     QString IniPath() const;
     AppContext& Context() { return context_; }
+    // The roles the program hands to the boxes it opens.
+    InputBoxRoles InputRoles() { return InputBoxRolesOf(context_); }
+    ListFilePlaces Places() const { return ListFilePlacesOf(context_); }
 
     // Runs the start routine with the command line (the title screen is skipped unless
     // `withTitle`). Returns whether the main window is up.

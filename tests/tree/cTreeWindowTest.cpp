@@ -82,7 +82,7 @@ class TreeWindowTest : public ::testing::Test {
     // Opens the window from a step and keeps its answer; later steps act inside it.
     void Open(HeadlessDriver& d, const QString& start, int limit = TreeScan::kLimit) {
         d.Then([this, &d, start, limit] {
-            cTreeWindow window(d.Main(), TreeCall::RolesOf(d.Main()));
+            cTreeWindow window(d.Main(), TreeCall::RolesOf(d.Context()));
             window_ = &window;
             window.Limit = limit;
             answer_ = window.Show(QStringLiteral("Title"), QStringLiteral("Pick one."), start);

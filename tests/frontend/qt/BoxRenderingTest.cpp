@@ -32,8 +32,9 @@ QColor CellBack(HeadlessDriver& d, const QImage& image, int column, int row) {
 TEST(BoxRendering, MessageBoxButtonsAndInputFieldArePainted) {
     HeadlessDriver d;
     d.Then([&] {
-        cInputBox(d.Main()).Show(QStringLiteral("ファイルの複写  [a.txt]"),
-                                 QStringLiteral("複写先:"), QStringLiteral("/tmp/日本語"), 1);
+        cInputBox(d.Main(), d.InputRoles())
+            .Show(QStringLiteral("ファイルの複写  [a.txt]"), QStringLiteral("複写先:"),
+                  QStringLiteral("/tmp/日本語"), 1);
     });
     d.Then([&] {
         cMsgBox(d.Main()).Show(QStringLiteral("ディレクトリを作成しますか?"), 4 | 32,
@@ -77,14 +78,18 @@ TEST(BoxRendering, UnfinishedCompositionGoesWithTheClosedLine) {
                 if (image.pixelColor(x, y).lightness() < 128) ++ink;
         return ink;
     };
-    d.Then([&] { cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2); });
+    d.Then([&] {
+        cInputBox(d.Main(), d.InputRoles()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2);
+    });
     d.Then([&] {
         QInputMethodEvent composing(QStringLiteral("にほんご"), {});
         QCoreApplication::sendEvent(&d.Window(), &composing);
         EXPECT_GT(inkRightOfCaret(), 0);  // the composition shows at the caret
     });
     d.Vk(Vk::Escape);
-    d.Then([&] { cInputBox(d.Main()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2); });
+    d.Then([&] {
+        cInputBox(d.Main(), d.InputRoles()).Show(QStringLiteral("T"), QStringLiteral("P"), {}, 2);
+    });
     d.Then([&] { EXPECT_EQ(inkRightOfCaret(), 0); });
     d.Vk(Vk::Escape);
     ASSERT_TRUE(d.Start());

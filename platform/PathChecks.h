@@ -1,0 +1,16 @@
+#pragma once
+// What a path names, asked through the file-system interface so that a test's fake can answer
+// or fail it. Links are followed; a path that cannot be asked about counts as missing.
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+class FileSystem;
+
+bool PathExists(FileSystem& fs, const QString& path);
+bool IsDirectoryPath(FileSystem& fs, const QString& path);
+bool IsRegularFile(FileSystem& fs, const QString& path);
+// A regular file this user may run.
+bool IsExecutableFile(FileSystem& fs, const QString& path);
+// The time of the last change of the contents, local time; nothing when it cannot be read.
+std::optional<QDateTime> ModificationTime(FileSystem& fs, const QString& path);
