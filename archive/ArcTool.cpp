@@ -89,8 +89,9 @@ class Yz1Tool final : public PackingTool<cYZ1> {
   public:
     explicit Yz1Tool(std::unique_ptr<cYZ1> wrapper)
         : PackingTool(ArcType::Yz1, std::move(wrapper)) {}
-    std::optional<QString> OwnListing(const QString& archive) override {
-        return Own().Listing(archive, Own().Password);
+    std::optional<QString> OwnListing(const QString& archive,
+                                      const QDateTime& archiveTime) override {
+        return Own().Listing(archive, archiveTime, Own().Password);
     }
 };
 
@@ -100,8 +101,9 @@ class RkTool final : public PackingTool<cRK> {
         : PackingTool(ArcType::Rk, std::move(wrapper)) {
         if (!rkPath.isEmpty()) Own().SetRKPath(rkPath);
     }
-    std::optional<QString> OwnListing(const QString& archive) override {
-        return Own().Listing(archive);
+    std::optional<QString> OwnListing(const QString& archive,
+                                      const QDateTime& archiveTime) override {
+        return Own().Listing(archive, archiveTime);
     }
 };
 
@@ -185,4 +187,6 @@ bool ArcTool::Move(const QString&, const QString&, const QString&, int, const QS
 
 void ArcTool::Command(const QString& line, bool) { Wrapper().SetCommandLine(line); }
 
-std::optional<QString> ArcTool::OwnListing(const QString&) { return std::nullopt; }
+std::optional<QString> ArcTool::OwnListing(const QString&, const QDateTime&) {
+    return std::nullopt;
+}

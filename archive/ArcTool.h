@@ -3,6 +3,7 @@
 // behind it: extract, pack, move, the maintenance commands and the status queries. Each archiver
 // family has its own implementation; a family without an operation answers false to it and runs
 // nothing. Created for one operation, as the wrappers are.
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -49,8 +50,9 @@ class ArcTool {
                       int option, const QString& extraOption);
     // A maintenance command: ZIP through the extractor (`compressor` false) or the compressor.
     virtual void Command(const QString& line, bool compressor = false);
-    // YZ1 and RK build their own listing text; nullopt for the others.
-    virtual std::optional<QString> OwnListing(const QString& archive);
+    // YZ1 and RK build their own listing text, with the archive's date as given; nullopt for the
+    // others.
+    virtual std::optional<QString> OwnListing(const QString& archive, const QDateTime& archiveTime);
 
     QString OutPut() { return Wrapper().OutPut(); }
     int ReturnCode() { return Wrapper().ReturnCode(); }

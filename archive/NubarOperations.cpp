@@ -31,6 +31,7 @@
 #include "host/RoleHeaders.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTransfer.h"
+#include "platform/PathChecks.h"
 
 namespace {
 
@@ -468,7 +469,8 @@ QString NubarOperations::List() {
     if (type_ == ArcType::Zip && !zip7 && !LibraryFound({})) return {};
     auto tool = Tool();
     if (!tool || tool->Busy()) return {};
-    if (auto own = tool->OwnListing(archive_)) return *own;
+    const QDateTime archiveTime = ModificationTime(roles_.files, archive_).value_or(QDateTime());
+    if (auto own = tool->OwnListing(archive_, archiveTime)) return *own;
     const auto line = ArcCommand::ListLine(type_, zip7, QuotedArchive());
     if (!line) return {};
     tool->Command(*line);

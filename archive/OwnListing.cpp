@@ -1,6 +1,5 @@
 #include "archive/OwnListing.h"
 
-#include <QFileInfo>
 #include <QLocale>
 
 #include "grid/TextCells.h"
@@ -22,7 +21,8 @@ const QString kDashes = QStringLiteral(
 }  // namespace
 
 QString OwnListingText(const QString& libraryTitle, int version,
-                       const QList<OwnListingEntry>& entries, const QString& archive) {
+                       const QList<OwnListingEntry>& entries, const QString& archive,
+                       const QDateTime& archiveTime) {
     const QString crlf = QStringLiteral("\r\n");
     QString text = libraryTitle + QStringLiteral(" Version ") +
                    QString::number(version / 100.0, 'f', 2) + crlf;
@@ -36,8 +36,8 @@ QString OwnListingText(const QString& libraryTitle, int version,
         total += entry.originalSize;
     }
     text += kDashes + crlf;
-    text += Thousands(total).rightJustified(12) + QStringLiteral("      ") +
-            Stamp(QFileInfo(archive).lastModified()) + u' ' + ShortenPath(archive, 42) + crlf;
+    text += Thousands(total).rightJustified(12) + QStringLiteral("      ") + Stamp(archiveTime) +
+            u' ' + ShortenPath(archive, 42) + crlf;
     return text;
 }
 

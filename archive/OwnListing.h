@@ -14,6 +14,7 @@ struct OwnListingEntry {
 // Header with the library's name and version, one line per member, the total and the archive's
 // own date and path; lines end with CR LF.
 QString OwnListingText(const QString& libraryTitle, int version,
-                       const QList<OwnListingEntry>& entries, const QString& archive);
+                       const QList<OwnListingEntry>& entries, const QString& archive,
+                       const QDateTime& archiveTime);
 // The text shown when the archive cannot be opened for listing.
 QString OwnListingFailure(const QString& archive);

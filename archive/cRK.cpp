@@ -42,7 +42,7 @@ void cRK::Extract(const QString& a, const QString& d, const QString& f, int o) {
     if (!IsLoaded()) returnCode_ = code;
 }
 
-QString cRK::Listing(const QString& archive) {
+QString cRK::Listing(const QString& archive, const QDateTime& archiveTime) {
     ArcFiles& files = GetArcFiles();
     files.Clear();
     if (SetArcFile(archive) == 0 && files.Count() == 0) return OwnListingFailure(archive);
@@ -52,5 +52,5 @@ QString cRK::Listing(const QString& archive) {
         const QString path = file.Path == QString(kArcSeparator) ? QString() : file.Path;
         entries.append({file.OriginalSize, file.Attr, file.WriteTime, path + file.filename});
     }
-    return OwnListingText(QStringLiteral("Rk32.DLL"), Version(), entries, archive);
+    return OwnListingText(QStringLiteral("Rk32.DLL"), Version(), entries, archive, archiveTime);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Rk32 with the RK program: RK archives, listed by per-entry queries.
+#include <QDateTime>
+
 #include "archive/ArchiverLibraries.h"
 #include "archive/ArchiverWrapper.h"
 
@@ -18,7 +20,7 @@ class cRK : public ArchiverWrapper {
               const QString& x = {});
     void Extract(const QString& a, const QString& d, const QString& f = {},
                  int o = ArcCommand::kNoOption);
-    QString Listing(const QString& archive);
+    QString Listing(const QString& archive, const QDateTime& archiveTime);
 
   private:
     void SetWorkingDirectory(const QString& directory);

@@ -59,7 +59,8 @@ void cYZ1::Extract(const QString& a, const QString& d, const QString& f, int o) 
     SetCommandLine(ArcCommand::Yz1Extract(o, Password, a, d, f));
 }
 
-QString cYZ1::Listing(const QString& archive, const QString& password) {
+QString cYZ1::Listing(const QString& archive, const QDateTime& archiveTime,
+                      const QString& password) {
     using OpenFn = void* (*)(void*, const char*, std::uint32_t);
     using CloseFn = int (*)(void*);
     using FindFirstFn = int (*)(void*, const char*, IndividualInfo*);
@@ -88,5 +89,5 @@ QString cYZ1::Listing(const QString& archive, const QString& password) {
         entries.append(entry);
     }
     close(handle);
-    return OwnListingText(QStringLiteral("Yz1.DLL"), Version(), entries, archive);
+    return OwnListingText(QStringLiteral("Yz1.DLL"), Version(), entries, archive, archiveTime);
 }

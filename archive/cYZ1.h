@@ -1,5 +1,7 @@
 #pragma once
 // Yz1: YZ1 archives, which may be encrypted; the password is asked for by the library's dialog.
+#include <QDateTime>
+
 #include "archive/ArchiverLibraries.h"
 #include "archive/ArchiverWrapper.h"
 
@@ -16,7 +18,7 @@ class cYZ1 : public ArchiverWrapper {
     void Extract(const QString& a, const QString& d, const QString& f = {},
                  int o = ArcCommand::kNoOption);
     // The member list as text, read with the given password.
-    QString Listing(const QString& archive, const QString& password);
+    QString Listing(const QString& archive, const QDateTime& archiveTime, const QString& password);
 
   protected:
     void AfterOpen(void* handle) override;

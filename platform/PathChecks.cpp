@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <QDir>
+#include <QStringList>
+#include <cerrno>
+
 #include "platform/FileSystem.h"
 #include "platform/NativePath.h"
 
@@ -35,4 +39,20 @@ std::optional<QDateTime> ModificationTime(FileSystem& fs, const QString& path) {
     if (!StatOf(fs, path, st)) return std::nullopt;
     const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return QDateTime::fromMSecsSinceEpoch(ms);
+}
+
+Result<void> MakePath(FileSystem& fs, const QString& path) {
+    QString partial;
+    const QStringList parts =
+        QDir::cleanPath(QDir::current().absoluteFilePath(path)).split(u'/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        partial += u'/' + part;
+        const QByteArray native = EncodePath(partial);
+        if (fs.MakeDirectory(native.constData(), 0777) == 0) continue;
+        const int err = errno;
+        struct stat st {};
+        if (err == EEXIST && fs.Stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        return ErrnoError(partial, err == EEXIST ? ENOTDIR : err);
+    }
+    return {};
 }

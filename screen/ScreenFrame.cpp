@@ -5,7 +5,6 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
 
-#include <QFileInfo>
 #include <algorithm>
 
 #include "boxes/ExtLinkTable.h"
@@ -20,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/NativePath.h"
+#include "platform/PathChecks.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileEntry.h"
 #include "screen/FileList.h"
@@ -431,7 +431,7 @@ void ScreenFrame::StatusLine(const QString& text, int form) {
 QStringList ScreenFrame::MacroLabels(bool ctrl) {
     if (macroLabels_) return macroLabels_(ctrl);
     const QString path = ExtLinkTable::FilePath(roles_.settingDir, roles_.env.exeBaseName);
-    if (!QFileInfo::exists(path)) return {};
+    if (!PathExists(roles_.files, path)) return {};
     return ExtLinkTable::Load(path).FunctionKeyLabels(ctrl);
 }
 

@@ -15,16 +15,19 @@
 class BoxHost;
 class Clock;
 class FileList;
+class FileSystem;
 class Surface;
 class Timer;
 class VolumeTable;
 struct Environment;
 struct FileEntry;
 
-// What the frame uses besides the box host: the clock it shows and ticks by, the volumes of the
-// path fields (nothing without a volume table) and the program's places, where the function
-// key labels are read from.
+// What the frame uses besides the box host: the file system, the clock it shows and ticks by,
+// the volumes of the path fields (nothing without a volume table) and the program's places,
+// where the function key labels are read from.
 struct ScreenFrameRoles {
+    // Asked whether there is a link file to take the macro labels from.
+    FileSystem& files;
     Clock& clock;
     VolumeTable* volumes;
     const Environment& env;

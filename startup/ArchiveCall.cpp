@@ -1,6 +1,5 @@
 #include "startup/ArchiveCall.h"
 
-#include <QFileInfo>
 #include <vector>
 
 #include "archive/ArchiveClassifier.h"

@@ -1,7 +1,6 @@
 #include "startup/ClipboardCommands.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "commands/FileCommands.h"
 #include "config/MessageIds.h"

@@ -1,11 +1,11 @@
 #include "startup/KeyDispatcher.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "boxes/cMsgBox.h"
 #include "config/MessageIds.h"
 #include "grid/Vk.h"
+#include "platform/PathChecks.h"
 #include "platform/VolumeTable.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -184,13 +184,12 @@ void KeyDispatcher::GoToRoot() {
 
 void KeyDispatcher::GoHome() {
     const QString home = main_.Context().env.homeDir;
-    const QFileInfo info(home);
-    if (home.isEmpty() || !info.isDir()) {
+    if (!IsDirectoryPath(*main_.Context().files, home)) {
         GoToRoot();
         return;
     }
     main_.Directory().UseDirectorySortOrder();
-    main_.Directory().ChangeDirectory(QDir::cleanPath(info.absoluteFilePath()), 1);
+    main_.Directory().ChangeDirectory(QDir::cleanPath(QDir(home).absolutePath()), 1);
 }
 
 void KeyDispatcher::InstallOwnCommands() {

@@ -1,10 +1,7 @@
 #include "startup/ListBoxCommands.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <algorithm>
-#include <cerrno>
 
 #include "boxes/ErrorPrompt.h"
 #include "boxes/cDirJumpBox.h"
@@ -15,7 +12,7 @@
 #include "boxes/cSortOrderBox.h"
 #include "boxes/cViewAttrBox.h"
 #include "config/MessageIds.h"
-#include "platform/NativePath.h"
+#include "platform/PathChecks.h"
 #include "platform/Result.h"
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
@@ -37,22 +34,6 @@ void GoTo(frmMain& main, const QString& path) {
 
 void RereadKeepingCursor(frmMain& main) {
     main.Directory().Refresh(std::max(1, main.List().ActiveFile()));
-}
-
-// Creates the directory and every missing one above it.
-Result<void> MakePath(FileSystem& fs, const QString& path) {
-    QString partial;
-    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        partial += u'/' + part;
-        const QByteArray native = EncodePath(partial);
-        if (fs.MakeDirectory(native.constData(), 0777) == 0) continue;
-        const int err = errno;
-        struct stat st {};
-        if (err == EEXIST && fs.Stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-        return ErrnoError(partial, err == EEXIST ? ENOTDIR : err);
-    }
-    return {};
 }
 
 }  // namespace

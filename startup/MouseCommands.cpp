@@ -1,7 +1,6 @@
 #include "startup/MouseCommands.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 #include <cstdlib>
 

@@ -1,6 +1,5 @@
 #include "startup/OstrumCall.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
 
@@ -8,6 +7,7 @@
 #include "config/MessageIds.h"
 #include "config/MessageTable.h"
 #include "config/SettingsFile.h"
+#include "platform/PathChecks.h"
 #include "platform/SharedLibrary.h"
 #include "screen/FileList.h"
 #include "screen/ScreenFrame.h"
@@ -35,7 +35,7 @@ int OstrumCall::Call(const QString& title) {
     const QByteArray caption = Caption(title).toUtf8();
     if (context_.settingsDialog) return context_.settingsDialog(caption);
     if (!showDlg_) {
-        if (!QFileInfo(LibraryPath()).isFile()) return 0;
+        if (!IsRegularFile(*context_.files, LibraryPath())) return 0;
         auto library = SharedLibrary::Open(LibraryPath(), true);
         if (!library) return 0;
         library_ = std::move(*library);
@@ -55,7 +55,7 @@ void OstrumCall::Customise(frmMain& main) {
     AppContext& context = main.Context();
     const bool libraryThere =
         context.settingsDialog ||
-        QFileInfo(context.env.libraryDir + QLatin1Char('/') + kLibraryName).isFile();
+        IsRegularFile(*context.files, context.env.libraryDir + QLatin1Char('/') + kLibraryName);
     if (!libraryThere || !context.settingsFile) {
         Beep();
         return;

@@ -1,12 +1,12 @@
 #include "startup/basTarvik.h"
 
-#include <QDir>
 
 #include "config/MessageIds.h"
 #include "config/MessageTable.h"
 #include "config/SettingsFile.h"
 #include "config/Version.h"
 #include "platform/Environment.h"
+#include "platform/PathChecks.h"
 #include "platform/shell/HelperRunner.h"
 #include "platform/shell/IconCacheRefresher.h"
 #include "platform/shell/LibraryProbe.h"
@@ -104,7 +104,7 @@ bool basTarvik::SettleSettingsDirectory() {
     const auto choice = settings_->ResolveSettingDir(context_.env.userName, context_.env.computerName);
     context_.settingDir = choice.dir;
     context_.perUserMode = choice.perUser;
-    if (!QDir().mkpath(choice.dir)) {
+    if (!MakePath(*context_.files, choice.dir)) {
         Message(Text(Msg::SettingsDirectoryNotMade).arg(choice.dir), MsgIcon::Stop);
         return false;
     }

@@ -40,7 +40,8 @@ frmMain::frmMain(AppContext& context, CommandLine commandLine)
           DirectoryRoles{*context.files, *context.dialogs, context.background, context.volumes,
                          context.env, context.beforeListing})),
       frame_(std::make_unique<ScreenFrame>(
-          *this, ScreenFrameRoles{*context.clock, context.volumes, context.env, context.settingDir})),
+          *this, ScreenFrameRoles{*context.files, *context.clock, context.volumes,
+                                   context.env, context.settingDir})),
       keys_(std::make_unique<KeyDispatcher>(*this)),
       exec_(std::make_unique<ExecState>()),
       listInput_(std::make_unique<FileListInput>(*keys_)),

@@ -16,6 +16,7 @@
 #include "platform/BackgroundTask.h"
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
+#include "platform/PathChecks.h"
 #include "platform/VolumeTable.h"
 #include "tree/TreeCacheFile.h"
 #include "tree/TreeDrawing.h"
@@ -242,7 +243,7 @@ void cTreeWindow::Build(const Volume& volume, bool readCache) {
     const QString cache = CachePath();
     {
         BusyPointer busy(Main().Window());
-        if (!readCache || cache.isEmpty() || !QFileInfo::exists(cache) || !ReadCache(cache))
+        if (!readCache || cache.isEmpty() || !PathExists(roles_.files, cache) || !ReadCache(cache))
             Scan();
     }
     if (list_.IsEmpty()) list_ = TreeEntryList({TreeEntry{0, RootPath()}});

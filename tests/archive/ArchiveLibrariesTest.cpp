@@ -207,7 +207,7 @@ TEST(ArcToolFamilies, EachTypeOffersItsOwnOperations) {
         EXPECT_EQ(tool->Type(), row.type);
         EXPECT_EQ(tool->Zip() != nullptr, row.zip);
         EXPECT_EQ(tool->SevenZip() != nullptr, row.sevenZip);
-        EXPECT_EQ(tool->OwnListing(QStringLiteral("/nonexistent/a.arc")).has_value(),
+        EXPECT_EQ(tool->OwnListing(QStringLiteral("/nonexistent/a.arc"), {}).has_value(),
                   row.listsItself);
         EXPECT_FALSE(tool->Busy());
         EXPECT_TRUE(tool->Extract(QStringLiteral("a.arc"), QStringLiteral("/out/"), {}, 1));

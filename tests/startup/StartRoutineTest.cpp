@@ -10,6 +10,7 @@
 #include "platform/NetworkShare.h"
 #include "platform/ProfileFile.h"
 #include "startup/frmMain.h"
+#include "platform/FakeFailingFileSystem.h"
 #include "support/HeadlessDriver.h"
 #include "support/QtPrinters.h"
 
@@ -77,6 +78,22 @@ TEST(StartRoutine, SettingsDirectoryThatCannotBeMadeEndsWithAMessage) {
     ASSERT_EQ(d.Dialogs().shown.size(), 1u);
     EXPECT_EQ(d.Dialogs().shown[0].icon, MsgIcon::Stop);
     EXPECT_TRUE(d.Dialogs().shown[0].text.endsWith(QStringLiteral("が作成できませんでした。")));
+}
+
+TEST(StartRoutine, SettingsDirectoryTheFileSystemRefusesEndsWithAMessage) {
+    HeadlessDriver d;
+    const QString wanted = d.ProgramDir() + QStringLiteral("/settings");
+    FakeFailingFileSystem files(*d.Context().files);
+    files.Fail(FakeFailingFileSystem::MakingDirectory, QFile::encodeName(wanted), EACCES);
+    d.Context().files = &files;
+    d.WriteSettings(QStringLiteral("[Tarvik]\r\nVersion=" TARVIK_SETTINGS_STAMP
+                                   "\r\nNotDLLVersionCheck=True\r\nSettingDir=") +
+                    wanted + QStringLiteral("\r\n"));
+    EXPECT_FALSE(d.Start());
+    ASSERT_EQ(d.Dialogs().shown.size(), 1u);
+    EXPECT_TRUE(d.Dialogs().shown[0].text.contains(wanted));
+    EXPECT_GT(files.Failures(), 0);
+    EXPECT_FALSE(QFileInfo::exists(wanted));
 }
 
 TEST(StartRoutine, TitleScreenStaysMoreThanTwoWholeSeconds) {
