@@ -65,8 +65,4 @@ class BoxHost {
     virtual QString ListMask() const = 0;
     // Every modal wait: a box waits in the innermost one, and closing the program ends them all.
     virtual ModalLoops& Loops() = 0;
-
-    // The sort order in force, which may be "X" (per-directory orders).
-    virtual QString SortOrderInForce() const = 0;
-    virtual void SetSortOrderInForce(const QString& order) = 0;
 };

@@ -218,7 +218,7 @@ int cDirectory::ReadDirectory() { return ReadWaiting().value_or(0); }
 
 std::optional<int> cDirectory::ReadWaiting() {
     FileTable::ReadOptions options;
-    options.sortOrder = main_.SortOrderInForce();
+    options.sortOrder = sortOrderInForce_;
     options.viewHidden = main_.settings().ViewHidden;
     options.viewSystem = main_.settings().ViewSystem;
     // A volume's mount point lies inside its parent volume here: only "/" has no "..".
@@ -282,7 +282,7 @@ void cDirectory::SetMaskFile(const QString& mask) {
 }
 
 void cDirectory::UseDirectorySortOrder() {
-    if (!main_.settings().KeepSortOrder) main_.SetSortOrderInForce(QStringLiteral("X"));
+    if (!main_.settings().KeepSortOrder) sortOrderInForce_ = QStringLiteral("X");
 }
 
 void cDirectory::PlaceCursorOn(const QString& fileName) {

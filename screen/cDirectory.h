@@ -73,6 +73,9 @@ public:
   void ParentDirectory();
   // The starting directory with the cursor on `file` (entry 1 when it is not listed).
   void Start(const QString& directory, const QString& file);
+  // The sort order the list is read in, which may be "X" (per-directory orders).
+  const QString& SortOrderInForce() const { return sortOrderInForce_; }
+  void SetSortOrderInForce(const QString& order) { sortOrderInForce_ = order; }
   // The sort order becomes "X" (per-directory orders) unless one order is kept for all.
   void UseDirectorySortOrder();
 
@@ -94,6 +97,7 @@ private:
     FileTable& table_;
     FileList& list_;
     SortOrderList& sortOrders_;
+    QString sortOrderInForce_;
     DirectoryRoles roles_;
     bool reading_ = false;
     int modeBeforeRead_ = 0;

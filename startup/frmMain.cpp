@@ -58,8 +58,8 @@ void frmMain::ApplyMessageOptions() { messages_.SetOptions(MessageOptionsOf(sett
 
 void frmMain::Create() {
     settings_.ReadAll(*context_.settingsFile);
-    sortOrderInForce_ = settings_.SortOrder;
-    if (!settings_.KeepSortOrder) sortOrderInForce_ = QStringLiteral("X");
+    directory_->SetSortOrderInForce(settings_.KeepSortOrder ? settings_.SortOrder
+                                                            : QStringLiteral("X"));
     ApplyMessageOptions();
 
     const QString sortOrderFile = context_.settingDir + QLatin1Char('/') + context_.env.exeBaseName +
@@ -212,6 +212,10 @@ QString frmMain::ListDirectory() const { return fileTable_->GetCurDir(); }
 
 QString frmMain::ListMask() const { return directory_->MaskFile(); }
 
+QString frmMain::SortOrderInForce() const { return directory_->SortOrderInForce(); }
+
+void frmMain::SetSortOrderInForce(const QString& order) { directory_->SetSortOrderInForce(order); }
+
 void frmMain::OnKeyDown(const KeyEvent& key) {
     if (closed_) return;
     if (KeyReceiver* receiver = receivers_.OfMode(inputMode_)) receiver->KeyDown(key);
@@ -313,7 +317,7 @@ void frmMain::WriteSettingsAtClose(bool tell) {
         settings_.FormLeft = static_cast<float>(position->x());
         settings_.FormTop = static_cast<float>(position->y());
     }
-    settings_.SortOrder = sortOrderInForce_;
+    settings_.SortOrder = directory_->SortOrderInForce();
     const auto written = settings_.WriteAtClose(*context_.settingsFile, position.has_value(),
                                                 context_.env.programDir);
     if (!written && tell && context_.dialogs) {

@@ -80,8 +80,9 @@ public:
     QString ListDirectory() const override;
     QString ListMask() const override;
     ModalLoops& Loops() override { return context_.loops; }
-    QString SortOrderInForce() const override { return sortOrderInForce_; }
-    void SetSortOrderInForce(const QString& order) override { sortOrderInForce_ = order; }
+    // The sort order the list is read in, which may be "X" (per-directory orders).
+    QString SortOrderInForce() const;
+    void SetSortOrderInForce(const QString& order);
     // The screen frame: command head, information panel, status line and clock.
     ScreenFrame& Frame() { return *frame_; }
     // The file list's key table.
@@ -127,7 +128,6 @@ private:
     TextScreen screen_;
     std::unique_ptr<WindowHost> window_;
     int inputMode_ = InputMode::FileList;
-    QString sortOrderInForce_;
     QString viewerSearchText_;
     QString startDirectory_;
     QString startFile_;

@@ -52,7 +52,6 @@ void FakeBoxHost::WriteSettings(const QString& iniText) {
 
 void FakeBoxHost::ApplySettings() {
     messages_.SetOptions(MessageOptionsOf(settings_));
-    sortOrder_ = settings_.SortOrder;
     screen_.SetSize(std::max<int>(settings_.FormWidth, 1), std::max<int>(settings_.FormHeight, 1));
     screen_.Main().SetBackColor(settings_.ColorBack);
     screen_.Main().Clear();

@@ -69,8 +69,6 @@ class FakeBoxHost : public BoxHost, public CommonSteps<FakeBoxHost> {
     QString ListDirectory() const override { return listDirectory_; }
     QString ListMask() const override { return QStringLiteral("*.*"); }
     ModalLoops& Loops() override { return context_.loops; }
-    QString SortOrderInForce() const override { return sortOrder_; }
-    void SetSortOrderInForce(const QString& order) override { sortOrder_ = order; }
 
     // The roles, as the program hands them to the boxes: the scripted dialogs, the volumes a
     // test sets, the clock it moves and a beep it counts are among them.
@@ -95,7 +93,6 @@ class FakeBoxHost : public BoxHost, public CommonSteps<FakeBoxHost> {
     int inputMode_ = 0;
     ReceiverStack receivers_;
     QString listDirectory_;
-    QString sortOrder_;
     int beeps_ = 0;
     StepPlayer player_{context_.loops};
 };
