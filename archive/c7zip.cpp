@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <filesystem>
 #include <vector>
@@ -63,11 +62,14 @@ QString c7zip::SfxFileName(const QString& archive) {
 bool c7zip::BuildSfxFile(FileSystem& files, const QString& module, const QString& archive) {
     const QString modulePath = libraries_.FindProgram(module);
     if (modulePath.isEmpty()) return false;
-    // Either may be reached through a link (an installed program's, or the user's own), which
-    // the reading call does not follow itself.
+    // Either may be reached through a link (an installed program's, or the user's own); only a
+    // regular file is taken.
     auto open = [&files](const QString& path) {
-        const QString real = QFileInfo(path).canonicalFilePath();
-        return real.isEmpty() ? -1 : files.OpenForReading(QFile::encodeName(real).constData());
+        const int fd = files.OpenToRead(QFile::encodeName(path).constData());
+        struct stat st {};
+        if (fd < 0 || (files.Fstat(fd, &st) == 0 && S_ISREG(st.st_mode))) return fd;
+        (void)files.Close(fd);
+        return -1;
     };
     const int stub = open(modulePath);
     const int data = open(archive);
