@@ -1,10 +1,10 @@
 #include "platform/shell/AboutContent.h"
 
-#include <archive.h>
 #include <unicode/uversion.h>
 
 #include <QtGlobal>
 
+#include "platform/SharedLibrary.h"
 #include "platform/shell/LibraryProbe.h"
 #include "platform/shell/SystemInfo.h"
 
@@ -21,6 +21,25 @@ AboutLibraryRow ArchiverRow(LibraryProbe& probe, const QString& name) {
     row.version = version ? AboutContent::Hundredths(*version) : QString();
     row.fileVersion = version ? row.version : QStringLiteral("found");
     row.copyright = QStringLiteral("-");
+    return row;
+}
+
+// The libarchive the archiver libraries run on, asked when the box is made: the program itself
+// does not link it.
+AboutLibraryRow LibarchiveRow() {
+    AboutLibraryRow row{QStringLiteral("libarchive"), QString(),
+                        QStringLiteral("libarchive authors (BSD)"), QStringLiteral("not found"),
+                        false};
+    auto library = SharedLibrary::Open(QStringLiteral("libarchive.so.13"));
+    if (!library) return row;
+    using Text = const char* (*)();
+    const auto version = library->Function<Text>("archive_version_string");
+    const auto details = library->Function<Text>("archive_version_details");
+    if (!version) return row;
+    const QString text = QString::fromLatin1(version());
+    row.version = text.section(QLatin1Char(' '), 1, 1);
+    row.fileVersion = details ? QString::fromLatin1(details()) : text;
+    row.found = true;
     return row;
 }
 }  // namespace
@@ -42,10 +61,7 @@ QList<AboutLibraryRow> AboutContent::LibraryRows(LibraryProbe& probe) {
     rows << AboutLibraryRow{QStringLiteral("ICU"), QString::fromLatin1(icuText),
                             QStringLiteral("Unicode, Inc. and others (Unicode License)"),
                             QString::fromLatin1(icuText), true};
-    const QString archive = QString::fromLatin1(archive_version_string());
-    rows << AboutLibraryRow{QStringLiteral("libarchive"), archive.section(QLatin1Char(' '), 1, 1),
-                            QStringLiteral("libarchive authors (BSD)"),
-                            QString::fromLatin1(archive_version_details()), true};
+    rows << LibarchiveRow();
     for (const char* name :
          {"UnLHA32.DLL", "Cab32.DLL", "UnARJ32J.DLL", "Bga32.DLL", "Jack32.DLL", "YZ1.DLL",
           "UnGCA32.DLL", "UnAceV2J.DLL", "7-zip32.DLL", "UnHki32.DLL", "UnIso32.DLL"})
