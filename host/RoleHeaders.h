@@ -1,5 +1,5 @@
 #pragma once
-// The types behind the box host's roles, for the blocks that use them.
+// The types of the roles that blocks take through their constructors.
 #include "grid/DesktopHost.h"
 #include "grid/LogViewWindow.h"
 #include "grid/SystemDialogs.h"
