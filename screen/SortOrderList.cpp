@@ -32,9 +32,9 @@ void SortOrderList::Read(const QString& filePath) {
     }
 }
 
-void SortOrderList::Save(const QString& filePath) const {
-    if (items_.isEmpty()) return;
-    (void)WriteListFile(filePath, items_);
+Result<void> SortOrderList::Save(const QString& filePath) const {
+    if (items_.isEmpty()) return {};
+    return WriteListFile(filePath, items_);
 }
 
 QString SortOrderList::Lookup(const QString& directory) const {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Result.h"
+
 class SortOrderList {
 public:
     static constexpr int kMaxEntries = 256;
@@ -12,8 +14,7 @@ public:
     // line with a ":" is taken, until a line whose directory is already in the table.
     void Read(const QString& filePath);
     // Replaces the file with the table; an empty table leaves an existing file as it is.
-    // Failures are silent, as the file is only a convenience.
-    void Save(const QString& filePath) const;
+    Result<void> Save(const QString& filePath) const;
 
     // The stored order of a directory, empty when none.
     QString Lookup(const QString& directory) const;

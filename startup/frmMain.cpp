@@ -65,7 +65,8 @@ void frmMain::Create() {
     const QString sortOrderFile = context_.settingDir + QLatin1Char('/') + context_.env.exeBaseName +
                                   QStringLiteral(".SOD");
     sortOrders_->Read(sortOrderFile);
-    // An unwritten sort-order file keeps the old one; the settings' failure is what is told.
+    // An unwritten sort-order file keeps the old one (it is only a convenience); the settings'
+    // failure is what is told.
     AddAtClose([this, sortOrderFile] { (void)sortOrders_->Save(sortOrderFile); });
     InstallCommandKeys(*this, *program_);
     keys_->SetHandler(ListCommand::SettingsDialog,

@@ -44,14 +44,14 @@ TEST(SortOrderList, SaveRoundTripsAndAnEmptyTableLeavesTheFile) {
     const QString path = dir.filePath(QStringLiteral("Tarvik.SOD"));
     SortOrderList empty;
     ASSERT_TRUE(WriteListFile(path, {"/kept:s"}).ok());
-    empty.Save(path);
+    EXPECT_TRUE(empty.Save(path).ok());
     SortOrderList check;
     check.Read(path);
     EXPECT_EQ(check.Items(), (QStringList{"/kept:s"}));
 
     SortOrderList list;
     list.Record(QStringLiteral("/x"), QStringLiteral("D"));
-    list.Save(path);
+    EXPECT_TRUE(list.Save(path).ok());
     SortOrderList again;
     again.Read(path);
     EXPECT_EQ(again.Items(), (QStringList{"/x:D"}));
