@@ -232,8 +232,7 @@ void cInputBox::Enter() {
     result_ = line;
     if (type_ == Path) {
         // The screen shows drives as letters: C:\tmp\x is that volume's directory, not a
-        // name beside the list.
-        // the line stays to be mended
+        // name beside the list. A letter of no volume leaves the line to be mended.
         if (RefuseUnknownDrive(Main(), roles_.volumes, roles_.dialogs, line)) return;
         const QString typed = roles_.volumes ? roles_.volumes->FromDriveLetterPath(line) : line;
         result_ = AbsolutePath(typed, CurrentDirectory(), roles_.homeDir);

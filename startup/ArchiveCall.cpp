@@ -17,9 +17,9 @@
 #include "screen/FileList.h"
 #include "screen/FileTable.h"
 #include "screen/cDirectory.h"
+#include "startup/ContextRoles.h"
 #include "startup/KeyDispatcher.h"
 #include "startup/MainProgramHost.h"
-#include "startup/ContextRoles.h"
 #include "startup/frmMain.h"
 
 namespace {
