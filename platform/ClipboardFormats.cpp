@@ -80,6 +80,8 @@ std::optional<FileList> FromPlainText(const QByteArray& data, const QString& hos
         line = line.trimmed();
         if (line.size() >= 2 && line.startsWith('"') && line.endsWith('"'))
             line = line.mid(1, line.size() - 2);
+        // A NUL would cut the name the system is given short of the name that is shown.
+        if (line.contains('\0')) return std::nullopt;
         if (line.startsWith('/')) {
             list.paths << DecodePath(line);
         } else if (auto path = PathFromUri(line, host)) {

@@ -9,7 +9,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_SANITIZE=ON \
   "${launcher[@]}" >/dev/null
 replays=(archive_listing archive_extraction lzh_rewrite stored_checksums lzh_roundtrip
-         viewer_text list_files placeholders terminal_input)
+         viewer_text list_files placeholders terminal_input clipboard_formats)
 targets=(archivers archivers_tests tarvik_lzh_tests)
 for r in "${replays[@]}"; do targets+=("fuzz_${r}_replay"); done
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"

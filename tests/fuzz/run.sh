@@ -5,7 +5,7 @@
 # collect in build-fuzz/corpus/TARGET and crashes in build-fuzz/findings/TARGET; with MERGE=1 the
 # inputs that add coverage are copied, minimised, into tests/fuzz/corpus/TARGET.
 # Targets: archive_listing archive_extraction lzh_rewrite stored_checksums lzh_roundtrip
-#          viewer_text list_files placeholders terminal_input
+#          viewer_text list_files placeholders terminal_input clipboard_formats
 set -euo pipefail
 if [ $# -lt 2 ]; then
   sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'

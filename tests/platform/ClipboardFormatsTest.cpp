@@ -118,6 +118,12 @@ TEST(ClipboardFormats, TextThatIsNoFileListIsRefused) {
     EXPECT_FALSE(Parse(ours).has_value());
     EXPECT_EQ(PathFromUri("file://myhost/tmp/a", QStringLiteral("myhost")),
               QStringLiteral("/tmp/a"));
+    // A NUL inside a name in Nautilus' text would make the system act on a shorter name than
+    // the one shown.
+    Formats nul;
+    nul.insert(kPlainText,
+               QByteArray("x-special/nautilus-clipboard\ncopy\n/etc/passwd\0.txt\n", 51));
+    EXPECT_FALSE(Parse(nul).has_value());
 }
 
 }  // namespace
