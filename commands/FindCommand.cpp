@@ -9,7 +9,7 @@
 #include "host/RoleHeaders.h"
 #include "platform/VolumeTable.h"
 
-void FindCommand::Run(BoxHost& main, const Roles& roles, const GoTo& goTo) {
+void FindCommand::Run(BoxHost& main, const InputBoxRoles& roles, const GoTo& goTo) {
     const QString current = main.ListDirectory();
     VolumeTable* volumes = roles.volumes;
     // Only a directory on a volume can be searched: that is where the search starts and stays.
@@ -17,7 +17,7 @@ void FindCommand::Run(BoxHost& main, const Roles& roles, const GoTo& goTo) {
     if (current.isEmpty() || !volume) return;
 
     const QString pattern =
-        cInputBox(main, roles.input)
+        cInputBox(main, roles)
             .Show(main.LoadMessage(Msg::FindTitle, true), main.LoadMessage(Msg::FindPrompt),
                   QString(), cInputBox::ShortName)
             .trimmed();

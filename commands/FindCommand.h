@@ -7,19 +7,10 @@
 #include "boxes/InputBoxRoles.h"
 
 class BoxHost;
-class FileSystem;
-class SystemDialogs;
-class VolumeTable;
 
 namespace FindCommand {
 using GoTo = std::function<void(const QString& directory, const QString& fileName)>;
-// What the search uses besides the box host; no volumes means nothing can be searched.
-struct Roles {
-    VolumeTable* volumes;
-    FileSystem& files;
-    SystemDialogs& dialogs;
-    // The box the name is asked for in.
-    InputBoxRoles input;
-};
-void Run(BoxHost& main, const Roles& roles, const GoTo& goTo);
+// The search uses what the box the name is asked in uses: the volumes (without them nothing can
+// be searched), the file system and the system dialogs.
+void Run(BoxHost& main, const InputBoxRoles& roles, const GoTo& goTo);
 }  // namespace FindCommand

@@ -54,12 +54,10 @@ void InstallDesktopCommands(frmMain& main) {
     KeyDispatcher& keys = main.Keys();
     keys.SetHandler(ListCommand::FindFile, [&main](int) {
         main.Frame().SetCommandHead(0);
-        AppContext& context = main.Context();
-        FindCommand::Run(
-            main, {context.volumes, *context.files, *context.dialogs, InputBoxRolesOf(context)},
-            [&main](const QString& directory, const QString& fileName) {
-                GoToHit(main, directory, fileName);
-            });
+        FindCommand::Run(main, InputBoxRolesOf(main.Context()),
+                         [&main](const QString& directory, const QString& fileName) {
+                             GoToHit(main, directory, fileName);
+                         });
     });
     keys.SetHandler(ListCommand::WriteSortResult, [&main](int) { WriteSortResult(main); });
 
